@@ -1,0 +1,23 @@
+# Each subsystem folder compiles the .cpp files it holds (sub-folders included).
+# Globbing keeps parallel work from fighting over one source list.
+function(cenwu_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A static library for one subsystem, rooted at the project folder for includes.
+function(cenwu_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cenwu_sources(srcs ${ARG_DIRS})
+  if(NOT srcs)
+    set(srcs "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  cenwu_warnings(${name})
+endfunction()

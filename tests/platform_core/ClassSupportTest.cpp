@@ -1,0 +1,121 @@
+#include "platform/core/Boxed.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A small class written the way every class of the program is.
+class Sample : public ObjectBase {
+    CENWU_DECLARE_CLASS(Sample, ObjectBase)
+public:
+    int32_t Number = 7;
+    Text Name = u"default";
+    void Load(InputStream& in) override {
+        Number = in.ReadInt32();
+        Name = in.ReadText();
+    }
+    void Save(OutputStream& out) const override {
+        out.WriteInt32(Number);
+        out.WriteText(Name);
+    }
+    void DetachLinks() override { ++detached; }
+    int detached = 0;
+
+protected:
+    void CopyFrom(const Sample& o) {
+        ObjectBase::CopyFrom(o);
+        Number = o.Number;
+        Name = o.Name;
+    }
+    bool SameAs(const Sample& o) const { return ObjectBase::SameAs(o) && Number == o.Number && Name == o.Name; }
+};
+
+class DerivedSample : public Sample {
+    CENWU_DECLARE_CLASS(DerivedSample, Sample)
+};
+
+CENWU_IMPLEMENT_CLASS(Sample, u"Tests.Sample")
+CENWU_IMPLEMENT_CLASS(DerivedSample, u"Tests.DerivedSample")
+
+}  // namespace
+
+TEST(ClassSupport, ClassInfoAndKinds) {
+    Sample s;
+    DerivedSample d;
+    EXPECT_EQ(Text(s.GetClassInfo().Name), Text(u"Tests.Sample"));
+    EXPECT_EQ(s.GetClassInfo().NameLength, 12);
+    EXPECT_GE(s.GetClassInfo().NameHash, 0);
+    EXPECT_TRUE(s.IsKindOf<Sample>());
+    EXPECT_TRUE(s.IsKindOf<ObjectBase>());
+    EXPECT_FALSE(s.IsKindOf<DerivedSample>());
+    EXPECT_TRUE(d.IsKindOf<Sample>());
+    std::unique_ptr<ObjectBase> made(Sample::StaticClassInfo().Creator());
+    EXPECT_TRUE(made->IsKindOf<Sample>());
+}
+
+TEST(ClassSupport, CloneAssignResetEquals) {
+    Sample a;
+    a.Number = 42;
+    a.Name = u"岑雾";
+    a.SetUserTag(9);
+    std::unique_ptr<ObjectBase> c(a.Clone());
+    ASSERT_TRUE(c->IsKindOf<Sample>());
+    EXPECT_TRUE(c->Equals(a));
+    EXPECT_EQ(static_cast<Sample*>(c.get())->Name, Text(u"岑雾"));
+
+    Sample b;
+    EXPECT_FALSE(b.Equals(a));
+    EXPECT_TRUE(b.Assign(a));
+    EXPECT_EQ(b.detached, 1);
+    EXPECT_TRUE(b.Equals(a));
+
+    // Another class is refused and leaves the target alone, even a derived one.
+    DerivedSample d;
+    EXPECT_FALSE(b.Assign(d));
+    EXPECT_FALSE(b.Equals(d));
+    EXPECT_FALSE(d.Equals(b));
+    BoxedInt boxed(3);
+    EXPECT_FALSE(b.Assign(boxed));
+    EXPECT_EQ(b.Number, 42);
+
+    b.Reset();
+    EXPECT_EQ(b.Number, 7);
+    EXPECT_EQ(b.Name, Text(u"default"));
+    EXPECT_EQ(b.UserTag(), 0);
+}
+
+TEST(ClassSupport, SaveLoadRoundTripAndShortRead) {
+    Sample a;
+    a.Number = -5;
+    a.Name = u"价格\r\n";
+    MemoryOutputStream out;
+    a.Save(out);
+    ASSERT_TRUE(out.Good());
+    // 4 bytes number, 4 bytes length, 2 bytes per code unit.
+    EXPECT_EQ(out.Block().Size(), 4 + 4 + 2 * 4);
+
+    ByteBlock bytes = out.Block();
+    MemoryInputStream in(bytes);
+    Sample b;
+    b.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(b.Equals(a));
+
+    ByteBlock cut = bytes.Mid(0, bytes.Size() - 1);
+    MemoryInputStream shortIn(cut);
+    Sample c;
+    c.Load(shortIn);
+    EXPECT_EQ(shortIn.Status(), -3);
+
+    // A failed stream reads nothing more.
+    EXPECT_EQ(shortIn.ReadInt32(), 0);
+    EXPECT_EQ(shortIn.Status(), -3);
+
+    MemoryOutputStream full(6);
+    a.Save(full);
+    EXPECT_EQ(full.Status(), -4);
+}

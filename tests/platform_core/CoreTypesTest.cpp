@@ -1,0 +1,102 @@
+#include "platform/core/Arrays.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/EventConnection.h"
+#include "platform/core/Maps.h"
+#include "platform/core/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(Text, SearchesReturnMinusOneWhenAbsent) {
+    Text t(u"Price 价格 price");
+    struct Case { const char16_t* needle; int from; bool noCase; int expected; } cases[] = {
+        {u"price", 0, false, 9},
+        {u"price", 0, true, 0},
+        {u"PRICE", 1, true, 9},
+        {u"价格", 0, false, 6},
+        {u"absent", 0, true, -1},
+        {u"price", 10, false, -1},
+        {u"", 3, false, 3},
+        {u"e", -5, false, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(t.Find(c.needle, c.from, c.noCase), c.expected) << Text(c.needle).ToUtf8();
+    EXPECT_EQ(t.FindLast(u"price", -1, true), 9);
+    EXPECT_EQ(t.FindChar(u'x'), -1);
+    EXPECT_EQ(Text().Find(u"a"), -1);
+}
+
+TEST(Text, CaseChangesTouchAsciiOnly) {
+    Text t(u"aZ Ää ｚ");
+    EXPECT_EQ(t.ToUpperAscii(), Text(u"AZ Ää ｚ"));
+    EXPECT_EQ(t.ToLowerAscii(), Text(u"az Ää ｚ"));
+    EXPECT_TRUE(Text(u"ÄB").EqualsNoCase(u"Äb"));
+    EXPECT_FALSE(Text(u"Ä").EqualsNoCase(u"ä"));
+}
+
+TEST(Text, SplitTrimAndUtf8) {
+    TextArray parts = Text(u" a ,, b ").Split(u",", true, false);
+    ASSERT_EQ(parts.Count(), 3);
+    EXPECT_EQ(parts[0], Text(u"a"));
+    EXPECT_EQ(parts[1], Text(u""));
+    EXPECT_EQ(Text(u"a\r\nb").SplitByChars(u"\r\n").Count(), 3);
+    EXPECT_EQ(Text(u"1, 2,,3").SplitByChars(u",", true, true).Join(u"|"), Text(u"1|2|3"));
+    EXPECT_EQ(Text(u"x").Mid(5), Text());
+    EXPECT_EQ(Text(u"abc").Mid(-2, 2), Text(u"ab"));
+    Text round = Text::FromUtf8(Text(u"鹭禾😀").ToUtf8());
+    EXPECT_EQ(round, Text(u"鹭禾😀"));
+    EXPECT_EQ(Text::FromUtf8("a\xFF" "b"), Text(u"a\uFFFDb"));
+}
+
+TEST(TextOrderedSet, KeepsInsertionOrder) {
+    TextOrderedSet s;
+    for (const char16_t* t : {u"c", u"a", u"b", u"a"}) s.Add(t);
+    ASSERT_EQ(s.Count(), 3);
+    EXPECT_EQ(s.At(0), Text(u"c"));
+    EXPECT_EQ(s.At(2), Text(u"b"));
+    EXPECT_TRUE(s.Remove(u"c"));
+    EXPECT_EQ(s.IndexOf(u"b"), 1);
+    EXPECT_TRUE(s.Add(u"c"));
+    EXPECT_EQ(s.At(2), Text(u"c"));
+}
+
+TEST(EventConnection, UnboundFiresNothingAndDeadOwnerIsSkipped) {
+    EventConnection e;
+    EXPECT_EQ(e.Fire(nullptr, 17), 17);
+
+    int calls = 0;
+    auto owner = std::make_unique<Liveness>();
+    e.Bind([&](ObjectBase*, intptr_t user, EventArgs& a) { calls += static_cast<int>(user + a.Arg1); return 5; },
+           2, owner->GetToken());
+    EventArgs args;
+    args.Arg1 = 1;
+    EXPECT_EQ(e.Fire(nullptr, args), 5);
+    EXPECT_EQ(calls, 3);
+    owner.reset();
+    EXPECT_EQ(e.Fire(nullptr, args, -1), -1);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(BlockHash, FixedBlocks) {
+    EXPECT_EQ(BlockHash(ByteBlock()), 0);
+    // h = 1, then 1*5 + 'a'
+    EXPECT_EQ(BlockHash(ByteBlock(std::string_view("a"))), 5 + 97);
+    // h = 4, then 4*5 + 0x64636261
+    EXPECT_EQ(BlockHash(ByteBlock(std::string_view("abcd"))), 20 + 0x64636261);
+    // Wrap-around and bit 31 cleared: 5 bytes FF.
+    uint32_t h = 5;
+    h = h * 5 + 0xFFFFFFFFu;
+    h = h * 5 + 0xFFu;
+    EXPECT_EQ(BlockHash(ByteBlock(std::string_view("\xFF\xFF\xFF\xFF\xFF"))), static_cast<int>(h & 0x7FFFFFFF));
+}
+
+TEST(ObjectArray, CopiesCloneElements) {
+    ObjectArray a;
+    a.Add(new ObjectBase());
+    a.Add(nullptr);
+    ObjectArray b = a;
+    ASSERT_EQ(b.Count(), 2);
+    EXPECT_NE(b.Get(0), a.Get(0));
+    EXPECT_EQ(b.Get(1), nullptr);
+}

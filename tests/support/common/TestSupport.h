@@ -1,0 +1,27 @@
+#pragma once
+// Helpers shared by the test executables.
+
+#include <string>
+
+// A fresh temporary folder for one test, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // Path of a file inside the folder.
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Path of a file in tests/data.
+std::string TestDataPath(const std::string& name);
+// Path of a file in the shared fixtures folder (../shared/fixtures).
+std::string SharedFixturePath(const std::string& name);
+// Whole file as bytes ("" when unreadable); writes a file (false on failure).
+std::string ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
