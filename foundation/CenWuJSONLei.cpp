@@ -141,7 +141,7 @@ int32_t CenWuJSONLei::ParseContainer(int32_t start, CenWuJSONJieDian& node, int 
                 ++i;
                 continue;
             }
-            if (depth >= JsonMaxNestingDepth) {
+            if (depth >= kMaxJsonNestingDepth) {
                 tooDeep_ = true;
                 return length;
             }

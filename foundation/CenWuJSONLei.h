@@ -22,7 +22,7 @@ public:
     // top-level container was an object, 3 an array, 0 when there was none.
     // An empty text counts as "{}" (and the caller's text becomes "{}"). Text
     // around the top-level brackets is skipped; nothing is ever rejected, except
-    // nesting deeper than JsonMaxNestingDepth, which leaves the document empty
+    // nesting deeper than kMaxJsonNestingDepth, which leaves the document empty
     // and returns 0.
     int32_t Load(Text& text);
     int32_t Load(const Text& text);

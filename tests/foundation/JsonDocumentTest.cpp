@@ -160,15 +160,15 @@ TEST(JsonDocument, DeepNestingFailsCleanly) {
     EXPECT_EQ(doc.GetChildCount(u""), 0);
 
     // Exactly at the limit still parses.
-    Text atLimit(JsonMaxNestingDepth, u'[');
+    Text atLimit(kMaxJsonNestingDepth, u'[');
     atLimit += u"7";
-    atLimit += Text(JsonMaxNestingDepth, u']');
+    atLimit += Text(kMaxJsonNestingDepth, u']');
     EXPECT_EQ(doc.Load(atLimit), 3);
     Text path;
-    for (int i = 1; i < JsonMaxNestingDepth; ++i) path += u"[0]";
+    for (int i = 1; i < kMaxJsonNestingDepth; ++i) path += u"[0]";
     path += u"[0]";
     EXPECT_EQ(U8(doc.GetText(path)), "7");
-    EXPECT_EQ(U8(doc.GetText(u"")).size(), size_t(2 * JsonMaxNestingDepth + 1));
+    EXPECT_EQ(U8(doc.GetText(u"")).size(), size_t(2 * kMaxJsonNestingDepth + 1));
 }
 
 TEST(JsonDocument, EmptyNodeIsSharedAndStaysEmpty) {
