@@ -4,6 +4,7 @@
 #include "foundation/FilePaths.h"
 #include "foundation/GlobalObjects.h"
 #include "foundation/TextFunctions.h"
+#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"
 #include "web/RedirectDetection.h"
@@ -111,7 +112,7 @@ void CenWuWangYeFangWenLei::Load(InputStream& in) {
         ThreadBody = std::move(body);
     int32_t lines = in.ReadInt32();
     ThreadHeaderLines.Clear();
-    for (int32_t i = 0; i < lines && in.Good(); ++i) ThreadHeaderLines.Add(in.ReadText());
+    for (int32_t i = 0; i < lines && i < kMaxStreamedArrayItems && in.Good(); ++i) ThreadHeaderLines.Add(in.ReadText());
     ThreadCookies = in.ReadText();
     ThreadProxy = in.ReadText();
     ThreadProxyUser = in.ReadText();
