@@ -35,7 +35,7 @@ TEST(FindPageRedirectTarget, Cases) {
         {"location.replace", u"<script>window.location.replace(\"/r.html\")</script>", u"http://h.test/r.html"},
         {"exactly //", u"<script> top.location='//'</script>", u""},
         {"file scheme refused", u"<head><meta http-equiv=refresh content=\"0;url=file:///etc/passwd\"></head>", u""},
-        {"javascript scheme refused", u"<script> self.location='ftp://x.test/f'</script>", u""},
+        {"ftp scheme refused", u"<script> self.location='ftp://x.test/f'</script>", u""},
         {"no redirect", u"<html><body>plain</body></html>", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(U8(FindPageRedirectTarget(c.page, kPage)), U8(c.target)) << c.name;
