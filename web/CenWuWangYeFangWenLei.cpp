@@ -246,7 +246,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
         Text proxyAddress, proxyUser, proxyPassword;
         NextProxy(proxy, proxyAddress, proxyUser, proxyPassword);  // 4.
         if (!viaWorker) {
-            SendRequest(reply, u, body ? NetAccess::Post : NetAccess::Get, body ? &*body : nullptr, headerLines,
+            NetAccess::SendRequest(reply, u, body ? NetAccess::Post : NetAccess::Get, body ? &*body : nullptr, headerLines,
                         sentCookies, {}, proxyAddress, proxyUser, proxyPassword, timeoutMs);
             continue;
         }

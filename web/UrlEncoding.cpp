@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalObjects.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/ui/ShellServices.h"
 
 #include <string>
 #include <unordered_map>
@@ -158,6 +159,21 @@ Text FixSchemeRelativeUrl(const Text& address) {
 }
 
 Text EnsureTrailingSlash(const Text& text) { return text.EndsWith(u"/") ? text : text + u"/"; }
+
+bool OpenUrlInBrowser(const Text& address, const Text& parameters) {
+    // Addresses come from pages: only web addresses go to the browser, never a
+    // path or another scheme that the desktop would open with some program.
+    if (IsWebAddress(address)) {
+        // The search engine's "www." host only redirects to the bare one.
+        Text target = address.Replace(u"://www.baidu.com/", u"://baidu.com/");
+        OpenInShell(target, 1);
+        return true;
+    }
+    SetClipboardText(address);
+    MessageBoxW(nullptr, u"打开失败：" + address + u"\r\n\r\n已将该地址复制，请手动到" + u"我的电脑" + u"粘贴打开！",
+                u"信息:", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
 
 void PercentEncodeInPlace(Text& text) {
     ByteBlock bytes = ByteBlock::FromTextUtf8(text);

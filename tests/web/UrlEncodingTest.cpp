@@ -1,5 +1,7 @@
 #include "web/UrlEncoding.h"
 
+#include "platform/ui/FakeShell.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +117,31 @@ TEST(UrlHelpers, SchemeRelativeAndTrailingSlash) {
     EXPECT_EQ(EnsureTrailingSlash(u""), u"/");
     EXPECT_EQ(EnsureTrailingSlash(u"http://h"), u"http://h/");
     EXPECT_EQ(EnsureTrailingSlash(u"http://h/"), u"http://h/");
+}
+
+TEST(OpenUrlInBrowser, WebAddressesOpenAndEverythingElseIsRefused) {
+    ScopedFakeShell shell;
+    EXPECT_TRUE(OpenUrlInBrowser(u"https://item.example.com/1.html", u""));
+    EXPECT_TRUE(OpenUrlInBrowser(u"https://www.baidu.com/s?wd=x", u""));
+    ASSERT_EQ(shell->openedUrls.size(), 2u);
+    EXPECT_EQ(shell->openedUrls[0], u"https://item.example.com/1.html");
+    EXPECT_EQ(shell->openedUrls[1], u"https://baidu.com/s?wd=x");
+    EXPECT_TRUE(shell->boxes.empty());
+    shell->openSucceeds = false;  // what the browser does is not looked at
+    EXPECT_TRUE(OpenUrlInBrowser(u"http://x.example.com/", u""));
+
+    const char16_t* refused[] = {u"/etc/passwd", u"file:///etc/passwd", u"javascript:alert(1)", u"C:\\a.exe", u""};
+    for (const char16_t* address : refused) {
+        shell->boxes.clear();
+        EXPECT_FALSE(OpenUrlInBrowser(address, u"")) << U8(address);
+        EXPECT_EQ(shell->clipboard, address);
+        ASSERT_EQ(shell->boxes.size(), 1u);
+        EXPECT_EQ(shell->boxes[0].caption, u"信息:");
+        EXPECT_EQ(shell->boxes[0].style, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(shell->boxes[0].text, u"打开失败：" + Text(address) + u"\r\n\r\n已将该地址复制，请手动到我的电脑粘贴打开！");
+    }
+    EXPECT_EQ(shell->openedUrls.size(), 3u);
+    EXPECT_TRUE(shell->openedPaths.empty());
 }
 
 TEST(UrlHelpers, ByteToHexChars) {
