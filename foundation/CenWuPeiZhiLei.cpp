@@ -1,51 +1,41 @@
 #include "foundation/CenWuPeiZhiLei.h"
 
 #include "foundation/FilePaths.h"
+#include "foundation/TextFunctions.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Files.h"
 
+#include <algorithm>
 #include <limits>
 
 CENWU_IMPLEMENT_CLASS(CenWuPeiZhiLei, u"CenWu_MingLingJi::CenWuPeiZhiLei")
 
 namespace {
 
-const char16_t UnitSeparator = u'\x1E';
 const char16_t* const TrueWord = u"真";
 const char16_t* const FalseWord = u"假";
 
-// Leading white space, one sign, digits up to the first other character; clamped.
-int32_t ParseDecimalInt32(const Text& text) {
-    int i = 0;
-    const int n = text.Length();
-    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    int64_t value = 0;
-    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min())
-                                   : int64_t(std::numeric_limits<int32_t>::max());
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > limit) value = limit;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
+// The stored text's leading integer, clamped to 32 bits.
+int32_t ToInt32Clamped(const Text& text) {
+    return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger(text), std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
 
 Text CenWuPeiZhiLei::GetText(const Text& key, const Text& defaultValue) const {
-    return GetValue(CurrentSection, key, defaultValue).Replace(Text(1, UnitSeparator), u"\r\n");
+    return GetValue(CurrentSection, key, defaultValue).Replace(MakeUnitSeparatorText(), u"\r\n");
 }
 
 bool CenWuPeiZhiLei::SetText(const Text& key, const Text& value) {
-    SetValue(CurrentSection, key, value.Replace(u"\r\n", Text(1, UnitSeparator)));
+    SetValue(CurrentSection, key, ReplaceText(value, u"\r\n", MakeUnitSeparatorText(), 0, -1));
     return true;
 }
 
 int32_t CenWuPeiZhiLei::GetInt(const Text& key, int32_t defaultValue) const {
     const Text* value = FindValue(CurrentSection, key);
-    return value ? ParseDecimalInt32(*value) : defaultValue;
+    return value ? ToInt32Clamped(*value) : defaultValue;
 }
 
 bool CenWuPeiZhiLei::SetInt(const Text& key, int32_t value) {

@@ -1,5 +1,7 @@
 #include "foundation/FilePaths.h"
 
+#include "platform/core/Maps.h"
+#include "platform/os/FileFinder.h"
 #include "platform/os/Files.h"
 
 namespace {
@@ -36,7 +38,7 @@ Text ReplaceFileBaseName(const Text& path, const Text& name) {
     Text folder = GetFolderPart(path);
     Text extension = GetFileExtension(path);
     Text result = folder.IsEmpty() ? name : folder + NativePathSeparator + name;
-    if (!extension.IsEmpty()) result += u'.' + extension;
+    if (!extension.IsEmpty()) result += Text(u".") + extension;
     return result;
 }
 
@@ -64,4 +66,24 @@ bool WriteBytesToFile(const Text& path, const ByteBlock& bytes, bool ownerOnly) 
     // An existing file keeps its mode through the rename; tighten it here.
     if (written && ownerOnly) SetOwnerOnly(path);
     return written;
+}
+
+int ListFiles(const Text& folder, const Text& patterns, TextArray& names, bool foldersOnly) {
+    names.Clear();
+    TextArray wanted = patterns.Split(u"|", true, true);
+    if (folder.IsEmpty()) return 0;
+    Text dir = folder;
+    if (dir.Last() != NativePathSeparator) dir += NativePathSeparator;
+
+    FileFinder finder;
+    TextSet seen;
+    const bool deduplicate = wanted.Count() >= 2;
+    const int filter = foldersOnly ? FileFinder::kFoldersOnly : FileFinder::kFilesOnly;
+    for (const Text& pattern : wanted) {
+        for (Text name = finder.FindNext(dir + pattern, filter); !name.IsEmpty(); name = finder.FindNext(Text(), filter)) {
+            if (deduplicate && !seen.Add(name)) continue;
+            names.Add(dir + name);
+        }
+    }
+    return names.Count();
 }

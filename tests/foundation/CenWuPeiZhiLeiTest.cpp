@@ -1,7 +1,7 @@
 #include "foundation/CenWuPeiZhiLei.h"
 
 #include "platform/core/Streams.h"
-#include "support/common/TestSupport.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/FilePaths.h"
 
-#include "support/common/TestSupport.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +98,32 @@ TEST(WriteBytesToFile, OwnerOnlyFilesAndFolders) {
     ASSERT_TRUE(WriteBytesToFile(Text::FromUtf8(dir.File("open.ini")), ByteBlock(std::string_view("y")), true));
     ASSERT_EQ(stat(dir.File("open.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(ListFiles, PatternsFoldersAndDuplicates) {
+    TempDir dir;
+    for (const char* f : {"a.txt", "b.TXT", "c.log", ".hidden.txt"}) ASSERT_TRUE(WriteWholeFile(dir.File(f), "x"));
+    std::filesystem::create_directory(dir.File("sub.txt"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("sub.txt/inner.txt"), "x"));
+    const Text folder = Text::FromUtf8(dir.Path());
+    auto listed = [](const TextArray& names) {
+        std::multiset<std::string> out;
+        for (const Text& n : names) out.insert(n.ToUtf8());
+        return out;
+    };
+    const std::string a = dir.File("a.txt"), b = dir.File("b.TXT"), c = dir.File("c.log");
+
+    TextArray names;
+    names.Add(u"stale");
+    EXPECT_EQ(ListFiles(folder, u"*.txt|*.TXT", names, false), 2);
+    EXPECT_EQ(listed(names), (std::multiset<std::string>{a, b}));
+    EXPECT_EQ(ListFiles(folder + u"/", u" *.txt | | *.log ", names, false), 3);
+    EXPECT_EQ(listed(names), (std::multiset<std::string>{a, b, c}));
+    EXPECT_EQ(ListFiles(folder, u"*", names, true), 1);
+    EXPECT_EQ(listed(names), (std::multiset<std::string>{dir.File("sub.txt")}));
+
+    EXPECT_EQ(ListFiles(Text(), u"*", names, false), 0);
+    EXPECT_EQ(names.Count(), 0);
+    EXPECT_EQ(ListFiles(folder + u"/missing", u"*", names, false), 0);
+    EXPECT_EQ(ListFiles(folder, u"", names, false), 0);
 }

@@ -1,6 +1,6 @@
 #include "foundation/TextFiles.h"
 
-#include "support/common/TestSupport.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
