@@ -163,7 +163,7 @@ bool WebViewHostWnd::Navigate(const Text& url) {
     if (!target.isValid()) return false;
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.
-    if (!IsWebScheme(target) && scheme != QLatin1String("about")) return false;
+    if (IsWebScheme(target) ? target.host().isEmpty() : scheme != QLatin1String("about")) return false;
     impl_->page->load(target);
     return true;
 }
