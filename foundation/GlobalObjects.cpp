@@ -109,6 +109,11 @@ Text& HelpText() {
     return value;
 }
 
+CenWuZhengZeBiaoDaShiLei& CommentRegex() {
+    static CenWuZhengZeBiaoDaShiLei value;
+    return value;
+}
+
 const Text& BlankTrimPattern() {
     // The backslash sequences are regex escapes, not control characters; the
     // blanks are U+3000 and U+0020.
@@ -154,6 +159,7 @@ struct BuildAtStart {
         HtmlEntityTable();
         ProgramTitle();
         HelpText();
+        CommentRegex();
         BlankTrimPattern();
         TagPattern();
         DefaultUserAgent();

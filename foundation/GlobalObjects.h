@@ -7,6 +7,7 @@
 // destroyed at process end in the reverse order. They belong to the
 // user-interface thread unless a lock is named.
 
+#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Maps.h"
@@ -30,6 +31,8 @@ const Text& HtmlEntityTable();
 // Written once by the start routine, read afterwards.
 Text& ProgramTitle();
 Text& HelpText();
+// Removes HTML comments; compiled and its engine created on first use.
+CenWuZhengZeBiaoDaShiLei& CommentRegex();
 // Pattern that blanks out empty lines, line-edge blanks and line breaks (40 units).
 const Text& BlankTrimPattern();
 // Pattern of one HTML tag (10 units).

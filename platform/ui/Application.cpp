@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/MessagePump.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -18,10 +20,18 @@ void Application::Create(int& argc, char** argv) {
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }
 
-int Application::Run() { return QCoreApplication::instance() ? QApplication::exec() : 0; }
+int Application::Run() {
+    if (!QCoreApplication::instance()) return 0;
+    // A quit requested before the loop runs (inside a wait, say) ends it at once.
+    int code = IsQuitRequested() ? RequestedExitCode() : QApplication::exec();
+    ClearQuitRequest();
+    return code;
+}
 
 void Application::Quit(int exitCode) {
-    if (QCoreApplication::instance()) QCoreApplication::exit(exitCode);
+    if (!QCoreApplication::instance()) return;
+    RequestQuit(exitCode);
+    QCoreApplication::exit(exitCode);
 }
 
 void Application::Destroy() { g_app.reset(); }
