@@ -1,9 +1,9 @@
 #include "foundation/CenWuJSONLei.h"
 
+#include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 
 #include <chrono>
-#include <climits>
 
 CENWU_IMPLEMENT_CLASS(CenWuJSONLei, u"CenWuJSON_package.CenWuJSONLei")
 
@@ -36,23 +36,6 @@ CenWuJSONJieDian* PreparedEmptyNode() {
         node.SetNullObject(true);
     }
     return &node;
-}
-
-// Decimal integer after optional blanks and a sign; stops at the first other
-// character; no digits give 0. Saturates instead of overflowing.
-int64_t ReadLeadingInteger(const Text& text, int from) {
-    int i = from;
-    while (i < text.Length() && text[i] <= u' ' && text[i] != 0) ++i;
-    bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    int64_t value = 0;
-    for (; text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (value < INT_MAX) value = value * 10 + (text[i] - u'0');
-    }
-    return negative ? -value : value;
 }
 
 int64_t TickMs() {
@@ -266,16 +249,16 @@ void CenWuJSONLei::SplitPath(const Text& path, TextArray& segments) {
 
 CenWuJSONJieDian* CenWuJSONLei::LookUpSegment(CenWuJSONJieDian& node, const Text& segment) const {
     if (!segment.IsEmpty() && segment.First() == u'[' && segment.Last() == u']') {
-        int64_t index = ReadLeadingInteger(segment, 1);
+        int64_t index = LeadingInteger(segment.Mid(1));
         if (index >= 0 && index < node.ChildCount()) return node.ChildAt(static_cast<int>(index));
         return PreparedEmptyNode();
     }
     Text key = segment;
     int64_t wanted = 0;
-    int arrow = segment.Find(u"->");
+    int arrow = FindArrowMarker(segment);
     if (arrow >= 0) {
         key = segment.Left(arrow);
-        wanted = ReadLeadingInteger(segment.Mid(arrow + 2).Trimmed(), 0);
+        wanted = LeadingInteger(segment.Mid(arrow + 2).Trimmed());
     }
     if (wanted >= 0) {
         int64_t seen = 0;

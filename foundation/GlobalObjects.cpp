@@ -109,6 +109,11 @@ Text& HelpText() {
     return value;
 }
 
+CenWuZhengZeBiaoDaShiLei& CommentRegex() {
+    static CenWuZhengZeBiaoDaShiLei value;
+    return value;
+}
+
 const Text& BlankTrimPattern() {
     // The backslash sequences are regex escapes, not control characters; the
     // blanks are U+3000 and U+0020.
@@ -133,6 +138,16 @@ const Text& FirefoxUserAgent() {
     return value;
 }
 
+BianZhengShuDaoBianZhengShuHaXiBiao& TimerRegistry() {
+    static BianZhengShuDaoBianZhengShuHaXiBiao value;
+    return value;
+}
+
+Mutex& TimerRegistryLock() {
+    static Mutex value;
+    return value;
+}
+
 IntToObjectMap& ColourGridImageCache() {
     static IntToObjectMap value;
     return value;
@@ -154,10 +169,13 @@ struct BuildAtStart {
         HtmlEntityTable();
         ProgramTitle();
         HelpText();
+        CommentRegex();
         BlankTrimPattern();
         TagPattern();
         DefaultUserAgent();
         FirefoxUserAgent();
+        TimerRegistry();
+        TimerRegistryLock();
         ColourGridImageCache();
     }
 } buildAtStart;

@@ -1,9 +1,12 @@
 #include "foundation/TextFunctions.h"
 
 #include "foundation/CenWuDouRuYiHangLei.h"
+#include "foundation/CenWuWeiZhiLei.h"
 #include "foundation/TaggedRangeFilter.h"
 #include "platform/core/Maps.h"
+#include "platform/ui/MessagePump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -56,6 +59,30 @@ Text TextBetween(const Text& text, const Text& startMarker, const Text& endMarke
     Text result = TextBetween(text, startMarker, endMarker, pos, ignoreCase, foundStarts);
     position.Value = pos;
     return result;
+}
+
+void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker,
+                       const Text& endMarker, BoxedInt* position, IntArray* foundStarts) {
+    out.Clear();
+    if (foundStarts) foundStarts->Clear();
+    BoxedInt local;
+    if (!position) position = &local;
+    if (position->IsNullObject()) {
+        position->SetNullObject(false);
+        position->Value = 0;
+    }
+    while (position->Value >= 0) {
+        ProcessPendingMessages();
+        int64_t before = position->Value;
+        int foundBefore = foundStarts ? foundStarts->Count() : 0;
+        Text section = TextBetween(text, startMarker, endMarker, *position, true, foundStarts);
+        // An empty start marker finds the same section again without moving on.
+        if (position->Value >= 0 && position->Value <= before) {
+            if (foundStarts) foundStarts->Resize(foundBefore);
+            break;
+        }
+        if (!section.IsEmpty()) out.Add(std::move(section));
+    }
 }
 
 int FindArrowMarker(const Text& text) { return text.Find(u"->"); }
@@ -339,6 +366,31 @@ int64_t TextHash(const Text& text) {
     ByteBlock bytes = ByteBlock::FromText(text);
     uint64_t g = static_cast<uint32_t>(BlockHash(bytes));
     return static_cast<int64_t>(static_cast<uint64_t>(n) * h + g);
+}
+
+int EstimateWrappedTextHeight(const Text& text, int width, CenWuWeiZhiLei* cell) {
+    int charWidth = 6, lineHeight = 12;
+    if (cell && cell->IsNullObject()) {
+        cell->Value10 = charWidth;
+        cell->Value11 = lineHeight;
+        cell->SetNullObject(false);
+    } else if (cell) {
+        charWidth = cell->Value10;
+        lineHeight = cell->Value11;
+    }
+    if (text.IsEmpty()) return 0;
+    // A width below one character (or no character width) still fits one per line.
+    int perLine = charWidth > 0 ? width / charWidth : 1;
+    if (perLine < 1) perLine = 1;
+    TextArray lines = text.Split(u"\r\n");
+    if (text.EndsWith(u"\r\n")) lines.Last() = u"\r\n";
+    int64_t rows = 0;
+    for (const Text& line : lines) {
+        int n = ByteBlock::FromTextAnsi(line).Size() + 1;
+        rows += static_cast<int64_t>(std::ceil(static_cast<double>(n) / perLine));
+    }
+    int64_t height = rows * lineHeight;
+    return static_cast<int>(std::clamp<int64_t>(height, INT_MIN, INT_MAX));
 }
 
 // --- Small conversions ---

@@ -25,6 +25,15 @@ Text TextBetween(const Text& text, const Text& startMarker, const Text& endMarke
 Text TextBetween(const Text& text, const Text& startMarker, const Text& endMarker,
                  int& position, bool ignoreCase, IntArray* foundStarts = nullptr);
 
+// Every non-empty section between the markers (case ignored), from position on.
+// Clears out and foundStarts first. A null or null-flagged position starts at 0 and
+// is made present; a negative one returns at once. Pending window messages are
+// dispatched before each section. Stops when a section does not move the position
+// on (an empty start marker finds only the first section).
+void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker,
+                       const Text& endMarker, BoxedInt* position = nullptr,
+                       IntArray* foundStarts = nullptr);
+
 // Index of the first "->", or -1.
 int FindArrowMarker(const Text& text);
 
@@ -90,6 +99,13 @@ double FirstNumberInText(const Text& text);
 double TextSortWeight(const Text& text);
 // 64-bit hash of the text's UTF-16LE bytes.
 int64_t TextHash(const Text& text);
+
+// Pixel height of the text wrapped to width: each "\r\n"-separated line (a final
+// "\r\n" counts as one more line) takes ceil((its system-code-page bytes + 1) /
+// characters per line) rows of the line height. cell holds the character width
+// in Value10 and the line height in Value11; a null-flagged cell is filled with
+// 6 and 12, a null pointer uses them. At least one character fits on a line.
+int EstimateWrappedTextHeight(const Text& text, int width, CenWuWeiZhiLei* cell);
 
 // --- Small conversions ---
 

@@ -1,5 +1,7 @@
 #include "foundation/TextFunctions.h"
 
+#include "foundation/CenWuWeiZhiLei.h"
+
 
 #include <gtest/gtest.h>
 
@@ -321,4 +323,69 @@ TEST(TextFunctions, BoolConversions) {
     for (const auto& c : cases) EXPECT_EQ(TextToBool(c.text), c.expected) << U8(c.text);
     EXPECT_FALSE(TextToBool(static_cast<const char16_t*>(nullptr)));
     EXPECT_EQ(MakeUnitSeparatorText(), Text(1, char16_t(0x1E)));
+}
+
+TEST(TextFunctions, EstimateWrappedTextHeight) {
+    struct Case { const char16_t* text; int width; int expected; } cases[] = {
+        {u"123456789", 60, 12},          // 9 + 1 bytes over 10 per line
+        {u"1234567890", 60, 24},
+        {u"", 60, 0},
+        {u"a\r\n\r\nb", 60, 36},         // empty middle line counts
+        {u"abc\r\n", 60, 24},            // final break is one more line
+        {u"中文", 60, 12},               // 4 bytes in the system code page
+        {u"中文中文中", 60, 24},         // 10 bytes + 1
+        {u"abc", 0, 48},                 // below one character: one per line, no division by zero
+        {u"abc", 5, 48},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EstimateWrappedTextHeight(c.text, c.width, nullptr), c.expected)
+            << Text(c.text).ToUtf8() << " width " << c.width;
+    }
+    CenWuWeiZhiLei absent;
+    absent.SetNullObject(true);
+    EXPECT_EQ(EstimateWrappedTextHeight(u"x", 60, &absent), 12);
+    EXPECT_EQ(absent.Value10, 6);
+    EXPECT_EQ(absent.Value11, 12);
+
+    CenWuWeiZhiLei cell;
+    cell.Value10 = 10;
+    cell.Value11 = 20;
+    EXPECT_EQ(EstimateWrappedTextHeight(u"123456789012345", 50, &cell), 80);  // 16 bytes over 5
+    cell.Value10 = 0;
+    EXPECT_EQ(EstimateWrappedTextHeight(u"ab", 50, &cell), 60);
+}
+
+TEST(CollectAllBetween, CollectsNonEmptySectionsIgnoringCase) {
+    struct Case {
+        const char16_t *text, *start, *end;
+        int position;  // -100: no position object
+        std::vector<std::u16string> sections;
+        std::vector<int> starts;
+    } cases[] = {
+        {u"<i>x</i><i></i><i>y</i>", u"<i>", u"</i>", -100, {u"x", u"y"}, {0, 8, 15}},
+        {u"<i>x</i><i></i><i>y</i>", u"<I>", u"</I>", 0, {u"x", u"y"}, {0, 8, 15}},
+        {u"<i>x</i><i>y</i>", u"<i>", u"</i>", 5, {u"y"}, {8}},
+        {u"<i>x</i>", u"<i>", u"</i>", -1, {}, {}},
+        {u"a,b,c", u"", u",", 0, {u"a"}, {0}},            // empty start marker: first section only
+        {u"abc", u"", u"", 0, {u"abc"}, {0}},
+        {u"", u"", u"", 0, {}, {}},
+        {u"[a][b", u"[", u"]", 0, {u"a"}, {0}},
+    };
+    for (const auto& c : cases) {
+        TextArray out = Items({u"stale"});
+        IntArray starts = {42};
+        BoxedInt pos(c.position);
+        CollectAllBetween(out, c.text, c.start, c.end, c.position == -100 ? nullptr : &pos, &starts);
+        std::vector<std::u16string> got;
+        for (const Text& t : out) got.push_back(t.Str());
+        EXPECT_EQ(got, c.sections) << U8(c.text);
+        EXPECT_EQ(starts.Items(), c.starts) << U8(c.text);
+    }
+    BoxedInt absent(7);
+    absent.SetNullObject(true);
+    TextArray out;
+    CollectAllBetween(out, u"[a][b]", u"[", u"]", &absent);
+    EXPECT_EQ(out.Count(), 2);
+    EXPECT_FALSE(absent.IsNullObject());
+    EXPECT_EQ(absent.Value, -2);
 }
