@@ -1,12 +1,13 @@
 #include "foundation/CenWuNeiCunPeiZhiJiLei.h"
 
 #include "foundation/Charsets.h"
-#include "foundation/GlobalObjects.h"
 #include "foundation/Digests.h"
 #include "foundation/FilePaths.h"
+#include "foundation/GlobalObjects.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Files.h"
+#include "platform/os/Folders.h"
 #include "platform/ui/MessagePump.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuNeiCunPeiZhiJiLei, u"CenWu_MingLingJi::CenWuNeiCunPeiZhiJiLei")
@@ -54,8 +55,10 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
         if (mode == 1) DetectAndConvertToUtf16(bytes);
     }
     if (!exists && mode == 2) {
-        Text fallback = GetProgramFolder() + NativePathSeparator + ProgramTitle() + u".ini";
-        if (PathExists(fallback)) {
+        // Settings live in the settings folder (the program folder in a portable install).
+        Text folder = GetSettingsFolder();
+        Text fallback = folder + NativePathSeparator + ProgramTitle() + u".ini";
+        if (!folder.IsEmpty() && PathExists(fallback)) {
             bytes.LoadFile(fallback);
             DetectAndConvertToUtf16(bytes);
         }

@@ -3,6 +3,7 @@
 #include "platform/core/Maps.h"
 #include "platform/os/FileFinder.h"
 #include "platform/os/Files.h"
+#include "platform/os/Folders.h"
 
 namespace {
 
@@ -86,4 +87,10 @@ int ListFiles(const Text& folder, const Text& patterns, TextArray& names, bool f
         }
     }
     return names.Count();
+}
+
+Text GetProgramFolder() {
+    Text folder = GetModulePath();
+    if (folder.Last() == NativePathSeparator) folder.Resize(folder.Length() - 1);
+    return folder;
 }

@@ -1,6 +1,8 @@
 #include "foundation/CenWuPeiZhiLei.h"
 
+#include "foundation/GlobalObjects.h"
 #include "platform/core/Streams.h"
+#include "platform/os/Folders.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,7 @@ TEST(CenWuNeiCunPeiZhiJiLei, SettingsFileIsOwnerOnly) {
     EXPECT_EQ(ModeOf(file), 0600u);
 
     std::string fresh = dir.File("fresh/cfg.ini");
+    set.SetValue(u"主界面", u"Cookies", u"newer");
     ASSERT_TRUE(set.SaveToFile(P(fresh)));
     EXPECT_EQ(ModeOf(fresh), 0600u);
 }
@@ -363,4 +366,29 @@ TEST(CenWuPeiZhiLei, ClassSupport) {
     MemoryInputStream short_(cut);
     untouched.Load(short_);
     EXPECT_EQ(untouched.GetValue(u"keep", u"k", u""), Text(u"v"));
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, MissingFileInModeTwoFallsBackToTheTitledFile) {
+    TempDir dir;
+    OverrideSettingsFolder(P(dir.Path()));
+    Text savedTitle = ProgramTitle();
+    ProgramTitle() = u"岑雾·鹭禾";
+    // The older file may be in any charset: it is detected and converted.
+    ASSERT_TRUE(WriteWholeFile(dir.File("岑雾·鹭禾.ini"), "\xEF\xBB\xBF[主界面]\r\nUA=\xE4\xB8\xAD\r\n"));
+
+    CenWuNeiCunPeiZhiJiLei set;
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    EXPECT_EQ(set.GetValue(u"主界面", u"UA", u""), Text(u"中"));
+    EXPECT_EQ(set.FilePath(), P(dir.File("软件配置.ini")));
+    // Mode 0 has no fallback.
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 0);
+    EXPECT_TRUE(set.SectionNames().empty());
+    // Saving writes the settings file, not the fallback.
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    set.SetValue(u"主界面", u"UA", u"x");
+    ASSERT_TRUE(set.SaveToFile(Text()));
+    EXPECT_EQ(FileText(dir.File("软件配置.ini")), Text(u"[主界面]\r\nUA=x\r\n"));
+
+    ProgramTitle() = savedTitle;
+    OverrideSettingsFolder(Text());
 }

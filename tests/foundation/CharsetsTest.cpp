@@ -126,7 +126,7 @@ TEST(ConvertCharset, BuiltInAndNamedPaths) {
          u"UTF-16", u"UTF-8"},
         {"gbk stops at a zero byte", ZhongWenGbk + std::string("\0x", 2), u"GBK", u"UTF-16", 0, u"", ZhongWenUtf16,
          u"GBK", u"UTF-16"},
-        {"utf-16 and utf-16le are the same", "a\0", u"UTF-16", u"utf-16le", 0, u"", std::string("a\0", 2),
+        {"utf-16 and utf-16le are the same", std::string("a\0", 2), u"UTF-16", u"utf-16le", 0, u"", std::string("a\0", 2),
          u"UTF-16", u"utf-16le"},
         {"named charset from utf-16", ZhongWenUtf16, u"UTF-16", u"big5", 0, u"", ZhongWenBig5, u"UTF-16", u"big5"},
         {"named charset to utf-16be", ZhongWenBig5, u"BIG5", u"UTF-16BE", 0, u"", "\x4E\x2D\x65\x87", u"BIG5",
