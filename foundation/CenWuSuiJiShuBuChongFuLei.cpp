@@ -13,7 +13,8 @@ CenWuSuiJiShuBuChongFuLei::CenWuSuiJiShuBuChongFuLei() { SeedRandomNow(); }
 
 int32_t CenWuSuiJiShuBuChongFuLei::Next(int32_t count) {
     if (count < 1) return 0;
-    if (Deck.IsEmpty() || Position + 1 > count - 1 || Position + 1 > Deck.Count() - 1) {
+    // A position below -1 can only come from a stream; it starts a new pass too.
+    if (Deck.IsEmpty() || Position < -1 || Position + 1 > count - 1 || Position + 1 > Deck.Count() - 1) {
         Deck.Resize(count);
         for (int32_t i = 0; i < count; ++i) Deck[i] = i + 1;
         for (int32_t j = 0; j < count; ++j) {

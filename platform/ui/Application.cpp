@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Dpi.h"
 #include "platform/ui/MessagePump.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ void Application::Create(int& argc, char** argv) {
     // The program scales by its own DPI arithmetic; Qt must not scale again.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     g_app = std::make_unique<QApplication>(argc, argv);
+    UpdateDpiScaleFromScreen();
+    WatchQuitEvents();
 }
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }

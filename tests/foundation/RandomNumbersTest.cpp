@@ -153,6 +153,11 @@ TEST(NoRepeatDeck, ClassSupportAndStreamOrder) {
     loaded.Load(again);
     EXPECT_EQ(loaded.Deck, deck.Deck);
     EXPECT_EQ(loaded.Position, 0);
+
+    loaded.Position = -5;  // as a forged stream could leave it
+    int v = loaded.Next(3);
+    EXPECT_TRUE(v >= 1 && v <= 3);
+    EXPECT_EQ(loaded.Position, 0);
 }
 
 TEST(RandomNumbers, RandomDistinctNumbers) {
