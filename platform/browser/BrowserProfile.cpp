@@ -26,7 +26,7 @@ Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<
 QString DefaultFolder() {
     QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/CenWuLuHe/browser");
+    return base + QStringLiteral("/cenwu/browser");
 }
 
 // The profile holds the user's login cookies: every folder we create on the

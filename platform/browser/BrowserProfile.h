@@ -18,7 +18,7 @@ WebViewCookieManager* Cookies();
 
 // The folder that holds the profile's data: set (tests, portable installs)
 // before the first view exists, else the user's data folder
-// ($XDG_DATA_HOME or ~/.local/share) + "/CenWuLuHe/browser". Created owner-only.
+// ($XDG_DATA_HOME or ~/.local/share) + "/cenwu/browser". Created owner-only.
 void SetFolder(const Text& folder);
 Text Folder();
 

@@ -4,6 +4,7 @@
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/ui/MessagePump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,14 +35,17 @@ bool IsWebScheme(const QUrl& url) {
     return s == QLatin1String("http") || s == QLatin1String("https");
 }
 
-// Dispatches pending events, sleeping until the next one arrives, until done()
-// holds or timeoutMs have passed. Handlers of other user actions run inside.
+// Dispatches pending messages, sleeping until the next one arrives, until
+// done() holds or timeoutMs have passed. Handlers of other user actions run
+// inside. A pending quit request ends the wait: nothing more is dispatched
+// then, and the answer would never come.
 bool PumpUntil(int timeoutMs, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     QTimer wake;
     wake.setSingleShot(true);
-    while (!done()) {
+    ProcessPendingMessages();
+    while (!done() && !IsQuitRequested()) {
         qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) break;
         wake.start(static_cast<int>(std::min<qint64>(left, 20)));
@@ -224,11 +228,9 @@ Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
 Text WebViewHostWnd::GetCookiesSync(WebViewCookieManager* manager, const Text& address) {
     if (!manager) return Text();
     // Cookie notifications arrive as events: take in the ones already queued.
-    if (QCoreApplication::instance()) {
-        Liveness::Token alive = liveness_.GetToken();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (!*alive) return Text();
-    }
+    Liveness::Token alive = liveness_.GetToken();
+    ProcessPendingMessages();
+    if (!*alive) return Text();
     Text target = address.Trimmed().IsEmpty() ? impl_->lastWeb : address;
     return manager->GetCookies(target);
 }
