@@ -2,8 +2,8 @@
 
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
+#include "platform/os/Clock.h"
 
-#include <chrono>
 
 CENWU_IMPLEMENT_CLASS(CenWuJSONLei, u"CenWuJSON_package.CenWuJSONLei")
 
@@ -36,11 +36,6 @@ CenWuJSONJieDian* PreparedEmptyNode() {
         node.SetNullObject(true);
     }
     return &node;
-}
-
-int64_t TickMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -289,11 +284,11 @@ CenWuJSONJieDian* CenWuJSONLei::FindNodeLocked(const Text& path, CenWuJSONJieDia
 }
 
 Text CenWuJSONLei::GetText(const Text& path, CenWuJSONJieDian** found, int64_t* elapsedMs) const {
-    int64_t started = elapsedMs ? TickMs() : 0;
+    int64_t started = elapsedMs ? static_cast<int64_t>(GetTickCount64()) : 0;
     CenWuJSONJieDian* node = FindNode(path);
     if (found) *found = node;
     Text result = node ? node->ToText() : Text();
-    if (elapsedMs) *elapsedMs = TickMs() - started;
+    if (elapsedMs) *elapsedMs = static_cast<int64_t>(GetTickCount64()) - started;
     return result;
 }
 

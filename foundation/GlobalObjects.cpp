@@ -138,6 +138,16 @@ const Text& FirefoxUserAgent() {
     return value;
 }
 
+BianZhengShuDaoBianZhengShuHaXiBiao& TimerRegistry() {
+    static BianZhengShuDaoBianZhengShuHaXiBiao value;
+    return value;
+}
+
+Mutex& TimerRegistryLock() {
+    static Mutex value;
+    return value;
+}
+
 IntToObjectMap& ColourGridImageCache() {
     static IntToObjectMap value;
     return value;
@@ -164,6 +174,8 @@ struct BuildAtStart {
         TagPattern();
         DefaultUserAgent();
         FirefoxUserAgent();
+        TimerRegistry();
+        TimerRegistryLock();
         ColourGridImageCache();
     }
 } buildAtStart;

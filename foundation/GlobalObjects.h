@@ -8,9 +8,11 @@
 // user-interface thread unless a lock is named.
 
 #include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/OrderedMaps.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Maps.h"
+#include "platform/core/Mutex.h"
 #include "platform/core/Text.h"
 
 // Main window's last WebSocket address (saved under "上次WebScoketUrl").
@@ -41,5 +43,9 @@ const Text& TagPattern();
 const Text& DefaultUserAgent();
 // User agent of the page fetcher's HTTP requests (Firefox 87, 78 units).
 const Text& FirefoxUserAgent();
+// Running window-less timers: system timer identifier -> address of the
+// CenWuShiZhongLei that owns it. Changed only under TimerRegistryLock.
+BianZhengShuDaoBianZhengShuHaXiBiao& TimerRegistry();
+Mutex& TimerRegistryLock();
 // The colour picker's cache of grid images.
 IntToObjectMap& ColourGridImageCache();

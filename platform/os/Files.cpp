@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,27 +103,31 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
     // A hidden name, so that folder listings never show a half-written file;
     // shortened so that it stays within the file system's name limit.
     if (name.size() > 200) name.resize(200);
-    std::string tmpl = (slash == std::string::npos ? std::string() : dir) + "." + name + ".tmp-XXXXXX";
-    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    std::string prefix = (slash == std::string::npos ? std::string() : dir) + "." + name + ".tmp-";
 
-    mode_t mode = ownerOnly ? 0600 : 0666;
+    bool replacing = false;
+    mode_t keepMode = 0;
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            close(fd);
-            unlink(tmpl.c_str());
-            return false;
-        }
-        mode = st.st_mode & 07777;
-        if (ownerOnly) mode &= 0700;
-    } else if (!ownerOnly) {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
+        if (!S_ISREG(st.st_mode)) return false;
+        replacing = true;
+        keepMode = st.st_mode & 07777;
+        if (ownerOnly) keepMode &= 0700;
     }
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) &&
-              fsync(fd) == 0;
+    // O_EXCL with a fresh name; the kernel applies the umask to a new file's mode
+    // (changing the umask here would race with other threads).
+    static std::atomic<unsigned> counter{0};
+    std::string tmpl;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmpl = prefix + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = (!replacing || fchmod(fd, keepMode) == 0) &&
+              WriteAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     if (ok) ok = rename(tmpl.c_str(), target.c_str()) == 0;
     if (!ok) unlink(tmpl.c_str());

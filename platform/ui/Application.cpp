@@ -18,6 +18,7 @@ void Application::Create(int& argc, char** argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     g_app = std::make_unique<QApplication>(argc, argv);
     UpdateDpiScaleFromScreen();
+    WatchQuitEvents();
 }
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }

@@ -1,7 +1,10 @@
 #include "platform/ui/MessagePump.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QObject>
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -9,7 +12,27 @@
 namespace {
 std::atomic<bool> g_quitRequested{false};
 std::atomic<int> g_exitCode{0};
+
+class QuitWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Quit && watched == QCoreApplication::instance()) RequestQuit(0);
+        return false;
+    }
+};
+
+QPointer<QuitWatcher> g_watcher;
 }  // namespace
+
+void WatchQuitEvents() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_watcher) return;
+    g_watcher = new QuitWatcher(app);
+    app->installEventFilter(g_watcher);
+}
 
 void ProcessPendingMessages() {
     QCoreApplication* app = QCoreApplication::instance();

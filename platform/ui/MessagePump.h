@@ -18,5 +18,8 @@ bool IsQuitRequested();
 int RequestedExitCode();
 // Records a quit request; Application::Quit calls it.
 void RequestQuit(int exitCode);
+// Makes Qt's own quit requests (the last window closed, a session ending) count
+// as quit requests too; Application::Create calls it.
+void WatchQuitEvents();
 // Takes the pending request away (the main loop when it ends, and tests).
 void ClearQuitRequest();

@@ -1,5 +1,6 @@
 #include "foundation/CenWuJSONLei.h"
 #include "platform/core/Limits.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,29 @@ TEST(JsonDocument, CopiesAreDeepAndEqualOnlyThemselves) {
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(U8(cloned->GetText(u"a")), "{\"b\":[1, 2]}");
     EXPECT_EQ(U8(Text(cloned->GetClassInfo().Name)), "CenWuJSON_package.CenWuJSONLei");
+}
+
+TEST(JsonDocument, RealMarketplaceReplies) {
+    const std::string reviews = ReadWholeFile(SharedFixturePath("marketplace-real/reviews-2.js"));
+    const std::string desc = ReadWholeFile(SharedFixturePath("marketplace-real/desc-1.js"));
+    if (reviews.empty() || desc.empty()) GTEST_SKIP() << "shared fixtures not found";
+
+    CenWuJSONLei doc;
+    EXPECT_EQ(doc.Load(Text::FromUtf8(reviews)), 2);  // the JSONP wrapper is skipped
+    EXPECT_EQ(doc.GetChildCount(u"CommentsCount"), 1);
+    EXPECT_EQ(U8(doc.GetText(u"CommentsCount[0].CommentCountStr")), "400万+");
+    EXPECT_EQ(U8(doc.GetText(u"CommentsCount[0].SkuId")), "100000499657");
+    EXPECT_EQ(U8(doc.GetText(u"CommentsCount[0].GoodRate")), "0.98");
+
+    EXPECT_EQ(doc.Load(Text::FromUtf8(desc)), 2);
+    Text content = doc.GetText(u"content");
+    EXPECT_TRUE(content.StartsWith(u"<div style=\\\"text-align: center;\\\">")) << U8(content.Left(60));
+    EXPECT_TRUE(content.Contains(u"data-lazyload=\\\"//img"));
+    EXPECT_EQ(U8(doc.GetText(u"date")), "1467424688982");
+
+    // A reply cut off in the middle keeps the members read so far.
+    const std::string cut = reviews.substr(0, reviews.find("\"GoodCountStr\""));
+    EXPECT_EQ(doc.Load(Text::FromUtf8(cut)), 2);
+    EXPECT_EQ(U8(doc.GetText(u"CommentsCount[0].DefaultGoodCountStr")), "400万+");
+    EXPECT_TRUE(doc.GetText(u"CommentsCount[0].GoodCount").IsEmpty());
 }

@@ -87,6 +87,11 @@ TEST(Files, ModesOfNewAndReplacedFiles) {
     std::string secret = dir.File("cookies.txt");
     EXPECT_TRUE(WriteFileAtomic(P(secret), ByteBlock(std::string_view("s")), true));
     EXPECT_EQ(Mode(secret), 0600);
+    std::string plain = dir.File("export.csv");
+    EXPECT_TRUE(ByteBlock(std::string_view("p")).SaveFile(P(plain)));
+    mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(Mode(plain), int(0666 & ~mask));  // a new file gets the usual mode
     std::string shared = dir.File("shared.txt");
     ASSERT_TRUE(WriteWholeFile(shared, "x"));
     chmod(shared.c_str(), 0640);

@@ -119,3 +119,19 @@ TEST(MessagePump, QuitFromAHandlerEndsTheMainLoop) {
     EXPECT_EQ(Application::Run(), 7);
     EXPECT_FALSE(IsQuitRequested());
 }
+
+TEST(MessagePump, QtsOwnQuitCountsAsAQuitRequest) {
+    bool sawRequest = false;
+    int laterCalls = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { ++laterCalls; });
+        QCoreApplication::quit();  // what closing the last window does
+        sawRequest = IsQuitRequested();
+        ProcessPendingMessages();  // a wait inside the handler dispatches nothing now
+    });
+    EXPECT_EQ(Application::Run(), 0);
+    EXPECT_TRUE(sawRequest);
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_FALSE(IsQuitRequested());
+    EXPECT_TRUE(PumpUntil([&] { return laterCalls == 1; }));
+}
