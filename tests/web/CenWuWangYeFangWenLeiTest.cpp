@@ -214,11 +214,22 @@ TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     EXPECT_EQ(second.Requests()[0].Header("Proxy-Authorization"), "Basic dXNlcjpwdw==");
     EXPECT_TRUE(second.Requests()[0].ProxyForm);
     EXPECT_FALSE(server.Requests()[0].HasHeader("Proxy-Authorization"));
+    web.Reset();  // closes the kept-alive connections before the second server stops
+}
 
-    // "ie" in lower case is a proxy address, not the environment's proxy.
+TEST_F(WebAccessTest, SystemProxyIsTheEnvironmentsAndEmptyIsDirect) {
+    server.OnHost("site.test", "/p", TestReply::Page("via proxy"));
+    ASSERT_EQ(setenv("http_proxy", ("http://" + server.HostPort()).c_str(), 1), 0);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
     ByteBlock result;
-    web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 2000, {}, u"ie", {}, {}, {}, {});
-    EXPECT_TRUE(result.IsEmpty());
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, u"IE", {}, {}, {}, {});
+    EXPECT_EQ(S(result), "via proxy");
+    EXPECT_TRUE(server.Requests().back().ProxyForm);
+    // An empty proxy text ignores the environment.
+    web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_FALSE(server.Requests().back().ProxyForm);
+    unsetenv("http_proxy");
 }
 
 TEST_F(WebAccessTest, WorkerTransferKeepsTheMessageLoopRunning) {
