@@ -1,0 +1,55 @@
+#include "platform/ui/HyperlinkControl.h"
+
+#include "platform/ui/QtConvert.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+
+CENWU_IMPLEMENT_CLASS(HyperlinkControl, u"Platform.HyperlinkControl")
+
+HyperlinkControl::HyperlinkControl() {
+    SetTextColor(MakeRgb(0, 102, 204));
+    SetCursorShape(CursorHand);
+}
+
+QWidget* HyperlinkControl::CreateNativeWidget(QWidget* parent) {
+    QWidget* w = LabelControl::CreateNativeWidget(parent);
+    QFont f = w->font();
+    f.setUnderline(true);
+    w->setFont(f);
+    return w;
+}
+
+bool HyperlinkControl::OnNativeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && NativeWidget() && !NativeWidget()->font().underline()) {
+        QFont f = NativeWidget()->font();
+        f.setUnderline(true);
+        NativeWidget()->setFont(f);
+    }
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The owner's handlers run first (the bridge raises the event), the link opens after.
+        Liveness::Token alive = GetLivenessToken();
+        QTimer::singleShot(0, NativeWidget(), [this, alive]() {
+            if (*alive) OpenUrl();
+        });
+    }
+    return false;
+}
+
+bool HyperlinkControl::OpenUrl() {
+    if (url_.IsEmpty()) return false;
+    // FIXME: go through the shell service's browser opener once it is in.
+    QUrl url(ToQString(url_), QUrl::StrictMode);
+    if (!url.isValid()) return false;
+    QString scheme = url.scheme().toLower();
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void HyperlinkControl::CopyFrom(const HyperlinkControl& o) {
+    LabelControl::CopyFrom(o);
+    url_ = o.url_;
+}
