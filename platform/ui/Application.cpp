@@ -1,5 +1,8 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Dpi.h"
+#include "platform/ui/MessagePump.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -14,14 +17,24 @@ void Application::Create(int& argc, char** argv) {
     // The program scales by its own DPI arithmetic; Qt must not scale again.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     g_app = std::make_unique<QApplication>(argc, argv);
+    UpdateDpiScaleFromScreen();
+    WatchQuitEvents();
 }
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }
 
-int Application::Run() { return QCoreApplication::instance() ? QApplication::exec() : 0; }
+int Application::Run() {
+    if (!QCoreApplication::instance()) return 0;
+    // A quit requested before the loop runs (inside a wait, say) ends it at once.
+    int code = IsQuitRequested() ? RequestedExitCode() : QApplication::exec();
+    ClearQuitRequest();
+    return code;
+}
 
 void Application::Quit(int exitCode) {
-    if (QCoreApplication::instance()) QCoreApplication::exit(exitCode);
+    if (!QCoreApplication::instance()) return;
+    RequestQuit(exitCode);
+    QCoreApplication::exit(exitCode);
 }
 
 void Application::Destroy() { g_app.reset(); }

@@ -1,0 +1,3 @@
+#include "foundation/CenWuJSONKanTao.h"
+
+CENWU_IMPLEMENT_CLASS(CenWuJSONKanTao, u"CenWuJSON_package.CenWuJSONKanTao")

@@ -1,0 +1,31 @@
+#pragma once
+// A shuffled deck that deals the numbers 1 to count without repetition: every
+// number of a pass comes once before the next pass starts.
+
+#include "platform/core/Arrays.h"
+#include "platform/core/ObjectBase.h"
+
+#include <cstdint>
+
+class CenWuSuiJiShuBuChongFuLei : public ObjectBase {
+    CENWU_DECLARE_CLASS(CenWuSuiJiShuBuChongFuLei, ObjectBase)
+public:
+    // Reseeds the generator with the tick count, every time.
+    CenWuSuiJiShuBuChongFuLei();
+
+    // The next number of the current pass, 1..count. A new pass is shuffled when
+    // the deck is empty or used up for this count. 0 when count is below 1.
+    int32_t Next(int32_t count);
+
+    // The deck (array stream form), then the position (4 bytes).
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+    IntArray Deck;
+    int32_t Position = -1;  // index dealt last; -1 = none from this pass
+
+protected:
+    void CopyFrom(const CenWuSuiJiShuBuChongFuLei& o);
+    // Compares identity as well: an object equals only itself.
+    bool SameAs(const CenWuSuiJiShuBuChongFuLei& o) const;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The run state shared by the collector loop and the buttons that pause,
+// continue and stop it: 0 idle, 1 running, 2 paused, -1 stopped.
+
+#include "platform/core/Boxed.h"
+#include "platform/core/EventConnection.h"
+#include "platform/core/ObjectBase.h"
+
+#include <cstdint>
+
+class CenWuYunHangZhuangTaiLei : public ObjectBase {
+    CENWU_DECLARE_CLASS(CenWuYunHangZhuangTaiLei, ObjectBase)
+public:
+    CenWuYunHangZhuangTaiLei() = default;
+
+    // Written by the application's handlers only.
+    BoxedInt State;
+
+    // Waits ms while processing messages in 10 ms slices, leaving early when the
+    // state becomes -1; then holds (1 ms slices) while the state is 2. True when
+    // the run is stopped at the end: state -1, a pending quit request (the main
+    // window is closing), or this object destroyed by a handler during the wait.
+    bool Wait(int64_t ms);
+
+    // Streams the state value (4 bytes).
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuYunHangZhuangTaiLei& o);
+    // A run state equals only itself.
+    bool SameAs(const CenWuYunHangZhuangTaiLei& o) const { return this == &o; }
+
+private:
+    // Lets a wait notice that a handler destroyed the object it runs on.
+    Liveness liveness_;
+};

@@ -1,0 +1,121 @@
+#include "platform/browser/BrowserProfile.h"
+
+#include "platform/browser/WebViewCookieManager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QNetworkCookie>
+#include <QString>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+QWebEngineProfile* g_profile = nullptr;
+Text g_folder;
+
+QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
+Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
+
+QString DefaultFolder() {
+    QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/cenwu/browser");
+}
+
+// The profile holds the user's login cookies: every folder we create on the
+// way is owner-only, and so is the profile folder itself.
+bool MakeOwnerOnlyFolder(const QString& path) {
+    QString clean = QDir::cleanPath(path);
+    QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString cur = clean.startsWith(QLatin1Char('/')) ? QString() : QDir::currentPath();
+    for (const QString& p : parts) {
+        cur += QLatin1Char('/') + p;
+        QByteArray native = QFile::encodeName(cur);
+        struct stat st;
+        if (stat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (mkdir(native.constData(), 0700) != 0) return false;
+    }
+    return chmod(QFile::encodeName(clean).constData(), 0700) == 0;
+}
+
+BrowserCookie ToCookie(const QNetworkCookie& c) {
+    BrowserCookie b;
+    b.Name = FromQ(QString::fromUtf8(c.name()));
+    b.Value = FromQ(QString::fromUtf8(c.value()));
+    b.Domain = FromQ(c.domain());
+    b.Path = FromQ(c.path());
+    b.Secure = c.isSecure();
+    b.HttpOnly = c.isHttpOnly();
+    b.Expires = c.isSessionCookie() ? 0 : c.expirationDate().toSecsSinceEpoch();
+    return b;
+}
+
+void ReleaseProfile() {
+    if (!g_profile) return;
+    BrowserProfile::Cookies()->SetDeleteAllHook(nullptr);
+    delete g_profile;
+    g_profile = nullptr;
+}
+
+}  // namespace
+
+WebViewCookieManager* BrowserProfile::Cookies() {
+    static WebViewCookieManager manager;
+    return &manager;
+}
+
+void BrowserProfile::SetFolder(const Text& folder) {
+    if (!g_profile) g_folder = folder;
+}
+
+Text BrowserProfile::Folder() { return g_folder.IsEmpty() ? FromQ(DefaultFolder()) : g_folder; }
+
+Text BrowserProfile::StripEngineToken(const Text& userAgent) {
+    int at = userAgent.Find(ConstText(u"QtWebEngine/"));
+    if (at < 0) return userAgent;
+    int end = at;
+    while (end < userAgent.Length() && userAgent.At(end) != u' ') ++end;
+    while (end < userAgent.Length() && userAgent.At(end) == u' ') ++end;
+    Text out = userAgent.Left(at) + userAgent.Mid(end);
+    return out.TrimmedRight();
+}
+
+QWebEngineProfile* BrowserProfile::Get() {
+    if (g_profile) return g_profile;
+    if (!QCoreApplication::instance()) return nullptr;
+    QString folder = ToQ(Folder());
+    // Without its own folder the engine would fall back to a profile nobody
+    // protects; an off-the-record profile would lose the login at exit.
+    if (!MakeOwnerOnlyFolder(folder)) return nullptr;
+
+    g_profile = new QWebEngineProfile(QStringLiteral("CenWuLuHe"));
+    g_profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+    g_profile->setCachePath(folder + QStringLiteral("/cache"));
+    g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    g_profile->setHttpUserAgent(ToQ(StripEngineToken(FromQ(g_profile->httpUserAgent()))));
+
+    QWebEngineCookieStore* store = g_profile->cookieStore();
+    WebViewCookieManager* mirror = Cookies();
+    mirror->ClearMirror();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded,
+                     [mirror](const QNetworkCookie& c) { mirror->OnCookieAdded(ToCookie(c)); });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved,
+                     [mirror](const QNetworkCookie& c) { mirror->OnCookieRemoved(ToCookie(c)); });
+    mirror->SetDeleteAllHook([store]() { store->deleteAllCookies(); });
+    // Fills the mirror with the cookies kept from earlier runs.
+    store->loadAllCookies();
+
+    // Runs before the engine's own clean-up, which was registered earlier.
+    qAddPostRoutine(ReleaseProfile);
+    return g_profile;
+}

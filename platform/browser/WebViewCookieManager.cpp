@@ -1,0 +1,88 @@
+#include "platform/browser/WebViewCookieManager.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <algorithm>
+#include <ctime>
+
+CENWU_IMPLEMENT_CLASS(WebViewCookieManager, u"CenWu_Platform.WebViewCookieManager")
+
+namespace {
+
+bool SameKey(const BrowserCookie& a, const BrowserCookie& b) {
+    return a.Name == b.Name && a.Path == b.Path && a.Domain.EqualsNoCase(b.Domain);
+}
+
+bool DomainMatches(const Text& host, const Text& domain) {
+    if (domain.IsEmpty()) return false;
+    if (domain.First() != u'.') return host.EqualsNoCase(domain);
+    Text bare = domain.Mid(1);
+    if (host.EqualsNoCase(bare)) return true;
+    return host.Length() > domain.Length() && host.EndsWith(domain, true);
+}
+
+// A request path matches a cookie path when they are equal, or the cookie path
+// is a prefix that ends with "/" or is followed by "/" in the request path.
+bool PathMatches(const Text& requestPath, const Text& cookiePath) {
+    if (cookiePath.IsEmpty() || requestPath == cookiePath) return true;
+    if (!requestPath.StartsWith(cookiePath)) return false;
+    return cookiePath.Last() == u'/' || requestPath.At(cookiePath.Length()) == u'/';
+}
+
+Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
+QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
+
+}  // namespace
+
+void WebViewCookieManager::OnCookieAdded(const BrowserCookie& cookie) {
+    OnCookieRemoved(cookie);
+    cookies_.push_back({cookie, ++seq_});
+}
+
+void WebViewCookieManager::OnCookieRemoved(const BrowserCookie& cookie) {
+    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(),
+                                  [&](const Entry& e) { return SameKey(e.Cookie, cookie); }),
+                   cookies_.end());
+}
+
+void WebViewCookieManager::ClearMirror() { cookies_.clear(); }
+
+Text WebViewCookieManager::GetCookies(const Text& address, int64_t nowUnix) const {
+    QUrl url(ToQ(address.Trimmed()));
+    QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return Text();
+    Text host = FromQ(url.host().toLower());
+    if (host.IsEmpty()) return Text();
+    Text path = FromQ(url.path(QUrl::FullyEncoded));
+    if (path.IsEmpty() || path.First() != u'/') path = ConstText(u"/");
+    bool secure = scheme == QLatin1String("https");
+    if (nowUnix < 0) nowUnix = static_cast<int64_t>(std::time(nullptr));
+
+    std::vector<const Entry*> sent;
+    for (const Entry& e : cookies_) {
+        const BrowserCookie& c = e.Cookie;
+        if (c.Expires != 0 && c.Expires <= nowUnix) continue;
+        if (c.Secure && !secure) continue;
+        if (!DomainMatches(host, c.Domain) || !PathMatches(path, c.Path)) continue;
+        sent.push_back(&e);
+    }
+    std::stable_sort(sent.begin(), sent.end(), [](const Entry* a, const Entry* b) {
+        if (a->Cookie.Path.Length() != b->Cookie.Path.Length())
+            return a->Cookie.Path.Length() > b->Cookie.Path.Length();
+        return a->Seq < b->Seq;
+    });
+    Text out;
+    for (const Entry* e : sent) {
+        if (!out.IsEmpty()) out += u"; ";
+        // A cookie without a name is sent as its bare value.
+        if (!e->Cookie.Name.IsEmpty()) out += e->Cookie.Name + u"=";
+        out += e->Cookie.Value;
+    }
+    return out;
+}
+
+void WebViewCookieManager::DeleteAllCookies() {
+    ClearMirror();
+    if (deleteAll_) deleteAll_();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The browser profile's cookies as the rest of the program reads them.
+
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// One cookie as the engine reports it. Domain starts with "." for a domain
+// cookie and is the bare host for a host-only cookie.
+struct BrowserCookie {
+    Text Name;
+    Text Value;
+    Text Domain;
+    Text Path;
+    bool Secure = false;
+    bool HttpOnly = false;
+    int64_t Expires = 0;  // Unix seconds; 0 for a session cookie
+};
+
+// A mirror of the profile's cookie store, kept from the store's added and
+// removed notifications (HttpOnly cookies included), because the engine has no
+// "cookies of an address" query. One manager serves every view of the profile.
+class WebViewCookieManager : public ObjectBase {
+    CENWU_DECLARE_CLASS(WebViewCookieManager, ObjectBase)
+public:
+    WebViewCookieManager() = default;
+
+    // Mirror upkeep. An added cookie replaces one of the same name, domain and
+    // path (and counts as the newer one).
+    void OnCookieAdded(const BrowserCookie& cookie);
+    void OnCookieRemoved(const BrowserCookie& cookie);
+    void ClearMirror();
+    int Count() const { return static_cast<int>(cookies_.size()); }
+
+    // The cookies a browser sends to the http or https address, as "n=v; n2=v2",
+    // longer paths first, then older first: domain, path, secure and expiry
+    // matched. "" for none, or for an address that is not http or https.
+    // nowUnix < 0 means the current time.
+    Text GetCookies(const Text& address, int64_t nowUnix = -1) const;
+
+    // Deletes every cookie of the profile (the store through the hook, and the mirror).
+    virtual void DeleteAllCookies();
+    void SetDeleteAllHook(std::function<void()> hook) { deleteAll_ = std::move(hook); }
+
+protected:
+    void CopyFrom(const WebViewCookieManager& o) { ObjectBase::CopyFrom(o); cookies_ = o.cookies_; seq_ = o.seq_; }
+    bool SameAs(const WebViewCookieManager& o) const { return this == &o; }
+
+private:
+    struct Entry {
+        BrowserCookie Cookie;
+        uint64_t Seq;
+    };
+    std::vector<Entry> cookies_;
+    uint64_t seq_ = 0;
+    std::function<void()> deleteAll_;
+};

@@ -1,0 +1,241 @@
+#include "platform/browser/WebViewHostWnd.h"
+
+#include "platform/browser/BrowserProfile.h"
+#include "platform/browser/BrowserRuntime.h"
+#include "platform/browser/EdgeBrowserBox.h"
+#include "platform/browser/WebViewCookieManager.h"
+#include "platform/ui/MessagePump.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <functional>
+
+CENWU_IMPLEMENT_CLASS(WebViewHostWnd, u"CenWu_Platform.WebViewHostWnd")
+
+namespace {
+
+QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
+Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
+
+bool IsWebScheme(const QUrl& url) {
+    QString s = url.scheme().toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https");
+}
+
+// Dispatches pending messages, sleeping until the next one arrives, until
+// done() holds or timeoutMs have passed. Handlers of other user actions run
+// inside. A pending quit request ends the wait: nothing more is dispatched
+// then, and the answer would never come.
+bool PumpUntil(int timeoutMs, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.setSingleShot(true);
+    ProcessPendingMessages();
+    while (!done() && !IsQuitRequested()) {
+        qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        wake.start(static_cast<int>(std::min<qint64>(left, 20)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
+// The page of our views: quiet console, no pop-up windows, no certificate
+// exceptions.
+class HostPage : public QWebEnginePage {
+public:
+    HostPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+        connect(this, &QWebEnginePage::certificateError,
+                [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+    }
+
+protected:
+    // Pop-up windows are suppressed.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+};
+
+}  // namespace
+
+struct WebViewHostWnd::Impl {
+    QPointer<QWebEngineView> view;
+    QPointer<HostPage> page;
+    EdgeBrowserBox* owner = nullptr;
+    Text lastWeb;
+    // Blank-page wait of NavigateToString.
+    bool awaitingBlank = false;
+    bool blankArrived = false;
+    int notifying = 0;  // depth of our own notifications on the stack
+};
+
+WebViewHostWnd::WebViewHostWnd() : impl_(std::make_unique<Impl>()) {}
+
+WebViewHostWnd::~WebViewHostWnd() { Destroy(); }
+
+bool WebViewHostWnd::IsCreated() const { return impl_->view && impl_->page; }
+
+void* WebViewHostWnd::NativeWidget() const { return impl_->view.data(); }
+
+bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
+    if (IsCreated()) return true;
+    if (!QCoreApplication::instance()) return false;
+    // The engine aborts the process when its helper is missing: test first.
+    if (!MissingBrowserRuntimeParts().IsEmpty()) return false;
+    QWebEngineProfile* profile = BrowserProfile::Get();
+    if (!profile) return false;
+
+    Impl* d = impl_.get();
+    d->owner = owner;
+    auto* view = new QWebEngineView(static_cast<QWidget*>(parentWidget));
+    auto* page = new HostPage(profile, view);
+    view->setPage(page);
+    d->view = view;
+    d->page = page;
+
+    Liveness::Token alive = liveness_.GetToken();
+    auto fire = [this, alive](EventConnection EdgeBrowserBox::*event, EventArgs args) {
+        if (!*alive || !impl_->owner) return;
+        ++impl_->notifying;
+        (impl_->owner->*event).Fire(impl_->owner, args);
+        if (*alive) --impl_->notifying;
+    };
+    QObject::connect(page, &QWebEnginePage::loadStarted, [fire, page]() {
+        EventArgs a;
+        a.TextArg = FromQ(page->requestedUrl().toString());
+        fire(&EdgeBrowserBox::NavigationStarting, a);
+    });
+    QObject::connect(page, &QWebEnginePage::loadFinished, [fire, page](bool ok) {
+        EventArgs a;
+        a.Arg1 = ok ? 1 : 0;
+        a.TextArg = FromQ(page->url().toString());
+        fire(&EdgeBrowserBox::NavigationCompleted, a);
+    });
+    QObject::connect(page, &QWebEnginePage::urlChanged, [this, alive, fire](const QUrl& url) {
+        if (!*alive) return;
+        if (IsWebScheme(url)) impl_->lastWeb = FromQ(url.toString());
+        EventArgs a;
+        a.TextArg = FromQ(url.toString());
+        fire(&EdgeBrowserBox::SourceChanged, a);
+    });
+    QObject::connect(page, &QWebEnginePage::titleChanged, [fire](const QString& title) {
+        EventArgs a;
+        a.TextArg = FromQ(title);
+        fire(&EdgeBrowserBox::TitleChanged, a);
+    });
+    QObject::connect(page, &QWebEnginePage::loadingChanged, [this, alive](const QWebEngineLoadingInfo& info) {
+        if (!*alive || !impl_->awaitingBlank) return;
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+        if (info.url().scheme() == QLatin1String("data")) impl_->blankArrived = true;
+    });
+    return true;
+}
+
+void WebViewHostWnd::Destroy() {
+    Impl* d = impl_.get();
+    d->owner = nullptr;
+    d->awaitingBlank = false;
+    if (QWebEngineView* view = d->view.data()) {
+        view->hide();
+        // Inside one of the page's own signals the view must outlive the call.
+        if (d->notifying > 0)
+            view->deleteLater();
+        else
+            delete view;
+    }
+    d->view = nullptr;
+    d->page = nullptr;
+    d->notifying = 0;
+}
+
+bool WebViewHostWnd::Navigate(const Text& url) {
+    if (!IsCreated()) return false;
+    QUrl target(ToQ(url.Trimmed()), QUrl::StrictMode);
+    if (!target.isValid()) return false;
+    QString scheme = target.scheme().toLower();
+    // Addresses often come from page content: no javascript:, file: or data: here.
+    if (IsWebScheme(target) ? target.host().isEmpty() : scheme != QLatin1String("about")) return false;
+    impl_->page->load(target);
+    return true;
+}
+
+void WebViewHostWnd::Stop() {
+    if (IsCreated()) impl_->page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebViewHostWnd::NavigateToString(const Text& html) {
+    if (!IsCreated()) return false;
+    Impl* d = impl_.get();
+    d->awaitingBlank = true;
+    d->blankArrived = false;
+    d->page->setHtml(ToQ(html));
+    Liveness::Token alive = liveness_.GetToken();
+    bool arrived = PumpUntil(kSyncWaitMs, [this, alive]() { return !*alive || impl_->blankArrived; });
+    if (!*alive) return false;
+    d->awaitingBlank = false;
+    return arrived;
+}
+
+Text WebViewHostWnd::GetSource() const {
+    return IsCreated() ? FromQ(impl_->page->url().toString()) : Text();
+}
+
+Text WebViewHostWnd::GetLastWebAddress() const { return impl_->lastWeb; }
+
+Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
+    if (status) *status = -1;
+    if (!IsCreated()) return Text();
+    // Each call has its own slot: a result that comes after the wait lands in
+    // a slot nobody reads any more, never in the next call's.
+    struct Slot {
+        bool done = false;
+        QVariant value;
+    };
+    auto slot = std::make_shared<Slot>();
+    impl_->page->runJavaScript(ToQ(script), [slot](const QVariant& v) {
+        slot->value = v;
+        slot->done = true;
+    });
+    Liveness::Token alive = liveness_.GetToken();
+    PumpUntil(kSyncWaitMs, [slot, alive]() { return slot->done || !*alive; });
+    if (!*alive || !slot->done) {
+        if (status && *alive) *status = -2;
+        return Text();
+    }
+    if (status) *status = 0;
+    if (!slot->value.isValid() || slot->value.isNull()) return Text();
+    QJsonValue json = QJsonValue::fromVariant(slot->value);
+    if (json.isNull() || json.isUndefined()) return Text();
+    // A bare value serialised inside an array, then unwrapped.
+    QByteArray bytes = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+    if (bytes.size() < 2) return Text();
+    return FromQ(QString::fromUtf8(bytes.mid(1, bytes.size() - 2)));
+}
+
+Text WebViewHostWnd::GetCookiesSync(WebViewCookieManager* manager, const Text& address) {
+    if (!manager) return Text();
+    // Cookie notifications arrive as events: take in the ones already queued.
+    Liveness::Token alive = liveness_.GetToken();
+    ProcessPendingMessages();
+    if (!*alive) return Text();
+    Text target = address.Trimmed().IsEmpty() ? impl_->lastWeb : address;
+    return manager->GetCookies(target);
+}
+
+Text WebViewHostWnd::GetUserAgent() const {
+    if (!IsCreated()) return Text();
+    return FromQ(impl_->page->profile()->httpUserAgent());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The window that hosts the browser engine's view and page.
+
+#include "platform/core/EventConnection.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+
+#include <memory>
+
+class EdgeBrowserBox;
+class WebViewCookieManager;
+
+// Owns the engine's view (a widget) and page on the shared profile. Nothing
+// touches the engine before Create. Test doubles override the virtual calls.
+class WebViewHostWnd : public ObjectBase {
+    CENWU_DECLARE_CLASS(WebViewHostWnd, ObjectBase)
+public:
+    // Longest wait of ExecuteScriptSync and NavigateToString.
+    static constexpr int kSyncWaitMs = 500;
+
+    WebViewHostWnd();
+    ~WebViewHostWnd() override;
+    WebViewHostWnd(const WebViewHostWnd&) = delete;
+    WebViewHostWnd& operator=(const WebViewHostWnd&) = delete;
+
+    // Creates the view inside parentWidget (a QWidget*), or as a top-level window
+    // when null. False without an application object, when the engine's helper
+    // process or resources are missing, or when the profile folder cannot be made.
+    // owner receives the navigation events (may be null).
+    virtual bool Create(void* parentWidget, EdgeBrowserBox* owner);
+    virtual bool IsCreated() const;
+    // Destroys the view (safe inside the view's own notifications).
+    void Destroy();
+    // The view widget (QWidget*), null before Create.
+    void* NativeWidget() const;
+
+    // Starts loading an http, https or about: address; false for any other
+    // scheme, an invalid address or no view.
+    virtual bool Navigate(const Text& url);
+    virtual void Stop();
+    // Shows the HTML text and returns once it has replaced the old page, or
+    // after kSyncWaitMs; false when it did not arrive in time.
+    virtual bool NavigateToString(const Text& html);
+    // The address shown now, and the last http or https address shown ("" for none).
+    virtual Text GetSource() const;
+    virtual Text GetLastWebAddress() const;
+
+    // Runs the script in the page and gives its result as JSON text, waiting at
+    // most kSyncWaitMs while pending messages are processed. "" when the result
+    // is null or undefined, the script fails, times out or there is no view; a
+    // late result is dropped. status (optional): 0 result, -1 failure or no
+    // view, -2 time-out.
+    virtual Text ExecuteScriptSync(const Text& script, int* status = nullptr);
+    // The cookies of the address ("" = the last http or https page shown) as
+    // "n=v; n2=v2", after the pending cookie notifications have been taken in.
+    virtual Text GetCookiesSync(WebViewCookieManager* manager, const Text& address);
+    // The user agent the view sends; "" before Create.
+    virtual Text GetUserAgent() const;
+
+protected:
+    void CopyFrom(const WebViewHostWnd& o) { ObjectBase::CopyFrom(o); }
+    bool SameAs(const WebViewHostWnd& o) const { return this == &o; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Liveness liveness_;
+};

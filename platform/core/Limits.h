@@ -1,0 +1,24 @@
+#pragma once
+// Limits on buffers and counts fed by outside input (pages, streams, replies).
+// They stand together so that they can be read and changed in one place.
+
+#include <cstdint>
+
+// Items of an object array read back from a stream: a damaged count must not
+// make the reader allocate without end.
+constexpr int32_t kMaxStreamedArrayItems = 1 << 20;
+
+// UTF-16 code units of a page that the HTML page parser searches; the text
+// after this is not searched (offsets stay those of the whole page).
+constexpr int32_t kMaxParsedPageChars = 64 * 1024 * 1024;
+
+// Deepest nesting of objects and arrays the JSON reader follows; a deeper
+// reply is refused as a whole instead of overflowing the stack.
+constexpr int32_t kMaxJsonNestingDepth = 512;
+
+// Largest HTTP reply body kept; a transfer that goes past it fails.
+constexpr int64_t kMaxResponseBodyBytes = 64LL * 1024 * 1024;
+// HTTP redirects one transfer follows before it fails.
+constexpr int32_t kMaxHttpRedirects = 10;
+// Response header lines kept per transfer (all redirects together).
+constexpr int32_t kMaxResponseHeaderLines = 1000;

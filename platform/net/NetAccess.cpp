@@ -1,0 +1,306 @@
+#include "platform/net/NetAccess.h"
+
+#include "platform/core/Limits.h"
+#include "platform/net/WebResponse.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <mutex>
+#include <string>
+
+CENWU_IMPLEMENT_CLASS(NetAccess, u"CenWu_MingLingJi.NetAccess")
+
+// The easy handle is made on first use, so objects that never send cost nothing.
+struct NetAccess::Handle {
+    std::mutex lock;
+    CURL* easy = nullptr;
+
+    ~Handle() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+    CURL* Get() {
+        static std::once_flag globalInit;
+        std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        if (!easy) easy = curl_easy_init();
+        return easy;
+    }
+};
+
+namespace {
+
+constexpr const char16_t* kEnvironmentProxy = u"<environment>";
+
+struct TransferState {
+    WebResponse* reply = nullptr;
+    std::string body;
+    int64_t maxBody = 0;
+    bool tooLarge = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<TransferState*>(user);
+    size_t n = size * count;
+    if (static_cast<int64_t>(state->body.size() + n) > state->maxBody) {
+        state->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    state->body.append(data, n);
+    return n;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<TransferState*>(user);
+    size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.empty() || state->reply->HeaderLines.Count() >= kMaxResponseHeaderLines) return n;
+    Text text = Text::FromUtf8(line);
+    state->reply->HeaderLines.Add(text);
+    if (text.StartsWith(u"Set-Cookie:", true)) state->reply->SetCookies.Add(text.Mid(11).Trimmed());
+    return n;
+}
+
+bool IsHttpUrl(const std::string& url) {
+    auto starts = [&](const char* prefix) { return url.size() >= strlen(prefix) && strncasecmp(url.c_str(), prefix, strlen(prefix)) == 0; };
+    return starts("http://") || starts("https://");
+}
+
+bool IsIpAddress(const Text& host) {
+    if (host.FindChar(u':') >= 0 || host.StartsWith(u"[")) return true;
+    for (char16_t c : host.View())
+        if (!(c == u'.' || (c >= u'0' && c <= u'9'))) return false;
+    return !host.IsEmpty();
+}
+
+// The last two labels, or three under a generic second level of a country
+// ("example.com.cn"). Close enough for keeping cookies within one site.
+Text RegistrableDomain(const Text& host) {
+    TextArray labels = host.Split(u".", false, true);
+    int n = labels.Count();
+    if (n <= 2) return host;
+    static const char16_t* const kSecondLevels[] = {u"com", u"net", u"org", u"gov", u"edu", u"ac",
+                                                    u"co",  u"mil", u"ne",  u"or",  u"go"};
+    int keep = 2;
+    if (labels[n - 1].Length() == 2)
+        for (const char16_t* s : kSecondLevels)
+            if (labels[n - 2] == s) keep = 3;
+    Text d;
+    for (int i = n - keep; i < n; ++i) {
+        if (!d.IsEmpty()) d += u'.';
+        d += labels[i];
+    }
+    return d;
+}
+
+}  // namespace
+
+NetAccess::NetAccess()
+    : handle_(std::make_shared<Handle>()), maxBodyBytes_(kMaxResponseBodyBytes), maxRedirects_(kMaxHttpRedirects) {}
+
+NetAccess::~NetAccess() = default;
+
+void NetAccess::CopyFrom(const NetAccess& o) {
+    ObjectBase::CopyFrom(o);
+    handle_ = o.handle_;
+    maxBodyBytes_ = o.maxBodyBytes_;
+    maxRedirects_ = o.maxRedirects_;
+    caFile_ = o.caFile_;
+}
+
+bool NetAccess::SameAs(const NetAccess& o) const {
+    return ObjectBase::SameAs(o) && handle_ == o.handle_ && maxBodyBytes_ == o.maxBodyBytes_ &&
+           maxRedirects_ == o.maxRedirects_ && caFile_ == o.caFile_;
+}
+
+Text NetAccess::ProxyFromEnvironment() { return ConstText(kEnvironmentProxy); }
+
+Text NetAccess::HostOfUrl(const Text& url) {
+    int scheme = url.Find(u"://");
+    if (scheme < 0) return {};
+    int start = scheme + 3;
+    int end = url.FindAnyOf(u"/?#", start);
+    Text authority = url.Mid(start, end < 0 ? -1 : end - start);
+    int at = authority.FindLastChar(u'@');
+    if (at >= 0) authority = authority.Mid(at + 1);
+    if (authority.StartsWith(u"[")) {
+        int close = authority.FindChar(u']');
+        return (close < 0 ? authority : authority.Left(close + 1)).ToLowerAscii();
+    }
+    int colon = authority.FindChar(u':');
+    if (colon >= 0) authority = authority.Left(colon);
+    while (authority.EndsWith(u".")) authority = authority.Left(authority.Length() - 1);
+    return authority.ToLowerAscii();
+}
+
+bool NetAccess::SameRegistrableDomain(const Text& hostA, const Text& hostB) {
+    Text a = hostA.ToLowerAscii(), b = hostB.ToLowerAscii();
+    if (a.IsEmpty() || b.IsEmpty()) return false;
+    if (a == b) return true;
+    if (IsIpAddress(a) || IsIpAddress(b)) return false;
+    return RegistrableDomain(a) == RegistrableDomain(b);
+}
+
+void NetAccess::ClearCookies() {
+    std::lock_guard guard(handle_->lock);
+    if (CURL* easy = handle_->Get()) curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+}
+
+bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, const ByteBlock* body,
+                            const TextArray& headerLines, const Text& cookies, const Text& acceptEncoding,
+                            const Text& proxy, const Text& proxyUser, const Text& proxyPassword, int timeoutMs) {
+    reply.Clear();
+    std::lock_guard guard(handle_->lock);
+    CURL* easy = handle_->Get();
+    if (!easy) {
+        reply.ErrorCode = CURLE_FAILED_INIT;
+        reply.ErrorText = u"no network handle";
+        return false;
+    }
+
+    curl_slist* headers = nullptr;
+    bool callerSetsExpect = false;
+    for (const Text& line : headerLines) {
+        headers = curl_slist_append(headers, line.ToUtf8().c_str());
+        if (line.StartsWith(u"Expect:", true)) callerSetsExpect = true;
+    }
+    // No 100-continue round trip for posted bodies.
+    if (!callerSetsExpect) headers = curl_slist_append(headers, "Expect:");
+
+    const std::string cookieText = cookies.ToUtf8();
+    const std::string encoding = acceptEncoding.ToUtf8();
+    const std::string proxyText = proxy.ToUtf8();
+    const std::string user = proxyUser.ToUtf8();
+    const std::string password = proxyPassword.ToUtf8();
+    const std::string caFile = caFile_.ToUtf8();
+    const Text originalHost = HostOfUrl(url);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+
+    std::string hopUrl = url.ToUtf8();
+    int hopMethod = method;
+    bool sendBody = body != nullptr;
+    TransferState state;
+    state.reply = &reply;
+    state.maxBody = maxBodyBytes_;
+    char errorBuffer[CURL_ERROR_SIZE];
+    CURLcode result = CURLE_OK;
+
+    for (int hop = 0;; ++hop) {
+        state.body.clear();
+        errorBuffer[0] = 0;
+        curl_easy_reset(easy);
+        curl_easy_setopt(easy, CURLOPT_URL, hopUrl.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // followed below, to keep cookies home
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the handle's cookie engine
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encoding.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+        if (proxy != kEnvironmentProxy) curl_easy_setopt(easy, CURLOPT_PROXY, proxyText.c_str());  // "" = direct
+        if (!user.empty()) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, user.c_str());
+        if (!password.empty()) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, password.c_str());
+
+        if (timeoutMs >= 1) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() < 1) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                snprintf(errorBuffer, sizeof errorBuffer, "time-out while following redirects");
+                break;
+            }
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        }
+
+        if (!cookieText.empty() && SameRegistrableDomain(originalHost, HostOfUrl(Text::FromUtf8(hopUrl))))
+            curl_easy_setopt(easy, CURLOPT_COOKIE, cookieText.c_str());
+
+        static const char* const kMethodNames[] = {"GET", "POST", "HEAD", "PUT", "OPTIONS",
+                                                   "DELETE", "TRACE", "CONNECT", "PATCH"};
+        switch (hopMethod) {
+        case Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case Head:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case Post:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sendBody ? body->Size() : 0));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, sendBody && body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
+            break;
+        default:
+            if (hopMethod < 0 || hopMethod > Patch) {
+                result = CURLE_UNSUPPORTED_PROTOCOL;
+                snprintf(errorBuffer, sizeof errorBuffer, "unknown method %d", hopMethod);
+                break;
+            }
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, kMethodNames[hopMethod]);
+            if (sendBody) {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->Size()));
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
+            }
+            break;
+        }
+        if (result != CURLE_OK) break;
+
+        result = curl_easy_perform(easy);
+        if (result != CURLE_OK) break;
+
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        reply.StatusCode = static_cast<int>(status);
+        char* effective = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        reply.FinalUrl = Text::FromUtf8(effective ? effective : hopUrl.c_str());
+
+        char* location = nullptr;
+        bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+        if (redirect) curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (!redirect || !location || !*location) break;
+
+        if (hop >= maxRedirects_) {
+            result = CURLE_TOO_MANY_REDIRECTS;
+            snprintf(errorBuffer, sizeof errorBuffer, "more than %d redirects", maxRedirects_);
+            break;
+        }
+        if (!IsHttpUrl(location)) {
+            result = CURLE_UNSUPPORTED_PROTOCOL;
+            snprintf(errorBuffer, sizeof errorBuffer, "redirect to a scheme other than http or https");
+            break;
+        }
+        hopUrl = location;
+        // What browsers do: a 303, and a 301 or 302 after a POST, continue as GET.
+        if (hopMethod != Head && (status == 303 || ((status == 301 || status == 302) && hopMethod == Post))) {
+            hopMethod = Get;
+            sendBody = false;
+        }
+    }
+
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers);
+
+    if (result != CURLE_OK) {
+        reply.Body.Clear();
+        reply.ErrorCode = static_cast<int>(result);
+        if (state.tooLarge) snprintf(errorBuffer, sizeof errorBuffer, "reply body larger than %lld bytes", static_cast<long long>(maxBodyBytes_));
+        reply.ErrorText = Text::FromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        return false;
+    }
+    reply.Body = ByteBlock(state.body);
+    return true;
+}

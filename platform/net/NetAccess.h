@@ -1,0 +1,79 @@
+#pragma once
+// HTTP client over libcurl: one synchronous transfer per call on one reusable
+// network handle. Copies share the handle (and its cookie engine); Reset gives
+// the object a new one. Transfers on a shared handle are serialised.
+//
+// Safety: only http and https are spoken, for requests and for redirects;
+// certificates and host names are always checked against the system's
+// certificate store; the caller's cookie text goes only to the first host of a
+// transfer and to hosts of the same registrable domain, never to a foreign host
+// named by a redirect.
+
+#include "platform/core/Arrays.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+
+#include <cstdint>
+#include <memory>
+
+class WebResponse;
+
+class NetAccess : public ObjectBase {
+    CENWU_DECLARE_CLASS(NetAccess, ObjectBase)
+
+public:
+    enum Method { Get = 0, Post = 1, Head = 2, Put = 3, Options = 4, Delete = 5, Trace = 6, Connect = 7, Patch = 8 };
+
+    NetAccess();
+    ~NetAccess() override;
+
+    // One transfer. reply is cleared first and filled with what arrived.
+    //   body: null = no body (a POST then sends an empty one)
+    //   headerLines: "Name: value" each
+    //   cookies: the Cookie header's content; empty sends none (the handle's own
+    //            cookie engine still sends what earlier replies set)
+    //   acceptEncoding: empty = every encoding libcurl decodes
+    //   proxy: empty = direct, ProxyFromEnvironment() = the proxy variables of
+    //          the environment, else the proxy's address ("http://host:port")
+    //   timeoutMs: for the whole transfer, redirects included; below 1 = none
+    // HTTP redirects are followed up to MaxRedirects. Returns true when a
+    // response arrived (of any status). On failure the body is empty and the
+    // reason is in reply.ErrorCode/ErrorText.
+    bool SendRequest(WebResponse& reply, const Text& url, int method, const ByteBlock* body,
+                     const TextArray& headerLines, const Text& cookies, const Text& acceptEncoding,
+                     const Text& proxy, const Text& proxyUser, const Text& proxyPassword, int timeoutMs);
+
+    // Forgets every cookie the handle's cookie engine holds.
+    void ClearCookies();
+
+    // Proxy value that leaves the choice to the environment (http_proxy,
+    // https_proxy, no_proxy), which libcurl reads itself.
+    static Text ProxyFromEnvironment();
+
+    // Limits of this object (and its copies made afterwards).
+    void SetMaxBodyBytes(int64_t bytes) { maxBodyBytes_ = bytes; }
+    void SetMaxRedirects(int count) { maxRedirects_ = count; }
+    // Trusts the certificates in this PEM file in place of the system store
+    // (a private certificate authority); empty = the system store.
+    void SetCaFile(const Text& path) { caFile_ = path; }
+
+    // Host name of an absolute http(s) address, lower-cased, without port or
+    // user info; empty when there is none.
+    static Text HostOfUrl(const Text& url);
+    // True when both hosts are equal or share their registrable domain
+    // ("search.example.com" and "item.example.com"; "a.example.com.cn" and
+    // "b.example.com.cn"). IP addresses match only themselves.
+    static bool SameRegistrableDomain(const Text& hostA, const Text& hostB);
+
+protected:
+    void CopyFrom(const NetAccess& o);
+    bool SameAs(const NetAccess& o) const;
+
+private:
+    struct Handle;
+    std::shared_ptr<Handle> handle_;
+    int64_t maxBodyBytes_;
+    int maxRedirects_;
+    Text caFile_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The reply record of one HTTP transfer.
+
+#include "platform/core/Arrays.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+
+class WebResponse : public ObjectBase {
+    CENWU_DECLARE_CLASS(WebResponse, ObjectBase)
+
+public:
+    WebResponse() = default;
+
+    // Body of the last response, decoded from its content encoding; empty after
+    // any failure (a partial body is never kept).
+    ByteBlock Body;
+    // Header lines of every response in order, redirects included; each response
+    // starts with its status line ("HTTP/1.1 302 Found"). No line breaks.
+    TextArray HeaderLines;
+    // Values of the Set-Cookie lines of every response, in order, attributes kept.
+    TextArray SetCookies;
+    // Status of the last response; 0 when none arrived.
+    int StatusCode = 0;
+    // Address of the last request made (after redirects).
+    Text FinalUrl;
+    // 0 on success, else libcurl's code, with a readable description (for logs;
+    // never shown to the user).
+    int ErrorCode = 0;
+    Text ErrorText;
+
+    bool Failed() const { return ErrorCode != 0; }
+    void Clear();
+
+protected:
+    void CopyFrom(const WebResponse& o);
+    bool SameAs(const WebResponse& o) const;
+};

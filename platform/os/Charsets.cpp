@@ -1,0 +1,337 @@
+#include "platform/os/Charsets.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr char kUtf16[] = "UTF-16LE";
+// Names handled here rather than by iconv.
+constexpr char kHz[] = "#HZ";
+constexpr char kJapaneseAuto[] = "#JA-AUTO";
+
+struct Alias {
+    const char* name;    // upper case
+    const char* target;  // converter name
+};
+
+// Names glibc lacks or would read differently from Windows and browsers.
+const Alias kAliases[] = {
+    {"UTF-8", "UTF-8"}, {"UTF8", "UTF-8"}, {"UNICODE-1-1-UTF-8", "UTF-8"}, {"X-UNICODE20UTF8", "UTF-8"},
+    {"UTF-16", kUtf16}, {"UTF-16LE", kUtf16}, {"UNICODE", kUtf16}, {"UCS-2", kUtf16},
+    {"ISO-10646-UCS-2", kUtf16}, {"UTF-16BE", "UTF-16BE"}, {"UNICODEFFFE", "UTF-16BE"},
+    {"UTF-7", "UTF-7"}, {"X-UNICODE20UTF7", "UTF-7"},
+    // Pages labelled gb2312 often hold GBK-only characters such as 喆.
+    {"GBK", "CP936"}, {"GB2312", "CP936"}, {"X-GBK", "CP936"}, {"CP936", "CP936"}, {"MS936", "CP936"},
+    {"WINDOWS-936", "CP936"}, {"GB_2312-80", "CP936"}, {"GB_2312", "CP936"}, {"CHINESE", "CP936"},
+    {"CSGB2312", "CP936"}, {"ISO-IR-58", "CP936"}, {"EUC-CN", "CP936"}, {"X-EUC-CN", "CP936"},
+    {"GB18030", "GB18030"}, {"HZ-GB-2312", kHz}, {"HZ", kHz},
+    {"BIG5", "CP950"}, {"X-X-BIG5", "CP950"}, {"CN-BIG5", "CP950"}, {"CSBIG5", "CP950"}, {"CP950", "CP950"},
+    {"BIG5-HKSCS", "BIG5-HKSCS"},
+    {"SHIFT_JIS", "CP932"}, {"SHIFT-JIS", "CP932"}, {"SJIS", "CP932"}, {"X-SJIS", "CP932"},
+    {"MS_KANJI", "CP932"}, {"CSSHIFTJIS", "CP932"}, {"WINDOWS-31J", "CP932"}, {"CP932", "CP932"},
+    {"EUC-JP", "EUC-JP"}, {"X-EUC-JP", "EUC-JP"}, {"ISO-2022-JP", "ISO-2022-JP"}, {"CSISO2022JP", "ISO-2022-JP"},
+    {"_AUTODETECT", kJapaneseAuto}, {"_AUTODETECT_ALL", kJapaneseAuto},
+    {"KS_C_5601-1987", "CP949"}, {"KS_C_5601-1989", "CP949"}, {"KS_C_5601", "CP949"}, {"KSC5601", "CP949"},
+    {"KSC_5601", "CP949"}, {"EUC-KR", "CP949"}, {"CP949", "CP949"}, {"UHC", "CP949"}, {"KOREAN", "CP949"},
+    {"CSKSC56011987", "CP949"}, {"ISO-IR-149", "CP949"},
+    // As browsers do: Latin-1 and ASCII labels decode as windows-1252, Latin-5 as windows-1254.
+    {"ISO-8859-1", "CP1252"}, {"ISO8859-1", "CP1252"}, {"ISO_8859-1", "CP1252"}, {"LATIN1", "CP1252"},
+    {"L1", "CP1252"}, {"CP819", "CP1252"}, {"IBM819", "CP1252"}, {"US-ASCII", "CP1252"}, {"ASCII", "CP1252"},
+    {"WINDOWS-1252", "CP1252"}, {"X-CP1252", "CP1252"}, {"CP1252", "CP1252"},
+    {"ISO-8859-9", "CP1254"}, {"ISO8859-9", "CP1254"}, {"ISO_8859-9", "CP1254"}, {"LATIN5", "CP1254"},
+    {"WINDOWS-1254", "CP1254"}, {"CP1254", "CP1254"},
+    {"WINDOWS-1250", "CP1250"}, {"WINDOWS-1251", "CP1251"}, {"WINDOWS-1253", "CP1253"},
+    {"WINDOWS-1255", "CP1255"}, {"WINDOWS-1256", "CP1256"}, {"WINDOWS-1257", "CP1257"},
+    {"WINDOWS-1258", "CP1258"}, {"WINDOWS-874", "WINDOWS-874"}, {"CP874", "WINDOWS-874"},
+    {"TIS-620", "WINDOWS-874"}, {"ASMO-708", "ISO-8859-6"}, {"ISO-8859-8-I", "ISO-8859-8"},
+    {"IBM852", "CP852"}, {"CP852", "CP852"}, {"DOS-862", "CP862"}, {"IBM862", "CP862"}, {"CP862", "CP862"},
+    {"CP866", "CP866"}, {"IBM866", "CP866"}, {"KOI8-R", "KOI8-R"}, {"KOI8-RU", "KOI8-RU"},
+    {"KOI8-U", "KOI8-U"},
+};
+
+struct CodePageName {
+    unsigned codePage;
+    const char16_t* name;
+};
+
+const CodePageName kCodePages[] = {
+    {708, u"ASMO-708"},      {720, u"DOS-720"},        {28596, u"iso-8859-6"},   {1256, u"windows-1256"},
+    {1257, u"windows-1257"}, {852, u"ibm852"},         {28592, u"iso-8859-2"},   {1250, u"windows-1250"},
+    {936, u"gbk"},           {950, u"big5"},           {862, u"DOS-862"},        {866, u"cp866"},
+    {874, u"windows-874"},   {932, u"shift_jis"},      {949, u"ks_c_5601-1987"}, {1251, u"windows-1251"},
+    {1252, u"iso-8859-1"},   {1253, u"windows-1253"},  {1254, u"iso-8859-9"},    {1255, u"windows-1255"},
+    {1258, u"windows-1258"}, {20866, u"koi8-r"},       {21866, u"koi8-u"},       {28595, u"iso-8859-5"},
+    {28597, u"iso-8859-7"},  {28598, u"iso-8859-8"},   {38598, u"iso-8859-8-i"}, {50932, u"_autodetect"},
+    {51932, u"euc-jp"},      {52936, u"hz-gb-2312"},   {65001, u"utf-8"},        {1200, u"utf-16le"},
+    {1201, u"utf-16be"},     {65000, u"utf-7"},        {54936, u"gb18030"},      {20127, u"us-ascii"},
+    {28591, u"iso-8859-1"},
+};
+
+bool SafeName(const std::string& s) {
+    if (s.empty() || s.size() > 40) return false;
+    for (char c : s) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// One converter per direction and name, per thread (iconv descriptors are not
+// thread-safe and cost a table load to open).
+class ConverterCache {
+public:
+    ~ConverterCache() {
+        for (auto& [k, cd] : map_)
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+    // nullptr-like (iconv_t)-1 when iconv does not know the pair.
+    iconv_t Get(const std::string& to, const std::string& from) {
+        std::string key = to + '\n' + from;
+        auto it = map_.find(key);
+        if (it == map_.end()) it = map_.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
+        iconv_t cd = it->second;
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return cd;
+    }
+
+private:
+    std::unordered_map<std::string, iconv_t> map_;
+};
+
+iconv_t GetConverter(const std::string& to, const std::string& from) {
+    thread_local ConverterCache cache;
+    return cache.Get(to, from);
+}
+
+bool Bad(iconv_t cd) { return cd == reinterpret_cast<iconv_t>(-1); }
+
+void AppendUtf16Le(Text& out, const char* bytes, size_t n) {
+    for (size_t i = 0; i + 1 < n; i += 2)
+        out += char16_t(uint8_t(bytes[i]) | (uint16_t(uint8_t(bytes[i + 1])) << 8));
+}
+
+// Decodes with U+FFFD for every byte that starts no valid sequence. strict
+// stops at the first such byte and returns false.
+bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool strict = false) {
+    char buf[4096];
+    char* in = const_cast<char*>(data);
+    size_t inLeft = size;
+    bool clean = true;
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        int err = errno;
+        AppendUtf16Le(out, buf, size_t(o - buf));
+        if (r != size_t(-1) || err == E2BIG) continue;
+        clean = false;
+        if (strict) return false;
+        out += char16_t(0xFFFD);
+        if (err == EINVAL) break;  // a sequence cut off by the end of the input
+        ++in;
+        --inLeft;
+    }
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &o, &oLeft);
+    AppendUtf16Le(out, buf, size_t(o - buf));
+    return clean;
+}
+
+// Encodes with "?" for every character the target lacks.
+void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out) {
+    ByteBlock src = ByteBlock::FromText(text);
+    char buf[4096];
+    char* in = reinterpret_cast<char*>(src.Data());
+    size_t inLeft = static_cast<size_t>(src.Size());
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        int err = errno;
+        out.Append(buf, size_t(o - buf));
+        if (r != size_t(-1) || err == E2BIG) continue;
+        // One character the target cannot hold (or a lone surrogate): "?".
+        size_t skip = 2;
+        if (inLeft >= 4) {
+            uint16_t a = uint16_t(uint8_t(in[0]) | (uint8_t(in[1]) << 8));
+            uint16_t b = uint16_t(uint8_t(in[2]) | (uint8_t(in[3]) << 8));
+            if (a >= 0xD800 && a <= 0xDBFF && b >= 0xDC00 && b <= 0xDFFF) skip = 4;
+        }
+        if (skip > inLeft || err == EINVAL) skip = inLeft;
+        in += skip;
+        inLeft -= skip;
+        char question[2] = {'?', 0};
+        char* q = question;
+        size_t qLeft = 2;
+        o = buf;
+        oLeft = sizeof buf;
+        if (iconv(cd, &q, &qLeft, &o, &oLeft) != size_t(-1)) out.Append(buf, size_t(o - buf));
+        else out.AppendByte('?');
+    }
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &o, &oLeft);
+    out.Append(buf, size_t(o - buf));
+}
+
+// HZ (RFC 1843): ASCII with "~{" ... "~}" around GB2312 pairs written with the
+// high bits cleared.
+void DecodeHz(const uint8_t* p, size_t n, Text& out) {
+    iconv_t gbk = GetConverter(kUtf16, "CP936");
+    bool gb = false;
+    size_t i = 0;
+    while (i < n) {
+        uint8_t c = p[i];
+        if (c == '~' && i + 1 < n) {
+            uint8_t d = p[i + 1];
+            if (d == '{') { gb = true; i += 2; continue; }
+            if (d == '}') { gb = false; i += 2; continue; }
+            if (d == '~' && !gb) { out += u'~'; i += 2; continue; }
+            if (d == '\n') { i += 2; continue; }
+        }
+        if (gb) {
+            if (c == '\n' || c == '\r') { out += char16_t(c); gb = false; ++i; continue; }
+            if (i + 1 < n && c >= 0x21 && c <= 0x7E && p[i + 1] >= 0x21 && p[i + 1] <= 0x7E) {
+                char pair[2] = {char(c | 0x80), char(p[i + 1] | 0x80)};
+                iconv(gbk, nullptr, nullptr, nullptr, nullptr);
+                DecodeWith(gbk, pair, 2, out);
+                i += 2;
+                continue;
+            }
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        out += c < 0x80 ? char16_t(c) : char16_t(0xFFFD);
+        ++i;
+    }
+}
+
+void EncodeHz(const Text& text, ByteBlock& out) {
+    iconv_t gbk = GetConverter("CP936", kUtf16);
+    bool gb = false;
+    auto ascii = [&](char c) {
+        if (gb) { out.Append("~}", 2); gb = false; }
+        if (c == '~') out.AppendByte('~');
+        out.AppendByte(uint8_t(c));
+    };
+    for (int i = 0; i < text.Length(); ++i) {
+        char16_t c = text.At(i);
+        if (c < 0x80) { ascii(char(c)); continue; }
+        ByteBlock one;
+        iconv(gbk, nullptr, nullptr, nullptr, nullptr);
+        EncodeWith(gbk, Text(std::u16string(1, c)), one);
+        // Only GB2312 pairs (both bytes A1..FE) can be written in HZ.
+        if (one.Size() == 2 && one.At(0) >= 0xA1 && one.At(0) <= 0xFE && one.At(1) >= 0xA1 && one.At(1) <= 0xFE) {
+            if (!gb) { out.Append("~{", 2); gb = true; }
+            out.AppendByte(one.At(0) & 0x7F);
+            out.AppendByte(one.At(1) & 0x7F);
+        } else {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.Length() && text.At(i + 1) >= 0xDC00 &&
+                text.At(i + 1) <= 0xDFFF)
+                ++i;
+            ascii('?');
+        }
+    }
+    if (gb) out.Append("~}", 2);
+}
+
+// Japanese with the encoding guessed: escapes mean ISO-2022-JP, else EUC-JP
+// when the bytes are valid EUC-JP but not Shift_JIS, else Shift_JIS.
+std::string GuessJapanese(const uint8_t* p, size_t n) {
+    if (std::memchr(p, 0x1B, n)) return "ISO-2022-JP";
+    Text scratch;
+    const char* d = reinterpret_cast<const char*>(p);
+    if (!DecodeWith(GetConverter(kUtf16, "CP932"), d, n, scratch, true)) {
+        scratch.Clear();
+        if (DecodeWith(GetConverter(kUtf16, "EUC-JP"), d, n, scratch, true)) return "EUC-JP";
+    }
+    return "CP932";
+}
+
+}  // namespace
+
+unsigned GetACP() { return kSystemCodePage; }
+
+std::string ResolveCharsetName(const Text& charset) {
+    std::string upper = charset.Trimmed().ToUpperAscii().ToUtf8();
+    for (const Alias& a : kAliases)
+        if (upper == a.name) return a.target;
+    // Other names iconv knows pass through (restricted to plain name characters so
+    // that no "//" option can ride along).
+    if (!SafeName(upper)) return {};
+    if (Bad(GetConverter(kUtf16, upper)) || Bad(GetConverter(upper, kUtf16))) return {};
+    return upper;
+}
+
+bool IsCharsetKnown(const Text& charset) { return !ResolveCharsetName(charset).empty(); }
+
+bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out) {
+    out.Clear();
+    std::string name = ResolveCharsetName(charset);
+    if (name.empty()) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (!p || size == 0) return true;
+    if (name == kHz) {
+        DecodeHz(p, size, out);
+        return true;
+    }
+    if (name == kJapaneseAuto) name = GuessJapanese(p, size);
+    iconv_t cd = GetConverter(kUtf16, name);
+    if (Bad(cd)) return false;
+    out.Reserve(static_cast<int>(size));
+    DecodeWith(cd, reinterpret_cast<const char*>(p), size, out);
+    return true;
+}
+
+bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out) {
+    return DecodeCharset(charset, bytes.Data(), static_cast<size_t>(bytes.Size()), out);
+}
+
+bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out) {
+    out.Clear();
+    std::string name = ResolveCharsetName(charset);
+    if (name.empty()) return false;
+    if (name == kHz) {
+        EncodeHz(text, out);
+        return true;
+    }
+    if (name == kJapaneseAuto) name = "CP932";
+    iconv_t cd = GetConverter(name, kUtf16);
+    if (Bad(cd)) return false;
+    EncodeWith(cd, text, out);
+    return true;
+}
+
+Text CodePageCharsetName(unsigned codePage) {
+    if (codePage == 0) codePage = kSystemCodePage;
+    for (const CodePageName& c : kCodePages)
+        if (c.codePage == codePage) return Text(c.name);
+    return Text();
+}
+
+Text MultiByteToWideChar(unsigned codePage, const void* data, size_t size) {
+    Text out;
+    DecodeCharset(CodePageCharsetName(codePage), data, size, out);
+    return out;
+}
+
+ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
+    ByteBlock out;
+    EncodeCharset(CodePageCharsetName(codePage), text, out);
+    return out;
+}
+
+// The system code page conversions the core types declare.
+Text Text::FromAnsiBytes(const ByteBlock& bytes) {
+    return MultiByteToWideChar(kSystemCodePage, bytes.Data(), static_cast<size_t>(bytes.Size()));
+}
+
+ByteBlock ByteBlock::FromTextAnsi(const Text& t) { return WideCharToMultiByte(kSystemCodePage, t); }

@@ -1,0 +1,38 @@
+#pragma once
+// Charset conversion over iconv, with the substitutions Windows makes: a byte
+// sequence that is not valid in the source becomes U+FFFD and decoding goes on
+// (iconv alone stops there and would cut pages short); a character the target
+// cannot hold becomes "?". Charset names are matched without regard to ASCII
+// case and go through an alias table (gb2312 decodes as GBK, big5 as CP950,
+// iso-8859-1 as windows-1252, ...). An unknown name fails with an empty result.
+
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Text.h"
+
+#include <cstddef>
+#include <string>
+
+// The system code page: 936 (GBK).
+constexpr unsigned kSystemCodePage = 936;
+constexpr unsigned kCodePageUtf8 = 65001;
+unsigned GetACP();
+
+// The converter name a charset name resolves to; "" when the name is unknown.
+std::string ResolveCharsetName(const Text& charset);
+bool IsCharsetKnown(const Text& charset);
+
+// Bytes in the named charset to text; a byte-order mark is kept as U+FEFF.
+// False (and out empty) for an unknown name.
+bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out);
+bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out);
+// Text to bytes in the named charset, without a byte-order mark.
+// False (and out empty) for an unknown name.
+bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out);
+
+// The Windows code-page forms. 0 (the ANSI code page) and 936 are GBK, 65001 is
+// UTF-8, 1200/1201 UTF-16LE/BE; other code pages by their charset name. The
+// whole input is converted (zeros included). Empty for an unknown code page.
+Text MultiByteToWideChar(unsigned codePage, const void* data, size_t size);
+ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text);
+// The charset name of a Windows code page, "" when unknown.
+Text CodePageCharsetName(unsigned codePage);

@@ -1,0 +1,148 @@
+#include "platform/os/Files.h"
+
+#include <cerrno>
+#include <climits>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string NativePath(const Text& path) { return path.ToUtf8(); }
+
+Text PathFromNative(const std::string& native) { return Text::FromUtf8(native); }
+
+bool PathExists(const Text& path) {
+    if (path.IsEmpty()) return false;
+    struct stat st {};
+    return stat(NativePath(path).c_str(), &st) == 0;
+}
+
+bool IsDirectory(const Text& path) {
+    if (path.IsEmpty()) return false;
+    struct stat st {};
+    return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectoryTree(const Text& path, bool ownerOnly) {
+    std::string p = NativePath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (p.empty()) return false;
+    mode_t mode = ownerOnly ? 0700 : 0777;
+    // Walk down from the root, creating what is missing.
+    for (size_t pos = 1; pos <= p.size(); ++pos) {
+        if (pos != p.size() && p[pos] != '/') continue;
+        std::string part = p.substr(0, pos);
+        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+            struct stat st {};
+            if (stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        }
+    }
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFileW(const Text& path) {
+    if (path.IsEmpty()) return false;
+    std::string p = NativePath(path);
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return unlink(p.c_str()) == 0;
+}
+
+bool ReadWholeFile(const Text& path, ByteBlock& out) {
+    out.Clear();
+    if (path.IsEmpty()) return false;
+    int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size > INT_MAX) {
+        close(fd);
+        return false;
+    }
+    auto& bytes = out.Bytes();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || bytes.size() + size_t(n) > size_t(INT_MAX)) {
+            close(fd);
+            out.Clear();
+            return false;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    close(fd);
+    return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly) {
+    if (path.IsEmpty()) return false;
+    std::string target = NativePath(path);
+    if (target.back() == '/') return false;
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A hidden name, so that folder listings never show a half-written file;
+    // shortened so that it stays within the file system's name limit.
+    if (name.size() > 200) name.resize(200);
+    std::string prefix = (slash == std::string::npos ? std::string() : dir) + "." + name + ".tmp-";
+
+    bool replacing = false;
+    mode_t keepMode = 0;
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        replacing = true;
+        keepMode = st.st_mode & 07777;
+        if (ownerOnly) keepMode &= 0700;
+    }
+    // O_EXCL with a fresh name; the kernel applies the umask to a new file's mode
+    // (changing the umask here would race with other threads).
+    static std::atomic<unsigned> counter{0};
+    std::string tmpl;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmpl = prefix + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = (!replacing || fchmod(fd, keepMode) == 0) &&
+              WriteAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    if (ok) ok = rename(tmpl.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(tmpl.c_str());
+    return ok;
+}
+
+bool SetOwnerOnly(const Text& path) {
+    if (path.IsEmpty()) return false;
+    std::string p = NativePath(path);
+    struct stat st {};
+    if (stat(p.c_str(), &st) != 0) return false;
+    return chmod(p.c_str(), S_ISDIR(st.st_mode) ? 0700 : 0600) == 0;
+}
+
+// Whole-file access of the core byte block.
+bool ByteBlock::LoadFile(const Text& path) { return ReadWholeFile(path, *this); }
+
+bool ByteBlock::SaveFile(const Text& path) const { return WriteFileAtomic(path, *this); }

@@ -1,0 +1,36 @@
+#pragma once
+// File system services. Program paths are Text in native form ("/" separators);
+// the file system sees them as UTF-8.
+
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Text.h"
+
+#include <string>
+
+// Program path <-> native (UTF-8) path.
+std::string NativePath(const Text& path);
+Text PathFromNative(const std::string& native);
+
+// True when a file or folder (or anything else) exists at the path; a dangling
+// link counts as absent. The empty path does not exist.
+bool PathExists(const Text& path);
+bool IsDirectory(const Text& path);
+// Creates the folder and every missing parent; true when the folder exists
+// afterwards. ownerOnly creates the new folders with mode 0700.
+bool CreateDirectoryTree(const Text& path, bool ownerOnly = false);
+// Removes one file (not a folder); true when it was removed.
+bool DeleteFileW(const Text& path);
+
+// Reads a whole file; false (and out empty) when it is missing, unreadable, a
+// folder or larger than 2 GB.
+bool ReadWholeFile(const Text& path, ByteBlock& out);
+// Replaces the file's content atomically: the bytes go to a temporary file in
+// the same folder, which is then renamed over the target, so a failure leaves
+// the old file whole. An existing file keeps its permission bits; a new one gets
+// the usual ones, or 0600 with ownerOnly. False on an empty path or any failure.
+bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);
+inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
+    return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);
+}
+// Restricts a file to its owner (0600) or a folder (0700); true on success.
+bool SetOwnerOnly(const Text& path);

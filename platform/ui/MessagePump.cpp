@@ -1,0 +1,58 @@
+#include "platform/ui/MessagePump.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> g_quitRequested{false};
+std::atomic<int> g_exitCode{0};
+
+class QuitWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Quit && watched == QCoreApplication::instance()) RequestQuit(0);
+        return false;
+    }
+};
+
+QPointer<QuitWatcher> g_watcher;
+}  // namespace
+
+void WatchQuitEvents() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_watcher) return;
+    g_watcher = new QuitWatcher(app);
+    app->installEventFilter(g_watcher);
+}
+
+void ProcessPendingMessages() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    if (g_quitRequested.load()) return;
+    // processEvents takes what is pending now (posted events, input, due timers)
+    // and returns without waiting.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool IsQuitRequested() { return g_quitRequested.load(); }
+
+int RequestedExitCode() { return g_quitRequested.load() ? g_exitCode.load() : 0; }
+
+void RequestQuit(int exitCode) {
+    g_exitCode.store(exitCode);
+    g_quitRequested.store(true);
+}
+
+void ClearQuitRequest() {
+    g_quitRequested.store(false);
+    g_exitCode.store(0);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The user-interface thread's message processing for waits and long loops.
+
+// Dispatches every event waiting for the user-interface thread (input, paint,
+// timers, posted calls) and returns. A quit request is never consumed here: once
+// one is pending, nothing more is dispatched and it stays pending for the main
+// loop. Without an application object, or off the user-interface thread, it does
+// nothing.
+void ProcessPendingMessages();
+
+// True while a quit request (Application::Quit) waits for the main loop to see it.
+bool IsQuitRequested();
+// The exit code of the pending quit request (0 when none).
+int RequestedExitCode();
+// Records a quit request; Application::Quit calls it.
+void RequestQuit(int exitCode);
+// Makes Qt's own quit requests (the last window closed, a session ending) count
+// as quit requests too; Application::Create calls it.
+void WatchQuitEvents();
+// Takes the pending request away (the main loop when it ends, and tests).
+void ClearQuitRequest();

@@ -1,0 +1,163 @@
+#include "platform/ui/ShellServices.h"
+
+#include "platform/os/Files.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <sys/stat.h>
+
+namespace {
+
+QString ToQ(const Text& t) {
+    return QString::fromUtf16(t.Data(), t.Length());
+}
+
+Text FromQ(const QString& s) { return Text(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
+
+bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+class SystemShell final : public ShellServices {
+public:
+    bool SetClipboardText(const Text& text) override {
+        if (!HasGui()) return false;
+        QClipboard* cb = QGuiApplication::clipboard();
+        if (!cb) return false;
+        cb->setText(ToQ(text));
+        return true;
+    }
+
+    Text GetClipboardText() override {
+        if (!HasGui()) return Text();
+        QClipboard* cb = QGuiApplication::clipboard();
+        return cb ? FromQ(cb->text()) : Text();
+    }
+
+    int ShowMessageBox(const Text& text, const Text& caption, unsigned style) override {
+        if (!HasGui()) return 0;
+        unsigned buttons = style & kMbButtonsMask;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (style & kMbIconMask) {
+            case MB_ICONERROR: icon = QMessageBox::Critical; break;
+            case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+            case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+            case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+            default: break;
+        }
+        QPointer<QMessageBox> box = new QMessageBox(icon, ToQ(caption), ToQ(text));
+        box->setAttribute(Qt::WA_DeleteOnClose, false);
+        int closeAnswer = IDCANCEL;
+        switch (buttons) {
+            case MB_OKCANCEL:
+                box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                box->setDefaultButton(QMessageBox::Ok);
+                box->setEscapeButton(QMessageBox::Cancel);
+                break;
+            case MB_YESNOCANCEL:
+                box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                box->setDefaultButton(QMessageBox::Yes);
+                box->setEscapeButton(QMessageBox::Cancel);
+                break;
+            case MB_YESNO:
+                box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                box->setDefaultButton(QMessageBox::Yes);
+                box->setEscapeButton(QMessageBox::No);
+                closeAnswer = IDNO;
+                break;
+            default:
+                box->setStandardButtons(QMessageBox::Ok);
+                box->setEscapeButton(QMessageBox::Ok);
+                closeAnswer = IDOK;
+                break;
+        }
+        // Without an owner the box blocks no other window, as on Windows; a local
+        // loop waits for it.
+        box->setWindowModality(Qt::NonModal);
+        int answer = closeAnswer;
+        QEventLoop loop;
+        QObject::connect(box, &QMessageBox::finished, &loop, [&](int) { loop.quit(); });
+        QObject::connect(box, &QMessageBox::buttonClicked, &loop, [&](QAbstractButton* b) {
+            switch (box->standardButton(b)) {
+                case QMessageBox::Ok: answer = IDOK; break;
+                case QMessageBox::Cancel: answer = IDCANCEL; break;
+                case QMessageBox::Yes: answer = IDYES; break;
+                case QMessageBox::No: answer = IDNO; break;
+                default: break;
+            }
+        });
+        box->show();
+        box->raise();
+        box->activateWindow();
+        loop.exec();
+        delete box.data();
+        return answer;
+    }
+
+    bool OpenUrl(const Text& url) override {
+        if (!HasGui() || !IsWebAddress(url)) return false;
+        return QDesktopServices::openUrl(QUrl(ToQ(url.Trimmed()), QUrl::TolerantMode));
+    }
+
+    bool OpenPath(const Text& path) override {
+        if (!HasGui() || path.First() != u'/') return false;
+        struct stat st {};
+        if (stat(NativePath(path).c_str(), &st) != 0) return false;
+        bool folder = S_ISDIR(st.st_mode);
+        if (!folder && (!S_ISREG(st.st_mode) || (st.st_mode & 0111))) return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+    }
+
+    void Beep() override {
+        if (HasGui()) QApplication::beep();
+    }
+};
+
+std::atomic<ShellServices*> g_installed{nullptr};
+
+}  // namespace
+
+ShellServices& ShellServices::System() {
+    static SystemShell shell;
+    return shell;
+}
+
+ShellServices& ShellServices::Current() {
+    ShellServices* s = g_installed.load();
+    return s ? *s : System();
+}
+
+void ShellServices::Install(ShellServices* services) { g_installed.store(services); }
+
+bool IsWebAddress(const Text& url) {
+    Text t = url.Trimmed();
+    if (!t.StartsWith(u"http://", true) && !t.StartsWith(u"https://", true)) return false;
+    QUrl u(ToQ(t), QUrl::TolerantMode);
+    if (!u.isValid()) return false;
+    QString scheme = u.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
+}
+
+bool SetClipboardText(const Text& text) { return ShellServices::Current().SetClipboardText(text); }
+
+Text GetClipboardText() { return ShellServices::Current().GetClipboardText(); }
+
+int MessageBoxW(void*, const Text& text, const Text& caption, unsigned style) {
+    return ShellServices::Current().ShowMessageBox(text, caption, style);
+}
+
+bool OpenInShell(const Text& address, int) {
+    ShellServices& shell = ShellServices::Current();
+    if (IsWebAddress(address)) return shell.OpenUrl(address);
+    if (address.First() == u'/') return shell.OpenPath(address);
+    return false;
+}
+
+void Beep() { ShellServices::Current().Beep(); }

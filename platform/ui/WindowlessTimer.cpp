@@ -1,0 +1,109 @@
+#include "platform/ui/WindowlessTimer.h"
+
+#include "platform/os/Clock.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimerEvent>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kMinimumIntervalMs = 10;
+
+struct Entry {
+    int qtId = 0;
+    std::shared_ptr<std::function<void(uintptr_t)>> procedure;
+};
+
+// Owns the Qt timers; lives on the user-interface thread as a child of the
+// application object, so it goes away with it.
+class TimerHost : public QObject {
+public:
+    explicit TimerHost(QObject* parent) : QObject(parent) {}
+
+    uintptr_t Start(int intervalMs, std::function<void(uintptr_t)> procedure) {
+        int qtId = startTimer(intervalMs < kMinimumIntervalMs ? kMinimumIntervalMs : intervalMs);
+        if (qtId == 0) return 0;
+        uintptr_t id = NextId();
+        byId_[id] = Entry{qtId, std::make_shared<std::function<void(uintptr_t)>>(std::move(procedure))};
+        byQt_[qtId] = id;
+        return id;
+    }
+
+    bool Kill(uintptr_t id) {
+        auto it = byId_.find(id);
+        if (it == byId_.end()) return false;
+        killTimer(it->second.qtId);
+        byQt_.erase(it->second.qtId);
+        byId_.erase(it);
+        return true;
+    }
+
+    int Count() const { return static_cast<int>(byId_.size()); }
+
+protected:
+    void timerEvent(QTimerEvent* e) override {
+        auto q = byQt_.find(e->timerId());
+        if (q == byQt_.end()) return;
+        uintptr_t id = q->second;
+        // Hold the procedure: it may kill its own timer while it runs.
+        auto procedure = byId_[id].procedure;
+        if (procedure && *procedure) (*procedure)(id);
+    }
+
+private:
+    uintptr_t NextId() {
+        do {
+            ++lastId_;
+        } while (lastId_ == 0 || byId_.count(lastId_));
+        return lastId_;
+    }
+
+    std::map<uintptr_t, Entry> byId_;
+    std::map<int, uintptr_t> byQt_;
+    uintptr_t lastId_ = 0;
+};
+
+QPointer<TimerHost> g_host;
+
+TimerHost* Host() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return nullptr;
+    if (!g_host) g_host = new TimerHost(app);
+    return g_host;
+}
+
+}  // namespace
+
+uintptr_t WindowlessTimer::Start(int intervalMs, std::function<void(uintptr_t)> procedure) {
+    if (!procedure) return 0;
+    TimerHost* host = Host();
+    return host ? host->Start(intervalMs, std::move(procedure)) : 0;
+}
+
+bool WindowlessTimer::Kill(uintptr_t id) {
+    if (id == 0) return false;
+    TimerHost* host = Host();
+    return host && host->Kill(id);
+}
+
+int WindowlessTimer::Count() {
+    TimerHost* host = Host();
+    return host ? host->Count() : 0;
+}
+
+uintptr_t SetTimer(void* window, uintptr_t, unsigned intervalMs, TimerProc proc) {
+    if (window || !proc) return 0;
+    int ms = intervalMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(intervalMs);
+    return WindowlessTimer::Start(ms, [proc](uintptr_t id) { proc(nullptr, kWmTimer, id, GetTickCount()); });
+}
+
+bool KillTimer(void* window, uintptr_t id) {
+    if (window) return false;
+    return WindowlessTimer::Kill(id);
+}

@@ -1,0 +1,281 @@
+#include "platform/browser/EdgeBrowserBox.h"
+
+#include "platform/browser/BrowserRuntime.h"
+#include "platform/browser/WebViewCookieManager.h"
+#include "platform/browser/WebViewHostWnd.h"
+#include "tests/platform_browser/BrowserTestUtil.h"
+#include "tools/testserver/TestCertificate.h"
+#include "tools/testserver/TestServer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+Text T(const std::string& s) { return Text::FromUtf8(s); }
+
+const char* kLatePage =
+    "<html><body><p>waiting</p><script>"
+    "setTimeout(function(){var d=document.createElement('div');d.id='J_'+'marker';"
+    "d.textContent='ready';document.body.appendChild(d);},300);"
+    "</script></body></html>";
+
+// The engine keeps connections open; closing them lets the server stop at once.
+TestReply Page(const std::string& body) { return TestReply::Page(body).WithHeader("Connection", "close"); }
+
+class EdgeBrowserBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.On("/page", Page("<html><body><p>OLDMARK</p></body></html>"));
+        server_.On("/late", Page(kLatePage));
+        server_.On("/set-cookies", Page("<p>cookies</p>")
+                                       .WithHeader("Set-Cookie", "plain=1; Path=/")
+                                       .WithHeader("Set-Cookie", "secret=2; Path=/; HttpOnly")
+                                       .WithHeader("Set-Cookie", "deep=3; Path=/other"));
+        server_.On("/other/echo", Page("<p>echo</p>"));
+        server_.On("/echo", Page("<p>echo</p>"));
+        server_.On("/favicon.ico", TestReply::Page("", "image/x-icon").WithHeader("Connection", "close"));
+        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(box_.CreateWindowIn(nullptr));
+        box_.SetBounds(0, 0, 800, 600);
+        box_.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
+            ++completed_;
+            lastOk_ = a.Arg1 != 0;
+            return 0;
+        });
+        box_.GetCookieManager()->DeleteAllCookies();
+    }
+
+    // Loads the address and waits (bounded) for the navigation to end.
+    bool Load(const std::string& url) {
+        int before = completed_;
+        if (!box_.Navigate(T(url))) return false;
+        return PumpUntil(10000, [&] { return completed_ > before; }) && lastOk_;
+    }
+
+    Text Html() { return box_.GetHostWnd()->ExecuteScriptSync(u"document.documentElement.outerHTML"); }
+
+    TestServer server_;
+    EdgeBrowserBox box_;
+    int completed_ = 0;
+    bool lastOk_ = false;
+};
+
+TEST_F(EdgeBrowserBoxTest, PollingFindsContentAddedLater) {
+    ASSERT_TRUE(Load(server_.Url("/late")));
+    EXPECT_FALSE(Html().Contains(u"J_marker"));
+    bool found = false;
+    for (int poll = 0; poll < 50 && !found; ++poll) {
+        PumpFor(100);
+        found = Html().Contains(u"J_marker");
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    WebViewHostWnd* host = box_.GetHostWnd();
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    Text slow = host->ExecuteScriptSync(
+        u"(function(){var t=Date.now();while(Date.now()-t<1500){}return 'slow';})()", &status);
+    qint64 waited = clock.elapsed();
+    EXPECT_EQ(slow, Text());
+    EXPECT_EQ(status, -2);
+    EXPECT_GE(waited, 450);
+    EXPECT_LT(waited, 1200);
+    // Whatever answers while the page is still busy, it is never the late 'slow'.
+    Text second = host->ExecuteScriptSync(u"'second'");
+    EXPECT_NE(second, Text(u"\"slow\""));
+    PumpFor(1500);
+    EXPECT_EQ(host->ExecuteScriptSync(u"'third'"), Text(u"\"third\""));
+}
+
+TEST_F(EdgeBrowserBoxTest, ResultsComeBackAsJsonText) {
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    struct Case {
+        const char16_t* script;
+        const char16_t* json;
+    };
+    const Case cases[] = {
+        {u"'a\"b\\n'", u"\"a\\\"b\\n\""},
+        {u"'中文'", u"\"中文\""},
+        {u"1+1", u"2"},
+        {u"1.5", u"1.5"},
+        {u"true", u"true"},
+        {u"({x:1})", u"{\"x\":1}"},
+        {u"[1,'a']", u"[1,\"a\"]"},
+        {u"null", u""},
+        {u"undefined", u""},
+        {u"throw new Error('boom')", u""},
+        {u"this is not script", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(box_.GetHostWnd()->ExecuteScriptSync(c.script)), U8(c.json)) << U8(c.script);
+}
+
+TEST_F(EdgeBrowserBoxTest, ServerCookiesMatchTheRulesAndSurviveTheBlankPage) {
+    WebViewCookieManager* jar = box_.GetCookieManager();
+    WebViewHostWnd* host = box_.GetHostWnd();
+    ASSERT_TRUE(Load(server_.Url("/set-cookies")));
+    // Empty address: the page shown.
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "plain=1; secret=2");
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, T(server_.Url("/other/x")))), "deep=3; plain=1; secret=2");
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, T(server_.Url("/otherwise")))), "plain=1; secret=2");
+
+    ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
+    // The blank page is not a web page: the empty address still means the last one.
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "plain=1; secret=2");
+
+    // The engine sends what the mirror says.
+    ASSERT_TRUE(Load(server_.Url("/other/echo")));
+    auto echo = server_.RequestsTo("/other/echo");
+    ASSERT_EQ(echo.size(), 1u);
+    EXPECT_EQ(echo[0].Header("Cookie"), "deep=3; plain=1; secret=2");
+
+    jar->DeleteAllCookies();
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "");
+    ASSERT_TRUE(Load(server_.Url("/echo")));
+    auto after = server_.RequestsTo("/echo");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(after[0].HasHeader("Cookie"));
+    EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "");
+}
+
+TEST_F(EdgeBrowserBoxTest, UserAgentIsTheEnginesWithoutItsToken) {
+    Text ua = box_.GetHostWnd()->GetUserAgent();
+    EXPECT_FALSE(ua.IsEmpty());
+    EXPECT_FALSE(ua.Contains(u"QtWebEngine"));
+    EXPECT_TRUE(ua.Contains(u"Chrome/"));
+    EXPECT_FALSE(ua.Contains(u"  "));
+    ASSERT_TRUE(Load(server_.Url("/echo")));
+    auto seen = server_.RequestsTo("/echo");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Header("User-Agent"), U8(ua));
+}
+
+TEST_F(EdgeBrowserBoxTest, BlankPageHasReplacedTheOldOneOnReturn) {
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(Load(server_.Url("/page")));
+        ASSERT_TRUE(Html().Contains(u"OLDMARK"));
+        ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
+        Text now = Html();
+        EXPECT_TRUE(now.Contains(u"<a href=")) << U8(now);
+        EXPECT_FALSE(now.Contains(u"OLDMARK"));
+    }
+    // Also right after a navigation that is stopped half-way.
+    server_.On("/slow", Page("<p>SLOWMARK</p>").WithDelay(300));
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/slow"))));
+    PumpFor(50);
+    box_.Stop();
+    ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
+    EXPECT_TRUE(Html().Contains(u"<a href="));
+}
+
+TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {
+    struct Case {
+        const char16_t* url;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {u"javascript:document.title='x'", false},
+        {u"file:///etc/passwd", false},
+        {u"data:text/html,<p>x</p>", false},
+        {u"", false},
+        {u"http://", false},
+        {u"about:blank", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(box_.Navigate(c.url), c.accepted) << U8(c.url);
+    EXPECT_TRUE(box_.Navigate(T(server_.Url("/page"))));
+}
+
+TEST_F(EdgeBrowserBoxTest, PopupWindowsAreSuppressed) {
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    server_.On("/popup", Page("<p>popup</p>"));
+    box_.GetHostWnd()->ExecuteScriptSync(T("window.open('" + server_.Url("/popup") + "'); 1"));
+    PumpFor(500);
+    EXPECT_EQ(server_.RequestsTo("/popup").size(), 0u);
+}
+
+TEST_F(EdgeBrowserBoxTest, CertificateErrorsAreNeverAccepted) {
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.IsValid());
+    TestServer tls;
+    tls.On("/secret", Page("<p>SECRETMARK</p>"));
+    ASSERT_TRUE(tls.StartTls(certificate));
+    int before = completed_;
+    ASSERT_TRUE(box_.Navigate(T(tls.Url("/secret"))));
+    ASSERT_TRUE(PumpUntil(10000, [&] { return completed_ > before; }));
+    EXPECT_FALSE(lastOk_);
+    EXPECT_EQ(tls.RequestsTo("/secret").size(), 0u);
+    EXPECT_FALSE(Html().Contains(u"SECRETMARK"));
+}
+
+TEST_F(EdgeBrowserBoxTest, EventsReportTheNavigation) {
+    Text started, source;
+    box_.NavigationStarting.Bind([&](ObjectBase*, intptr_t, EventArgs& a) { started = a.TextArg; return 0; });
+    box_.SourceChanged.Bind([&](ObjectBase*, intptr_t, EventArgs& a) { source = a.TextArg; return 0; });
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    EXPECT_EQ(U8(started), server_.Url("/page"));
+    EXPECT_EQ(U8(source), server_.Url("/page"));
+    EXPECT_EQ(U8(box_.GetSource()), server_.Url("/page"));
+}
+
+TEST_F(EdgeBrowserBoxTest, HandlersMayDestroyTheWindow) {
+    box_.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+        ++completed_;
+        box_.DestroyWindow();
+        return 0;
+    });
+    int before = completed_;
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/page"))));
+    EXPECT_TRUE(PumpUntil(10000, [&] { return completed_ > before; }));
+    EXPECT_FALSE(box_.IsWindowCreated());
+    EXPECT_EQ(box_.GetHostWnd(), nullptr);
+    PumpFor(100);
+}
+
+TEST_F(EdgeBrowserBoxTest, WindowDestroyedDuringAScriptWait) {
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    WebViewHostWnd* host = box_.GetHostWnd();
+    QTimer::singleShot(100, [this] { box_.DestroyWindow(); });
+    Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<400){}return 1;})()");
+    EXPECT_EQ(r, Text());
+    EXPECT_FALSE(box_.IsWindowCreated());
+}
+
+TEST(EdgeBrowserBoxWithoutWindow, AnswersEmpty) {
+    EdgeBrowserBox box;
+    EXPECT_FALSE(box.IsWindowCreated());
+    EXPECT_EQ(box.GetHostWnd(), nullptr);
+    EXPECT_FALSE(box.Navigate(u"http://127.0.0.1/"));
+    EXPECT_FALSE(box.NavigateToString(u"<a href=\"ok\">"));
+    EXPECT_EQ(box.GetSource(), Text());
+    box.Stop();
+    WebViewHostWnd host;
+    EXPECT_EQ(host.ExecuteScriptSync(u"1"), Text());
+    EXPECT_EQ(host.GetUserAgent(), Text());
+}
+
+TEST(BrowserProfileTest, FolderIsOwnerOnlyAndRuntimeIsFound) {
+    EdgeBrowserBox box;
+    ASSERT_TRUE(box.CreateWindowIn(nullptr));
+    struct stat st {};
+    ASSERT_EQ(stat(EdgeBrowserBox::ProfileFolder().ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_TRUE(EdgeBrowserBox::GetRuntimeVersion().Contains(u"Chromium"));
+    EXPECT_EQ(MissingBrowserRuntimeParts(), Text());
+    SetBrowserRuntimeProbe([] { return Text(); });
+    EXPECT_EQ(EdgeBrowserBox::GetRuntimeVersion(), Text());
+    SetBrowserRuntimeProbe(nullptr);
+    EXPECT_FALSE(EdgeBrowserBox::GetRuntimeVersion().IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "platform/browser/WebViewCookieManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BrowserCookie Cookie(const char16_t* name, const char16_t* value, const char16_t* domain,
+                     const char16_t* path = u"/", bool secure = false, int64_t expires = 0) {
+    BrowserCookie c;
+    c.Name = name;
+    c.Value = value;
+    c.Domain = domain;
+    c.Path = path;
+    c.Secure = secure;
+    c.Expires = expires;
+    return c;
+}
+
+constexpr int64_t kNow = 1'800'000'000;
+
+struct MatchCase {
+    const char* name;
+    const char16_t* address;
+    const char16_t* expected;
+};
+
+// One jar, many addresses: domain, path, secure and expiry rules.
+TEST(WebViewCookieManagerTest, MatchesAsBrowsersDo) {
+    WebViewCookieManager jar;
+    jar.OnCookieAdded(Cookie(u"host", u"1", u"shop.example.com"));
+    jar.OnCookieAdded(Cookie(u"dom", u"2", u".example.com"));
+    jar.OnCookieAdded(Cookie(u"sec", u"3", u"shop.example.com", u"/", true));
+    jar.OnCookieAdded(Cookie(u"deep", u"4", u"shop.example.com", u"/a"));
+    jar.OnCookieAdded(Cookie(u"slash", u"5", u"shop.example.com", u"/a/"));
+    jar.OnCookieAdded(Cookie(u"old", u"6", u"shop.example.com", u"/", false, kNow - 1));
+    jar.OnCookieAdded(Cookie(u"live", u"7", u"shop.example.com", u"/", false, kNow + 60));
+    jar.OnCookieAdded(Cookie(u"other", u"8", u"other.com"));
+
+    const MatchCase cases[] = {
+        {"host-only and domain cookie", u"http://shop.example.com/", u"host=1; dom=2; live=7"},
+        {"https adds the secure one", u"https://shop.example.com/x", u"host=1; dom=2; sec=3; live=7"},
+        {"host case is folded", u"http://SHOP.Example.com/", u"host=1; dom=2; live=7"},
+        {"domain cookie on the bare domain", u"http://example.com/", u"dom=2"},
+        {"domain cookie on another sub-domain", u"http://www.example.com/", u"dom=2"},
+        {"suffix that is not a sub-domain", u"http://badexample.com/", u""},
+        {"host-only is not sent to a sub-domain", u"http://x.shop.example.com/", u"dom=2"},
+        {"path /a exactly", u"http://shop.example.com/a", u"deep=4; host=1; dom=2; live=7"},
+        {"longer paths first", u"http://shop.example.com/a/b", u"slash=5; deep=4; host=1; dom=2; live=7"},
+        {"/ab is not under /a", u"http://shop.example.com/ab", u"host=1; dom=2; live=7"},
+        {"query does not count as path", u"http://shop.example.com/?p=/a", u"host=1; dom=2; live=7"},
+        {"port is ignored", u"http://shop.example.com:8080/", u"host=1; dom=2; live=7"},
+        {"not a web address", u"ftp://shop.example.com/", u""},
+        {"empty address", u"", u""},
+        {"no scheme", u"shop.example.com/", u""},
+    };
+    for (const MatchCase& c : cases)
+        EXPECT_EQ(jar.GetCookies(c.address, kNow).ToUtf8(), Text(c.expected).ToUtf8()) << c.name;
+}
+
+TEST(WebViewCookieManagerTest, ReplaceRemoveAndDeleteAll) {
+    WebViewCookieManager jar;
+    int deleted = 0;
+    jar.SetDeleteAllHook([&] { ++deleted; });
+    jar.OnCookieAdded(Cookie(u"a", u"1", u"h.test"));
+    jar.OnCookieAdded(Cookie(u"b", u"2", u"h.test"));
+    // The store reports an overwrite as removed + added: the new one is the newer.
+    jar.OnCookieAdded(Cookie(u"a", u"9", u"h.test"));
+    EXPECT_EQ(jar.GetCookies(u"http://h.test/", kNow), Text(u"b=2; a=9"));
+    EXPECT_EQ(jar.Count(), 2);
+    // Same name on another path is another cookie; removal matches all three parts.
+    jar.OnCookieAdded(Cookie(u"a", u"p", u"h.test", u"/p"));
+    jar.OnCookieRemoved(Cookie(u"a", u"", u"h.test"));
+    EXPECT_EQ(jar.GetCookies(u"http://h.test/p", kNow), Text(u"a=p; b=2"));
+    // A cookie without a name goes out as its bare value.
+    jar.OnCookieAdded(Cookie(u"", u"bare", u"h.test"));
+    EXPECT_EQ(jar.GetCookies(u"http://h.test/", kNow), Text(u"b=2; bare"));
+    jar.DeleteAllCookies();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(jar.Count(), 0);
+    EXPECT_EQ(jar.GetCookies(u"http://h.test/", kNow), Text());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "platform/os/Charsets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ByteBlock Bytes(std::string_view s) { return ByteBlock(s); }
+
+Text Decode(const char16_t* charset, std::string_view bytes) {
+    Text out;
+    EXPECT_TRUE(DecodeCharset(charset, bytes.data(), bytes.size(), out)) << Text(charset).ToUtf8();
+    return out;
+}
+
+std::string Encode(const char16_t* charset, const Text& text) {
+    ByteBlock out;
+    EXPECT_TRUE(EncodeCharset(charset, text, out)) << Text(charset).ToUtf8();
+    return std::string(out.View());
+}
+
+}  // namespace
+
+TEST(Charsets, GbkRoundTripThroughTheSystemCodePage) {
+    Text text(u"中文 keyword 喆 €5 ～");
+    ByteBlock ansi = ByteBlock::FromTextAnsi(text);
+    EXPECT_EQ(Text::FromAnsiBytes(ansi), text);
+    EXPECT_EQ(ByteBlock::FromTextAnsi(u"中a").View(), std::string_view("\xD6\xD0" "a"));
+    EXPECT_EQ(GetACP(), 936u);
+    EXPECT_EQ(CodePageCharsetName(0), u"gbk");
+}
+
+TEST(Charsets, InvalidBytesBecomeReplacementAndDecodingGoesOn) {
+    struct Case { const char16_t* charset; std::string_view bytes; const char16_t* expected; } cases[] = {
+        {u"GBK", "\xD6\xD0\xFF\xCE\xC4" "ab", u"中\uFFFD文ab"},
+        {u"GBK", "a\x81\x7F" "b", u"a\uFFFD\u007Fb"},
+        {u"GBK", "ab\xD6", u"ab\uFFFD"},  // a lead byte cut off by the end
+        {u"UTF-8", "a\xFF" "b\xE4\xB8\xAD", u"a\uFFFDb中"},
+        {u"UTF-8", "\xC3", u"\uFFFD"},
+        {u"big5", "\xA4\xA4\xFF" "x", u"中\uFFFDx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decode(c.charset, c.bytes), Text(c.expected)) << Text(c.charset).ToUtf8();
+    // Zero bytes are characters like any other.
+    EXPECT_EQ(Text::FromAnsiBytes(ByteBlock(std::string_view("a\0b", 3))), Text(u"a\0b", 3));
+}
+
+TEST(Charsets, UnmappableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(Encode(u"GBK", u"a😀b\u0627c"), "a?b?c");
+    EXPECT_EQ(Encode(u"gbk", Text(u"x\xD800y")), "x?y");  // a lone surrogate
+    EXPECT_EQ(Encode(u"iso-8859-1", u"é€中"), "\xE9\x80?");
+    EXPECT_EQ(Encode(u"shift_jis", u"日本\u0627"), "\x93\xFA\x96{?");
+}
+
+TEST(Charsets, LabelsDecodeAsBrowsersAndWindowsReadThem) {
+    struct Case { const char16_t* charset; std::string_view bytes; const char16_t* expected; } cases[] = {
+        // Pages labelled gb2312 often hold GBK-only characters.
+        {u"gb2312", "\x86\xB4", u"喆"},
+        {u"GB2312", "\xD5\xC5\x86\xB4", u"张喆"},
+        {u"x-gbk", "\x86\xB4", u"喆"},
+        {u"big5", "\xA4\xA4\xA4\xE5", u"中文"},
+        {u"iso-8859-1", "\x80\xE9", u"€é"},
+        {u"ks_c_5601-1987", "\xC7\xD1", u"한"},
+        {u"euc-kr", "\xC7\xD1", u"한"},
+        {u"shift_jis", "\x93\xFA\x96{", u"日本"},
+        {u"_autodetect", "\x93\xFA\x96{", u"日本"},
+        {u"_autodetect", "\xC6\xFC\xCB\xDC", u"日本"},  // EUC-JP
+        {u"euc-jp", "\xC6\xFC\xCB\xDC", u"日本"},
+        {u"koi8-r", "\xF0\xD2\xC9", u"При"},
+        {u"windows-1251", "\xCF\xF0\xE8", u"При"},
+        {u"iso-8859-8-i", "\xF9", u"ש"},
+        {u"DOS-862", "\x99", u"ש"},
+        {u"UTF-16", std::string_view("a\0\x2D\x4E", 4), u"a中"},
+        {u"UTF-16BE", std::string_view("\0a\x4E\x2D", 4), u"a中"},
+        {u"hz-gb-2312", "a~{VPND~}~~b", u"a中文~b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decode(c.charset, c.bytes), Text(c.expected)) << Text(c.charset).ToUtf8();
+}
+
+TEST(Charsets, EveryCodePageTableNameConvertsOrFailsCleanly) {
+    const char16_t* names[] = {u"ASMO-708",    u"DOS-720",      u"iso-8859-6",     u"windows-1256", u"windows-1257",
+                               u"ibm852",      u"iso-8859-2",   u"windows-1250",   u"gbk",          u"big5",
+                               u"DOS-862",     u"cp866",        u"windows-874",    u"shift_jis",    u"ks_c_5601-1987",
+                               u"windows-1251", u"iso-8859-1",  u"windows-1253",   u"iso-8859-9",   u"windows-1255",
+                               u"windows-1258", u"koi8-r",      u"koi8-ru",        u"iso-8859-5",   u"iso-8859-7",
+                               u"iso-8859-8",  u"iso-8859-8-i", u"_autodetect",    u"euc-jp",       u"hz-gb-2312",
+                               u"utf-8"};
+    for (const char16_t* name : names) {
+        ByteBlock bytes;
+        Text back;
+        if (!IsCharsetKnown(name)) {
+            EXPECT_FALSE(EncodeCharset(name, u"Hello", bytes));
+            EXPECT_TRUE(bytes.IsEmpty());
+            continue;
+        }
+        ASSERT_TRUE(EncodeCharset(name, u"Hello 1-2", bytes)) << Text(name).ToUtf8();
+        ASSERT_TRUE(DecodeCharset(name, bytes, back));
+        EXPECT_EQ(back, u"Hello 1-2") << Text(name).ToUtf8();
+    }
+    EXPECT_TRUE(IsCharsetKnown(u"hz-gb-2312"));
+    EXPECT_TRUE(IsCharsetKnown(u"GB2312"));
+}
+
+TEST(Charsets, UnknownNamesFailWithAnEmptyResult) {
+    const char16_t* names[] = {u"", u"no-such-charset", u"GBK//TRANSLIT", u"UTF-8//IGNORE", u"../etc", u"ANSI"};
+    for (const char16_t* name : names) {
+        Text text(u"stale");
+        ByteBlock bytes(std::string_view("stale"));
+        EXPECT_FALSE(DecodeCharset(name, Bytes("abc"), text)) << Text(name).ToUtf8();
+        EXPECT_TRUE(text.IsEmpty());
+        EXPECT_FALSE(EncodeCharset(name, u"abc", bytes));
+        EXPECT_TRUE(bytes.IsEmpty());
+    }
+    EXPECT_TRUE(MultiByteToWideChar(12345, "abc", 3).IsEmpty());
+    EXPECT_TRUE(WideCharToMultiByte(720, u"abc").IsEmpty());  // DOS-720 has no converter here
+}
+
+TEST(Charsets, HzWritesGb2312RunsBetweenShiftMarks) {
+    EXPECT_EQ(Encode(u"HZ-GB-2312", u"a中文~b"), "a~{VPND~}~~b");
+    EXPECT_EQ(Encode(u"hz-gb-2312", u"中😀"), "~{VP~}?");
+    EXPECT_EQ(Decode(u"hz-gb-2312", "~{VP\nx"), u"中\nx");
+}
+
+TEST(Charsets, CodePageFunctions) {
+    EXPECT_EQ(MultiByteToWideChar(65001, "\xE4\xB8\xAD", 3), u"中");
+    EXPECT_EQ(MultiByteToWideChar(936, "\xD6\xD0", 2), u"中");
+    EXPECT_EQ(WideCharToMultiByte(65001, u"中").View(), "\xE4\xB8\xAD");
+    EXPECT_EQ(WideCharToMultiByte(1201, u"a").View(), std::string_view("\0a", 2));
+    EXPECT_EQ(CodePageCharsetName(1252), u"iso-8859-1");
+    EXPECT_EQ(CodePageCharsetName(4), u"");
+    // Large inputs cross the converter's buffer many times.
+    Text big;
+    for (int i = 0; i < 5000; ++i) big += u"中文ab";
+    EXPECT_EQ(Text::FromAnsiBytes(ByteBlock::FromTextAnsi(big)), big);
+}

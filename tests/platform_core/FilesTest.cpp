@@ -1,0 +1,125 @@
+#include "platform/os/Files.h"
+
+#include "tests/support/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+Text P(const std::string& s) { return Text::FromUtf8(s); }
+
+int Mode(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Names in the folder (hidden ones included), to see that no temporary file stays.
+int EntryCount(const std::string& dir) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Files, SaveAndLoadWholeFiles) {
+    TempDir dir;
+    ByteBlock data(std::string_view("a\0b\xFF", 4));
+    EXPECT_TRUE(data.SaveFile(P(dir.File("数据.bin"))));
+    ByteBlock back;
+    EXPECT_TRUE(back.LoadFile(P(dir.File("数据.bin"))));
+    EXPECT_EQ(back, data);
+    // Replace with an empty file: success, and the old content is gone.
+    EXPECT_TRUE(ByteBlock().SaveFile(P(dir.File("数据.bin"))));
+    EXPECT_TRUE(back.LoadFile(P(dir.File("数据.bin"))));
+    EXPECT_TRUE(back.IsEmpty());
+    EXPECT_EQ(EntryCount(dir.Path()), 1);
+
+    ByteBlock missing(std::string_view("stale"));
+    EXPECT_FALSE(missing.LoadFile(P(dir.File("absent"))));
+    EXPECT_TRUE(missing.IsEmpty());
+    EXPECT_FALSE(missing.LoadFile(P(dir.Path())));  // a folder
+    EXPECT_FALSE(missing.LoadFile(Text()));
+    EXPECT_FALSE(data.SaveFile(Text()));
+    EXPECT_FALSE(data.SaveFile(P(dir.File("no-folder/x.bin"))));
+    EXPECT_FALSE(data.SaveFile(P(dir.Path())));  // a folder is not replaced
+    EXPECT_TRUE(IsDirectory(P(dir.Path())));
+}
+
+TEST(Files, FailedWriteLeavesTheOldFileWhole) {
+    TempDir dir;
+    std::string target = dir.File("settings.ini");
+    ASSERT_TRUE(WriteWholeFile(target, "old content"));
+    std::string big(64 * 1024, 'x');
+
+    // A file size limit makes the write itself fail, even for root.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = WriteFileAtomic(P(target), big.data(), big.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadWholeFile(target), "old content");
+    EXPECT_EQ(EntryCount(dir.Path()), 1);
+
+    // A folder that refuses new files (not for root, who may write anywhere).
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);
+        EXPECT_FALSE(ByteBlock(std::string_view("new")).SaveFile(P(target)));
+        chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(ReadWholeFile(target), "old content");
+    }
+}
+
+TEST(Files, ModesOfNewAndReplacedFiles) {
+    TempDir dir;
+    std::string secret = dir.File("cookies.txt");
+    EXPECT_TRUE(WriteFileAtomic(P(secret), ByteBlock(std::string_view("s")), true));
+    EXPECT_EQ(Mode(secret), 0600);
+    std::string plain = dir.File("export.csv");
+    EXPECT_TRUE(ByteBlock(std::string_view("p")).SaveFile(P(plain)));
+    mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(Mode(plain), int(0666 & ~mask));  // a new file gets the usual mode
+    std::string shared = dir.File("shared.txt");
+    ASSERT_TRUE(WriteWholeFile(shared, "x"));
+    chmod(shared.c_str(), 0640);
+    EXPECT_TRUE(ByteBlock(std::string_view("y")).SaveFile(P(shared)));
+    EXPECT_EQ(Mode(shared), 0640);  // a replaced file keeps its mode
+    EXPECT_TRUE(SetOwnerOnly(P(shared)));
+    EXPECT_EQ(Mode(shared), 0600);
+    EXPECT_FALSE(SetOwnerOnly(P(dir.File("absent"))));
+}
+
+TEST(Files, ExistsCreateTreeAndDelete) {
+    TempDir dir;
+    Text tree = P(dir.File("a/b/c"));
+    EXPECT_FALSE(PathExists(tree));
+    EXPECT_TRUE(CreateDirectoryTree(tree));
+    EXPECT_TRUE(PathExists(tree));
+    EXPECT_TRUE(IsDirectory(tree));
+    EXPECT_TRUE(CreateDirectoryTree(tree + u"/"));  // already there
+    EXPECT_TRUE(CreateDirectoryTree(P(dir.File("private/x")), true));
+    EXPECT_EQ(Mode(dir.File("private")), 0700);
+    EXPECT_FALSE(CreateDirectoryTree(Text()));
+
+    ASSERT_TRUE(WriteWholeFile(dir.File("file"), "x"));
+    EXPECT_FALSE(CreateDirectoryTree(P(dir.File("file/sub"))));  // a file in the way
+    EXPECT_TRUE(DeleteFileW(P(dir.File("file"))));
+    EXPECT_FALSE(PathExists(P(dir.File("file"))));
+    EXPECT_FALSE(DeleteFileW(P(dir.File("file"))));
+    EXPECT_FALSE(DeleteFileW(tree));  // folders are not deleted
+    EXPECT_FALSE(PathExists(Text()));
+    EXPECT_EQ(PathFromNative(NativePath(u"/tmp/中文")), u"/tmp/中文");
+}

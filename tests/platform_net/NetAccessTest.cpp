@@ -1,0 +1,252 @@
+#include "platform/net/NetAccess.h"
+#include "platform/net/WebResponse.h"
+#include "tools/testserver/StandardPages.h"
+#include "tools/testserver/TestCertificate.h"
+#include "tools/testserver/TestServer.h"
+#include "tests/support/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Text T(const std::string& s) { return Text::FromUtf8(s); }
+
+class NetAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddStandardPages(server);
+        ASSERT_TRUE(server.Start());
+    }
+    bool Get(const std::string& path, const TextArray& headers = {}, const Text& cookies = {}, int timeoutMs = 5000) {
+        return net.SendRequest(reply, T(server.Url(path)), NetAccess::Get, nullptr, headers, cookies, {}, {}, {}, {},
+                               timeoutMs);
+    }
+    TestServer server;
+    NetAccess net;
+    WebResponse reply;
+};
+
+TEST_F(NetAccessTest, GetSendsHeaderLinesAndCookieTextAndAcceptsEveryEncoding) {
+    ASSERT_TRUE(Get("/echo?q=1&x=%20", {u"User-Agent: Probe/1.0", u"Referer: http://r.example/"}, u"k=v; k2=v2"));
+    EXPECT_EQ(reply.StatusCode, 200);
+    EXPECT_EQ(std::string(reply.Body.View()), "GET /echo?q=1&x=%20");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const TestRequest& r = requests[0];
+    EXPECT_EQ(r.Method, "GET");
+    EXPECT_EQ(r.Path, "/echo");
+    EXPECT_EQ(r.Query, "q=1&x=%20");
+    EXPECT_EQ(r.Header("User-Agent"), "Probe/1.0");
+    EXPECT_EQ(r.Header("Referer"), "http://r.example/");
+    EXPECT_EQ(r.Header("Cookie"), "k=v; k2=v2");
+    EXPECT_NE(r.Header("Accept-Encoding").find("gzip"), std::string::npos);
+    EXPECT_FALSE(r.HasHeader("Expect"));
+}
+
+TEST_F(NetAccessTest, NoUserAgentOrCookieUnlessGiven) {
+    ASSERT_TRUE(Get("/echo"));
+    auto r = server.Requests().at(0);
+    EXPECT_FALSE(r.HasHeader("User-Agent"));
+    EXPECT_FALSE(r.HasHeader("Cookie"));
+    EXPECT_FALSE(r.HasHeader("Referer"));
+}
+
+TEST_F(NetAccessTest, MethodsAndBodies) {
+    ByteBlock body(std::string_view("a=1&b=2"));
+    struct Case { int method; const char* name; bool withBody; } cases[] = {
+        {NetAccess::Post, "POST", true}, {NetAccess::Post, "POST", false}, {NetAccess::Put, "PUT", true},
+        {NetAccess::Patch, "PATCH", true}, {NetAccess::Delete, "DELETE", false}, {NetAccess::Options, "OPTIONS", false},
+    };
+    for (const auto& c : cases) {
+        server.ClearRequests();
+        ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/echo")), c.method, c.withBody ? &body : nullptr, {}, {}, {},
+                                    {}, {}, {}, 5000)) << c.name;
+        auto r = server.Requests().at(0);
+        EXPECT_EQ(r.Method, c.name);
+        EXPECT_EQ(r.Body, c.withBody ? "a=1&b=2" : "") << c.name;
+    }
+    server.ClearRequests();
+    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/echo")), NetAccess::Head, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_EQ(server.Requests().at(0).Method, "HEAD");
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    EXPECT_EQ(reply.StatusCode, 200);
+}
+
+TEST_F(NetAccessTest, GzipBodyIsDecoded) {
+    ASSERT_TRUE(Get("/gzip"));
+    EXPECT_NE(std::string(reply.Body.View()).find(kChinesePageTextUtf8), std::string::npos);
+}
+
+TEST_F(NetAccessTest, SetCookieValuesAndHeaderLinesOfEveryResponse) {
+    server.On("/to-cookies", TestReply::Redirect(302, "/set-cookies").WithHeader("Set-Cookie", "r=0"));
+    ASSERT_TRUE(Get("/to-cookies"));
+    EXPECT_EQ(std::string(reply.Body.View()), "cookies");
+    ASSERT_EQ(reply.SetCookies.Count(), 3);
+    EXPECT_EQ(reply.SetCookies[0], u"r=0");
+    EXPECT_EQ(reply.SetCookies[1], u"a=1; Path=/");
+    EXPECT_EQ(reply.SetCookies[2], u"b=2; HttpOnly");
+    ASSERT_GE(reply.HeaderLines.Count(), 4);
+    EXPECT_TRUE(reply.HeaderLines[0].StartsWith(u"HTTP/1.1 302"));
+    int location = -1, secondStatus = -1;
+    for (int i = 0; i < reply.HeaderLines.Count(); ++i) {
+        if (reply.HeaderLines[i].StartsWith(u"Location:")) location = i;
+        if (i > 0 && reply.HeaderLines[i].StartsWith(u"HTTP/1.1 200")) secondStatus = i;
+    }
+    EXPECT_GT(location, 0);
+    EXPECT_GT(secondStatus, location);
+    EXPECT_EQ(reply.FinalUrl, T(server.Url("/set-cookies")));
+}
+
+// The engine orders cookies its own way.
+bool HasBothCookies(const TestRequest& r) {
+    std::string c = r.Header("Cookie");
+    return c == "a=1; b=2" || c == "b=2; a=1";
+}
+
+TEST_F(NetAccessTest, CookieEngineKeepsCookiesUntilCleared) {
+    ASSERT_TRUE(Get("/set-cookies"));
+    ASSERT_TRUE(Get("/echo"));
+    EXPECT_TRUE(HasBothCookies(server.Requests().back()));
+    NetAccess copy;
+    ASSERT_TRUE(copy.Assign(net));  // copies share the handle
+    ASSERT_TRUE(copy.SendRequest(reply, T(server.Url("/echo")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_TRUE(HasBothCookies(server.Requests().back()));
+    net.ClearCookies();
+    ASSERT_TRUE(Get("/echo"));
+    EXPECT_FALSE(server.Requests().back().HasHeader("Cookie"));
+    ASSERT_TRUE(Get("/set-cookies"));
+    net.Reset();  // a new handle knows no cookies
+    ASSERT_TRUE(Get("/echo"));
+    EXPECT_FALSE(server.Requests().back().HasHeader("Cookie"));
+}
+
+TEST_F(NetAccessTest, PostRedirectedWith303ContinuesAsGet) {
+    server.On("/form", TestReply::Redirect(303, "/echo"));
+    ByteBlock body(std::string_view("x=1"));
+    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/form")), NetAccess::Post, &body, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_EQ(std::string(reply.Body.View()), "GET /echo");
+}
+
+TEST_F(NetAccessTest, FailuresGiveAnEmptyBody) {
+    // Time-out with a partial wait: nothing of a late reply is kept.
+    server.On("/slow", TestReply::Page("late").WithDelay(1500));
+    EXPECT_FALSE(Get("/slow", {}, {}, 200));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    EXPECT_NE(reply.ErrorCode, 0);
+
+    // Nobody listens on the port any more.
+    TestServer gone;
+    ASSERT_TRUE(gone.Start());
+    std::string url = gone.Url("/x");
+    gone.Stop();
+    EXPECT_FALSE(net.SendRequest(reply, T(url), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 3000));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+
+    // A body above the limit ends the transfer, with or without a length announced.
+    net.SetMaxBodyBytes(1000);
+    server.On("/big", TestReply::Page(std::string(5000, 'x'), "application/octet-stream"));
+    EXPECT_FALSE(Get("/big"));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    TestReply gz = TestReply::Page(std::string(50000, 'x'));  // small on the wire, large decoded
+    gz.Gzip = true;
+    server.On("/big-gzip", gz);
+    EXPECT_FALSE(Get("/big-gzip"));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    ASSERT_TRUE(Get("/utf8-plain"));
+    EXPECT_FALSE(reply.Body.IsEmpty());
+}
+
+TEST_F(NetAccessTest, RedirectLoopEndsAtTheLimit) {
+    server.On("/loop", TestReply::Redirect(302, "/loop"));
+    net.SetMaxRedirects(3);
+    EXPECT_FALSE(Get("/loop"));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    EXPECT_EQ(server.RequestCount(), 4);
+}
+
+TEST_F(NetAccessTest, OnlyHttpAndHttpsAreSpoken) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("secret.txt"), "secret"));
+    EXPECT_FALSE(net.SendRequest(reply, T("file://" + dir.File("secret.txt")), NetAccess::Get, nullptr, {}, {}, {}, {},
+                                 {}, {}, 3000));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    server.On("/to-file", TestReply::Redirect(302, "file://" + dir.File("secret.txt")));
+    EXPECT_FALSE(Get("/to-file"));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+}
+
+TEST_F(NetAccessTest, ProxyFormRequestsAndCookiesStayWithinTheSite) {
+    // The loopback server stands in as an HTTP proxy, so hosts need not resolve.
+    server.OnHost("www.shop.test", "/start", TestReply::Redirect(302, "http://item.shop.test/next"));
+    server.OnHost("item.shop.test", "/next", TestReply::Redirect(302, "http://elsewhere.test/away"));
+    server.OnHost("elsewhere.test", "/away", TestReply::Redirect(302, "http://www.shop.test/back"));
+    server.OnHost("www.shop.test", "/back", TestReply::Page("home"));
+    ASSERT_TRUE(net.SendRequest(reply, u"http://www.shop.test/start", NetAccess::Get, nullptr, {}, u"sid=42", {},
+                                T("http://" + server.HostPort()), {}, {}, 5000));
+    EXPECT_EQ(std::string(reply.Body.View()), "home");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const char* hosts[] = {"www.shop.test", "item.shop.test", "elsewhere.test", "www.shop.test"};
+    const char* cookies[] = {"sid=42", "sid=42", "", "sid=42"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(requests[i].ProxyForm);
+        EXPECT_EQ(requests[i].Host, hosts[i]);
+        EXPECT_EQ(requests[i].Header("Cookie"), cookies[i]) << i;
+    }
+}
+
+TEST_F(NetAccessTest, ProxyCredentialsAreSent) {
+    server.OnHost("site.test", "/p", TestReply::Page("ok"));
+    ASSERT_TRUE(net.SendRequest(reply, u"http://site.test/p", NetAccess::Get, nullptr, {}, {}, {},
+                                T("http://" + server.HostPort()), u"user", u"pw", 5000));
+    EXPECT_EQ(server.Requests().at(0).Header("Proxy-Authorization"), "Basic dXNlcjpwdw==");
+}
+
+TEST(NetAccessSites, RegistrableDomains) {
+    struct Case { const char16_t* a; const char16_t* b; bool same; } cases[] = {
+        {u"search.jd.com", u"item.jd.com", true},
+        {u"jd.com", u"club.jd.com", true},
+        {u"JD.com", u"jd.COM", true},
+        {u"jd.com", u"notjd.com", false},
+        {u"a.example.com.cn", u"b.example.com.cn", true},
+        {u"example.com.cn", u"other.com.cn", false},
+        {u"127.0.0.1", u"127.0.0.1", true},
+        {u"127.0.0.1", u"0.0.1", false},
+        {u"localhost", u"127.0.0.1", false},
+        {u"", u"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetAccess::SameRegistrableDomain(c.a, c.b), c.same) << Text(c.a).ToUtf8() << " " << Text(c.b).ToUtf8();
+    EXPECT_EQ(NetAccess::HostOfUrl(u"https://user:pw@Item.JD.com:8080/a?b#c"), u"item.jd.com");
+    EXPECT_EQ(NetAccess::HostOfUrl(u"http://127.0.0.1:99"), u"127.0.0.1");
+    EXPECT_EQ(NetAccess::HostOfUrl(u"no-scheme/x"), u"");
+}
+
+class NetAccessTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cert.IsValid());
+        server.On("/secure", TestReply::Page("secret page"));
+        ASSERT_TRUE(server.StartTls(cert));
+    }
+    TestCertificate cert;
+    TestServer server;
+    NetAccess net;
+    WebResponse reply;
+};
+
+TEST_F(NetAccessTlsTest, UntrustedCertificateFails) {
+    EXPECT_FALSE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+    EXPECT_NE(reply.ErrorCode, 0);
+}
+
+TEST_F(NetAccessTlsTest, TrustedCertificateWorks) {
+    TempDir dir;
+    ASSERT_TRUE(cert.WriteCertificatePem(dir.File("ca.pem")));
+    net.SetCaFile(T(dir.File("ca.pem")));
+    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_EQ(std::string(reply.Body.View()), "secret page");
+}
+
+}  // namespace

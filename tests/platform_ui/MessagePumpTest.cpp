@@ -1,0 +1,137 @@
+#include "platform/os/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowlessTimer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Pumps until the condition holds or about two seconds pass.
+template <class F>
+bool PumpUntil(F condition) {
+    uint64_t start = GetTickCount64();
+    while (!condition()) {
+        if (GetTickCount64() - start > 2000) return false;
+        Sleep(5);
+        ProcessPendingMessages();
+    }
+    return true;
+}
+
+void PumpFor(uint32_t ms) {
+    uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < ms) {
+        Sleep(5);
+        ProcessPendingMessages();
+    }
+}
+
+}  // namespace
+
+TEST(MessagePump, DispatchesPostedEvents) {
+    ASSERT_TRUE(Application::Exists());
+    int calls = 0;
+    QTimer::singleShot(0, [&] { ++calls; });
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++calls; }, Qt::QueuedConnection);
+    EXPECT_TRUE(PumpUntil([&] { return calls == 2; }));
+}
+
+TEST(MessagePump, TimersTickThroughThePumpUntilKilled) {
+    std::vector<uintptr_t> ticks;
+    uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t t) { ticks.push_back(t); });
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(ticks.empty());  // never called from Start
+    EXPECT_TRUE(PumpUntil([&] { return ticks.size() >= 3; }));
+    for (uintptr_t t : ticks) EXPECT_EQ(t, id);
+    EXPECT_TRUE(WindowlessTimer::Kill(id));
+    size_t seen = ticks.size();
+    PumpFor(60);
+    EXPECT_EQ(ticks.size(), seen);
+    EXPECT_FALSE(WindowlessTimer::Kill(id));
+    EXPECT_FALSE(WindowlessTimer::Kill(0));
+}
+
+TEST(MessagePump, TimerProcedureMayKillItselfAndOthers) {
+    int a = 0, b = 0;
+    uintptr_t idB = 0;
+    uintptr_t idA = 0;
+    idB = WindowlessTimer::Start(10, [&](uintptr_t) { ++b; });
+    idA = WindowlessTimer::Start(10, [&](uintptr_t self) {
+        ++a;
+        WindowlessTimer::Kill(self);
+        WindowlessTimer::Kill(idB);
+    });
+    ASSERT_NE(idA, idB);
+    EXPECT_TRUE(PumpUntil([&] { return a == 1; }));
+    int bSeen = b;
+    PumpFor(60);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, bSeen);
+    EXPECT_EQ(WindowlessTimer::Count(), 0);
+}
+
+namespace {
+int g_procCalls = 0;
+uintptr_t g_procId = 0;
+unsigned g_procMessage = 0;
+void Proc(void* window, unsigned message, uintptr_t id, uint32_t) {
+    if (!window) ++g_procCalls;
+    g_procId = id;
+    g_procMessage = message;
+}
+}  // namespace
+
+TEST(MessagePump, SetTimerAndKillTimerOverTheSameTimers) {
+    EXPECT_EQ(SetTimer(reinterpret_cast<void*>(1), 5, 10, Proc), 0u);  // only window-less timers
+    EXPECT_EQ(SetTimer(nullptr, 5, 10, nullptr), 0u);
+    uintptr_t id = SetTimer(nullptr, 1700000000, 10, Proc);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(PumpUntil([] { return g_procCalls > 0; }));
+    EXPECT_EQ(g_procId, id);
+    EXPECT_EQ(g_procMessage, kWmTimer);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+    EXPECT_FALSE(KillTimer(nullptr, id));
+}
+
+TEST(MessagePump, QuitRequestStaysPendingAndStopsDispatch) {
+    int calls = 0;
+    QTimer::singleShot(0, [&] { ++calls; });
+    RequestQuit(3);
+    EXPECT_TRUE(IsQuitRequested());
+    EXPECT_EQ(RequestedExitCode(), 3);
+    PumpFor(30);
+    EXPECT_EQ(calls, 0);  // nothing is dispatched past the quit request
+    EXPECT_TRUE(IsQuitRequested());
+    // The main loop sees the request at once and takes it away.
+    EXPECT_EQ(Application::Run(), 3);
+    EXPECT_FALSE(IsQuitRequested());
+    EXPECT_TRUE(PumpUntil([&] { return calls == 1; }));
+}
+
+TEST(MessagePump, QuitFromAHandlerEndsTheMainLoop) {
+    QTimer::singleShot(0, [] { Application::Quit(7); });
+    EXPECT_EQ(Application::Run(), 7);
+    EXPECT_FALSE(IsQuitRequested());
+}
+
+TEST(MessagePump, QtsOwnQuitCountsAsAQuitRequest) {
+    bool sawRequest = false;
+    int laterCalls = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { ++laterCalls; });
+        QCoreApplication::quit();  // what closing the last window does
+        sawRequest = IsQuitRequested();
+        ProcessPendingMessages();  // a wait inside the handler dispatches nothing now
+    });
+    EXPECT_EQ(Application::Run(), 0);
+    EXPECT_TRUE(sawRequest);
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_FALSE(IsQuitRequested());
+    EXPECT_TRUE(PumpUntil([&] { return laterCalls == 1; }));
+}

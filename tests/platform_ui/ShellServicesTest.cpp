@@ -1,0 +1,123 @@
+#include "platform/os/Clock.h"
+#include "platform/os/DpiScale.h"
+#include "platform/ui/Dpi.h"
+#include "platform/ui/FakeShell.h"
+#include "platform/ui/ShellServices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Presses a standard button of the message box once it shows; closes every
+// window after a bounded number of tries so that no test can hang.
+void PressWhenShown(QMessageBox::StandardButton which, const QString& expectedText) {
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && box->text() == expectedText) {
+                timer->stop();
+                timer->deleteLater();
+                if (which == QMessageBox::NoButton) box->close();
+                else box->button(which)->click();
+                return;
+            }
+        }
+        if (++*tries > 200) {
+            timer->stop();
+            timer->deleteLater();
+            QApplication::closeAllWindows();
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+TEST(ShellServices, ClipboardTextRoundTrip) {
+    EXPECT_TRUE(SetClipboardText(u"https://item.jd.com/100.html 价格"));
+    EXPECT_EQ(GetClipboardText(), u"https://item.jd.com/100.html 价格");
+}
+
+TEST(ShellServices, MessageBoxAnswersAsWindowsNumbersThem) {
+    struct Case { unsigned style; QMessageBox::StandardButton press; int answer; } cases[] = {
+        {MB_OK | MB_ICONINFORMATION, QMessageBox::Ok, IDOK},
+        {MB_OKCANCEL | MB_ICONQUESTION, QMessageBox::Ok, IDOK},
+        {MB_OKCANCEL | MB_ICONQUESTION, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+        {MB_YESNOCANCEL, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNO, QMessageBox::No, IDNO},
+        {MB_OKCANCEL, QMessageBox::NoButton, IDCANCEL},  // closed by its frame
+        {MB_OK | MB_ICONERROR, QMessageBox::NoButton, IDOK},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        QString text = QString("question %1").arg(i++);
+        PressWhenShown(c.press, text);
+        EXPECT_EQ(MessageBoxW(nullptr, Text::FromUtf8(text.toStdString()), u"信息:", c.style), c.answer)
+            << "case " << i - 1;
+    }
+}
+
+TEST(ShellServices, OnlyWebAddressesAndPlainFilesAreOpened) {
+    struct Case { const char16_t* address; bool web; } cases[] = {
+        {u"https://search.jd.com/Search?keyword=%E4%B8%AD", true},
+        {u"http://item.jd.com/1.html", true},
+        {u"HTTPS://item.jd.com/中文", true},
+        {u"  https://a.example/  ", true},
+        {u"https://", false},
+        {u"file:///etc/passwd", false},
+        {u"javascript:alert(1)", false},
+        {u"ftp://example.com/x", false},
+        {u"item.jd.com/1.html", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.web) << Text(c.address).ToUtf8();
+
+    // The system shell refuses without starting anything.
+    EXPECT_FALSE(ShellServices::System().OpenUrl(u"file:///etc/passwd"));
+    EXPECT_FALSE(ShellServices::System().OpenPath(u"/bin/sh"));  // executables never run
+    EXPECT_FALSE(ShellServices::System().OpenPath(u"relative/path"));
+    EXPECT_FALSE(ShellServices::System().OpenPath(u"/no/such/file"));
+
+    ScopedFakeShell shell;
+    EXPECT_TRUE(OpenInShell(u"https://item.jd.com/1.html"));
+    EXPECT_TRUE(OpenInShell(u"/tmp/export.csv"));
+    EXPECT_FALSE(OpenInShell(u"javascript:alert(1)"));
+    EXPECT_FALSE(OpenInShell(u"calc.exe"));
+    ASSERT_EQ(shell->openedUrls.size(), 1u);
+    EXPECT_EQ(shell->openedUrls[0], u"https://item.jd.com/1.html");
+    ASSERT_EQ(shell->openedPaths.size(), 1u);
+    EXPECT_EQ(shell->openedPaths[0], u"/tmp/export.csv");
+}
+
+TEST(ShellServices, FakeShellRecordsAndAnswers) {
+    ScopedFakeShell shell;
+    shell->answers = {IDNO};
+    EXPECT_EQ(MessageBoxW(nullptr, u"保存?", u"信息:", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(MessageBoxW(nullptr, u"ok?", u"信息:", MB_OKCANCEL), IDOK);  // first button by default
+    ASSERT_EQ(shell->boxes.size(), 2u);
+    EXPECT_EQ(shell->boxes[0].caption, u"信息:");
+    EXPECT_EQ(shell->boxes[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_TRUE(SetClipboardText(u"x"));
+    EXPECT_EQ(GetClipboardText(), u"x");
+    Beep();
+    EXPECT_EQ(shell->beeps, 1);
+}
+
+TEST(Dpi, ScaleComesFromTheScreenAndTestsMaySetIt) {
+    double fromScreen = UpdateDpiScaleFromScreen();
+    EXPECT_GE(fromScreen, 1.0);
+    EXPECT_DOUBLE_EQ(GetDpiScale(), fromScreen);
+    SetDpiScale(1.25);
+    EXPECT_DOUBLE_EQ(GetDpiScale(), 1.25);
+    SetDpiScale(fromScreen);
+}

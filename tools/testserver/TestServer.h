@@ -1,0 +1,108 @@
+#pragma once
+// Loopback HTTP server for tests: scripted replies per route, every request
+// recorded for the test to assert. Listens on 127.0.0.1 on a free port.
+// It also takes proxy-form requests ("GET http://host/path"), so a test can
+// name it as an HTTP proxy and see which host each request was meant for.
+//
+// Routes are looked up by (host, path): a route added with a host answers only
+// proxy-form requests (or Host headers) naming that host; one without a host
+// answers any. Unknown routes get 404 "not found".
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class TestCertificate;
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One request as the server saw it.
+struct TestRequest {
+    std::string Method;
+    std::string Target;  // the request line's target, as sent
+    std::string Host;    // host (and port) the request was meant for
+    std::string Path;    // path without query, not decoded
+    std::string Query;   // raw text after "?", "" when none
+    bool ProxyForm = false;
+    HeaderList Headers;  // in the order httplib hands them over (grouped by name)
+    std::string Body;
+
+    // First value of the header (name without regard to case); "" when absent.
+    std::string Header(const std::string& name) const;
+    int HeaderCount(const std::string& name) const;
+    bool HasHeader(const std::string& name) const { return HeaderCount(name) > 0; }
+};
+
+// A scripted reply.
+struct TestReply {
+    int Status = 200;
+    std::string ContentType = "text/html";
+    HeaderList Headers;   // sent as given (Set-Cookie may repeat)
+    std::string Body;
+    int DelayMs = 0;      // wait before answering (cut short when the server stops)
+    bool Gzip = false;    // body sent gzip-compressed with Content-Encoding: gzip
+
+    static TestReply Page(std::string body, std::string contentType = "text/html");
+    static TestReply Redirect(int status, std::string location);
+    TestReply& WithHeader(std::string name, std::string value);
+    TestReply& WithDelay(int ms) { DelayMs = ms; return *this; }
+};
+
+class TestServer {
+public:
+    using Handler = std::function<TestReply(const TestRequest&)>;
+
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Starts listening on 127.0.0.1 with a free port; false when it cannot.
+    bool Start();
+    // The same over TLS with the given certificate.
+    bool StartTls(const TestCertificate& certificate);
+    void Stop();
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>" (https for a TLS server).
+    std::string BaseUrl() const;
+    std::string Url(const std::string& pathAndQuery) const { return BaseUrl() + pathAndQuery; }
+    // "127.0.0.1:<port>", for use as a proxy address.
+    std::string HostPort() const;
+
+    // Routes. A later route for the same (host, path) replaces the earlier one.
+    void On(const std::string& path, TestReply reply);
+    void On(const std::string& path, Handler handler);
+    void OnHost(const std::string& host, const std::string& path, Handler handler);
+    void OnHost(const std::string& host, const std::string& path, TestReply reply);
+
+    // Recorded requests, oldest first.
+    std::vector<TestRequest> Requests() const;
+    std::vector<TestRequest> RequestsTo(const std::string& path) const;
+    int RequestCount() const;
+    void ClearRequests();
+    // Waits (bounded) until at least count requests have arrived.
+    bool WaitForRequests(int count, int timeoutMs) const;
+
+private:
+    struct Impl;
+    TestReply Dispatch(const TestRequest& request) const;
+    bool Listen();
+    void SleepUnlessStopped(int ms);
+
+    std::unique_ptr<Impl> impl_;
+    std::map<std::pair<std::string, std::string>, Handler> routes_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<TestRequest> requests_;
+    std::thread thread_;
+    int port_ = 0;
+    bool tls_ = false;
+    bool stopping_ = false;
+};
