@@ -1,6 +1,7 @@
 #include "platform/ui/FontText.h"
 
 #include "platform/core/Arrays.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/QtConvert.h"
 
 #include <cmath>
@@ -21,10 +22,7 @@ bool FlagOf(const Text& t) {
     return t == u"1" || t.EqualsNoCase(u"true") || t == u"真";
 }
 
-double UiScale() {
-    // FIXME: the process-wide DPI scale of the platform services replaces this.
-    return 1.0;
-}
+double UiScale() { return GetDpiScale(); }
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 #include "platform/ui/HyperlinkControl.h"
 
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/ShellServices.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QUrl>
 
 CENWU_IMPLEMENT_CLASS(HyperlinkControl, u"Platform.HyperlinkControl")
 
@@ -41,12 +40,8 @@ bool HyperlinkControl::OnNativeEvent(QEvent* event) {
 
 bool HyperlinkControl::OpenUrl() {
     if (url_.IsEmpty()) return false;
-    // FIXME: go through the shell service's browser opener once it is in.
-    QUrl url(ToQString(url_), QUrl::StrictMode);
-    if (!url.isValid()) return false;
-    QString scheme = url.scheme().toLower();
-    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) return false;
-    return QDesktopServices::openUrl(url);
+    // Only web addresses; the shell service refuses anything else.
+    return ShellServices::Current().OpenUrl(url_);
 }
 
 void HyperlinkControl::CopyFrom(const HyperlinkControl& o) {

@@ -173,3 +173,33 @@ TEST(DroppedFiles, ArriveAfterTheDropHasEnded) {
 }
 
 }  // namespace
+
+#include "platform/ui/FakeShell.h"
+#include "platform/ui/HyperlinkControl.h"
+
+namespace {
+
+TEST(HyperlinkTest, ClickRaisesTheEventThenOpensTheAddress) {
+    FakeShell shell;
+    ShellServices::Install(&shell);
+    HyperlinkControl link;
+    link.SetText(u"软件主页");
+    link.SetUrl(u"https://example.com/home");
+    link.Move(0, 0, 80, 20);
+    ASSERT_TRUE(link.Create(nullptr));
+    TestInput::ShowAndActivate(link);
+    size_t openedAtHandler = 99;
+    link.LeftButtonDown.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        openedAtHandler = shell.openedUrls.size();
+        return 0;
+    });
+    TestInput::MouseDown(link, TestInput::Left, 3, 3);
+    TestInput::MouseUp(link, TestInput::Left, 3, 3);
+    TestInput::ProcessEvents();
+    ShellServices::Install(nullptr);
+    EXPECT_EQ(openedAtHandler, 0u);
+    ASSERT_EQ(shell.openedUrls.size(), 1u);
+    EXPECT_EQ(shell.openedUrls[0], Text(u"https://example.com/home"));
+}
+
+}  // namespace
