@@ -3,11 +3,14 @@
 #include "foundation/GlobalObjects.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Folders.h"
+#include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -391,4 +394,26 @@ TEST(CenWuNeiCunPeiZhiJiLei, MissingFileInModeTwoFallsBackToTheTitledFile) {
 
     ProgramTitle() = savedTitle;
     OverrideSettingsFolder(Text());
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, HandlersThatRunDuringBuildTextMayChangeTheSet) {
+    CenWuNeiCunPeiZhiJiLei set;
+    for (const char16_t* s : {u"a", u"b", u"c"}) set.SetValue(s, u"k", u"v");
+    bool ran = false;
+    uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t self) {
+        WindowlessTimer::Kill(self);
+        ran = true;
+        set.Clear();
+        set.SetValue(u"0", u"k", u"v");
+    });
+    ASSERT_NE(id, 0u);
+    Text text;
+    for (int attempt = 0; attempt < 200 && !ran; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        text = set.BuildText();
+    }
+    ASSERT_TRUE(ran);
+    // Sections cleared by the handler are left out; the one it made is not in this text.
+    EXPECT_FALSE(text.Contains(u"[0]"));
+    EXPECT_EQ(set.BuildText(), Text(u"[0]\r\nk=v\r\n"));
 }
