@@ -37,6 +37,7 @@ void Replace(benchmark::State& state, const Text& pattern) {
     CenWuZhengZeBiaoDaShiLei re;
     re.Compile(pattern);
     for (auto _ : state) benchmark::DoNotOptimize(re.Replace(page, u""));
+    state.counters["matches"] = re.Execute(page);
     state.SetBytesProcessed(int64_t(state.iterations()) * page.Length() * 2);
 }
 

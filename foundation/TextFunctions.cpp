@@ -2,8 +2,10 @@
 
 #include "foundation/CenWuDouRuYiHangLei.h"
 #include "foundation/CenWuWeiZhiLei.h"
+#include "foundation/FilePaths.h"
 #include "foundation/TaggedRangeFilter.h"
 #include "platform/core/Maps.h"
+#include "platform/os/Random.h"
 #include "platform/ui/MessagePump.h"
 
 #include <algorithm>
@@ -188,6 +190,25 @@ Text FirstCleanLine(const Text& text) {
 }
 
 // --- Lists ---
+
+Text JoinTextArray(const TextArray& items, Text& separator, bool everyItem, bool baseNames, bool trim,
+                   const TextArray& randomSeparators, const Text& prefix, const Text& suffix) {
+    Text result;
+    result.Reserve(items.Count() * 7);
+    for (int i = 0; i < items.Count(); ++i) {
+        if (!randomSeparators.IsEmpty()) {
+            SeedRandomIfNeeded();
+            separator = randomSeparators[CrtRand() % randomSeparators.Count()];
+        }
+        Text item = baseNames ? GetFileBaseName(items[i]) : items[i];
+        if (trim) TrimBlanks(item);
+        if (everyItem ? i > 0 : (!result.IsEmpty() && !item.IsEmpty())) result.Append(separator);
+        if (!prefix.IsEmpty()) result.Append(prefix);
+        result.Append(item);
+        if (!suffix.IsEmpty()) result.Append(suffix);
+    }
+    return result;
+}
 
 Text RemoveDuplicateLines(TextArray& items, const Text& joiner, const Text& keyDelimiter,
                           BoxedInt* counter) {

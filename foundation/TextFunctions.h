@@ -69,6 +69,14 @@ Text FirstCleanLine(const Text& text);
 
 // --- Lists ---
 
+// Joins the items in order. Each item is reduced to its file base name (baseNames)
+// and then trimmed with TrimBlanks (trim). The separator goes before every item but
+// the first (everyItem), or else only between a non-empty result and a non-empty
+// item; prefix and suffix go around every item. With randomSeparators, each item
+// first picks one of them at random into separator, which keeps the last pick.
+Text JoinTextArray(const TextArray& items, Text& separator, bool everyItem, bool baseNames, bool trim,
+                   const TextArray& randomSeparators, const Text& prefix, const Text& suffix);
+
 // Keeps the first item of each key (the whole item, or the part before the first
 // keyDelimiter when that is not empty) and adds 1 to counter per kept item. With a
 // joiner the kept items come back joined and items is left alone; without one,

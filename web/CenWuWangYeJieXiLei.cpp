@@ -13,8 +13,14 @@
 #include "web/TagTokenizer.h"
 
 #include <chrono>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CENWU_IMPLEMENT_CLASS(CenWuWangYeJieXiLei, u"CenWu_MingLingJi.CenWuWangYeJieXiLei")
 
@@ -34,6 +40,73 @@ void PumpMessagesWhenDue() {
     if (now - lastPump < kPumpInterval) return;
     ProcessPendingMessages();
     lastPump = std::chrono::steady_clock::now();
+}
+
+// dst[i] = src[i] with A-Z lowered, for n units. Every query lowers its whole
+// page once, so this runs eight units at a time where it can.
+void LowerAscii(const char16_t* src, char16_t* dst, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(u'A');
+    const __m128i span = _mm_set1_epi16(25);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bit = _mm_set1_epi16(32);
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // v - 'A' <= 25 (unsigned) exactly for A-Z.
+        __m128i upper = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, a), span), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(v, _mm_and_si128(upper, bit)));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = FoldAscii(src[i]);
+}
+
+// First index at or after from of the unit c in s[0..n), or -1.
+int32_t FindUnit(const char16_t* s, int32_t n, int32_t from, char16_t c) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, needle));
+        if (mask) return i + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == c) return i;
+    return -1;
+}
+
+// First start at or after from of the pattern (m >= 2 units) in s[0..n), or
+// -1. Markup has a "<" every few units, so candidates are the places where
+// the first two units of the pattern both agree.
+int32_t FindPattern(const char16_t* s, int32_t n, int32_t from, const char16_t* pat, int32_t m) {
+    const int32_t lastStart = n - m;
+    auto matchesAt = [&](int32_t j) {
+        int32_t k = 2;
+        while (k < m && s[j + k] == pat[k]) ++k;
+        return k == m;
+    };
+    int32_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(static_cast<short>(pat[0]));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(pat[1]));
+    // Starts i..i+7 are tested; the second load reads up to s[i + 8] < n.
+    for (; i + 7 <= lastStart; i += 8) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (matchesAt(i + bit / 2)) return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (s[i] == pat[0] && s[i + 1] == pat[1] && matchesAt(i)) return i;
+    return -1;
 }
 
 inline bool IsDigitOrLowerLetter(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); }
@@ -74,6 +147,20 @@ Selector ReadSelector(const Text& selector) {
             s.conditions.push_back({p->Key.Str(), p->Value.Str()});
     }
     return s;
+}
+
+// The collector asks the same dozen selectors for every product of a page;
+// reading a selector allocates, so the last few readings are kept.
+// Shared, so that a reading stays alive while a query uses it.
+std::shared_ptr<const Selector> CachedSelector(const Text& selector) {
+    constexpr size_t kMaxCached = 64;
+    thread_local std::unordered_map<Text, std::shared_ptr<const Selector>> cache;
+    auto it = cache.find(selector);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCached) cache.clear();
+    auto reading = std::make_shared<const Selector>(ReadSelector(selector));
+    cache.emplace(selector, reading);
+    return reading;
 }
 
 // Whether one attribute pair of the element agrees with any condition.
@@ -168,10 +255,12 @@ void CenWuWangYeJieXiLei::Save(OutputStream& out) const {
 
 int32_t CenWuWangYeJieXiLei::FindInLowered(const Text& pattern, int32_t from) const {
     if (from < 0) from = 0;
-    std::u16string_view hay(LoweredText.Data(), static_cast<size_t>(PageLength));
-    if (pattern.IsEmpty() || from >= PageLength) return -1;
-    size_t p = hay.find(pattern.View(), static_cast<size_t>(from));
-    return p == std::u16string_view::npos ? -1 : static_cast<int32_t>(p);
+    const int32_t m = pattern.Length();
+    if (m == 0 || from > PageLength - m) return -1;
+    const char16_t* hay = LoweredText.Data();
+    const char16_t* pat = pattern.Data();
+    if (m == 1) return FindUnit(hay, PageLength, from, pat[0]);
+    return FindPattern(hay, PageLength, from, pat, m);
 }
 
 int32_t CenWuWangYeJieXiLei::FindTagToken(const Text& pattern, int32_t position) {
@@ -233,28 +322,23 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
                                bool append) {
     if (index < -1) return Text();
     const bool collect = index == -1;
-    // The query works on its own copy: handlers that run while messages are
-    // pumped may change the caller's text.
-    Text single;
     if (collect) {
         if (!append) Matches.Clear();
         PageText = pageText;
-    } else {
-        single = pageText;
     }
-    const Text& page = collect ? PageText : single;
+    // A single-element query reads the caller's text in place. Handlers that
+    // run during a pump may change that text, so after the lowering only
+    // bounds-checked cuts (Mid) are taken from it.
+    const Text& page = collect ? PageText : pageText;
 
     PageLength = std::min(page.Length(), kMaxParsedPageChars);
     LoweredText.Resize(PageLength);
-    {
-        const char16_t* src = page.Data();
-        char16_t* dst = LoweredText.MutableData();
-        for (int32_t i = 0; i < PageLength; ++i) dst[i] = FoldAscii(src[i]);
-    }
+    LowerAscii(page.Data(), LoweredText.MutableData(), PageLength);
     openCache_ = SearchCache();
     closeCache_ = SearchCache();
 
-    const Selector sel = ReadSelector(selector);
+    const std::shared_ptr<const Selector> reading = CachedSelector(selector);
+    const Selector& sel = *reading;
     OpenPattern = u"<" + sel.tagName;
     OpenPatternLength = OpenPattern.Length();
     const bool anyName = sel.tagName.IsEmpty();

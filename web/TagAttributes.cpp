@@ -6,11 +6,18 @@
 
 namespace {
 
-Text WithLineBreaksAsSpaces(const Text& text) {
-    Text copy = text;
+Text WithLineBreaksAsSpaces(Text copy) {
     for (char16_t& c : copy.Str())
         if (c == u'\r' || c == u'\n') c = u' ';
     return copy;
+}
+
+// ASCII case ignored.
+bool NameEquals(std::u16string_view name, const Text& wanted) {
+    if (name.size() != static_cast<size_t>(wanted.Length())) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (FoldAscii(name[i]) != FoldAscii(wanted[static_cast<int>(i)])) return false;
+    return true;
 }
 
 }  // namespace
@@ -28,14 +35,15 @@ void AddAttributePair(const Text& name, const Text& value, ObjectArray& attribut
 
 Text ParseTagAttributes(const Text& text, ObjectArray& attributes, const Text& wantedName) {
     attributes.Clear();
-    const Text copy = WithLineBreaksAsSpaces(text);
+    // The tokenizer reads CR and LF as spaces; values handed on get them
+    // replaced, as if the whole text had been converted first.
     Text found;
-    tag_tokenizer::Tokenize(copy.View(), [&](std::u16string_view name, std::u16string_view value) {
-        if (!wantedName.IsEmpty() && Text(name).EqualsNoCase(wantedName)) {
-            found = Text(value);
+    tag_tokenizer::Tokenize(text.View(), [&](std::u16string_view name, std::u16string_view value) {
+        if (!wantedName.IsEmpty() && NameEquals(name, wantedName)) {
+            found = WithLineBreaksAsSpaces(Text(value));
             return true;
         }
-        AddAttributePair(Text(name), Text(value), attributes);
+        AddAttributePair(Text(name), WithLineBreaksAsSpaces(Text(value)), attributes);
         return false;
     });
     return found;

@@ -2,6 +2,7 @@
 #include "foundation/CenWuJianZhiLei.h"
 #include "foundation/CenWuWeiZhiLei.h"
 #include "foundation/ElementSorts.h"
+#include "foundation/OnlyFieldStream.h"
 #include "foundation/OrderedMaps.h"
 #include "platform/core/Boxed.h"
 #include "platform/core/Streams.h"
@@ -221,4 +222,25 @@ TEST(Queue, StreamsItemsThenCounter) {
     EXPECT_EQ(badIn.Status(), StreamShortRead);
     EXPECT_EQ(damaged.Items.Count(), 0);
     EXPECT_EQ(damaged.Counter, 0);
+}
+
+TEST(OnlyFieldStream, HandsAGoodStreamToTheField) {
+    BoxedInt v(7);
+    MemoryOutputStream out;
+    SaveOnlyField(out, v);
+    EXPECT_EQ(out.Block().Size(), 8u);
+    BoxedInt back;
+    MemoryInputStream in(out.Block());
+    LoadOnlyField(in, back);
+    EXPECT_EQ(back.Value, 7);
+
+    MemoryInputStream failed(out.Block());
+    failed.SetStatus(StreamShortRead);
+    BoxedInt untouched(3);
+    LoadOnlyField(failed, untouched);
+    EXPECT_EQ(untouched.Value, 3);
+    MemoryOutputStream failedOut;
+    failedOut.SetStatus(StreamWriteFailed);
+    SaveOnlyField(failedOut, v);
+    EXPECT_EQ(failedOut.Block().Size(), 0u);
 }

@@ -1,6 +1,8 @@
 #include "foundation/TextFunctions.h"
 
 #include "foundation/CenWuWeiZhiLei.h"
+#include "platform/os/FakeClock.h"
+#include "platform/os/Random.h"
 
 
 #include <gtest/gtest.h>
@@ -388,4 +390,40 @@ TEST(CollectAllBetween, CollectsNonEmptySectionsIgnoringCase) {
     EXPECT_EQ(out.Count(), 2);
     EXPECT_FALSE(absent.IsNullObject());
     EXPECT_EQ(absent.Value, -2);
+}
+
+TEST(TextFunctions, JoinTextArray) {
+    struct Case {
+        std::initializer_list<const char16_t*> items;
+        bool everyItem, baseNames, trim;
+        const char16_t *prefix, *suffix, *expected;
+    } cases[] = {
+        {{u"a", u"", u"b"}, true, false, false, u"", u"", u"a,,b"},
+        {{u"a", u"", u"b"}, false, false, false, u"", u"", u"a,b"},
+        {{u"", u"a", u" "}, false, false, true, u"", u"", u"a"},
+        {{u"a", u"", u"b"}, false, false, false, u"[", u"]", u"[a][],[b]"},
+        {{u"/x/report.final.csv", u"name"}, true, true, false, u"", u"", u"report.final,name"},
+        {{u" /x/ a .txt"}, true, true, true, u"", u"", u"a"},
+        {{}, true, false, false, u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        TextArray items = Items(c.items);
+        Text separator = u",";
+        EXPECT_EQ(U8(JoinTextArray(items, separator, c.everyItem, c.baseNames, c.trim, TextArray(), c.prefix,
+                                   c.suffix)),
+                  U8(c.expected));
+        EXPECT_EQ(separator, Text(u","));
+    }
+}
+
+TEST(TextFunctions, JoinTextArrayPicksRandomSeparators) {
+    ScopedFakeClock clock(1);  // srand(1): 41, 18467, 6334, ...
+    ResetRandomSeeded();
+    TextArray items = Items({u"a", u"b", u"c"});
+    Text separator = u",";
+    Text joined = JoinTextArray(items, separator, true, false, false, Items({u"-", u"+", u"*"}), u"", u"");
+    // 41 % 3 = 2 (unused before the first item), 18467 % 3 = 2, 6334 % 3 = 1.
+    EXPECT_EQ(joined, Text(u"a*b+c"));
+    EXPECT_EQ(separator, Text(u"+"));
+    ResetRandomSeeded();
 }

@@ -1,0 +1,71 @@
+#pragma once
+// An in-memory INI document: named sections of key=value texts, read from and
+// written to one UTF-16LE file (FF FE first), rewritten only when its text changed.
+
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CenWuNeiCunPeiZhiJiLei : public ObjectBase {
+    CENWU_DECLARE_CLASS(CenWuNeiCunPeiZhiJiLei, ObjectBase)
+public:
+    CenWuNeiCunPeiZhiJiLei() = default;
+
+    // Removes every section.
+    void Clear();
+    // Replaces the content with the file's and remembers the path. Mode 0 and 2 read
+    // the bytes as UTF-16LE; mode 1 detects and converts their charset; mode 2 falls
+    // back to "<program folder>/<ProgramTitle>.ini" (converted) when the file is
+    // missing. A missing or unreadable file gives an empty set. Always 1.
+    int32_t LoadFromFile(const Text& path, int32_t mode);
+    // Adds the sections and keys of an INI text to the present ones.
+    void ParseText(const Text& text);
+    // The file text: sections with keys in code-unit order, keys in order, each line
+    // ending in CR LF.
+    Text BuildText();
+    // Writes FF FE and the text when it differs from the text last loaded or saved
+    // (an empty path means the remembered one and receives it). The file is replaced
+    // atomically and created owner-only (it holds cookies and passwords). True when
+    // written or unchanged; false for an empty path or a failed write, which is tried
+    // again by the next save.
+    bool SaveToFile(Text& path);
+    bool SaveToFile(const Text& path) { Text p = path; return SaveToFile(p); }
+    // Creates the section when missing and sets the key. Always 0.
+    int32_t SetValue(const Text& section, const Text& key, const Text& value);
+    // The stored value, or the default when the section or key is missing.
+    Text GetValue(const Text& section, const Text& key, const Text& defaultValue) const;
+    // The stored value, or null when the section or key is missing.
+    const Text* FindValue(const Text& section, const Text& key) const;
+
+    // Path of the last load; the default target of a save.
+    const Text& FilePath() const { return filePath_; }
+    // SHA-1 (hex) of the text last loaded or saved; empty before the first.
+    const Text& TextDigest() const { return textDigest_; }
+    // Names of all sections, in code-unit order (also those without keys).
+    std::vector<Text> SectionNames() const;
+
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuNeiCunPeiZhiJiLei& o);
+    // This class's own fields only (not those of the object base).
+    void CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o);
+    // The section tables count as equal only by identity.
+    bool SameAs(const CenWuNeiCunPeiZhiJiLei& o) const;
+
+private:
+    using Section = std::map<Text, Text>;  // u16string order: unsigned code units
+
+    Section& SectionFor(const Text& name);
+
+    Text filePath_;
+    Text reservedText_;
+    int32_t reservedInt_ = 0;
+    Text textDigest_;
+    std::vector<Section> sections_;   // in order of creation
+    std::map<Text, int32_t> index_;   // section name -> index in sections_
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Charset detection and conversion of byte buffers. Charset names compare without
+// regard to ASCII case; "UTF-16" is little-endian (the same as "UTF-16LE"). In
+// ConvertCharset and the functions built on it, "ANSI" stands for the caller's ANSI
+// charset (or the system charset, GBK) and "UTF8" for "UTF-8".
+
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Text.h"
+
+#include <cstdint>
+
+// True when the bytes hold more valid two- and three-byte UTF-8 sequences than
+// invalid bytes; false for pure ASCII and for the empty buffer.
+bool LooksLikeUtf8(const ByteBlock& bytes);
+
+// The byte-order mark of "UTF-8", "UTF-16"/"UTF-16LE" or "UTF-16BE"; empty when not
+// wanted or for any other charset.
+ByteBlock BomForCharset(const Text& charset, bool wanted);
+
+// The charset named by the first meta tag that names one, as written; empty when none.
+Text MetaCharset(const Text& html);
+
+// Upper-cased charset name of a Windows code page; empty when the table has no row.
+Text CodePageToCharsetName(int32_t codePage);
+
+// The system charset name (upper case): that of the system code page.
+Text SystemCharsetName();
+
+// True when one of the pieces of list (split at any of separators, trimmed, empty
+// pieces dropped) equals text exactly.
+bool TextInSeparatedList(const Text& text, const Text& list, const Text& separators);
+
+// Names the charset of the bytes: byte-order marks, zero-byte patterns, a meta tag
+// (isHtml), a UTF-8 test, the default, the system charset, then "GBK". bomLength is
+// written only when a byte-order mark was found.
+Text DetectCharset(const ByteBlock& bytes, bool isHtml, int32_t& bomLength, const Text& defaultCharset);
+
+// In-place converters; no terminator is added. The first four stop at the first zero
+// unit of their input.
+void SwapUtf16ByteOrder(ByteBlock& bytes);
+void AnsiBytesToUtf16(ByteBlock& bytes);
+void Utf16BytesToAnsi(ByteBlock& bytes);
+void Utf16BytesToUtf8(ByteBlock& bytes);
+void Utf8BytesToUtf16(ByteBlock& bytes);
+
+// Converts the bytes in place from one charset to another, first dropping bomLength
+// bytes. The two names are normalised in place ("ANSI", "UTF8"). A charset this system
+// does not know leaves the buffer empty.
+void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_t bomLength,
+                    const Text& ansiCharset);

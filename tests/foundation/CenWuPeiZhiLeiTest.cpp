@@ -1,0 +1,419 @@
+#include "foundation/CenWuPeiZhiLei.h"
+
+#include "foundation/GlobalObjects.h"
+#include "platform/core/Streams.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/WindowlessTimer.h"
+#include "tests/support/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <sys/stat.h>
+
+namespace {
+
+std::string Utf16File(const Text& text, bool withBom = true) {
+    ByteBlock b;
+    if (withBom) {
+        b.AppendByte(0xFF);
+        b.AppendByte(0xFE);
+    }
+    b.Append(ByteBlock::FromText(text));
+    return std::string(b.View());
+}
+
+Text FileText(const std::string& path) {
+    std::string bytes = ReadWholeFile(path);
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) bytes.erase(0, 2);
+    return Text::FromBytes(bytes.data(), bytes.size());
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+Text P(const std::string& s) { return Text::FromUtf8(s); }
+
+}  // namespace
+
+TEST(CenWuPeiZhiLei, RoundTripWithChineseSectionsKeysAndMultiLineValues) {
+    TempDir dir;
+    Text path = P(dir.File("软件配置.ini"));
+    CenWuPeiZhiLei out;
+    out.CurrentSection = u"主界面.关键词商品信息";
+    out.SetText(u"关键词列表", u"手机\r\n耳机\r\n充电器");
+    out.SetText(u"等号", u"a=b==c");
+    out.SetInt(u"每页等待", -250);
+    out.SetBool(u"只看有货", true);
+    out.CurrentSection = u"主界面";
+    out.SetText(u"Cookies", u"pin=abc; thor=secret");
+    ASSERT_TRUE(out.SaveToFile(path));
+
+    CenWuPeiZhiLei in;
+    EXPECT_EQ(in.LoadFromFile(path, 2), 1);
+    in.CurrentSection = u"主界面.关键词商品信息";
+    EXPECT_EQ(in.GetText(u"关键词列表", u""), Text(u"手机\r\n耳机\r\n充电器"));
+    EXPECT_EQ(in.GetValue(u"主界面.关键词商品信息", u"关键词列表", u""), Text(u"手机\x1E耳机\x1E充电器"));
+    EXPECT_EQ(in.GetText(u"等号", u""), Text(u"a=b==c"));
+    EXPECT_EQ(in.GetInt(u"每页等待", 0), -250);
+    EXPECT_TRUE(in.GetBool(u"只看有货", false));
+    in.CurrentSection = u"主界面";
+    EXPECT_EQ(in.GetText(u"Cookies", u""), Text(u"pin=abc; thor=secret"));
+    EXPECT_EQ(in.TextDigest(), out.TextDigest());
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, ExactBytesOfASmallFile) {
+    TempDir dir;
+    CenWuNeiCunPeiZhiJiLei set;
+    set.SetValue(u"b", u"k", u"2");
+    set.SetValue(u"a", u"z", u"last");
+    set.SetValue(u"a", u"k", u"1");
+    set.SetValue(u"empty", u"", u"");
+    set.SetValue(u"无键", u"x", u"y");
+    set.SetValue(u"a", u"K", u"upper");
+    ASSERT_TRUE(set.SaveToFile(P(dir.File("s.ini"))));
+    Text expected = u"[a]\r\nK=upper\r\nk=1\r\nz=last\r\n[b]\r\nk=2\r\n[empty]\r\n=\r\n[无键]\r\nx=y\r\n";
+    EXPECT_EQ(ReadWholeFile(dir.File("s.ini")), Utf16File(expected));
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, SectionsWithoutKeysSaveToTheMarkAlone) {
+    TempDir dir;
+    CenWuNeiCunPeiZhiJiLei set;
+    set.ParseText(u"[one]\r\n[two]\r\n");
+    EXPECT_EQ(set.SectionNames().size(), 2u);
+    ASSERT_TRUE(set.SaveToFile(P(dir.File("e.ini"))));
+    EXPECT_EQ(ReadWholeFile(dir.File("e.ini")), "\xFF\xFE");
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, ParsingRules) {
+    struct Case { const char* name; Text text; Text expected; } cases[] = {
+        {"keys before the first section are ignored", u"k=0\r\n[s]\r\nk=1\r\n", u"[s]\r\nk=1\r\n"},
+        {"second equals sign belongs to the value", u"[s]\r\nx==1\r\n", u"[s]\r\nx==1\r\n"},
+        {"leading equals sign gives the empty key", u"[s]\r\n=v\r\n", u"[s]\r\n=v\r\n"},
+        {"line without equals sign is ignored", u"[s]\r\nnoequals\r\nk=v\r\n", u"[s]\r\nk=v\r\n"},
+        {"a repeated section adds to the first", u"[s]\r\na=1\r\n[t]\r\nb=2\r\n[s]\r\na=3\r\nc=4\r\n",
+         u"[s]\r\na=3\r\nc=4\r\n[t]\r\nb=2\r\n"},
+        {"sections written in name order", u"[b]\r\nk=2\r\n[a]\r\nk=1\r\n", u"[a]\r\nk=1\r\n[b]\r\nk=2\r\n"},
+        {"blank lines dropped", u"[s]\r\n\r\n\r\nk=v\r\n\r\n", u"[s]\r\nk=v\r\n"},
+        {"empty section name and brackets inside names", u"[]\r\na=1\r\n[x[y]z]\r\nb=2\r\n",
+         u"[]\r\na=1\r\n[x[y]z]\r\nb=2\r\n"},
+        {"bracketed line with a leading blank is a key line", u"[s]\r\n [t]=1\r\n", u"[s]\r\n [t]=1\r\n"},
+        {"nothing trimmed", u"[ s ]\r\n k = v \r\n", u"[ s ]\r\n k = v \r\n"},
+        {"lone LF stays inside a CR LF line", u"[s]\r\nk=a\nb\r\n", u"[s]\r\nk=a\nb\r\n"},
+        {"LF-only text", u"[s]\nk=v\n", u"[s]\r\nk=v\r\n"},
+        {"CR-only text", u"[s]\rk=v", u"[s]\r\nk=v\r\n"},
+        {"lone bracket opens nothing", u"[\r\nk=v\r\n", u""},
+        {"code-unit order, not locale order", u"[s]\r\nb=1\r\nB=2\r\n中=3\r\nab=4\r\na=5\r\n",
+         u"[s]\r\nB=2\r\na=5\r\nab=4\r\nb=1\r\n中=3\r\n"},
+    };
+    for (const auto& c : cases) {
+        CenWuNeiCunPeiZhiJiLei set;
+        set.ParseText(c.text);
+        EXPECT_EQ(set.BuildText(), c.expected) << c.name;
+    }
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, UnchangedTextIsNotWritten) {
+    TempDir dir;
+    std::string file = dir.File("cfg.ini");
+    ASSERT_TRUE(WriteWholeFile(file, Utf16File(u"[s]\r\nk=v\r\n")));
+    CenWuNeiCunPeiZhiJiLei set;
+    set.LoadFromFile(P(file), 0);
+    // Changed behind the set's back: an unchanged set must not touch the file.
+    ASSERT_TRUE(WriteWholeFile(file, "marker"));
+    EXPECT_TRUE(set.SaveToFile(Text()));
+    EXPECT_EQ(ReadWholeFile(file), "marker");
+
+    // Out-of-order or blank-line files differ from the generated text and are rewritten.
+    ASSERT_TRUE(WriteWholeFile(file, Utf16File(u"[b]\r\nk=2\r\n\r\n[a]\r\nk=1\r\n")));
+    set.LoadFromFile(P(file), 0);
+    EXPECT_TRUE(set.SaveToFile(Text()));
+    EXPECT_EQ(FileText(file), Text(u"[a]\r\nk=1\r\n[b]\r\nk=2\r\n"));
+
+    set.SetValue(u"a", u"k", u"changed");
+    Text path;
+    EXPECT_TRUE(set.SaveToFile(path));
+    EXPECT_EQ(path, P(file));
+    EXPECT_EQ(FileText(file), Text(u"[a]\r\nk=changed\r\n[b]\r\nk=2\r\n"));
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, FailedSaveIsRetriedNextTime) {
+    TempDir dir;
+    std::string file = dir.File("cfg.ini");
+    std::filesystem::create_directory(file);  // a folder in the way makes the write fail
+    CenWuNeiCunPeiZhiJiLei set;
+    set.SetValue(u"s", u"k", u"v");
+    EXPECT_FALSE(set.SaveToFile(P(file)));
+    EXPECT_TRUE(set.TextDigest().IsEmpty());
+
+    std::filesystem::remove(file);
+    EXPECT_TRUE(set.SaveToFile(P(file)));
+    EXPECT_EQ(FileText(file), Text(u"[s]\r\nk=v\r\n"));
+    EXPECT_EQ(set.TextDigest().Length(), 40);
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, EmptyPathWithoutLoadFails) {
+    CenWuNeiCunPeiZhiJiLei set;
+    set.SetValue(u"s", u"k", u"v");
+    Text path;
+    EXPECT_FALSE(set.SaveToFile(path));
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, SettingsFileIsOwnerOnly) {
+    TempDir dir;
+    std::string file = dir.File("cfg.ini");
+    ASSERT_TRUE(WriteWholeFile(file, Utf16File(u"[主界面]\r\nCookies=old\r\n")));
+    chmod(file.c_str(), 0644);
+    CenWuNeiCunPeiZhiJiLei set;
+    set.LoadFromFile(P(file), 2);
+    set.SetValue(u"主界面", u"Cookies", u"new");
+    ASSERT_TRUE(set.SaveToFile(Text()));
+    EXPECT_EQ(ModeOf(file), 0600u);
+
+    std::string fresh = dir.File("fresh/cfg.ini");
+    set.SetValue(u"主界面", u"Cookies", u"newer");
+    ASSERT_TRUE(set.SaveToFile(P(fresh)));
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {
+    TempDir dir;
+    struct Case { const char* name; std::string bytes; int mode; Text expected; } cases[] = {
+        {"odd length", Utf16File(u"[s]\r\nk=v\r\n") + "\x41", 0, u"[s]\r\nk=v\r\n"},
+        {"no byte-order mark", Utf16File(u"[s]\r\nk=v\r\n", false), 2, u"[s]\r\nk=v\r\n"},
+        {"utf-8 in mode 0 is not converted", "[s]\r\nk=v\r\n", 0, u""},
+        {"utf-8 in mode 1 is converted", "\xEF\xBB\xBF[s]\r\nk=\xE4\xB8\xAD\r\n", 1, u"[s]\r\nk=中\r\n"},
+        {"gbk in mode 1 is converted", "[s]\r\nk=\xD6\xD0\xCE\xC4\r\n", 1, u"[s]\r\nk=中文\r\n"},
+        {"a single byte", "\xFF", 0, u""},
+        {"just the mark", "\xFF\xFE", 0, u""},
+        {"random bytes", std::string("\x00\xD8\x5B\x00\x3D\x00\xFF\xDF", 8), 0, u""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string file = dir.File("d" + std::to_string(n++) + ".ini");
+        ASSERT_TRUE(WriteWholeFile(file, c.bytes));
+        CenWuNeiCunPeiZhiJiLei set;
+        EXPECT_EQ(set.LoadFromFile(P(file), c.mode), 1) << c.name;
+        EXPECT_EQ(set.BuildText(), c.expected) << c.name;
+    }
+    CenWuNeiCunPeiZhiJiLei missing;
+    missing.SetValue(u"x", u"y", u"z");
+    EXPECT_EQ(missing.LoadFromFile(P(dir.File("none.ini")), 0), 1);
+    EXPECT_TRUE(missing.SectionNames().empty());
+    EXPECT_EQ(missing.TextDigest(), Text(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+}
+
+TEST(CenWuPeiZhiLei, TypedGetters) {
+    CenWuPeiZhiLei set;
+    set.CurrentSection = u"s";
+    struct IntCase { Text stored; int32_t expected; } ints[] = {
+        {u"42", 42},          {u"  42abc", 42},       {u"abc", 0},           {u"", 0},
+        {u"-17", -17},        {u"+8", 8},             {u"99999999999", 2147483647},
+        {u"-99999999999", -2147483648LL}, {u"\t\n 7", 7}, {u"- 5", 0},      {u"2147483647", 2147483647},
+    };
+    for (const auto& c : ints) {
+        set.SetValue(u"s", u"n", c.stored);
+        EXPECT_EQ(set.GetInt(u"n", 99), c.expected) << c.stored.ToUtf8();
+    }
+    EXPECT_EQ(set.GetInt(u"missing", 99), 99);
+
+    struct BoolCase { Text stored; bool expected; } bools[] = {
+        {u"真", true}, {u"假", false}, {u"true", false}, {u"1", false}, {u"", false}, {u" 真", false},
+    };
+    for (const auto& c : bools) {
+        set.SetValue(u"s", u"b", c.stored);
+        EXPECT_EQ(set.GetBool(u"b", true), c.expected) << c.stored.ToUtf8();
+    }
+    EXPECT_TRUE(set.GetBool(u"missing", true));
+    EXPECT_FALSE(set.GetBool(u"missing", false));
+
+    set.SetBool(u"b", false);
+    EXPECT_EQ(set.GetValue(u"s", u"b", u""), Text(u"假"));
+    set.SetInt(u"n", -2147483647 - 1);
+    EXPECT_EQ(set.GetValue(u"s", u"n", u""), Text(u"-2147483648"));
+
+    // Only CR LF pairs become U+001E; lone CR or LF stay.
+    set.SetText(u"t", u"a\r\nb\nc\rd");
+    EXPECT_EQ(set.GetValue(u"s", u"t", u""), Text(u"a\x1E" u"b\nc\rd"));
+    EXPECT_EQ(set.GetText(u"t", u""), Text(u"a\r\nb\nc\rd"));
+    EXPECT_EQ(set.GetText(u"missing", u"x\x1Ey"), Text(u"x\r\ny"));
+    // A raw value with a line break splits its line in the file.
+    set.SetValue(u"s", u"raw", u"one\r\ntwo=2");
+    CenWuPeiZhiLei back;
+    back.ParseText(set.BuildText());
+    EXPECT_EQ(back.GetValue(u"s", u"raw", u""), Text(u"one"));
+    EXPECT_EQ(back.GetValue(u"s", u"two", u""), Text(u"2"));
+}
+
+TEST(CenWuPeiZhiLei, SideFilesWrittenOnlyWhenChanged) {
+    TempDir dir;
+    CenWuPeiZhiLei set;
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    set.CurrentSection = u"主界面.关键词商品信息";
+    Text name = Text(u"岑雾按钮") + u"过滤店铺名称";
+    std::string side = dir.File("ini/[主界面.关键词商品信息]岑雾按钮过滤店铺名称");
+    EXPECT_EQ(set.SideFilePath(name), P(side));
+
+    ASSERT_TRUE(set.SetFileText(name, u"店铺甲\r\n店铺乙"));
+    EXPECT_EQ(ReadWholeFile(side), std::string(ByteBlock::FromText(u"店铺甲\r\n店铺乙").View()));
+    EXPECT_EQ(ModeOf(side), 0600u);
+    EXPECT_EQ(ModeOf(dir.File("ini")), 0700u);
+
+    // Unchanged: nothing is written, so a marker put there survives.
+    ASSERT_TRUE(WriteWholeFile(side, "marker"));
+    EXPECT_TRUE(set.SetFileText(name, u"店铺甲\r\n店铺乙"));
+    EXPECT_EQ(ReadWholeFile(side), "marker");
+    // Changed: written.
+    EXPECT_TRUE(set.SetFileText(name, u"店铺丙"));
+    EXPECT_EQ(FileText(side), Text(u"店铺丙"));
+    // The empty value is written every time.
+    EXPECT_TRUE(set.SetFileText(name, u""));
+    EXPECT_EQ(ReadWholeFile(side), "");
+    ASSERT_TRUE(WriteWholeFile(side, "marker"));
+    EXPECT_TRUE(set.SetFileText(name, u""));
+    EXPECT_EQ(ReadWholeFile(side), "");
+    // An existing empty file reads as the empty text even with a default.
+    EXPECT_EQ(set.GetFileText(name, u"default"), Text());
+}
+
+TEST(CenWuPeiZhiLei, MissingSideFileGivesTheDefaultAndRemembersIt) {
+    TempDir dir;
+    CenWuPeiZhiLei set;
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    set.CurrentSection = u"s";
+    EXPECT_EQ(set.GetFileText(u"n", u"默认值"), Text(u"默认值"));
+    EXPECT_TRUE(set.SetFileText(u"n", u"默认值"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ini/[s]n")));
+    EXPECT_EQ(set.GetFileText(u"n", u""), Text());
+
+    // What was read is remembered too.
+    ASSERT_TRUE(set.SetFileText(u"m", u"value"));
+    CenWuPeiZhiLei other;
+    other.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    other.CurrentSection = u"s";
+    EXPECT_EQ(other.GetFileText(u"m", u"x"), Text(u"value"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]m"), "marker"));
+    EXPECT_TRUE(other.SetFileText(u"m", u"value"));
+    EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]m")), "marker");
+}
+
+TEST(CenWuPeiZhiLei, SideFileKeysAndRefusedNames) {
+    TempDir dir;
+    CenWuPeiZhiLei set;
+    set.LoadFromFile(P(dir.File("other.cfg.ini")), 0);
+    set.CurrentSection = u"sec";
+    EXPECT_EQ(set.SideFilePath(u"n"), P(dir.File("ini/other.cfg[sec]n")));
+
+    // A separator in the key would name a file elsewhere: refused, and retried later.
+    set.CurrentSection = u"../..";
+    EXPECT_FALSE(set.SetFileText(u"x", u"value"));
+    EXPECT_EQ(set.GetFileText(u"x", u"fallback"), Text(u"fallback"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ini")));
+
+    // A failed write is not remembered: the next call writes.
+    set.CurrentSection = u"sec";
+    std::filesystem::create_directories(dir.File("ini/other.cfg[sec]n"));
+    EXPECT_FALSE(set.SetFileText(u"n", u"v"));
+    std::filesystem::remove(dir.File("ini/other.cfg[sec]n"));
+    EXPECT_TRUE(set.SetFileText(u"n", u"v"));
+    EXPECT_EQ(FileText(dir.File("ini/other.cfg[sec]n")), Text(u"v"));
+}
+
+TEST(CenWuPeiZhiLei, ClassSupport) {
+    CenWuPeiZhiLei a;
+    a.CurrentSection = u"cur";
+    a.SetValue(u"s", u"k", u"v");
+    EXPECT_TRUE(a.IsKindOf<CenWuNeiCunPeiZhiJiLei>());
+    EXPECT_TRUE(a.IsKindOf<ObjectBase>());
+    EXPECT_EQ(Text(a.GetClassInfo().Name), Text(u"CenWu_MingLingJi::CenWuPeiZhiLei"));
+    EXPECT_EQ(Text(CenWuNeiCunPeiZhiJiLei::StaticClassInfo().Name), Text(u"CenWu_MingLingJi::CenWuNeiCunPeiZhiJiLei"));
+
+    std::unique_ptr<ObjectBase> clone(a.Clone());
+    auto* copy = KindCast<CenWuPeiZhiLei>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->CurrentSection, Text(u"cur"));
+    EXPECT_EQ(copy->GetValue(u"s", u"k", u""), Text(u"v"));
+    // Distinct sets never compare equal; a set equals itself.
+    EXPECT_FALSE(copy->Equals(a));
+    EXPECT_TRUE(a.Equals(a));
+    copy->SetValue(u"s", u"k", u"changed");
+    EXPECT_EQ(a.GetValue(u"s", u"k", u""), Text(u"v"));
+
+    CenWuNeiCunPeiZhiJiLei base;
+    EXPECT_FALSE(base.Assign(a));
+    EXPECT_TRUE(copy->Assign(a));
+    EXPECT_EQ(copy->GetValue(u"s", u"k", u""), Text(u"v"));
+    copy->Reset();
+    EXPECT_TRUE(copy->SectionNames().empty());
+    EXPECT_TRUE(copy->CurrentSection.IsEmpty());
+
+    MemoryOutputStream out;
+    a.Save(out);
+    ASSERT_TRUE(out.Good());
+    CenWuPeiZhiLei loaded;
+    MemoryInputStream in(out.Block());
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(loaded.CurrentSection, Text(u"cur"));
+    EXPECT_EQ(loaded.BuildText(), a.BuildText());
+
+    // A cut stream leaves the set as it was.
+    ByteBlock cut = out.Block().Mid(0, out.Block().Size() - 3);
+    CenWuPeiZhiLei untouched;
+    untouched.SetValue(u"keep", u"k", u"v");
+    MemoryInputStream short_(cut);
+    untouched.Load(short_);
+    EXPECT_EQ(untouched.GetValue(u"keep", u"k", u""), Text(u"v"));
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, MissingFileInModeTwoFallsBackToTheTitledFile) {
+    TempDir dir;
+    OverrideSettingsFolder(P(dir.Path()));
+    Text savedTitle = ProgramTitle();
+    ProgramTitle() = u"岑雾·鹭禾";
+    // The older file may be in any charset: it is detected and converted.
+    ASSERT_TRUE(WriteWholeFile(dir.File("岑雾·鹭禾.ini"), "\xEF\xBB\xBF[主界面]\r\nUA=\xE4\xB8\xAD\r\n"));
+
+    CenWuNeiCunPeiZhiJiLei set;
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    EXPECT_EQ(set.GetValue(u"主界面", u"UA", u""), Text(u"中"));
+    EXPECT_EQ(set.FilePath(), P(dir.File("软件配置.ini")));
+    // Mode 0 has no fallback.
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 0);
+    EXPECT_TRUE(set.SectionNames().empty());
+    // Saving writes the settings file, not the fallback.
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    set.SetValue(u"主界面", u"UA", u"x");
+    ASSERT_TRUE(set.SaveToFile(Text()));
+    EXPECT_EQ(FileText(dir.File("软件配置.ini")), Text(u"[主界面]\r\nUA=x\r\n"));
+
+    ProgramTitle() = savedTitle;
+    OverrideSettingsFolder(Text());
+}
+
+TEST(CenWuNeiCunPeiZhiJiLei, HandlersThatRunDuringBuildTextMayChangeTheSet) {
+    CenWuNeiCunPeiZhiJiLei set;
+    for (const char16_t* s : {u"a", u"b", u"c"}) set.SetValue(s, u"k", u"v");
+    bool ran = false;
+    uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t self) {
+        WindowlessTimer::Kill(self);
+        ran = true;
+        set.Clear();
+        set.SetValue(u"0", u"k", u"v");
+    });
+    ASSERT_NE(id, 0u);
+    Text text;
+    for (int attempt = 0; attempt < 200 && !ran; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        text = set.BuildText();
+    }
+    ASSERT_TRUE(ran);
+    // Sections cleared by the handler are left out; the one it made is not in this text.
+    EXPECT_FALSE(text.Contains(u"[0]"));
+    EXPECT_EQ(set.BuildText(), Text(u"[0]\r\nk=v\r\n"));
+}
