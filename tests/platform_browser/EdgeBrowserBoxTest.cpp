@@ -279,3 +279,24 @@ TEST(BrowserProfileTest, FolderIsOwnerOnlyAndRuntimeIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without its helper process the engine would abort the whole program; the
+// view must refuse to start instead.
+TEST(BrowserRuntimeTest, MissingHelperProcessIsReportedAndNoWindowIsMade) {
+    const char* old = getenv("QTWEBENGINEPROCESS_PATH");
+    std::string saved = old ? old : "";
+    setenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess", 1);
+    Text missing = MissingBrowserRuntimeParts();
+    Text version = GetBrowserRuntimeVersion();
+    EdgeBrowserBox box;
+    bool created = box.CreateWindowIn(nullptr);
+    if (old) setenv("QTWEBENGINEPROCESS_PATH", saved.c_str(), 1); else unsetenv("QTWEBENGINEPROCESS_PATH");
+    EXPECT_EQ(U8(missing), "/nonexistent/QtWebEngineProcess");
+    EXPECT_EQ(version, Text());
+    EXPECT_FALSE(created);
+    EXPECT_EQ(BrowserRuntimePackages(), Text(u"libqt6webenginecore6-bin libqt6webengine6-data"));
+}
+
+}  // namespace
