@@ -146,6 +146,8 @@ TEST_F(WebAccessTest, CharsetBySelectorAndByDetection) {
     server.On("/utf16", TestReply::Page(std::string("\x41\x00\x2D\x4E", 4), "text/plain"));
     EXPECT_EQ(AsText(Fetch("/utf16", 3)), u"A中");
     EXPECT_EQ(charset, u"UTF-16");
+    Fetch("/utf8-plain", 9);  // names no charset
+    EXPECT_EQ(charset, u"");
     ByteBlock raw;
     ByteBlock result;
     web.PerformRequest(result, T(server.Url("/gbk-meta")), std::nullopt, 0, 5000, {}, {}, {}, {}, {}, {}, &charset,
