@@ -256,12 +256,14 @@ void CenWuWangYeJieXiLei::Save(OutputStream& out) const {
 
 int32_t CenWuWangYeJieXiLei::FindInLowered(const Text& pattern, int32_t from) const {
     if (from < 0) from = 0;
+    // Outside a query the lowered text is empty whatever PageLength says.
+    const int32_t n = std::min(PageLength, LoweredText.Length());
     const int32_t m = pattern.Length();
-    if (m == 0 || from > PageLength - m) return -1;
+    if (m == 0 || from > n - m) return -1;
     const char16_t* hay = LoweredText.Data();
     const char16_t* pat = pattern.Data();
-    if (m == 1) return FindUnit(hay, PageLength, from, pat[0]);
-    return FindPattern(hay, PageLength, from, pat, m);
+    if (m == 1) return FindUnit(hay, n, from, pat[0]);
+    return FindPattern(hay, n, from, pat, m);
 }
 
 int32_t CenWuWangYeJieXiLei::FindTagToken(const Text& pattern, int32_t position) {

@@ -30,6 +30,8 @@ Text ToCrLf(const QString& s) {
 
 }  // namespace
 
+EditControl::EditControl() { SetBackColor(0xFFFFFF); }
+
 QWidget* EditControl::CreateNativeWidget(QWidget* parent) {
     if (multiLine_) {
         auto* e = new QPlainTextEdit(parent);

@@ -10,7 +10,8 @@ class EditControl : public WinControl {
 public:
     enum Align : int { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 
-    EditControl() = default;
+    // White background, as edit boxes have.
+    EditControl();
 
     Text GetText() const override;
     void SetText(const Text& text) override;

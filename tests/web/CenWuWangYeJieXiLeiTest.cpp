@@ -140,6 +140,14 @@ TEST(PageParser, AppendKeepsRecordsAndSingleQueriesKeepTheList) {
     EXPECT_EQ(parser.FindAll(u"<a>1</a><b>2</b>", u"|", false), 2);
 }
 
+TEST(PageParser, SearchStepsOutsideAQueryFindNothing) {
+    CenWuWangYeJieXiLei parser;
+    parser.Find(u"<div><div>x</div></div>", u"div", 0, -1, false, false);
+    EXPECT_EQ(parser.PageLength, 23);
+    EXPECT_EQ(parser.FindTagToken(u"<div", -1), -1);
+    EXPECT_EQ(parser.MatchNestedTag(0), -1);
+}
+
 TEST(PageParser, GetFoundCutsAtTheKeptText) {
     CenWuWangYeJieXiLei parser;
     parser.Find(u"<b>12345</b>", u"b", 0, -1, false, false);
