@@ -167,7 +167,13 @@ bool ControlBridge::OnWheel(QWheelEvent* e) {
     QPoint local = widget_->mapFromGlobal(global);
     EventArgs raw;
     raw.Arg1 = WM_MOUSEWHEEL;
-    raw.Arg2 = static_cast<int64_t>((static_cast<uint32_t>(steps * WHEEL_DELTA) & 0xFFFFu) << 16 | (flags & 0xFFFF));
+    uint32_t mk = 0;
+    if (e->buttons() & Qt::LeftButton) mk |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) mk |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) mk |= MK_MBUTTON;
+    if (flags & KeyFlagShift) mk |= MK_SHIFT;
+    if (flags & KeyFlagCtrl) mk |= MK_CONTROL;
+    raw.Arg2 = static_cast<int64_t>((static_cast<uint32_t>(steps * WHEEL_DELTA) & 0xFFFFu) << 16 | mk);
     raw.Arg3 = static_cast<int64_t>(((global.y() & 0xFFFF) << 16) | (global.x() & 0xFFFF));
     if (self->WindowMessage.Fire(self, raw) != 0) return true;
     if (!*alive) return true;
@@ -180,6 +186,14 @@ bool ControlBridge::OnWheel(QWheelEvent* e) {
     return bound;
 }
 
+// Offers a key press to the control's form first; true when the form took it.
+bool ControlBridge::PreviewKey(WinControl* self, int vk, int flags) {
+    QWidget* top = widget_->window();
+    WinControl* form = top ? WinControl::FromNative(top) : nullptr;
+    if (!form) return false;
+    return form->OnPreviewKey(vk, flags);
+}
+
 bool ControlBridge::OnKey(QKeyEvent* e) {
     WinControl* self = control_;
     // A key that Qt passes up from a focused child belongs to that child.
@@ -189,7 +203,12 @@ bool ControlBridge::OnKey(QKeyEvent* e) {
     Liveness::Token alive = self->GetLivenessToken();
     int vk = VirtualKeyFromQt(*e);
     int flags = ModifierFlagsFromQt(e->modifiers());
+    // Tab moves the focus between controls, as the dialog manager does, unless
+    // an edit box takes it.
+    if (vk == VK_TAB && !self->NativeInput()) return false;
     if (e->type() == QEvent::KeyPress) {
+        if (vk != 0 && !e->isAutoRepeat() && PreviewKey(self, vk, flags)) return true;
+        if (!*alive) return true;
         if (vk != 0) {
             EventArgs args;
             args.Arg1 = vk;
