@@ -73,17 +73,22 @@ void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker
         position->SetNullObject(false);
         position->Value = 0;
     }
+    bool first = true;
     while (position->Value >= 0) {
         ProcessPendingMessages();
         int64_t before = position->Value;
         int foundBefore = foundStarts ? foundStarts->Count() : 0;
         Text section = TextBetween(text, startMarker, endMarker, *position, true, foundStarts);
-        // An empty start marker finds the same section again without moving on.
-        if (position->Value >= 0 && position->Value <= before) {
+        // An empty start marker finds the same section again without moving on
+        // (or even moves back when the position started past it): keep it once.
+        bool stuck = position->Value >= 0 && position->Value <= before;
+        if (stuck && !first) {
             if (foundStarts) foundStarts->Resize(foundBefore);
             break;
         }
         if (!section.IsEmpty()) out.Add(std::move(section));
+        if (stuck) break;
+        first = false;
     }
 }
 
