@@ -12,14 +12,6 @@ const char16_t* const Utf16Name = u"UTF-16";
 const char16_t* const Utf16LeName = u"UTF-16LE";
 const char16_t* const Utf16BeName = u"UTF-16BE";
 
-bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
-    if (bytes.Size() < static_cast<int>(mark.size())) return false;
-    int i = 0;
-    for (uint8_t b : mark)
-        if (bytes.At(i++) != b) return false;
-    return true;
-}
-
 bool IsUtf16LeName(const Text& upper) { return upper == Utf16Name || upper == Utf16LeName; }
 
 // "ANSI" and "UTF8" to the names the converters know; other names stay as spelled.
@@ -139,15 +131,16 @@ bool TextInSeparatedList(const Text& text, const Text& list, const Text& separat
 }
 
 Text DetectCharset(const ByteBlock& bytes, bool isHtml, int32_t& bomLength, const Text& defaultCharset) {
-    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {
+    const std::string_view view = bytes.View();
+    if (view.starts_with("\xEF\xBB\xBF")) {
         bomLength = 3;
         return Utf8Name;
     }
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
+    if (view.starts_with("\xFF\xFE")) {
         bomLength = 2;
         return Utf16Name;
     }
-    if (StartsWithBytes(bytes, {0xFE, 0xFF})) {
+    if (view.starts_with("\xFE\xFF")) {
         bomLength = 2;
         return Utf16BeName;
     }
