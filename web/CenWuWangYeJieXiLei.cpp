@@ -12,6 +12,7 @@
 #include "web/TagAttributes.h"
 #include "web/TagTokenizer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string_view>
@@ -255,12 +256,14 @@ void CenWuWangYeJieXiLei::Save(OutputStream& out) const {
 
 int32_t CenWuWangYeJieXiLei::FindInLowered(const Text& pattern, int32_t from) const {
     if (from < 0) from = 0;
+    // Outside a query the lowered text is empty whatever PageLength says.
+    const int32_t n = std::min(PageLength, LoweredText.Length());
     const int32_t m = pattern.Length();
-    if (m == 0 || from > PageLength - m) return -1;
+    if (m == 0 || from > n - m) return -1;
     const char16_t* hay = LoweredText.Data();
     const char16_t* pat = pattern.Data();
-    if (m == 1) return FindUnit(hay, PageLength, from, pat[0]);
-    return FindPattern(hay, PageLength, from, pat, m);
+    if (m == 1) return FindUnit(hay, n, from, pat[0]);
+    return FindPattern(hay, n, from, pat, m);
 }
 
 int32_t CenWuWangYeJieXiLei::FindTagToken(const Text& pattern, int32_t position) {
@@ -307,6 +310,42 @@ int32_t CenWuWangYeJieXiLei::MatchNestedTag(int32_t elementStart) {
     }
 }
 
+void CenWuWangYeJieXiLei::BuildPairings() {
+    pairingsBuilt_ = true;
+    pairings_.clear();
+    // A close tag ends the most recent start tag still open, which is exactly
+    // the first close tag after it with as many start as close tags between.
+    std::vector<int32_t> open;  // indexes into pairings_
+    int32_t nextOpen = FindTagToken(ElementOpenPattern, -1);
+    int32_t nextClose = FindInLowered(ClosePattern, 0);
+    while (nextOpen >= 0 || nextClose >= 0) {
+        if (nextOpen >= 0 && (nextClose < 0 || nextOpen < nextClose)) {
+            open.push_back(static_cast<int32_t>(pairings_.size()));
+            pairings_.push_back({nextOpen, -1, 0});
+            nextOpen = FindTagToken(ElementOpenPattern, nextOpen);
+        } else {
+            if (!open.empty()) {
+                Pairing& p = pairings_[static_cast<size_t>(open.back())];
+                p.close = nextClose;
+                p.inside = static_cast<int32_t>(pairings_.size()) - open.back() - 1;
+                open.pop_back();
+            }
+            PumpMessagesWhenDue();
+            nextClose = FindInLowered(ClosePattern, nextClose + 1);
+        }
+    }
+}
+
+int32_t CenWuWangYeJieXiLei::PairedClose(int32_t elementStart) {
+    if (!pairingsBuilt_) BuildPairings();
+    auto it = std::lower_bound(pairings_.begin(), pairings_.end(), elementStart,
+                               [](const Pairing& p, int32_t at) { return p.open < at; });
+    if (it == pairings_.end() || it->open != elementStart) return MatchNestedTag(elementStart);
+    NestedOpenCount = it->inside;
+    NestedCloseCount = it->close >= 0 ? it->inside : 0;
+    return it->close;
+}
+
 void CenWuWangYeJieXiLei::SetElementName(const Text& name) {
     Text open = u"<" + name;
     if (open == ElementOpenPattern && !ClosePattern.IsEmpty()) return;
@@ -336,6 +375,8 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
     LowerAscii(page.Data(), LoweredText.MutableData(), PageLength);
     openCache_ = SearchCache();
     closeCache_ = SearchCache();
+    pairings_.clear();
+    pairingsBuilt_ = false;
 
     const std::shared_ptr<const Selector> reading = CachedSelector(selector);
     const Selector& sel = *reading;
@@ -371,9 +412,13 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
         if (!selfClosing) {
             NestedOpenCount = 0;
             NestedCloseCount = 0;
-            const int32_t close = MatchNestedTag(at);
+            // A collect-all query of a named tag pairs all its tags once; a
+            // single element is cheaper to end by counting from its start.
+            const int32_t close = (collect && !anyName) ? PairedClose(at) : MatchNestedTag(at);
             if (close >= 0) {
-                contentEnd = close;
+                // A close tag can sit inside the start tag ("<div</div>"):
+                // the content is then empty, never a span that runs backwards.
+                contentEnd = std::max(close, contentStart);
                 end = close + ClosePatternLength;
             }
         }
@@ -386,6 +431,7 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
         if (!collect) {
             Text result = page.Mid(spanStart, spanEnd - spanStart);
             LoweredText.Clear();
+            pairings_.clear();
             LastResult = result;
             return result;
         }
@@ -395,6 +441,8 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
         Matches.Add(record);
     }
     LoweredText.Clear();
+    pairings_.clear();
+    pairingsBuilt_ = false;
     if (collect) return Text::FromInt(Matches.Count());
     return Text();
 }

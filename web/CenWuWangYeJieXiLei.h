@@ -20,6 +20,7 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
+#include <vector>
 
 class CenWuWangYeJieXiLei : public ObjectBase {
     CENWU_DECLARE_CLASS(CenWuWangYeJieXiLei, ObjectBase)
@@ -97,4 +98,17 @@ private:
     SearchCache closeCache_;
     SearchCache openCache_;
     int32_t CachedFind(SearchCache& cache, const Text& pattern, int32_t from, bool tagToken);
+
+    // For a collect-all query of a named tag: every same-name start tag of the
+    // page paired with its close tag in one pass, so that nested or unclosed
+    // elements cost no rescans. Built on first use, dropped with the query.
+    struct Pairing {
+        int32_t open;
+        int32_t close;   // -1: no close tag
+        int32_t inside;  // same-name start tags between the two
+    };
+    std::vector<Pairing> pairings_;
+    bool pairingsBuilt_ = false;
+    void BuildPairings();
+    int32_t PairedClose(int32_t elementStart);
 };

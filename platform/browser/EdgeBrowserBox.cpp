@@ -19,47 +19,48 @@ const bool kShareContexts = [] {
 }();
 }  // namespace
 
-EdgeBrowserBox::EdgeBrowserBox() = default;
-
-EdgeBrowserBox::~EdgeBrowserBox() { DestroyWindow(); }
-
-bool EdgeBrowserBox::CreateWindowIn(void* parentWidget) {
+EdgeBrowserBox::EdgeBrowserBox() {
     (void)kShareContexts;
-    if (host_ && host_->IsCreated()) return true;
-    auto host = std::make_unique<WebViewHostWnd>();
-    if (!host->Create(parentWidget, this)) return false;
-    host_ = std::move(host);
-    ApplyGeometry();
-    return true;
+    // The page paints the whole area; no face colour behind it.
+    SetBackColor(ColorOwnBackground);
 }
 
-bool EdgeBrowserBox::IsWindowCreated() const { return host_ && host_->IsCreated(); }
-
-void EdgeBrowserBox::DestroyWindow() {
-    if (host_) host_->Destroy();
+EdgeBrowserBox::~EdgeBrowserBox() {
+    DestroyWindow();
     host_.reset();
 }
 
-void* EdgeBrowserBox::NativeWidget() const { return host_ ? host_->NativeWidget() : nullptr; }
-
-void EdgeBrowserBox::SetBounds(int x, int y, int width, int height) {
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
-    ApplyGeometry();
+QWidget* EdgeBrowserBox::CreateNativeWidget(QWidget* parent) {
+    auto host = std::make_unique<WebViewHostWnd>();
+    if (!host->Create(parent, this)) {
+        // No engine: an empty window keeps the form's layout; IsWindowCreated says false.
+        host_.reset();
+        return WinControl::CreateNativeWidget(parent);
+    }
+    host_ = std::move(host);
+    return static_cast<QWidget*>(host_->NativeWidget());
 }
 
-void EdgeBrowserBox::SetVisible(bool visible) {
-    visible_ = visible;
-    ApplyGeometry();
+bool EdgeBrowserBox::CreateWindowIn(WinControl* parent) {
+    if (!HasWindow()) Create(parent);
+    return IsWindowCreated();
 }
 
-void EdgeBrowserBox::ApplyGeometry() {
-    auto* w = static_cast<QWidget*>(NativeWidget());
-    if (!w) return;
-    w->setGeometry(x_, y_, width_ > 0 ? width_ : 0, height_ > 0 ? height_ : 0);
-    w->setVisible(visible_);
+bool EdgeBrowserBox::IsWindowCreated() const { return HasWindow() && host_ && host_->IsCreated(); }
+
+void EdgeBrowserBox::DestroyWindow() {
+    if (!HasWindow()) return;
+    // The view must outlive a notification that is still on the stack.
+    if (host_ && host_->IsNotifying())
+        ReleaseWindowLater();
+    else
+        WinControl::DestroyWindow();
+}
+
+void EdgeBrowserBox::OnNativeDestroyed() {
+    // The widget (and the page inside it) is gone or going: the host lets go.
+    if (host_) host_->Detach();
+    host_.reset();
 }
 
 WebViewHostWnd* EdgeBrowserBox::GetHostWnd() { return IsWindowCreated() ? host_.get() : nullptr; }

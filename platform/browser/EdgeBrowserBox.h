@@ -2,37 +2,34 @@
 // The embedded browser view as a window component.
 
 #include "platform/core/EventConnection.h"
-#include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
+#include "platform/ui/WinControl.h"
 
 #include <memory>
 
 class WebViewCookieManager;
 class WebViewHostWnd;
 
-// The browser view on the program's persistent profile. Usable standalone (a
-// top-level window) or placed into a form: CreateWindowIn takes the parent
-// widget the window framework hands out. Geometry and visibility set before
-// the window exists are applied when it is created. Test doubles override the
-// virtual calls and never create a window.
-class EdgeBrowserBox : public ObjectBase {
-    CENWU_DECLARE_CLASS(EdgeBrowserBox, ObjectBase)
+// The browser view on the program's persistent profile. A window component
+// like any other: placed into a form with Create/CreateAt(parent), or a
+// top-level window of its own with a null parent. The engine handles its own
+// mouse and keys. Test doubles override the virtual calls and never create a
+// window.
+class EdgeBrowserBox : public WinControl {
+    CENWU_DECLARE_CLASS(EdgeBrowserBox, WinControl)
 public:
     EdgeBrowserBox();
     ~EdgeBrowserBox() override;
-    EdgeBrowserBox(const EdgeBrowserBox&) = delete;
-    EdgeBrowserBox& operator=(const EdgeBrowserBox&) = delete;
 
-    // Creates the window (parentWidget: a QWidget*, null for a top-level
-    // window). False when the browser engine is missing or there is no
-    // application object; true when it already exists.
-    virtual bool CreateWindowIn(void* parentWidget = nullptr);
+    // Creates the window inside parent (null: top-level) and reports whether
+    // the browser runs in it: false when the engine is missing, there is no
+    // application object or the parent has no window.
+    bool CreateWindowIn(WinControl* parent = nullptr);
+    // True when the window exists and the engine runs in it.
     virtual bool IsWindowCreated() const;
+    // Destroys the window; inside one of the view's own notifications the
+    // widget goes once that notification has returned.
     void DestroyWindow();
-    // The window's widget (QWidget*) for the window framework; null before creation.
-    void* NativeWidget() const;
-    void SetBounds(int x, int y, int width, int height);
-    void SetVisible(bool visible);
 
     // The host window (null before creation) and the profile's cookie manager.
     virtual WebViewHostWnd* GetHostWnd();
@@ -59,17 +56,14 @@ public:
     EventConnection SourceChanged;
     EventConnection TitleChanged;
 
-    Liveness::Token GetLivenessToken() const { return liveness_.GetToken(); }
-
 protected:
-    void CopyFrom(const EdgeBrowserBox& o) { ObjectBase::CopyFrom(o); }
+    QWidget* CreateNativeWidget(QWidget* parent) override;
+    void OnNativeDestroyed() override;
+    bool NativeInput() const override { return true; }
+
+    void CopyFrom(const EdgeBrowserBox& o) { WinControl::CopyFrom(o); }
     bool SameAs(const EdgeBrowserBox& o) const { return this == &o; }
 
 private:
-    void ApplyGeometry();
-
     std::unique_ptr<WebViewHostWnd> host_;
-    int x_ = 0, y_ = 0, width_ = 800, height_ = 600;
-    bool visible_ = true;
-    Liveness liveness_;
 };

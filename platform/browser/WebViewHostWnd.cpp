@@ -161,6 +161,16 @@ void WebViewHostWnd::Destroy() {
     d->notifying = 0;
 }
 
+void WebViewHostWnd::Detach() {
+    Impl* d = impl_.get();
+    d->owner = nullptr;
+    d->awaitingBlank = false;
+    d->view = nullptr;
+    d->page = nullptr;
+}
+
+bool WebViewHostWnd::IsNotifying() const { return impl_->notifying > 0; }
+
 bool WebViewHostWnd::Navigate(const Text& url) {
     if (!IsCreated()) return false;
     QUrl target(ToQ(url.Trimmed()), QUrl::StrictMode);

@@ -31,6 +31,10 @@ public:
     virtual bool IsCreated() const;
     // Destroys the view (safe inside the view's own notifications).
     void Destroy();
+    // Lets go of the view without destroying it (its owner does that).
+    void Detach();
+    // True while one of the view's notifications is being delivered.
+    bool IsNotifying() const;
     // The view widget (QWidget*), null before Create.
     void* NativeWidget() const;
 

@@ -20,5 +20,7 @@ constexpr int32_t kMaxJsonNestingDepth = 512;
 constexpr int64_t kMaxResponseBodyBytes = 64LL * 1024 * 1024;
 // HTTP redirects one transfer follows before it fails.
 constexpr int32_t kMaxHttpRedirects = 10;
-// Response header lines kept per transfer (all redirects together).
+// Response header lines kept per transfer (all redirects together), and the
+// most header bytes a transfer accepts before it fails.
 constexpr int32_t kMaxResponseHeaderLines = 1000;
+constexpr int64_t kMaxResponseHeaderBytes = 1024 * 1024;

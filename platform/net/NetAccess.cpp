@@ -38,6 +38,7 @@ struct TransferState {
     WebResponse* reply = nullptr;
     std::string body;
     int64_t maxBody = 0;
+    int64_t headerBytes = 0;
     bool tooLarge = false;
 };
 
@@ -55,6 +56,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<TransferState*>(user);
     size_t n = size * count;
+    state->headerBytes += static_cast<int64_t>(n);
+    if (state->headerBytes > kMaxResponseHeaderBytes) {
+        state->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     std::string line(data, n);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     if (line.empty() || state->reply->HeaderLines.Count() >= kMaxResponseHeaderLines) return n;
@@ -297,7 +303,7 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
     if (result != CURLE_OK) {
         reply.Body.Clear();
         reply.ErrorCode = static_cast<int>(result);
-        if (state.tooLarge) snprintf(errorBuffer, sizeof errorBuffer, "reply body larger than %lld bytes", static_cast<long long>(maxBodyBytes_));
+        if (state.tooLarge) snprintf(errorBuffer, sizeof errorBuffer, "reply larger than the limits allow");
         reply.ErrorText = Text::FromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
         return false;
     }

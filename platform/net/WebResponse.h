@@ -32,6 +32,10 @@ public:
     bool Failed() const { return ErrorCode != 0; }
     void Clear();
 
+    // Body, header lines, Set-Cookie values, status, final address, error code and text.
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
 protected:
     void CopyFrom(const WebResponse& o);
     bool SameAs(const WebResponse& o) const;

@@ -43,6 +43,11 @@ void ProcessPendingMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+bool IsUserInterfaceThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 bool IsQuitRequested() { return g_quitRequested.load(); }
 
 int RequestedExitCode() { return g_quitRequested.load() ? g_exitCode.load() : 0; }

@@ -8,6 +8,10 @@
 // nothing.
 void ProcessPendingMessages();
 
+// True on the thread that runs the message loop (the one that made the
+// application object); false on every thread when there is none.
+bool IsUserInterfaceThread();
+
 // True while a quit request (Application::Quit) waits for the main loop to see it.
 bool IsQuitRequested();
 // The exit code of the pending quit request (0 when none).

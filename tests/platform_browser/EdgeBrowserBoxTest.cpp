@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         server_.On("/favicon.ico", TestReply::Page("", "image/x-icon").WithHeader("Connection", "close"));
         ASSERT_TRUE(server_.Start());
         ASSERT_TRUE(box_.CreateWindowIn(nullptr));
-        box_.SetBounds(0, 0, 800, 600);
+        box_.Move(0, 0, 800, 600);
         box_.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
             ++completed_;
             lastOk_ = a.Arg1 != 0;
@@ -276,6 +277,63 @@ TEST(BrowserProfileTest, FolderIsOwnerOnlyAndRuntimeIsFound) {
     EXPECT_EQ(EdgeBrowserBox::GetRuntimeVersion(), Text());
     SetBrowserRuntimeProbe(nullptr);
     EXPECT_FALSE(EdgeBrowserBox::GetRuntimeVersion().IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Without its helper process the engine would abort the whole program; the
+// view must refuse to start instead.
+TEST(BrowserRuntimeTest, MissingHelperProcessIsReportedAndNoWindowIsMade) {
+    const char* old = getenv("QTWEBENGINEPROCESS_PATH");
+    std::string saved = old ? old : "";
+    setenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess", 1);
+    Text missing = MissingBrowserRuntimeParts();
+    Text version = GetBrowserRuntimeVersion();
+    EdgeBrowserBox box;
+    bool created = box.CreateWindowIn(nullptr);
+    if (old) setenv("QTWEBENGINEPROCESS_PATH", saved.c_str(), 1); else unsetenv("QTWEBENGINEPROCESS_PATH");
+    EXPECT_EQ(U8(missing), "/nonexistent/QtWebEngineProcess");
+    EXPECT_EQ(version, Text());
+    EXPECT_FALSE(created);
+    EXPECT_EQ(BrowserRuntimePackages(), Text(u"libqt6webenginecore6-bin libqt6webengine6-data"));
+}
+
+}  // namespace
+
+namespace {
+
+// Placed in another window like any component; the parent's end takes the view with it.
+TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
+    TestServer server;
+    server.On("/page", Page("<p>INFORM</p>"));
+    server.On("/favicon.ico", Page(""));
+    ASSERT_TRUE(server.Start());
+    WinControl form;
+    form.Move(0, 0, 640, 480);
+    ASSERT_TRUE(form.Create(nullptr));
+    EdgeBrowserBox box;
+    box.Move(10, 20, 400, 300);
+    ASSERT_TRUE(box.CreateWindowIn(&form));
+    ASSERT_NE(box.NativeWidget(), nullptr);
+    EXPECT_EQ(box.NativeWidget()->parentWidget(), form.NativeWidget());
+    EXPECT_EQ(box.GetParent(), &form);
+    EXPECT_EQ(box.GetLeft(), 10);
+    EXPECT_EQ(box.GetWidth(), 400);
+
+    int completed = 0;
+    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+    ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
+    ASSERT_TRUE(PumpUntil(10000, [&] { return completed > 0; }));
+    EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"INFORM"));
+
+    form.DestroyWindow();
+    EXPECT_FALSE(box.IsWindowCreated());
+    EXPECT_EQ(box.GetHostWnd(), nullptr);
+    EXPECT_FALSE(box.Navigate(T(server.Url("/page"))));
+    EXPECT_EQ(box.GetHostWnd(), nullptr);
+    PumpFor(50);
 }
 
 }  // namespace

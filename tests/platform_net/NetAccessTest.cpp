@@ -154,6 +154,13 @@ TEST_F(NetAccessTest, FailuresGiveAnEmptyBody) {
     EXPECT_TRUE(reply.Body.IsEmpty());
     ASSERT_TRUE(Get("/utf8-plain"));
     EXPECT_FALSE(reply.Body.IsEmpty());
+
+    // Header lines without end.
+    TestReply many = TestReply::Page("body");
+    for (int i = 0; i < 200; ++i) many.WithHeader("X-Filler-" + std::to_string(i), std::string(8000, 'h'));
+    server.On("/many-headers", many);
+    EXPECT_FALSE(Get("/many-headers"));
+    EXPECT_TRUE(reply.Body.IsEmpty());
 }
 
 TEST_F(NetAccessTest, RedirectLoopEndsAtTheLimit) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,8 @@ TEST(PageParser, FindCases) {
         {"self-closing", u"<img src=a.jpg/><b>x</b>", u"img", 0, 0, false, u"<img src=a.jpg/>"},
         {"self-closing inner", u"<img src=a.jpg/></img>", u"img", 0, 0, true, u""},
         {"quoted > ends the start tag", u"<a title=\"x>y\">z</a>", u"a", 0, 0, true, u"y\">z"},
+        {"close tag inside the start tag: outer", u"<div</div>x", u"div", 0, 0, false, u"<div</div>"},
+        {"close tag inside the start tag: inner is empty", u"<div</div>x", u"div", 0, 0, true, u""},
         {"close tag with a space is no close tag", u"<div>a</div ><div>b</div>", u"div", 0, 0, false, u"<div>"},
         {"index past the last", u"<b>1</b>", u"b", 0, 1, false, u""},
         {"no matches", u"<b>1</b>", u"i", 0, -1, false, u"0"},
@@ -134,6 +138,14 @@ TEST(PageParser, AppendKeepsRecordsAndSingleQueriesKeepTheList) {
 
     // No selector at all: every element.
     EXPECT_EQ(parser.FindAll(u"<a>1</a><b>2</b>", u"|", false), 2);
+}
+
+TEST(PageParser, SearchStepsOutsideAQueryFindNothing) {
+    CenWuWangYeJieXiLei parser;
+    parser.Find(u"<div><div>x</div></div>", u"div", 0, -1, false, false);
+    EXPECT_EQ(parser.PageLength, 23);
+    EXPECT_EQ(parser.FindTagToken(u"<div", -1), -1);
+    EXPECT_EQ(parser.MatchNestedTag(0), -1);
 }
 
 TEST(PageParser, GetFoundCutsAtTheKeptText) {
@@ -215,4 +227,49 @@ TEST(PageParser, ClassSupportAndStream) {
     EXPECT_EQ(a.MatchCount(), 0);
     EXPECT_TRUE(a.PageText.IsEmpty());
     EXPECT_EQ(a.UserTag(), 0);
+}
+
+// Collect-all queries pair all same-name tags in one pass; single queries
+// count from the element's start. Both must end every element alike.
+TEST(PageParser, CollectAllAgreesWithSingleQueriesOnRandomMarkup) {
+    // "<div" without its ">" puts a start tag inside another one. A single
+    // query of inner content counts such a tag among the matches before the
+    // wanted one, while a collect-all query goes on after the start tag; so
+    // inner content is compared only on markup without it.
+    const char16_t* pieces[] = {u"<div>", u"<div class=\"a\">", u"</div>", u"<div/>", u"x",  u"<divx>",
+                                u"</div >", u"<p>", u"</p>", u"<DIV id=a>", u"</DIV>", u"<div"};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const bool inner = round % 2 == 1;
+        const size_t kinds = inner ? std::size(pieces) - 1 : std::size(pieces);
+        Text page;
+        const int n = 1 + static_cast<int>(next() % 40);
+        for (int i = 0; i < n; ++i) page += pieces[next() % kinds];
+        for (const char16_t* selector : {u"div", u"div,class=a", u"p"}) {
+            CenWuWangYeJieXiLei all;
+            const int count = std::stoi(all.Find(page, selector, 0, -1, inner, false).ToUtf8());
+            ASSERT_EQ(count, all.MatchCount());
+            CenWuWangYeJieXiLei one;
+            for (int k = 0; k < count; ++k)
+                ASSERT_EQ(Show(one.Find(page, selector, 0, k, inner, false)), Show(all.GetFound(k)))
+                    << Show(page) << " selector " << Show(selector) << " inner " << inner << " match " << k;
+            EXPECT_EQ(one.Find(page, selector, 0, count, inner, false), Text());
+        }
+    }
+}
+
+// An unclosed element per line must not make the scan go quadratic; the
+// answer itself is the point here (each element ends after its start tag).
+TEST(PageParser, ManyUnclosedElements) {
+    Text page;
+    for (int i = 0; i < 20000; ++i) page += u"<li class=\"gl-item\">x";
+    page += u"</li>";
+    CenWuWangYeJieXiLei parser;
+    EXPECT_EQ(parser.Find(page, u"li,class=gl-item", 0, -1, false, false), Text(u"20000"));
+    EXPECT_EQ(parser.GetFound(0), Text(u"<li class=\"gl-item\">"));
+    EXPECT_EQ(parser.GetFound(19999), Text(u"<li class=\"gl-item\">x</li>"));
 }

@@ -89,7 +89,7 @@ bool TestServer::StartTls(const TestCertificate& certificate) {
 
 bool TestServer::Listen() {
     httplib::Server& server = *impl_->server;
-    server.set_keep_alive_timeout(2);
+    server.set_keep_alive_timeout(1);  // Stop waits for idle kept-alive connections
     server.set_read_timeout(5);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         TestRequest r;

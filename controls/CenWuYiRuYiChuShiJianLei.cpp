@@ -1,0 +1,169 @@
+#include "controls/CenWuYiRuYiChuShiJianLei.h"
+
+#include "platform/core/Streams.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/WinControl.h"
+
+CENWU_IMPLEMENT_CLASS(CenWuYiRuYiChuShiJianLei, u"CenWu_MingLingJi.CenWuYiRuYiChuShiJianLei")
+
+namespace {
+constexpr int kPollMs = 50;
+}
+
+CenWuYiRuYiChuShiJianLei::CenWuYiRuYiChuShiJianLei() {
+    PollTimer.TickEvent.Bind(
+        [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnPollTimer(sender); }, 0, liveness_.GetToken());
+}
+
+CenWuYiRuYiChuShiJianLei::~CenWuYiRuYiChuShiJianLei() { PollTimer.Stop(); }
+
+WinControl* CenWuYiRuYiChuShiJianLei::TrackedComponent() const {
+    return (tracked_ && trackedAlive_ && *trackedAlive_) ? tracked_ : nullptr;
+}
+
+bool CenWuYiRuYiChuShiJianLei::IsInside(WinControl* c, int x, int y) const {
+    return x >= 0 && x <= c->GetWidth() + ExtraWidth - 1 && y >= 0 && y <= c->GetHeight() + ExtraHeight - 1;
+}
+
+void CenWuYiRuYiChuShiJianLei::Track(WinControl* component) {
+    tracked_ = component;
+    trackedAlive_ = component ? component->GetLivenessToken() : nullptr;
+}
+
+WinControl* CenWuYiRuYiChuShiJianLei::Untrack() {
+    WinControl* old = TrackedComponent();
+    tracked_ = nullptr;
+    trackedAlive_.reset();
+    Hovering = 0;
+    return old;
+}
+
+void CenWuYiRuYiChuShiJianLei::Raise(const EventConnection& ev, WinControl* component, int32_t value) {
+    EventArgs args;
+    args.Pointer = component;
+    args.Arg1 = value;
+    ev.Fire(this, args);
+}
+
+int CenWuYiRuYiChuShiJianLei::HitTestAndDispatch(WinControl* component, int x, int y) {
+    if (PollTimer.Interval() != 0) {
+        WinControl* current = TrackedComponent();
+        if (!(current && current != component)) {
+            if (!current && component) return 0;
+            if (!component) return 0;
+            // The same component: re-anchor when it has moved.
+            if (component->GetLeft() == ComponentLeft && component->GetTop() == ComponentTop) return 0;
+            ComponentLeft = component->GetLeft();
+            ComponentTop = component->GetTop();
+            EntryX = x;
+            EntryY = y;
+            EntryScreenX = GetCursorPos().X;
+            EntryScreenY = GetCursorPos().Y;
+            return 0;
+        }
+    }
+    if (!component || !IsInside(component, x, y)) return 0;
+    if (PollTimer.Interval() != 0) PollTimer.Stop();
+    Liveness::Token alive = liveness_.GetToken();
+    if (TrackedComponent()) {
+        int32_t value = EventValue;
+        WinControl* old = Untrack();
+        Raise(MouseLeave, old, value);
+        if (!*alive) return 0;
+    }
+    Track(component);
+    ComponentLeft = component->GetLeft();
+    ComponentTop = component->GetTop();
+    EntryX = x;
+    EntryY = y;
+    EntryScreenX = GetCursorPos().X;
+    EntryScreenY = GetCursorPos().Y;
+    EventValue = 0;
+    PollTimer.SetInterval(kPollMs);
+    Hovering = 1;
+    Raise(MouseEnter, component, 0);
+    return 1;
+}
+
+int CenWuYiRuYiChuShiJianLei::OnPollTimer(ObjectBase* source) {
+    if (source != &PollTimer) return 0;
+    if (tracked_ && !TrackedComponent()) {
+        // The component went away while tracked: nothing left to leave.
+        PollTimer.Stop();
+        Untrack();
+        return 0;
+    }
+    WinControl* component = TrackedComponent();
+    if (!component) {
+        PollTimer.Stop();
+        Hovering = 0;
+        return 0;
+    }
+    int cx = GetCursorPos().X;
+    int cy = GetCursorPos().Y;
+    int x = EntryX + cx - EntryScreenX;
+    int y = EntryY + cy - EntryScreenY;
+    if (IsInside(component, x, y)) return 0;
+    PollTimer.Stop();
+    int32_t value = EventValue;
+    WinControl* old = Untrack();
+    Raise(MouseLeave, old, value);
+    return 0;
+}
+
+void CenWuYiRuYiChuShiJianLei::Load(InputStream& in) {
+    if (!in.Good()) return;
+    auto rd = [&in](int32_t& field) {
+        int32_t v = in.ReadInt32();
+        if (in.Good()) field = v;
+    };
+    rd(EntryX);
+    rd(EntryY);
+    rd(EntryScreenX);
+    rd(EntryScreenY);
+    PollTimer.Load(in);
+    // The streamed address belongs to another run or object: read, never used.
+    in.ReadInt64();
+    rd(EventValue);
+    rd(ExtraHeight);
+    rd(ExtraWidth);
+    int32_t hovering = 0;
+    rd(hovering);
+    rd(ComponentLeft);
+    rd(ComponentTop);
+    PollTimer.Stop();
+    Untrack();
+}
+
+void CenWuYiRuYiChuShiJianLei::Save(OutputStream& out) const {
+    out.WriteInt32(EntryX);
+    out.WriteInt32(EntryY);
+    out.WriteInt32(EntryScreenX);
+    out.WriteInt32(EntryScreenY);
+    PollTimer.Save(out);
+    out.WriteInt64(static_cast<int64_t>(reinterpret_cast<intptr_t>(TrackedComponent())));
+    out.WriteInt32(EventValue);
+    out.WriteInt32(ExtraHeight);
+    out.WriteInt32(ExtraWidth);
+    out.WriteInt32(Hovering);
+    out.WriteInt32(ComponentLeft);
+    out.WriteInt32(ComponentTop);
+}
+
+void CenWuYiRuYiChuShiJianLei::CopyFrom(const CenWuYiRuYiChuShiJianLei& o) {
+    ObjectBase::CopyFrom(o);
+    EntryX = o.EntryX;
+    EntryY = o.EntryY;
+    EntryScreenX = o.EntryScreenX;
+    EntryScreenY = o.EntryScreenY;
+    PollTimer.Assign(o.PollTimer);  // stops this tracker's timer; it stays stopped
+    EventValue = o.EventValue;
+    ExtraHeight = o.ExtraHeight;
+    ExtraWidth = o.ExtraWidth;
+    ComponentLeft = o.ComponentLeft;
+    ComponentTop = o.ComponentTop;
+    // A copy never takes over the source's component: it starts idle.
+    Untrack();
+}
+
+bool CenWuYiRuYiChuShiJianLei::SameAs(const CenWuYiRuYiChuShiJianLei& o) const { return this == &o; }

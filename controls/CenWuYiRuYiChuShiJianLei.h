@@ -1,0 +1,69 @@
+#pragma once
+// Mouse enter/leave tracker. An owner reports the mouse moves over one of its
+// components (HitTestAndDispatch); the tracker raises MouseEnter when the
+// pointer comes onto a component and, polling the cursor every 50 ms, MouseLeave
+// once it has left. Both events: Pointer = the component, Arg1 = event value.
+//
+// The tracked component is held only while this tracker follows it. A copied
+// or loaded tracker starts idle: the address in the stream is read and dropped,
+// and a component that is destroyed while tracked is let go without an event.
+
+#include "foundation/CenWuShiZhongLei.h"
+#include "platform/core/EventConnection.h"
+#include "platform/core/ObjectBase.h"
+
+#include <cstdint>
+
+class WinControl;
+
+class CenWuYiRuYiChuShiJianLei : public ObjectBase {
+    CENWU_DECLARE_CLASS(CenWuYiRuYiChuShiJianLei, ObjectBase)
+public:
+    CenWuYiRuYiChuShiJianLei();
+    CenWuYiRuYiChuShiJianLei(const CenWuYiRuYiChuShiJianLei&) = delete;
+    CenWuYiRuYiChuShiJianLei& operator=(const CenWuYiRuYiChuShiJianLei&) = delete;
+    // Stops polling; raises no event.
+    ~CenWuYiRuYiChuShiJianLei() override;
+
+    // To be called on every mouse move over one of the owner's components with
+    // the pointer position in that component. 1 when the component was entered
+    // (MouseEnter raised, after MouseLeave for a previous one), else 0.
+    int HitTestAndDispatch(WinControl* component, int x, int y);
+    // The poll timer's tick: raises MouseLeave once the pointer is outside.
+    int OnPollTimer(ObjectBase* source);
+
+    WinControl* TrackedComponent() const;
+
+    int32_t EntryX = 0, EntryY = 0;
+    int32_t EntryScreenX = 0, EntryScreenY = 0;
+    CenWuShiZhongLei PollTimer;
+    int32_t EventValue = 0;
+    // Tolerance added below and to the right of the component's size.
+    int32_t ExtraHeight = 0, ExtraWidth = 0;
+    int32_t Hovering = 0;
+    int32_t ComponentLeft = 0, ComponentTop = 0;
+
+    EventConnection MouseLeave;
+    EventConnection MouseEnter;
+
+    // Entry x/y, entry screen x/y, the poll timer, the tracked component's
+    // address (8 bytes), event value, extra height/width, hovering, left/top.
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuYiRuYiChuShiJianLei& o);
+    // Identity: a tracker equals only itself.
+    bool SameAs(const CenWuYiRuYiChuShiJianLei& o) const;
+
+private:
+    bool IsInside(WinControl* component, int x, int y) const;
+    void Track(WinControl* component);
+    // Clears the tracked component; returns it when it still lives.
+    WinControl* Untrack();
+    void Raise(const EventConnection& ev, WinControl* component, int32_t value);
+
+    WinControl* tracked_ = nullptr;
+    Liveness::Token trackedAlive_;
+    Liveness liveness_;
+};

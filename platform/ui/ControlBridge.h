@@ -1,0 +1,35 @@
+#pragma once
+// Turns the Qt events of a control's widget into the control's Windows-style
+// events (platform/ui only).
+
+#include <QObject>
+#include <QPointer>
+
+class WinControl;
+class QWidget;
+class QMouseEvent;
+class QWheelEvent;
+class QKeyEvent;
+
+class ControlBridge : public QObject {
+public:
+    ControlBridge(WinControl* control, QWidget* widget);
+    ~ControlBridge() override;
+    // Input of inner widgets (a viewport) counts as the control's.
+    void Watch(QWidget* inner);
+    // The control goes away before its widget.
+    void Detach() { control_ = nullptr; }
+    WinControl* Control() const { return control_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OnMouse(QWidget* source, QMouseEvent* e);
+    bool OnWheel(QWheelEvent* e);
+    bool OnKey(QKeyEvent* e);
+    bool OnDrop(QEvent* e);
+
+    WinControl* control_;
+    QPointer<QWidget> widget_;
+};

@@ -1,0 +1,66 @@
+#include "platform/ui/FontText.h"
+
+#include "platform/core/Arrays.h"
+#include "platform/os/DpiScale.h"
+#include "platform/ui/QtConvert.h"
+
+#include <cmath>
+
+namespace {
+
+int LeadingInt(const Text& t) {
+    int i = 0;
+    while (i < t.Length() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    bool neg = false;
+    if (t[i] == u'-' || t[i] == u'+') neg = t[i++] == u'-';
+    long long v = 0;
+    while (i < t.Length() && t[i] >= u'0' && t[i] <= u'9' && v < 100000000) v = v * 10 + (t[i++] - u'0');
+    return static_cast<int>(neg ? -v : v);
+}
+
+bool FlagOf(const Text& t) {
+    return t == u"1" || t.EqualsNoCase(u"true") || t == u"真";
+}
+
+double UiScale() { return GetDpiScale(); }
+
+}  // namespace
+
+Text DefaultFontText() { return ConstText(u"微软雅黑, 11, 0, 0, 0, 0, 0"); }
+
+FontSpec ParseFontText(const Text& fontText) {
+    FontSpec spec;
+    spec.Face = ConstText(u"微软雅黑");
+    TextArray parts = fontText.Split(u",", true, false);
+    if (parts.Count() > 0 && !parts[0].IsEmpty()) spec.Face = parts[0];
+    if (parts.Count() > 1 && !parts[1].IsEmpty()) spec.PointSize = LeadingInt(parts[1]);
+    if (parts.Count() > 2) spec.Bold = FlagOf(parts[2]);
+    if (parts.Count() > 3) spec.Italic = FlagOf(parts[3]);
+    if (parts.Count() > 4) spec.Underline = FlagOf(parts[4]);
+    if (parts.Count() > 5) spec.StrikeOut = FlagOf(parts[5]);
+    if (parts.Count() > 6) spec.Angle = LeadingInt(parts[6]);
+    return spec;
+}
+
+Text SubstituteFontFace(const Text& face) {
+    if (face == u"微软雅黑" || face.EqualsNoCase(u"Microsoft YaHei") || face.EqualsNoCase(u"Microsoft YaHei UI"))
+        return ConstText(u"Noto Sans CJK SC");
+    return face;
+}
+
+int FontPointsToPixels(int points) {
+    if (points <= 0) points = 11;
+    int px = static_cast<int>(std::lround(points * 96.0 * UiScale() / 72.0));
+    return px < 1 ? 1 : px;
+}
+
+QFont QFontFromFontText(const Text& fontText) {
+    FontSpec spec = ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText);
+    QFont font(ToQString(SubstituteFontFace(spec.Face)));
+    font.setPixelSize(FontPointsToPixels(spec.PointSize));
+    font.setBold(spec.Bold);
+    font.setItalic(spec.Italic);
+    font.setUnderline(spec.Underline);
+    font.setStrikeOut(spec.StrikeOut);
+    return font;
+}

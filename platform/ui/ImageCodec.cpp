@@ -1,0 +1,79 @@
+#include "platform/ui/ImageCodec.h"
+
+// Static functions only: another part of the program may embed stb as well.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+namespace {
+
+void Put16(ByteBlock& b, uint16_t v) {
+    b.AppendByte(v & 0xFF);
+    b.AppendByte(v >> 8);
+}
+void Put32(ByteBlock& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.AppendByte((v >> (8 * i)) & 0xFF);
+}
+
+void AppendToBlock(void* context, void* data, int size) {
+    static_cast<ByteBlock*>(context)->Append(data, static_cast<size_t>(size));
+}
+
+}  // namespace
+
+QImage DecodeImage(const ByteBlock& bytes) {
+    if (bytes.IsEmpty()) return QImage();
+    QImage img;
+    img.loadFromData(bytes.Data(), bytes.Size());
+    return img;
+}
+
+ByteBlock EncodeBmp(const QImage& image, int bitsPerPixel) {
+    if (image.isNull()) return {};
+    int bits = bitsPerPixel == 32 ? 32 : 24;
+    QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    int w = img.width(), h = img.height();
+    uint32_t stride = static_cast<uint32_t>((bits * w + 31) / 32 * 4);
+    uint32_t pixelBytes = stride * static_cast<uint32_t>(h);
+    ByteBlock b;
+    b.Append("BM", 2);
+    Put32(b, 14 + 40 + pixelBytes);
+    Put32(b, 0);
+    Put32(b, 14 + 40);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(w));
+    Put32(b, static_cast<uint32_t>(h));  // positive: bottom-up
+    Put16(b, 1);
+    Put16(b, static_cast<uint16_t>(bits));
+    Put32(b, 0);  // BI_RGB
+    Put32(b, pixelBytes);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
+    std::vector<uint8_t> row(stride, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        std::memset(row.data(), 0, row.size());
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = row.data() + x * (bits / 8);
+            px[0] = static_cast<uint8_t>(qBlue(line[x]));
+            px[1] = static_cast<uint8_t>(qGreen(line[x]));
+            px[2] = static_cast<uint8_t>(qRed(line[x]));
+            if (bits == 32) px[3] = static_cast<uint8_t>(qAlpha(line[x]));
+        }
+        b.Append(row.data(), row.size());
+    }
+    return b;
+}
+
+ByteBlock EncodePng(const QImage& image) {
+    if (image.isNull()) return {};
+    QImage img = image.convertToFormat(QImage::Format_RGBA8888);
+    ByteBlock out;
+    stbi_write_png_to_func(AppendToBlock, &out, img.width(), img.height(), 4, img.constBits(),
+                           static_cast<int>(img.bytesPerLine()));
+    return out;
+}

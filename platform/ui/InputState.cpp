@@ -1,0 +1,67 @@
+#include "platform/ui/InputState.h"
+
+#include "platform/ui/KeyCodes.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+class SystemInputState final : public InputState {
+public:
+    short GetAsyncKeyState(int vk) override {
+        if (!QGuiApplication::instance()) return 0;
+        Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+        Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+        bool down = false;
+        switch (vk) {
+        case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
+        case VK_RBUTTON: down = buttons & Qt::RightButton; break;
+        case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
+        case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: down = mods & Qt::ShiftModifier; break;
+        case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: down = mods & Qt::ControlModifier; break;
+        case VK_MENU: case VK_LMENU: case VK_RMENU: down = mods & Qt::AltModifier; break;
+        default: down = KeyTracker::IsDown(vk); break;
+        }
+        return down ? static_cast<short>(0x8000) : 0;
+    }
+    PointInfo GetCursorPos() override {
+        if (!QGuiApplication::instance()) return {};
+        QPoint p = QCursor::pos();
+        return PointInfo{p.x(), p.y()};
+    }
+};
+
+SystemInputState g_system;
+InputState* g_current = nullptr;
+
+}  // namespace
+
+InputState& InputState::Current() { return g_current ? *g_current : g_system; }
+void InputState::Install(InputState* state) { g_current = state; }
+
+short GetAsyncKeyState(int virtualKey) { return InputState::Current().GetAsyncKeyState(virtualKey); }
+PointInfo GetCursorPos() { return InputState::Current().GetCursorPos(); }
+
+int CurrentModifierFlags() {
+    int flags = 0;
+    if (GetAsyncKeyState(VK_CONTROL)) flags |= KeyFlagCtrl;
+    if (GetAsyncKeyState(VK_MENU)) flags |= KeyFlagAlt;
+    if (GetAsyncKeyState(VK_SHIFT)) flags |= KeyFlagShift;
+    return flags;
+}
+
+short FakeInputState::GetAsyncKeyState(int vk) {
+    auto has = [&](int k) { return keys_.count(k) > 0; };
+    bool down = has(vk);
+    // The generic modifier keys follow their left and right keys, as on Windows.
+    if (vk == VK_SHIFT) down = down || has(VK_LSHIFT) || has(VK_RSHIFT);
+    if (vk == VK_CONTROL) down = down || has(VK_LCONTROL) || has(VK_RCONTROL);
+    if (vk == VK_MENU) down = down || has(VK_LMENU) || has(VK_RMENU);
+    return down ? static_cast<short>(0x8000) : 0;
+}
+
+void FakeInputState::SetKeyDown(int vk, bool down) {
+    if (down) keys_.insert(vk);
+    else keys_.erase(vk);
+}

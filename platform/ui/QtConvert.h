@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between the program's values and Qt's. Qt types appear here,
+// so only platform/ui sources and the platform_ui tests include this header.
+
+#include "platform/core/Text.h"
+#include "platform/ui/UiTypes.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+inline QString ToQString(const Text& t) {
+    return QString(reinterpret_cast<const QChar*>(t.Data()), t.Length());
+}
+inline Text FromQString(const QString& s) {
+    return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
+
+// 0x00BBGGRR to an opaque QColor; special values resolve through ResolveColor.
+inline QColor ToQColor(uint32_t colorRef, uint32_t ownBackground = SystemFaceColorValue) {
+    uint32_t c = ResolveColor(colorRef, ownBackground);
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+inline uint32_t FromQColor(const QColor& c) { return MakeRgb(c.red(), c.green(), c.blue()); }
+
+// A rectangle given by left, top, right, bottom (right and bottom outside).
+inline QRect ToQRect(const RectInfo& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+inline RectInfo FromQRect(const QRect& r) { return RectInfo{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// The Qt font that a font text ("微软雅黑, 11, 0, 0, 0, 0, 0") names, at the
+// process's DPI scale. Declared in FontText.cpp.
+QFont QFontFromFontText(const Text& fontText);

@@ -1,0 +1,163 @@
+#include "platform/ui/TestInput.h"
+
+#include "platform/core/Arrays.h"
+#include "platform/ui/QtConvert.h"
+#include "platform/ui/WinControl.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+Qt::KeyboardModifiers Mods(int flags) {
+    Qt::KeyboardModifiers m;
+    if (flags & KeyFlagCtrl) m |= Qt::ControlModifier;
+    if (flags & KeyFlagAlt) m |= Qt::AltModifier;
+    if (flags & KeyFlagShift) m |= Qt::ShiftModifier;
+    return m;
+}
+
+Qt::MouseButton ToButton(int b) {
+    return b == TestInput::Right ? Qt::RightButton : (b == TestInput::Middle ? Qt::MiddleButton : Qt::LeftButton);
+}
+
+Qt::MouseButtons ToButtons(int b) {
+    Qt::MouseButtons m;
+    if (b & TestInput::Left) m |= Qt::LeftButton;
+    if (b & TestInput::Right) m |= Qt::RightButton;
+    if (b & TestInput::Middle) m |= Qt::MiddleButton;
+    return m;
+}
+
+void SendMouse(WinControl& c, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y,
+               int flags) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    QPointF local(x, y);
+    QPointF global = w->mapToGlobal(local.toPoint());
+    QMouseEvent e(type, local, local, global, button, buttons, Mods(flags));
+    QApplication::sendEvent(w, &e);
+}
+
+int QtKeyFor(int vk) {
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return vk;
+    if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key_F1 + (vk - VK_F1);
+    switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_SHIFT: return Qt::Key_Shift;
+    case VK_CONTROL: return Qt::Key_Control;
+    case VK_MENU: return Qt::Key_Alt;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_END: return Qt::Key_End;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_UP: return Qt::Key_Up;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+QWidget* KeyTarget(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    QWidget* f = QApplication::focusWidget();
+    return (f && w && (f == w || w->isAncestorOf(f))) ? f : w;
+}
+
+}  // namespace
+
+namespace TestInput {
+
+void MouseDown(WinControl& c, int button, int x, int y, int flags) {
+    SendMouse(c, QEvent::MouseButtonPress, ToButton(button), ToButton(button), x, y, flags);
+}
+
+void MouseUp(WinControl& c, int button, int x, int y, int flags) {
+    SendMouse(c, QEvent::MouseButtonRelease, ToButton(button), Qt::NoButton, x, y, flags);
+}
+
+void DoubleClick(WinControl& c, int button, int x, int y, int flags) {
+    MouseDown(c, button, x, y, flags);
+    MouseUp(c, button, x, y, flags);
+    SendMouse(c, QEvent::MouseButtonDblClick, ToButton(button), ToButton(button), x, y, flags);
+    MouseUp(c, button, x, y, flags);
+}
+
+void MouseMove(WinControl& c, int x, int y, int buttons, int flags) {
+    SendMouse(c, QEvent::MouseMove, Qt::NoButton, ToButtons(buttons), x, y, flags);
+}
+
+void Wheel(WinControl& c, int delta, int x, int y, int flags) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    QPointF local(x, y);
+    QPointF global = w->mapToGlobal(local.toPoint());
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Mods(flags), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void KeyDown(WinControl& c, int vk, int flags, const Text& text) {
+    QWidget* w = KeyTarget(c);
+    if (!w) return;
+    QString t = ToQString(text);
+    if (t.isEmpty() && vk == VK_RETURN) t = QStringLiteral("\r");
+    QKeyEvent e(QEvent::KeyPress, QtKeyFor(vk), Mods(flags), t);
+    QApplication::sendEvent(w, &e);
+}
+
+void KeyUp(WinControl& c, int vk, int flags) {
+    QWidget* w = KeyTarget(c);
+    if (!w) return;
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFor(vk), Mods(flags));
+    QApplication::sendEvent(w, &e);
+}
+
+void TypeText(WinControl& c, const Text& text) {
+    for (int i = 0; i < text.Length(); ++i) {
+        char16_t ch = text[i];
+        int vk = (ch >= u'a' && ch <= u'z') ? ch - 32 : ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') ? ch : 0);
+        KeyDown(c, vk, 0, Text(1, ch));
+        KeyUp(c, vk, 0);
+    }
+}
+
+void DropFiles(WinControl& c, const Text& joinedPathsCrLf, int x, int y) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const Text& p : joinedPathsCrLf.Split(u"\r\n", false, true)) urls << QUrl::fromLocalFile(ToQString(p));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(x, y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(x, y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+}
+
+void ProcessEvents() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void ShowAndActivate(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    QWidget* top = w->window();
+    top->show();
+    top->activateWindow();
+    ProcessEvents();
+}
+
+}  // namespace TestInput

@@ -1,0 +1,33 @@
+#pragma once
+// TimerControl: a timer component with a Tick event. Interval 0 stops it; a
+// positive interval (re)starts it. Ticks are delivered by the message loop,
+// also inside ProcessPendingMessages.
+
+#include "platform/ui/WinControl.h"
+
+#include <memory>
+
+class TimerControl : public WinControl {
+    CENWU_DECLARE_CLASS(TimerControl, WinControl)
+public:
+    TimerControl();
+    ~TimerControl() override;
+
+    // Milliseconds between ticks; 0 stops the timer.
+    void SetInterval(int ms);
+    int GetInterval() const { return interval_; }
+    bool IsRunning() const;
+
+    // Raised on every tick (no arguments).
+    EventConnection Tick;
+
+protected:
+    QWidget* CreateNativeWidget(QWidget* parent) override;
+    void CopyFrom(const TimerControl& o);
+    bool SameAs(const TimerControl& o) const { return WinControl::SameAs(o) && interval_ == o.interval_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    int interval_ = 0;
+};

@@ -1,0 +1,213 @@
+#pragma once
+// WinControl: base of every window component. Its properties (name, text, font
+// text, tool-tip, geometry, visibility, enabled, tab stop, colours, cursor) are
+// kept in the object, so they can be set before the native window exists and
+// are applied when it is created. Mouse, key, focus and drop input arrive as
+// events the way Windows delivers them (see the event list below).
+
+#include "platform/core/EventConnection.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Text.h"
+#include "platform/ui/UiTypes.h"
+
+#include <cstdint>
+
+class QWidget;
+class QEvent;
+class ControlBridge;
+
+class WinControl : public ObjectBase {
+    CENWU_DECLARE_CLASS(WinControl, ObjectBase)
+public:
+    WinControl();
+    ~WinControl() override;
+    WinControl(const WinControl&) = delete;
+    WinControl& operator=(const WinControl&) = delete;
+
+    // --- native window -------------------------------------------------------
+    // Creates the native window as a child of parent (null: a top-level window)
+    // with the stored properties. False when the window exists already or the
+    // parent has no window yet.
+    bool Create(WinControl* parent);
+    // Sets the geometry (and a designer id when not 0), then Create.
+    bool CreateAt(WinControl* parent, int x, int y, int width, int height, int id = 0);
+    // Destroys the native window (and its children's); the properties stay.
+    void DestroyWindow();
+    bool HasWindow() const { return widget_ != nullptr; }
+    // The control whose window is this window's parent, null for none.
+    WinControl* GetParent() const;
+
+    // --- properties ----------------------------------------------------------
+    int GetId() const { return id_; }
+    void SetId(int id) { id_ = id; }
+    Text GetName() const { return name_; }
+    void SetName(const Text& name) { name_ = name; }
+    // The window text (a form's caption, an edit box's content).
+    virtual Text GetText() const;
+    virtual void SetText(const Text& text);
+    Text GetFontText() const { return fontText_; }
+    // An empty font text means "微软雅黑, 11, 0, 0, 0, 0, 0".
+    virtual void SetFontText(const Text& fontText);
+    Text GetToolTipText() const { return toolTip_; }
+    void SetToolTipText(const Text& text);
+    // Text colour of the tool-tip (0x00BBGGRR); -1 = the system's.
+    void SetToolTipTextColor(uint32_t color);
+    // Non-zero when the control shows a tool-tip (it has a window and a tip text).
+    intptr_t GetToolTipWindow() const;
+
+    // Geometry in the parent's client coordinates (a top-level window: screen).
+    int GetLeft() const;
+    int GetTop() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    int GetClientWidth() const;
+    int GetClientHeight() const;
+    void SetLeft(int x);
+    void SetTop(int y);
+    void SetWidth(int w);
+    void SetHeight(int h);
+    void Move(int x, int y, int width, int height);
+    RectInfo GetRect() const;
+    // The window rectangle (whole window) or the client rectangle, on the screen.
+    RectInfo GetScreenRect(bool wholeWindow) const;
+    PointInfo ClientToScreen(PointInfo p) const;
+    PointInfo ScreenToClient(PointInfo p) const;
+
+    // The visible style of the control itself (kept before the window exists).
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible on the screen: the window exists and it and its parents are shown.
+    bool IsWindowVisible() const;
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsTabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop);
+    void SetFocus();
+    bool HasFocus() const;
+
+    // Background and text colours (0x00BBGGRR; -1 the system face colour,
+    // 0xFF000000 the control's default look).
+    uint32_t GetBackColor() const { return backColor_; }
+    virtual void SetBackColor(uint32_t color);
+    uint32_t GetTextColor() const { return textColor_; }
+    virtual void SetTextColor(uint32_t color);
+    void SetCursorShape(CursorShape shape);
+    CursorShape GetCursorShape() const { return cursor_; }
+    // Whether files dropped on the control raise DroppedFiles.
+    void SetAcceptFiles(bool accept);
+    bool GetAcceptFiles() const { return acceptFiles_; }
+
+    // Mouse capture: while captured, moves and releases go to this control
+    // wherever the pointer is.
+    void SetCapture();
+    static void ReleaseCapture();
+    bool HasCapture() const;
+
+    // Re-registers the control as its window's listener after bindings changed;
+    // events always reach the bound handlers, so this only keeps the call order.
+    virtual void AttachListener() {}
+    // Repaints the native window.
+    void Invalidate();
+    // Saves what the window shows as a PNG file (for screenshots).
+    bool SaveScreenshot(const Text& path) const;
+
+    // The shared component state (properties, not the window or the events).
+    bool EqualsBase(const WinControl& o) const { return SameAs(o); }
+
+    // --- events ----------------------------------------------------------------
+    // Mouse events: Arg1 x, Arg2 y (client coordinates), Arg3 modifier flags.
+    // A double click arrives as down, up, double-click, up.
+    EventConnection LeftButtonDown, LeftButtonUp, LeftDoubleClick;
+    EventConnection RightButtonDown, RightButtonUp;
+    EventConnection MiddleButtonDown, MiddleButtonUp;
+    EventConnection MouseMove;
+    // Arg1 steps (wheel delta / 120, positive away from the user), Arg2 modifier
+    // flags, Arg3 x, Arg4 y (client). Small deltas are summed to whole steps.
+    EventConnection MouseWheel;
+    // Arg1 virtual-key code, Arg2 modifier flags.
+    EventConnection KeyDown, KeyUp;
+    // Arg1 the UTF-16 code unit typed, Arg2 modifier flags.
+    EventConnection CharInput;
+    EventConnection FocusGained, FocusLost;
+    // Pointer: the dropped paths (const TextArray*); raised after the drop ended.
+    EventConnection DroppedFiles;
+    // The raw-message hook, seen before the other events: Arg1 message
+    // (WM_MOUSEWHEEL, WM_COMMAND), Arg2 and Arg3 its parameters. A nonzero
+    // result consumes the message.
+    EventConnection WindowMessage;
+
+    // --- platform side ---------------------------------------------------------
+    QWidget* NativeWidget() const { return widget_; }
+    static WinControl* FromNative(const QWidget* widget);
+    // Delivers a raw command message (a chosen menu item) through the hook.
+    void PostCommand(int commandId);
+    Liveness::Token GetLivenessToken() const { return liveness_.GetToken(); }
+
+protected:
+    // Makes the native widget; the default is a plain widget.
+    virtual QWidget* CreateNativeWidget(QWidget* parent);
+    // After the widget exists and the common properties are applied.
+    virtual void OnNativeCreated() {}
+    // Before the widget goes: read back what only the widget knows.
+    virtual void OnNativeDestroying() {}
+    // After the window is gone (destroyed, closed, or with its parent); not
+    // called while the object itself is being destroyed.
+    virtual void OnNativeDestroyed() {}
+    // Lets go of the window now and deletes the widget once its current event
+    // has finished (a window that closes itself).
+    void ReleaseWindowLater();
+    // Notifications from the window (ComponentHost turns them into events).
+    virtual void OnResized(int clientWidth, int clientHeight) {}
+    virtual void OnShownChanged(bool shown) {}
+    // Sees every event of the main widget first; true consumes it.
+    virtual bool OnNativeEvent(QEvent* event) { return false; }
+    // Applies the font (also before the window exists; the default sets the
+    // widget's font when there is one).
+    virtual void ApplyFont();
+    virtual void ApplyColors();
+    // True when the widget handles the mouse itself (an edit box): its presses
+    // capture the mouse, so moves are not re-routed to other controls.
+    virtual bool NativeInput() const { return false; }
+    // Whether a click gives the control the keyboard focus (not for labels).
+    virtual bool TakesClickFocus() const { return true; }
+    // Extra widgets whose input counts as this control's (a scroll area's viewport).
+    void WatchInputOf(QWidget* inner);
+    // Raises a Windows-style event with x, y and flags.
+    int FireMouse(const EventConnection& ev, int x, int y, int flags);
+
+    void CopyFrom(const WinControl& o);
+    bool SameAs(const WinControl& o) const;
+    // True when a width and height were set (before or after creation).
+    bool HasStoredSize() const { return width_ > 0 && height_ > 0; }
+
+    Text text_;
+
+private:
+    friend class ControlBridge;
+    void ApplyProperties();
+    void NativeGone();
+    void KeepGeometry();
+    void ApplyFocusPolicy();
+    void ApplyToolTip();
+
+    QWidget* widget_ = nullptr;
+    ControlBridge* bridge_ = nullptr;
+    Liveness liveness_;
+
+    int id_ = 0;
+    Text name_;
+    Text fontText_;
+    Text toolTip_;
+    uint32_t toolTipColor_ = 0xFFFFFFFFu;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool tabStop_ = false;
+    uint32_t backColor_ = ColorSystemFace;
+    uint32_t textColor_ = 0;
+    CursorShape cursor_ = CursorDefault;
+    bool acceptFiles_ = false;
+    int wheelRemainder_ = 0;
+};

@@ -1,0 +1,179 @@
+#include "platform/ui/WinForm.h"
+
+#include "platform/ui/Application.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+CENWU_IMPLEMENT_CLASS(WinForm, u"Platform.WinForm")
+
+bool WinForm::CreateForm(WinForm* owner) { return Create(owner); }
+
+bool WinForm::CreateAsMainWindow() {
+    mainWindow_ = true;
+    if (Create(nullptr)) return true;
+    mainWindow_ = false;
+    return false;
+}
+
+QWidget* WinForm::CreateNativeWidget(QWidget* parent) {
+    auto* w = new QWidget(parent, Qt::Window);
+    return w;
+}
+
+void WinForm::ApplyWindowFlags() {
+    QWidget* w = NativeWidget();
+    if (!w) return;
+    Qt::WindowFlags f = Qt::Window;
+    if (borderStyle_ == BorderNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderStyle_ == BorderToolWindow) f |= Qt::Tool;
+        if (borderStyle_ == BorderFixed || borderStyle_ == BorderToolWindow) f |= Qt::MSWindowsFixedSizeDialogHint;
+        if (systemMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (minimizeBox_) f |= Qt::WindowMinimizeButtonHint;
+        if (maximizeBox_) f |= Qt::WindowMaximizeButtonHint;
+    }
+    if (topmost_) f |= Qt::WindowStaysOnTopHint;
+    if (w->windowFlags() == f) return;
+    bool shown = w->isVisible();
+    w->setWindowFlags(f);  // hides the window
+    if (shown) w->show();
+}
+
+void WinForm::OnNativeCreated() {
+    ApplyWindowFlags();
+    ComponentHost::OnNativeCreated();
+    if (!HasWindow()) return;
+    if (startCentered_) CenterOnScreen();
+    if (windowState_ != WindowNormal) SetWindowState(windowState_);
+}
+
+void WinForm::SetBorderStyle(int style) {
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+
+void WinForm::SetCaptionButtons(bool systemMenu, bool minimizeBox, bool maximizeBox) {
+    systemMenu_ = systemMenu;
+    minimizeBox_ = minimizeBox;
+    maximizeBox_ = maximizeBox;
+    ApplyWindowFlags();
+}
+
+int WinForm::SetTopmost(bool topmost) {
+    topmost_ = topmost;
+    ApplyWindowFlags();
+    if (QWidget* w = NativeWidget(); w && w->isVisible() && topmost) w->raise();
+    return 1;
+}
+
+int WinForm::GetWindowState() const {
+    QWidget* w = NativeWidget();
+    if (!w) return windowState_;
+    Qt::WindowStates s = w->windowState();
+    if (s & Qt::WindowMinimized) return WindowMinimized;
+    if (s & Qt::WindowMaximized) return WindowMaximized;
+    return WindowNormal;
+}
+
+void WinForm::SetWindowState(int state) {
+    windowState_ = state;
+    QWidget* w = NativeWidget();
+    if (!w) return;
+    Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == WindowMinimized) s |= Qt::WindowMinimized;
+    else if (state == WindowMaximized) s |= Qt::WindowMaximized;
+    w->setWindowState(s);
+}
+
+void WinForm::CenterOnScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    int w = GetWidth(), h = GetHeight();
+    Move(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, GetClientWidth(), GetClientHeight());
+}
+
+bool WinForm::Close() {
+    QWidget* w = NativeWidget();
+    if (!w) return true;
+    return w->close();
+}
+
+void WinForm::Activate() {
+    QWidget* w = NativeWidget();
+    if (!w) return;
+    if (GetWindowState() == WindowMinimized) SetWindowState(WindowNormal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool WinForm::IsActive() const { return NativeWidget() && NativeWidget()->isActiveWindow(); }
+
+void WinForm::AttachFormListener(IWinFormEventListener* listener) {
+    formListener_ = (listener == this) ? nullptr : listener;
+}
+
+bool WinForm::OnFormClosing(WinForm& form) { return Closing.Fire(&form) == 0; }
+void WinForm::OnFormDestroyed(WinForm& form) { Destroyed.Fire(&form); }
+void WinForm::OnFormActivated(WinForm& form, bool active) {
+    if (active) Activated.Fire(&form);
+    else Deactivated.Fire(&form);
+}
+
+bool WinForm::OnNativeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Close: {
+        Liveness::Token alive = GetLivenessToken();
+        bool allow = FormListener()->OnFormClosing(*this);
+        if (!*alive) return true;
+        if (!allow) {
+            event->ignore();
+            return true;
+        }
+        event->accept();
+        // The window is destroyed once the close has been handled.
+        ReleaseWindowLater();
+        return true;
+    }
+    case QEvent::WindowActivate:
+        FormListener()->OnFormActivated(*this, true);
+        return false;
+    case QEvent::WindowDeactivate:
+        FormListener()->OnFormActivated(*this, false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void WinForm::OnNativeDestroyed() {
+    bool main = mainWindow_;
+    Liveness::Token alive = GetLivenessToken();
+    FormListener()->OnFormDestroyed(*this);
+    if (main) Application::Quit(0);
+    if (*alive) mainWindow_ = false;
+}
+
+void WinForm::CopyFrom(const WinForm& o) {
+    ComponentHost::CopyFrom(o);
+    borderStyle_ = o.borderStyle_;
+    systemMenu_ = o.systemMenu_;
+    minimizeBox_ = o.minimizeBox_;
+    maximizeBox_ = o.maximizeBox_;
+    topmost_ = o.topmost_;
+    windowState_ = o.GetWindowState();
+    startCentered_ = o.startCentered_;
+    ApplyWindowFlags();
+}
+
+bool WinForm::SameAs(const WinForm& o) const {
+    return ComponentHost::SameAs(o) && borderStyle_ == o.borderStyle_ && systemMenu_ == o.systemMenu_ &&
+           minimizeBox_ == o.minimizeBox_ && maximizeBox_ == o.maximizeBox_ && topmost_ == o.topmost_ &&
+           GetWindowState() == o.GetWindowState() && startCentered_ == o.startCentered_;
+}

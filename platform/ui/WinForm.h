@@ -1,0 +1,75 @@
+#pragma once
+// WinForm: a top-level window. Border style (none, sizable, fixed), topmost,
+// window state (normal, maximised, minimised), an owner window, centring,
+// closing that a Closing handler can veto, and the destroyed and activation
+// notifications.
+
+#include "platform/ui/ComponentHost.h"
+#include "platform/ui/IWinFormEventListener.h"
+
+class WinForm : public ComponentHost, public IWinFormEventListener {
+    CENWU_DECLARE_CLASS(WinForm, ComponentHost)
+public:
+    WinForm() = default;
+
+    // Creates the window owned by owner (null: no owner). False when it exists.
+    bool CreateForm(WinForm* owner = nullptr);
+    // Creates the window as the application's main window: when it is
+    // destroyed the message loop ends.
+    bool CreateAsMainWindow();
+    bool IsMainWindow() const { return mainWindow_; }
+
+    int GetBorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int style);
+    // Caption buttons (kept before the window exists).
+    void SetCaptionButtons(bool systemMenu, bool minimizeBox, bool maximizeBox);
+    bool IsTopmost() const { return topmost_; }
+    // 1 when applied (or stored for later), 0 on failure.
+    int SetTopmost(bool topmost);
+    int GetWindowState() const;
+    void SetWindowState(int state);
+    // Centre on the screen when the window is created.
+    void SetStartCentered(bool centered) { startCentered_ = centered; }
+    void CenterOnScreen();
+    // Asks the listener (the Closing event); true when the form closed or had
+    // no window, false when the close was vetoed.
+    bool Close();
+    // Brings the form to the front and gives it the focus.
+    void Activate();
+    bool IsActive() const;
+
+    // Null restores the form itself as its listener.
+    void AttachFormListener(IWinFormEventListener* listener);
+
+    // IWinFormEventListener: raise the events below.
+    bool OnFormClosing(WinForm& form) override;
+    void OnFormDestroyed(WinForm& form) override;
+    void OnFormActivated(WinForm& form, bool active) override;
+
+    // Closing: a nonzero result keeps the form open. Destroyed: the window is
+    // gone. Activated / Deactivated: the form gained or lost activation.
+    EventConnection Closing, Destroyed, Activated, Deactivated;
+
+protected:
+    QWidget* CreateNativeWidget(QWidget* parent) override;
+    void OnNativeCreated() override;
+    void OnNativeDestroyed() override;
+    bool OnNativeEvent(QEvent* event) override;
+
+    void CopyFrom(const WinForm& o);
+    bool SameAs(const WinForm& o) const;
+
+private:
+    void ApplyWindowFlags();
+    IWinFormEventListener* FormListener() { return formListener_ ? formListener_ : this; }
+
+    IWinFormEventListener* formListener_ = nullptr;
+    int borderStyle_ = BorderSizable;
+    bool systemMenu_ = true;
+    bool minimizeBox_ = true;
+    bool maximizeBox_ = true;
+    bool topmost_ = false;
+    int windowState_ = WindowNormal;
+    bool startCentered_ = false;
+    bool mainWindow_ = false;
+};

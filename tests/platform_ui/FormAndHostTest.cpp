@@ -1,0 +1,147 @@
+// Component hosts and forms: creation order, designed size, veto of closing.
+#include "platform/ui/ComponentHost.h"
+#include "platform/ui/PainterControl.h"
+#include "platform/ui/TestInput.h"
+#include "platform/ui/TimerControl.h"
+#include "platform/ui/WinForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SampleHost : public ComponentHost {
+public:
+    std::string log;
+    PainterControl child;
+    int DesignWidth() const override { return 120; }
+    int DesignHeight() const override { return 80; }
+    void CreateComponents() override {
+        log += "components ";
+        child.CreateAt(this, 0, 0, 10, 10);
+    }
+    void BindEvents() override {
+        log += "bind ";
+        Created.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+            log += child.HasWindow() ? "created(child) " : "created ";
+            return 0;
+        });
+        Resized.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
+            log += "resized(" + std::to_string(a.Arg1) + "x" + std::to_string(a.Arg2) + ") ";
+            return 0;
+        });
+        Shown.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+            log += "shown ";
+            return 0;
+        });
+    }
+};
+
+TEST(ComponentHostTest, CreatesChildrenBindsThenRaisesCreatedResizedShown) {
+    WinForm form;
+    form.Move(0, 0, 300, 200);
+    form.SetVisible(false);
+    ASSERT_TRUE(form.CreateForm());
+    SampleHost host;
+    ASSERT_TRUE(host.Create(&form));
+    EXPECT_EQ(host.GetClientWidth(), 120);  // the designed size
+    EXPECT_EQ(host.GetClientHeight(), 80);
+    EXPECT_EQ(host.log, "components bind created(child) resized(120x80) ");
+    host.log.clear();
+    form.Show();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(host.log, "shown ");
+    host.log.clear();
+    host.Move(0, 0, 50, 40);
+    TestInput::ProcessEvents();
+    EXPECT_EQ(host.log, "resized(50x40) ");
+}
+
+TEST(ComponentHostTest, PropertiesSetBeforeTheWindowAreApplied) {
+    WinControl c;
+    c.SetText(u"标题");
+    c.Move(10, 20, 30, 40);
+    c.SetToolTipText(u"提示");
+    c.SetEnabled(false);
+    c.SetVisible(false);
+    ASSERT_TRUE(c.Create(nullptr));
+    EXPECT_EQ(c.GetText(), Text(u"标题"));
+    EXPECT_EQ(c.GetClientWidth(), 30);
+    EXPECT_FALSE(c.IsEnabled());
+    EXPECT_NE(c.GetToolTipWindow(), 0);
+    c.DestroyWindow();
+    EXPECT_FALSE(c.HasWindow());
+    EXPECT_EQ(c.GetClientHeight(), 40);  // properties outlive the window
+}
+
+TEST(WinFormTest, ClosingCanBeVetoed) {
+    WinForm form;
+    form.Move(0, 0, 100, 100);
+    ASSERT_TRUE(form.CreateForm());
+    TestInput::ShowAndActivate(form);
+    int veto = 1, destroyed = 0;
+    form.Closing.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return veto; });
+    form.Destroyed.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++destroyed; });
+    EXPECT_FALSE(form.Close());
+    EXPECT_TRUE(form.HasWindow());
+    EXPECT_EQ(destroyed, 0);
+    veto = 0;
+    EXPECT_TRUE(form.Close());
+    EXPECT_FALSE(form.HasWindow());
+    EXPECT_EQ(destroyed, 1);
+    TestInput::ProcessEvents();  // the widget goes later; nothing may touch the form then
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(WinFormTest, StateTopmostAndBorder) {
+    WinForm form;
+    form.SetBorderStyle(BorderNone);
+    form.Move(0, 0, 100, 100);
+    ASSERT_TRUE(form.CreateForm());
+    TestInput::ShowAndActivate(form);
+    EXPECT_EQ(form.GetWindowState(), WindowNormal);
+    EXPECT_EQ(form.SetTopmost(true), 1);
+    EXPECT_TRUE(form.IsTopmost());
+    EXPECT_TRUE(form.IsWindowVisible());  // changing the flags keeps it shown
+    form.SetWindowState(WindowMinimized);
+    EXPECT_EQ(form.GetWindowState(), WindowMinimized);
+    form.SetWindowState(WindowNormal);
+    EXPECT_EQ(form.GetWindowState(), WindowNormal);
+}
+
+TEST(WinFormTest, DestroyedHandlerMayDeleteTheForm) {
+    auto* form = new WinForm();
+    form->Move(0, 0, 50, 50);
+    ASSERT_TRUE(form->CreateForm());
+    form->Destroyed.Bind([form](ObjectBase*, intptr_t, EventArgs&) {
+        delete form;
+        return 0;
+    });
+    form->Close();
+    TestInput::ProcessEvents();
+    SUCCEED();
+}
+
+TEST(TimerControlTest, TicksUntilIntervalZero) {
+    TimerControl timer;
+    int ticks = 0;
+    timer.Tick.Bind([&](ObjectBase* sender, intptr_t, EventArgs&) {
+        EXPECT_EQ(sender, &timer);
+        if (++ticks == 2) timer.SetInterval(0);
+        return 0;
+    });
+    timer.SetInterval(5);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 2 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(timer.IsRunning());
+    TestInput::ProcessEvents();
+    EXPECT_EQ(ticks, 2);
+}
+
+}  // namespace

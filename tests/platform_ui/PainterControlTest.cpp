@@ -1,0 +1,140 @@
+// Drawing by pixels: GDI's end-point rules, text metrics, bitmaps, copying.
+#include "platform/ui/BitmapObject.h"
+#include "platform/ui/PainterControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t Red = 0x0000FF;
+constexpr uint32_t Blue = 0xFF0000;
+constexpr uint32_t White = 0xFFFFFF;
+
+struct PainterFixture : ::testing::Test {
+    PainterControl painter;
+    void SetUp() override {
+        painter.Move(0, 0, 20, 12);
+        painter.SetBackColor(White);
+        painter.Clear();
+    }
+};
+
+TEST_F(PainterFixture, RectangleLeavesOutRightAndBottomEdge) {
+    painter.SetPen(Red);
+    painter.SetBrush(Blue);
+    painter.DrawRect(2, 2, 8, 6);
+    EXPECT_EQ(painter.GetPixel(2, 2), Red);  // outline corners
+    EXPECT_EQ(painter.GetPixel(7, 5), Red);
+    EXPECT_EQ(painter.GetPixel(7, 2), Red);
+    EXPECT_EQ(painter.GetPixel(3, 3), Blue);  // fill inside
+    EXPECT_EQ(painter.GetPixel(6, 4), Blue);
+    EXPECT_EQ(painter.GetPixel(8, 5), White);  // right edge is outside
+    EXPECT_EQ(painter.GetPixel(7, 6), White);  // bottom edge is outside
+    EXPECT_EQ(painter.GetPixel(1, 1), White);
+}
+
+TEST_F(PainterFixture, RectangleWithoutPenFillsOneLess) {
+    painter.SetNullPen();
+    painter.SetBrush(Blue);
+    painter.DrawRect(2, 2, 8, 6);
+    EXPECT_EQ(painter.GetPixel(2, 2), Blue);
+    EXPECT_EQ(painter.GetPixel(6, 4), Blue);
+    EXPECT_EQ(painter.GetPixel(7, 4), White);
+    EXPECT_EQ(painter.GetPixel(6, 5), White);
+}
+
+TEST_F(PainterFixture, LineLeavesOutItsEndPoint) {
+    painter.SetPen(Red);
+    painter.DrawLine(1, 1, 6, 1);
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(painter.GetPixel(x, 1), Red) << x;
+    EXPECT_EQ(painter.GetPixel(6, 1), White);
+    painter.DrawLine(10, 8, 10, 3);  // upwards
+    EXPECT_EQ(painter.GetPixel(10, 8), Red);
+    EXPECT_EQ(painter.GetPixel(10, 4), Red);
+    EXPECT_EQ(painter.GetPixel(10, 3), White);
+    painter.DrawLine(0, 11, 3, 8);  // diagonal
+    EXPECT_EQ(painter.GetPixel(0, 11), Red);
+    EXPECT_EQ(painter.GetPixel(2, 9), Red);
+    EXPECT_EQ(painter.GetPixel(3, 8), White);
+}
+
+TEST_F(PainterFixture, HollowBrushKeepsTheInside) {
+    painter.SetPen(Red);
+    painter.SetHollowBrush();
+    painter.DrawRect(0, 0, 5, 5);
+    EXPECT_EQ(painter.GetPixel(2, 2), White);
+    EXPECT_EQ(painter.GetPixel(4, 2), Red);
+}
+
+TEST_F(PainterFixture, MeasuringAnEmptyTextGivesTheLineHeight) {
+    painter.SetFontText(u"微软雅黑, 11, 0, 0, 0, 0, 0");
+    SizeInfo empty = painter.MeasureText(u"");
+    SizeInfo one = painter.MeasureText(u"岑aA雾");
+    EXPECT_EQ(empty.Width, 0);
+    EXPECT_GT(empty.Height, 0);
+    EXPECT_EQ(empty.Height, one.Height);
+    EXPECT_GT(one.Width, painter.MeasureText(u"a").Width);
+    // A bigger font measures taller.
+    painter.SetFontText(u"微软雅黑, 20, 0, 0, 0, 0, 0");
+    EXPECT_GT(painter.MeasureText(u"").Height, empty.Height);
+}
+
+TEST_F(PainterFixture, TextIsDrawnInTheTextColour) {
+    painter.SetTextColor(Red);
+    painter.SetFontText(u"微软雅黑, 14, 1, 0, 0, 0, 0");
+    painter.DrawText(0, 0, u"雾雾");
+    int red = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (painter.GetPixel(x, y) == Red) ++red;
+    EXPECT_GT(red, 5);
+}
+
+TEST_F(PainterFixture, ColourKeyLeavesOutTheKeyColour) {
+    PainterControl src;
+    src.Move(0, 0, 4, 4);
+    src.Clear(0x00FF00);
+    src.SetPixel(1, 1, Red);
+    BitmapObject bmp = src.GetImage();
+    ASSERT_FALSE(bmp.IsEmpty());
+    painter.DrawBitmap(bmp, 10, 2, 0, 0, BitmapColorKey, 0x00FF00);
+    EXPECT_EQ(painter.GetPixel(11, 3), Red);
+    EXPECT_EQ(painter.GetPixel(10, 2), White);
+    painter.DrawBitmap(bmp, 0, 0);  // plain copy
+    EXPECT_EQ(painter.GetPixel(0, 0), 0x00FF00u);
+    // Stretched to twice the size.
+    painter.DrawBitmap(bmp, 12, 0, 8, 8, BitmapCopy);
+    EXPECT_EQ(painter.GetPixel(14, 2), Red);
+}
+
+TEST_F(PainterFixture, CopyToWindowCopiesTheImage) {
+    PainterControl surface;
+    surface.Move(0, 0, 20, 12);
+    painter.SetPen(Red);
+    painter.DrawLine(0, 0, 5, 0);
+    painter.CopyToWindow(&surface);
+    EXPECT_EQ(surface.GetPixel(4, 0), Red);
+    EXPECT_EQ(surface.GetPixel(5, 0), White);
+}
+
+TEST_F(PainterFixture, BmpBytesRoundTrip) {
+    painter.SetPixel(3, 4, Blue);
+    BitmapObject bmp = painter.GetImage();
+    ByteBlock bytes = bmp.ToBmpBytes(24);
+    ASSERT_GT(bytes.Size(), 54);
+    EXPECT_EQ(bytes.At(0), 'B');
+    EXPECT_EQ(bytes.At(1), 'M');
+    EXPECT_EQ(bytes.At(28), 24);  // bits per pixel
+    BitmapObject back = BitmapObject::FromBytes(bytes);
+    EXPECT_EQ(back.GetSize(), (SizeInfo{20, 12}));
+    EXPECT_EQ(back.GetPixel(3, 4), Blue);
+}
+
+TEST_F(PainterFixture, ImageFollowsTheSizeAndKeepsItsContent) {
+    painter.SetPixel(1, 1, Red);
+    painter.Move(0, 0, 30, 30);
+    EXPECT_EQ(painter.GetPixel(1, 1), Red);
+    EXPECT_EQ(painter.GetPixel(25, 25), White);
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include "web/CenWuWangYeFangWenLei.h"
+
+#include "foundation/GlobalObjects.h"
+#include "platform/core/Streams.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowlessTimer.h"
+#include "tests/support/common/TestSupport.h"
+#include "tools/testserver/StandardPages.h"
+#include "tools/testserver/TestCertificate.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+Text T(const std::string& s) { return Text::FromUtf8(s); }
+std::string S(const ByteBlock& b) { return std::string(b.View()); }
+Text AsText(const ByteBlock& utf16) { return Text::FromBytes(utf16); }
+
+class WebAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(IsUserInterfaceThread());
+        AddStandardPages(server);
+        ASSERT_TRUE(server.Start());
+    }
+    // A GET with the page fetcher's usual arguments.
+    ByteBlock Fetch(const std::string& path, int selector = -1, const Text& cookies = {}, int follow = 0,
+                    const Text& referer = {}, const Text& userAgent = {}, const Text& extra = {}) {
+        ByteBlock result;
+        web.PerformRequest(result, T(server.Url(path)), std::nullopt, selector, 5000, cookies, {}, referer, {},
+                           userAgent, extra, &charset, nullptr, follow, 0);
+        return result;
+    }
+    TestServer server;
+    CenWuWangYeFangWenLei web;
+    Text charset;
+};
+
+TEST_F(WebAccessTest, AddressCompletion) {
+    ByteBlock result;
+    std::string bare = server.HostPort() + "/echo#frag#more";
+    web.PerformRequest(result, T(bare), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(S(result), "GET /echo");
+    EXPECT_EQ(web.RequestUrl, T("http://" + server.HostPort() + "/echo#"));
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Referer"), "http://" + server.HostPort() + "/echo#");
+
+    web.PerformRequest(result, u"//127.0.0.1:1/x", std::nullopt, -1, 2000, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(web.RequestUrl, u"https://127.0.0.1:1/x");
+    EXPECT_TRUE(result.IsEmpty());
+    web.PerformRequest(result, u"", std::nullopt, -1, 2000, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(web.RequestUrl, u"http://");
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST_F(WebAccessTest, DefaultAndExtraHeaders) {
+    struct Case {
+        const char* name;
+        Text referer, userAgent, extra, contentType;
+        const char* expectReferer;  // nullptr = none
+        const char* expectAgent;    // nullptr = none, "" = the default one
+        int agentLines;
+    } cases[] = {
+        {"defaults", {}, {}, {}, {}, "self", "", 1},
+        {"no referer, no agent", u"-1", u"-1", {}, {}, nullptr, nullptr, 0},
+        {"given values", u"http://from.test/", u"Agent/2", {}, u"application/json", "http://from.test/", "Agent/2", 1},
+        {"lower-case referer line kept", {}, {}, u"referer: http://mine.test/", {}, "http://mine.test/", "", 1},
+        {"agent line without blank is not seen", {}, {}, u"\r\nUser-Agent:Mine/1\r\n\r\n", {}, "self", "Mine/1", 2},
+    };
+    for (const Case& c : cases) {
+        server.ClearRequests();
+        ByteBlock result;
+        web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 5000, {}, {}, c.referer, c.contentType,
+                           c.userAgent, c.extra);
+        ASSERT_EQ(server.RequestCount(), 1) << c.name;
+        TestRequest r = server.Requests()[0];
+        if (!c.expectReferer)
+            EXPECT_FALSE(r.HasHeader("Referer")) << c.name;
+        else
+            EXPECT_EQ(r.Header("Referer"), std::string(c.expectReferer) == "self" ? server.Url("/echo") : c.expectReferer)
+                << c.name;
+        EXPECT_EQ(r.HeaderCount("Referer"), c.expectReferer ? 1 : 0) << c.name;
+        EXPECT_EQ(r.HeaderCount("User-Agent"), c.agentLines) << c.name;
+        if (c.expectAgent)
+            EXPECT_EQ(r.Header("User-Agent"), *c.expectAgent ? c.expectAgent : DefaultUserAgent().ToUtf8()) << c.name;
+        if (!c.contentType.IsEmpty()) EXPECT_EQ(r.Header("Content-Type"), c.contentType.ToUtf8());
+    }
+}
+
+TEST_F(WebAccessTest, CookiesSentAndReplyCookiesJoined) {
+    ByteBlock result = Fetch("/set-cookies", -1, u"sid=1; u=2");
+    EXPECT_EQ(server.Requests()[0].Header("Cookie"), "sid=1; u=2");
+    EXPECT_EQ(web.ReplyCookies, u"a=1; Path=/; b=2; HttpOnly");
+    Fetch("/echo");
+    EXPECT_TRUE(web.ReplyCookies.IsEmpty());
+}
+
+TEST_F(WebAccessTest, EmptyBodyIsTriedExactlyOnceMore) {
+    EXPECT_TRUE(Fetch("/empty").IsEmpty());
+    EXPECT_EQ(server.RequestsTo("/empty").size(), 2u);
+    EXPECT_FALSE(Fetch("/utf8-plain").IsEmpty());
+    EXPECT_EQ(server.RequestsTo("/utf8-plain").size(), 1u);
+}
+
+TEST_F(WebAccessTest, PostBodyAndPostedText) {
+    ByteBlock result;
+    web.SendRequest(result, T(server.Url("/echo")), Text(u"q=中"), 5000);
+    EXPECT_EQ(S(result), "POST /echo");
+    EXPECT_EQ(server.Requests().back().Body, "q=" + std::string("\xD6\xD0"));  // system code page
+    EXPECT_FALSE(web.PostedText.IsEmpty());
+    web.SendRequest(result, T(server.Url("/echo")), Text(), 5000);
+    EXPECT_EQ(S(result), "POST /echo");
+    EXPECT_TRUE(web.PostedText.IsEmpty());
+    web.SendRequest(result, T(server.Url("/echo")));
+    EXPECT_EQ(S(result), "GET /echo");
+
+    ByteBlock body(std::string_view("\x00\x41\x4E\x2D", 4));  // "A中" in UTF-16BE
+    web.PerformRequest(result, T(server.Url("/echo")), body, 4, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(web.PostedText, u"A中");
+}
+
+TEST_F(WebAccessTest, CharsetBySelectorAndByDetection) {
+    const Text expected = u"中文页面";
+    struct Case { const char* path; int selector; const char16_t* charset; } cases[] = {
+        {"/gbk-meta", 0, nullptr}, {"/gbk-plain", 0, nullptr}, {"/utf8-meta", 0, nullptr},
+        {"/utf8-plain", 0, nullptr}, {"/gbk-plain", 4, u"GBK"}, {"/utf8-plain", 2, u"UTF-8"},
+        {"/gzip", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        charset = u"unchanged";
+        Text page = AsText(Fetch(c.path, c.selector));
+        EXPECT_GE(page.Find(expected), 0) << c.path << " " << c.selector << " " << page.ToUtf8();
+        if (c.charset) EXPECT_EQ(charset, c.charset);
+        else EXPECT_NE(charset, u"unchanged");
+    }
+    // Raw and UTF-16 replies stay as they came.
+    charset = u"unchanged";
+    EXPECT_EQ(S(Fetch("/gbk-plain", -1)).find(kChinesePageTextGbk) != std::string::npos, true);
+    EXPECT_EQ(charset, u"unchanged");
+    server.On("/utf16", TestReply::Page(std::string("\x41\x00\x2D\x4E", 4), "text/plain"));
+    EXPECT_EQ(AsText(Fetch("/utf16", 3)), u"A中");
+    EXPECT_EQ(charset, u"UTF-16");
+    Fetch("/utf8-plain", 9);  // names no charset
+    EXPECT_EQ(charset, u"");
+    ByteBlock raw;
+    ByteBlock result;
+    web.PerformRequest(result, T(server.Url("/gbk-meta")), std::nullopt, 0, 5000, {}, {}, {}, {}, {}, {}, &charset,
+                       &raw);
+    EXPECT_NE(S(raw).find(kChinesePageTextGbk), std::string::npos);
+}
+
+TEST_F(WebAccessTest, PageRedirectsRepeatTheSameRequest) {
+    server.On("/self", TestReply::Page("<html><head><meta http-equiv=refresh content=\"0;URL='/self'\"></head></html>"));
+    ByteBlock result = Fetch("/self", 0, u"c=1", 1, {}, u"Agent/3", u"X-Extra: 1");
+    EXPECT_FALSE(result.IsEmpty());
+    auto requests = server.RequestsTo("/self");
+    ASSERT_EQ(requests.size(), 6u);  // depth 0 to 5
+    for (const auto& r : requests) {
+        EXPECT_EQ(r.Header("Cookie"), "c=1");
+        EXPECT_EQ(r.Header("User-Agent"), "Agent/3");
+        EXPECT_EQ(r.Header("X-Extra"), "1");
+    }
+    server.ClearRequests();
+    Text page = AsText(Fetch("/meta-refresh", 0, {}, 1));
+    EXPECT_GE(page.Find(u"中文页面"), 0);
+    EXPECT_EQ(server.RequestCount(), 2);
+    // Without follow the page itself comes back.
+    EXPECT_GE(AsText(Fetch("/meta-refresh", 0, {}, 0)).Find(u"moved"), 0);
+    // Raw replies are searched in the system code page.
+    server.ClearRequests();
+    EXPECT_NE(S(Fetch("/meta-refresh", -1, {}, 1)).find(kChinesePageTextUtf8), std::string::npos);
+}
+
+TEST_F(WebAccessTest, PageRedirectsKeepCookiesWithinTheSiteAndRefuseFiles) {
+    const Text proxy = T(server.HostPort());
+    auto meta = [](const std::string& to) {
+        return TestReply::Page("<head><meta http-equiv=\"refresh\" content=\"0; url=" + to + "\"></head>");
+    };
+    server.OnHost("www.shop.test", "/start", meta("http://item.shop.test/next"));
+    server.OnHost("item.shop.test", "/next", meta("http://elsewhere.test/away"));
+    server.OnHost("elsewhere.test", "/away", meta("http://www.shop.test/home"));
+    server.OnHost("www.shop.test", "/home", meta("file:///etc/passwd"));
+    ByteBlock result;
+    web.PerformRequest(result, u"http://www.shop.test/start", std::nullopt, 0, 5000, u"sid=9", proxy, {}, {}, {}, {},
+                       nullptr, nullptr, 1, 0);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const char* cookies[] = {"sid=9", "sid=9", "", "sid=9"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(requests[i].Header("Cookie"), cookies[i]) << requests[i].Host;
+    EXPECT_GE(AsText(result).Find(u"file:///etc/passwd"), 0);  // the last page itself, not the file
+
+    web.PerformRequest(result, u"file:///etc/hostname", std::nullopt, -1, 2000, {}, {}, {}, {}, {}, {});
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
+    TestServer second;
+    ASSERT_TRUE(second.Start());
+    server.OnHost("site.test", "/p", TestReply::Page("one"));
+    second.OnHost("site.test", "/p", TestReply::Page("two"));
+    Text list = T("\r\n  " + server.HostPort() + "  \r\n\r\n" + second.HostPort() + ", user ,pw\n");
+    std::string bodies;
+    for (int i = 0; i < 3; ++i) {
+        ByteBlock result;
+        web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, list, {}, {}, {}, {});
+        bodies += S(result);
+    }
+    EXPECT_EQ(bodies, "onetwoone");
+    ASSERT_EQ(second.RequestCount(), 1);
+    EXPECT_EQ(second.Requests()[0].Header("Proxy-Authorization"), "Basic dXNlcjpwdw==");
+    EXPECT_TRUE(second.Requests()[0].ProxyForm);
+    EXPECT_FALSE(server.Requests()[0].HasHeader("Proxy-Authorization"));
+    web.Reset();  // closes the kept-alive connections before the second server stops
+}
+
+TEST_F(WebAccessTest, SystemProxyIsTheEnvironmentsAndEmptyIsDirect) {
+    server.OnHost("site.test", "/p", TestReply::Page("via proxy"));
+    ASSERT_EQ(setenv("http_proxy", ("http://" + server.HostPort()).c_str(), 1), 0);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    ByteBlock result;
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, u"IE", {}, {}, {}, {});
+    EXPECT_EQ(S(result), "via proxy");
+    EXPECT_TRUE(server.Requests().back().ProxyForm);
+    // An empty proxy text ignores the environment.
+    web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_FALSE(server.Requests().back().ProxyForm);
+    unsetenv("http_proxy");
+}
+
+TEST_F(WebAccessTest, WorkerTransferKeepsTheMessageLoopRunning) {
+    server.On("/slow", TestReply::Page("slow page").WithDelay(400));
+    int ticks = 0;
+    uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t) { ++ticks; });
+    ASSERT_NE(timer, 0u);
+    ByteBlock result = Fetch("/slow");
+    WindowlessTimer::Kill(timer);
+    EXPECT_EQ(S(result), "slow page");
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(web.TransferDone, 1);
+    EXPECT_EQ(S(web.ThreadResponse.Body), "slow page");
+    EXPECT_EQ(web.ThreadUrl, T(server.Url("/slow")));
+}
+
+TEST_F(WebAccessTest, RequestFromAnotherThreadTakesTheDirectPath) {
+    server.On("/slow", TestReply::Page("slow page").WithDelay(300));
+    Mutex lock = web.TransferLock;
+    std::atomic<bool> done{false};
+    ByteBlock result;
+    std::thread other([&] {
+        web.PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+        done = true;
+    });
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    // A worker transfer would hold the lock on the requesting thread.
+    EXPECT_TRUE(lock.TryLock());
+    lock.Unlock();
+    other.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(S(result), "slow page");
+    EXPECT_TRUE(web.ThreadUrl.IsEmpty());
+}
+
+TEST_F(WebAccessTest, HandlerMayResetOrDestroyTheObjectDuringTheWait) {
+    server.On("/slow", TestReply::Page("slow page").WithDelay(300));
+    // Reset: the request still ends with its reply.
+    uintptr_t timer = 0;
+    timer = WindowlessTimer::Start(20, [&](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        web.Reset();
+    });
+    EXPECT_EQ(S(Fetch("/slow")), "slow page");
+    WindowlessTimer::Kill(timer);
+
+    // Destroy: nothing is written into the freed object.
+    auto* doomed = new CenWuWangYeFangWenLei();
+    timer = WindowlessTimer::Start(20, [&](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        delete doomed;
+        doomed = nullptr;
+    });
+    ByteBlock result;
+    doomed->PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST_F(WebAccessTest, DownloadFileName) {
+    web.WantFileName = 1;
+    server.On("/cd", TestReply::Page("data").WithHeader("Content-Disposition", "attachment; FILENAME=\"my file.zip\""));
+    server.On("/cd1", TestReply::Page("data").WithHeader("Content-Disposition", "attachment; filename='one.zip'"));
+    server.On("/dl", TestReply::Redirect(302, "/files/%E4%B8%AD%20x.zip"));
+    server.On("/files/%E4%B8%AD%20x.zip", TestReply::Page("zip"));
+    Fetch("/cd");
+    EXPECT_EQ(web.FileName, u"my file.zip");
+    Fetch("/cd1");
+    EXPECT_EQ(web.FileName, u"one.zip");
+    EXPECT_EQ(S(Fetch("/dl")), "zip");
+    EXPECT_EQ(web.FileName, u"中 x.zip");
+    Fetch("/echo");
+    EXPECT_TRUE(web.FileName.IsEmpty());
+}
+
+TEST_F(WebAccessTest, UntrustedCertificateGivesAnEmptyReply) {
+    TestCertificate cert;
+    TestServer tls;
+    tls.On("/secure", TestReply::Page("secret"));
+    ASSERT_TRUE(tls.StartTls(cert));
+    ByteBlock result;
+    web.PerformRequest(result, T(tls.Url("/secure")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST(WebAccessClass, ClassSupport) {
+    CenWuWangYeFangWenLei a, b;
+    EXPECT_FALSE(a.Equals(b));  // distinct locks
+    EXPECT_TRUE(a.IsKindOf<NetAccess>());
+    a.ReplyCookies = u"x=1";
+    a.WantFileName = 1;
+    a.ThreadHeaderLines.Add(u"A: b");
+    std::unique_ptr<ObjectBase> copy(a.Clone());
+    auto* c = KindCast<CenWuWangYeFangWenLei>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(a.Equals(*c));  // shares the lock and the handle
+    EXPECT_EQ(c->ReplyCookies, u"x=1");
+    c->Reset();
+    EXPECT_TRUE(c->ReplyCookies.IsEmpty());
+    EXPECT_FALSE(a.Equals(*c));
+
+    MemoryOutputStream out;
+    a.Save(out);
+    CenWuWangYeFangWenLei loaded;
+    MemoryInputStream in(out.Block());
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(loaded.ReplyCookies, u"x=1");
+    EXPECT_EQ(loaded.WantFileName, 1);
+    EXPECT_EQ(in.Remaining(), 0);
+
+    EXPECT_EQ(CharsetNameByIndex(1), u"GB2312");
+    EXPECT_EQ(CharsetNameByIndex(8), u"BIG5-HKSCS");
+    EXPECT_EQ(CharsetNameByIndex(9), u"");
+    EXPECT_FALSE(PostTextToAnsiBytes(std::nullopt).has_value());
+    EXPECT_EQ(PostTextToAnsiBytes(Text()).value().Size(), 0);
+}
+
+}  // namespace

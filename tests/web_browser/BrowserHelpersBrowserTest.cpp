@@ -1,0 +1,107 @@
+#include "web/BrowserHelpers.h"
+
+#include "platform/browser/EdgeBrowserBox.h"
+#include "platform/browser/WebViewCookieManager.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/MessagePump.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+Text T(const std::string& s) { return Text::FromUtf8(s); }
+
+// Processes messages until done() holds or timeoutMs have passed.
+bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
+    uint64_t end = GetTickCount64() + timeoutMs;
+    while (!done() && GetTickCount64() < end) {
+        ProcessPendingMessages();
+        Sleep(2);
+    }
+    return done();
+}
+void PumpFor(uint32_t ms) { PumpUntil(ms, [] { return false; }); }
+
+// The engine keeps connections open; closing them lets the server stop at once.
+TestReply Page(const std::string& body) { return TestReply::Page(body).WithHeader("Connection", "close"); }
+
+const char* kLatePage =
+    "<html><body><p>waiting</p><script>"
+    "setTimeout(function(){var d=document.createElement('div');d.className='J_'+'topPage';"
+    "document.body.appendChild(d);},300);</script></body></html>";
+
+class BrowserHelpersBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.On("/search", Page(kLatePage));
+        server_.On("/login", Page("<p>LOGIN</p>")
+                                 .WithHeader("Set-Cookie", "thor=abc; Path=/")
+                                 .WithHeader("Set-Cookie", "pin=u1; Path=/; HttpOnly"));
+        server_.On("/favicon.ico", TestReply::Page("", "image/x-icon").WithHeader("Connection", "close"));
+        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(view_.CreateWindowIn(nullptr));
+        view_.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+            ++completed_;
+            return 0;
+        });
+        view_.GetCookieManager()->DeleteAllCookies();
+    }
+    bool Load(const std::string& url) {
+        int before = completed_;
+        return view_.Navigate(T(url)) && PumpUntil(10000, [&] { return completed_ > before; });
+    }
+
+    TestServer server_;
+    EdgeBrowserBox view_;
+    int completed_ = 0;
+};
+
+// The page fetcher's way: navigate twice 100 ms apart, poll every 100 ms.
+TEST_F(BrowserHelpersBrowserTest, PollingSeesContentAddedAfterLoad) {
+    const Text script = u"document.documentElement.outerHTML;";
+    ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
+    PumpFor(100);
+    ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
+    int polls = 0;
+    Text page;
+    while (polls < 50 && !page.Contains(u"J_topPage")) {
+        PumpFor(100);
+        ++polls;
+        page = RunBrowserScript(view_, script);
+    }
+    EXPECT_TRUE(page.Contains(u"<div class=\"J_topPage\"></div>")) << U8(page);
+    EXPECT_GE(polls, 3);
+    EXPECT_TRUE(page.StartsWith(u"<html>"));
+    view_.Stop();
+    ASSERT_TRUE(view_.NavigateToString(u"<a href=\"ok\">"));
+    EXPECT_FALSE(RunBrowserScript(view_, script).Contains(u"J_topPage"));
+}
+
+TEST_F(BrowserHelpersBrowserTest, ScriptTextComesBackUnescaped) {
+    ASSERT_TRUE(Load(server_.Url("/search")));
+    EXPECT_EQ(U8(RunBrowserScript(view_, u"'a\"b\\\\c\\n中'")), "a\"b\\c\r\n中");
+    EXPECT_EQ(U8(RunBrowserScript(view_, u"null")), "");
+}
+
+TEST_F(BrowserHelpersBrowserTest, LoginCookiesOutliveTheBlankPage) {
+    ASSERT_TRUE(Load(server_.Url("/login")));
+    EXPECT_EQ(U8(GetBrowserCookies(view_)), "thor=abc; pin=u1");
+    ASSERT_TRUE(view_.NavigateToString(u"<a href=\"ok\">"));
+    // The next run starts here: the login cookies are still there.
+    EXPECT_EQ(U8(GetBrowserCookies(view_)), "thor=abc; pin=u1");
+    EXPECT_EQ(U8(GetBrowserCookies(view_, T(server_.Url("/any/where")))), "thor=abc; pin=u1");
+    view_.GetCookieManager()->DeleteAllCookies();
+    EXPECT_EQ(U8(GetBrowserCookies(view_)), "");
+}
+
+TEST_F(BrowserHelpersBrowserTest, UserAgentWithoutEngineToken) {
+    Text ua = GetBrowserUserAgent(view_);
+    EXPECT_TRUE(ua.StartsWith(u"Mozilla/5.0 ")) << U8(ua);
+    EXPECT_FALSE(ua.Contains(u"QtWebEngine"));
+}
+
+}  // namespace

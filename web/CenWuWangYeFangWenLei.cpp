@@ -1,0 +1,359 @@
+#include "web/CenWuWangYeFangWenLei.h"
+
+#include "foundation/Charsets.h"
+#include "foundation/FilePaths.h"
+#include "foundation/GlobalObjects.h"
+#include "foundation/TextFunctions.h"
+#include "platform/core/Limits.h"
+#include "platform/core/Streams.h"
+#include "platform/ui/MessagePump.h"
+#include "web/RedirectDetection.h"
+#include "web/UrlEncoding.h"
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+CENWU_IMPLEMENT_CLASS(CenWuWangYeFangWenLei, u"CenWu_MingLingJi.CenWuWangYeFangWenLei")
+
+namespace {
+
+// Page-level redirects followed by one request.
+constexpr int32_t kMaxPageRedirectDepth = 5;
+
+}  // namespace
+
+struct CenWuWangYeFangWenLei::TransferJob {
+    NetAccess net;  // shares the object's network handle
+    Text url;
+    std::optional<ByteBlock> body;
+    TextArray headerLines;
+    Text cookies;
+    Text proxy;
+    Text proxyUser;
+    Text proxyPassword;
+    int32_t timeoutMs = 0;
+    bool headOnly = false;
+    WebResponse response;
+    std::atomic<int32_t> done{0};
+};
+
+CenWuWangYeFangWenLei::CenWuWangYeFangWenLei() = default;
+
+CenWuWangYeFangWenLei::~CenWuWangYeFangWenLei() = default;
+
+void CenWuWangYeFangWenLei::CopyFrom(const CenWuWangYeFangWenLei& o) {
+    NetAccess::CopyFrom(o);
+    ReplyCookies = o.ReplyCookies;
+    RequestUrl = o.RequestUrl;
+    PostedText = o.PostedText;
+    WantFileName = o.WantFileName;
+    FileName = o.FileName;
+    TransferDone = o.TransferDone;
+    TransferLock = o.TransferLock;
+    ThreadUrl = o.ThreadUrl;
+    ThreadBody = o.ThreadBody;
+    ThreadHeaderLines = o.ThreadHeaderLines;
+    ThreadCookies = o.ThreadCookies;
+    ThreadProxy = o.ThreadProxy;
+    ThreadProxyUser = o.ThreadProxyUser;
+    ThreadProxyPassword = o.ThreadProxyPassword;
+    ThreadTimeout = o.ThreadTimeout;
+    ThreadResponse.Assign(o.ThreadResponse);
+    ThreadHeadOnly = o.ThreadHeadOnly;
+    proxyTurn_ = o.proxyTurn_;
+}
+
+bool CenWuWangYeFangWenLei::SameAs(const CenWuWangYeFangWenLei& o) const {
+    return NetAccess::SameAs(o) && ReplyCookies == o.ReplyCookies && RequestUrl == o.RequestUrl &&
+           PostedText == o.PostedText && WantFileName == o.WantFileName && FileName == o.FileName &&
+           TransferDone == o.TransferDone && &TransferLock.Native() == &o.TransferLock.Native() &&
+           ThreadUrl == o.ThreadUrl && ThreadBody == o.ThreadBody && ThreadCookies == o.ThreadCookies &&
+           ThreadProxy == o.ThreadProxy && ThreadProxyUser == o.ThreadProxyUser &&
+           ThreadProxyPassword == o.ThreadProxyPassword && ThreadTimeout == o.ThreadTimeout &&
+           ThreadHeadOnly == o.ThreadHeadOnly;
+}
+
+void CenWuWangYeFangWenLei::Save(OutputStream& out) const {
+    NetAccess::Save(out);
+    out.WriteText(ReplyCookies);
+    out.WriteText(RequestUrl);
+    out.WriteText(PostedText);
+    out.WriteInt32(WantFileName);
+    out.WriteText(FileName);
+    out.WriteInt32(TransferDone);
+    out.WriteText(ThreadUrl);
+    out.WriteBlock(ThreadBody ? *ThreadBody : ByteBlock());
+    out.WriteInt32(ThreadHeaderLines.Count());
+    for (const Text& line : ThreadHeaderLines) out.WriteText(line);
+    out.WriteText(ThreadCookies);
+    out.WriteText(ThreadProxy);
+    out.WriteText(ThreadProxyUser);
+    out.WriteText(ThreadProxyPassword);
+    out.WriteInt32(ThreadTimeout);
+    ThreadResponse.Save(out);
+    out.WriteInt32(ThreadHeadOnly);
+}
+
+void CenWuWangYeFangWenLei::Load(InputStream& in) {
+    NetAccess::Load(in);
+    ReplyCookies = in.ReadText();
+    RequestUrl = in.ReadText();
+    PostedText = in.ReadText();
+    WantFileName = in.ReadInt32();
+    FileName = in.ReadText();
+    TransferDone = in.ReadInt32();
+    ThreadUrl = in.ReadText();
+    ByteBlock body = in.ReadBlock();
+    if (body.IsEmpty())
+        ThreadBody.reset();
+    else
+        ThreadBody = std::move(body);
+    int32_t lines = in.ReadInt32();
+    ThreadHeaderLines.Clear();
+    for (int32_t i = 0; i < lines && i < kMaxStreamedArrayItems && in.Good(); ++i) ThreadHeaderLines.Add(in.ReadText());
+    ThreadCookies = in.ReadText();
+    ThreadProxy = in.ReadText();
+    ThreadProxyUser = in.ReadText();
+    ThreadProxyPassword = in.ReadText();
+    ThreadTimeout = in.ReadInt32();
+    ThreadResponse.Load(in);
+    ThreadHeadOnly = in.ReadInt32();
+}
+
+Text CharsetNameByIndex(int32_t index) {
+    switch (index) {
+    case 1: return u"GB2312";
+    case 2: return u"UTF-8";
+    case 3: return u"UTF-16";
+    case 4: return u"GBK";
+    case 5: return u"GB18030";
+    case 6: return u"BIG5";
+    case 7:
+    case 8: return u"BIG5-HKSCS";
+    default: return {};
+    }
+}
+
+std::optional<ByteBlock> PostTextToAnsiBytes(const std::optional<Text>& text) {
+    if (!text) return std::nullopt;
+    return ByteBlock::FromTextAnsi(*text);
+}
+
+int CenWuWangYeFangWenLei::RequestThreadEntry(std::shared_ptr<TransferJob> job) {
+    RunThreadRequest(*job);
+    return 0;
+}
+
+void CenWuWangYeFangWenLei::RunThreadRequest(TransferJob& job) {
+    int method = job.headOnly ? NetAccess::Head : (job.body ? NetAccess::Post : NetAccess::Get);
+    WebResponse reply;
+    job.net.SendRequest(reply, job.url, method, job.body ? &*job.body : nullptr, job.headerLines, job.cookies, {},
+                        job.proxy, job.proxyUser, job.proxyPassword, job.timeoutMs);
+    job.response.Assign(reply);
+    // The waiting thread reads the reply only after it sees the flag.
+    job.done.store(1, std::memory_order_release);
+}
+
+void CenWuWangYeFangWenLei::NextProxy(const Text& proxy, Text& address, Text& user, Text& password) {
+    address.Clear();
+    user.Clear();
+    password.Clear();
+    if (proxy == u"IE") {
+        address = NetAccess::ProxyFromEnvironment();
+        return;
+    }
+    // The user's list holds one proxy per line; each transfer takes the next.
+    TextArray lines = proxy.SplitByChars(u"\r\n", true, true);
+    if (lines.IsEmpty()) return;
+    int turn = proxyTurn_++ % lines.Count();
+    if (turn < 0) turn += lines.Count();
+    TextArray parts = lines[turn].Split(u",", true, true);
+    address = parts.Get(0);
+    user = parts.Get(1);
+    password = parts.Get(2);
+    if (!address.IsEmpty() && !address.Contains(u"://")) address = u"http://" + address;
+}
+
+ByteBlock& CenWuWangYeFangWenLei::SendRequest(ByteBlock& result, const Text& url, const std::optional<Text>& postText,
+                                             int32_t timeoutMs, const Text& cookies, const Text& proxy,
+                                             const Text& referer, const Text& contentType, const Text& userAgent,
+                                             const Text& extraHeaders, ByteBlock* rawBody) {
+    return PerformRequest(result, url, PostTextToAnsiBytes(postText), -1, timeoutMs, cookies, proxy, referer,
+                          contentType, userAgent, extraHeaders, nullptr, rawBody, 0, 0);
+}
+
+ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const Text& url,
+                                                const std::optional<ByteBlock>& body, int32_t selector,
+                                                int32_t timeoutMs, const Text& cookies, const Text& proxy,
+                                                const Text& referer, const Text& contentType, const Text& userAgent,
+                                                const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
+                                                int32_t follow, int32_t depth) {
+    return Perform(result, url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent,
+                   extraHeaders, charsetName, rawBody, follow, depth, Text());
+}
+
+ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,
+                                         int32_t selector, int32_t timeoutMs, const Text& cookies, const Text& proxy,
+                                         const Text& referer, const Text& contentType, const Text& userAgent,
+                                         const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
+                                         int32_t follow, int32_t depth, const Text& cookieSite) {
+    // 1. Complete the address; "a#b" keeps its "#".
+    Text u = url;
+    if (u.StartsWith(u"//")) u = u"https:" + u;
+    if (!u.Contains(u"://")) u = u"http://" + u;
+    int hash = u.FindChar(u'#');
+    if (hash >= 0) u = u.Left(hash + 1);
+
+    // The cookie text stays with the site of the first address.
+    const Text site = cookieSite.IsEmpty() ? NetAccess::HostOfUrl(u) : cookieSite;
+    const Text sentCookies = NetAccess::SameRegistrableDomain(site, NetAccess::HostOfUrl(u)) ? cookies : Text();
+
+    // 2.
+    RequestUrl = u;
+    if (!body || body->IsEmpty()) {
+        PostedText.Clear();
+    } else if (selector == 1) {
+        PostedText = Text::FromAnsiBytes(*body);
+    } else if (selector == 2) {
+        PostedText = Text::FromUtf8(body->View());
+    } else if (selector == 4) {
+        ByteBlock swapped = *body;
+        swapped.Resize(swapped.Size() & ~1);
+        for (int i = 0; i + 1 < swapped.Size(); i += 2) std::swap(swapped.Data()[i], swapped.Data()[i + 1]);
+        PostedText = Text::FromBytes(swapped);
+    } else {
+        PostedText = Text::FromBytes(*body);
+    }
+
+    // 3. Header lines. The names sought carry ": ", as callers write them.
+    Text h = extraHeaders;
+    if (!contentType.IsEmpty() && !h.Contains(u"Content-Type: ", true)) h += u"\r\nContent-Type: " + contentType;
+    if (!h.Contains(u"User-Agent: ", true) && userAgent != u"-1")
+        h += u"\r\nUser-Agent: " + (userAgent.IsEmpty() ? DefaultUserAgent() : userAgent);
+    Text r = referer == u"-1" ? Text() : (referer.IsEmpty() ? u : referer);
+    if (!r.IsEmpty() && !h.Contains(u"Referer: ", true)) h += u"\r\nReferer: " + r;
+    TextArray headerLines = h.Split(u"\r\n", true, true);
+
+    // 5. The path depends only on the calling thread.
+    const bool viaWorker = IsUserInterfaceThread();
+    const Liveness::Token alive = liveness_.GetToken();
+
+    // 6. At most two transfers while the body stays empty.
+    WebResponse reply;
+    for (int tries = 0; tries < 2 && (tries == 0 || reply.Body.IsEmpty()); ++tries) {
+        Text proxyAddress, proxyUser, proxyPassword;
+        NextProxy(proxy, proxyAddress, proxyUser, proxyPassword);  // 4.
+        if (!viaWorker) {
+            NetAccess::SendRequest(reply, u, body ? NetAccess::Post : NetAccess::Get, body ? &*body : nullptr, headerLines,
+                        sentCookies, {}, proxyAddress, proxyUser, proxyPassword, timeoutMs);
+            continue;
+        }
+        Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
+        MutexLocker held(lock);
+        auto job = std::make_shared<TransferJob>();
+        job->net = static_cast<const NetAccess&>(*this);
+        job->url = u;
+        job->body = body;
+        job->headerLines = headerLines;
+        job->cookies = sentCookies;
+        job->proxy = proxyAddress;
+        job->proxyUser = proxyUser;
+        job->proxyPassword = proxyPassword;
+        job->timeoutMs = timeoutMs;
+        ThreadUrl = u;
+        ThreadBody = body;
+        ThreadHeaderLines = headerLines;
+        ThreadCookies = sentCookies;
+        ThreadProxy = proxyAddress;
+        ThreadProxyUser = proxyUser;
+        ThreadProxyPassword = proxyPassword;
+        ThreadTimeout = timeoutMs;
+        ThreadHeadOnly = 0;
+        TransferDone = 0;
+        bool started = false;
+        try {
+            std::thread(&CenWuWangYeFangWenLei::RequestThreadEntry, job).detach();
+            started = true;
+        } catch (const std::system_error&) {
+        }
+        if (!started) {
+            RunThreadRequest(*job);  // no thread to be had: transfer here
+        } else {
+            while (!job->done.load(std::memory_order_acquire)) {
+                ProcessPendingMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        // A handler run inside the wait may have destroyed this object.
+        if (!*alive) return result;
+        reply.Assign(job->response);
+        ThreadResponse.Assign(job->response);
+        TransferDone = 1;
+    }
+
+    // 7, 8.
+    ReplyCookies = reply.SetCookies.Join(u"; ");
+    if (rawBody) *rawBody = reply.Body;
+
+    // 9. Charset.
+    ByteBlock data = std::move(reply.Body);
+    Text charset;
+    bool utf16 = false;
+    if (selector != -1) {
+        if (selector == 0) {
+            int32_t bomLength = 0;
+            charset = DetectCharset(data, true, bomLength, Text());
+        } else {
+            charset = CharsetNameByIndex(selector);
+        }
+        if (charsetName) *charsetName = charset;
+        Text upper = charset.ToUpperAscii();
+        if (upper != u"UTF-16" && upper != u"UTF-16LE") {
+            Text from = charset, to = u"UTF-16";
+            ConvertCharset(data, from, to, 0, Text());
+        }
+        utf16 = true;
+    }
+
+    // 10. Page-level redirects.
+    if (follow && depth < kMaxPageRedirectDepth) {
+        Text page = utf16 ? Text::FromBytes(data) : Text::FromAnsiBytes(data);
+        Text target = FindPageRedirectTarget(page, url);
+        if (!target.IsEmpty()) {
+            return Perform(result, target, body, selector, timeoutMs, cookies, proxy, referer, contentType,
+                           userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site);
+        }
+    }
+
+    // 11. File name of a download.
+    if (WantFileName) {
+        FileName.Clear();
+        for (const Text& line : reply.HeaderLines) {
+            if (!line.Contains(u"Content-Disposition:", true)) continue;
+            int pos = 0;
+            FileName = TextBetween(line, u"filename=\"", u"\"", pos, true);
+            if (FileName.IsEmpty()) {
+                pos = 0;
+                FileName = TextBetween(line, u"filename='", u"'", pos, true);
+            }
+            break;
+        }
+        if (FileName.IsEmpty()) {
+            // HTTP/2 sends header names in lower case.
+            for (const Text& line : reply.HeaderLines) {
+                int at = line.Find(u"Location:", 0, true);
+                if (at < 0) continue;
+                Text location = line.Mid(at + 9).Trimmed();
+                FileName = GetFileName(location, true);
+                PercentDecode(FileName);
+                break;
+            }
+        }
+    }
+
+    // 12.
+    result = std::move(data);
+    return result;
+}

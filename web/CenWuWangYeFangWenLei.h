@@ -1,0 +1,118 @@
+#pragma once
+// The web access object: every HTTP request of the program goes through it.
+// On top of NetAccess it completes bare addresses, adds the default request
+// headers, takes a proxy from a list, retries once when a reply has no body,
+// keeps the reply's cookies, converts the reply to UTF-16, follows page-level
+// redirects and names downloaded files.
+//
+// A request made on the user-interface thread runs its transfer on a
+// short-lived worker thread while that thread keeps processing messages, so
+// handlers (pause, stop, close) run inside the wait. Each transfer has a job of
+// its own that the worker fills, so a handler that resets or destroys this
+// object never has a worker write into it. Other threads transfer directly.
+
+#include "platform/core/Arrays.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/EventConnection.h"
+#include "platform/core/Mutex.h"
+#include "platform/core/Text.h"
+#include "platform/net/NetAccess.h"
+#include "platform/net/WebResponse.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CenWuWangYeFangWenLei : public NetAccess {
+    CENWU_DECLARE_CLASS(CenWuWangYeFangWenLei, NetAccess)
+
+public:
+    CenWuWangYeFangWenLei();
+    ~CenWuWangYeFangWenLei() override;
+
+    // Set-Cookie values of the last reply joined with "; " (empty when none).
+    Text ReplyCookies;
+    // The completed address of the last request.
+    Text RequestUrl;
+    // The last request's body as text (by the selector); empty without bytes.
+    Text PostedText;
+    // Nonzero: after a transfer the download's file name goes to FileName.
+    int32_t WantFileName = 0;
+    Text FileName;
+    // 0 while a worker transfer runs, 1 once its reply is stored.
+    int32_t TransferDone = 0;
+    // Held by the user-interface thread for a whole worker transfer; shared by copies.
+    Mutex TransferLock;
+    // The last worker request and its reply (for inspection; the worker itself
+    // works on a job of its own).
+    Text ThreadUrl;
+    std::optional<ByteBlock> ThreadBody;
+    TextArray ThreadHeaderLines;
+    Text ThreadCookies;
+    Text ThreadProxy;
+    Text ThreadProxyUser;
+    Text ThreadProxyPassword;
+    int32_t ThreadTimeout = 0;
+    WebResponse ThreadResponse;
+    int32_t ThreadHeadOnly = 0;
+
+    // The full request; returns result.
+    //   body: nullopt = GET, else POST with these bytes
+    //   selector: -1 raw reply; 0 detect the charset; 1-8 CharsetNameByIndex.
+    //             Except with -1 the result is UTF-16LE and the charset used goes
+    //             to charsetName (when given).
+    //   cookies: Cookie header content, sent only to the address's own site
+    //   proxy: "" direct; "IE" the environment's proxy; else lines of
+    //          "address[,user[,password]]", one line per transfer in turn
+    //   referer: "-1" none, "" the completed address, else the value
+    //   contentType: "" none; userAgent: "-1" none, "" the default one
+    //   extraHeaders: further lines separated by "\r\n"
+    //   rawBody: when given, the reply as received
+    //   follow: nonzero follows page-level redirects while depth < 5
+    // A failed transfer is tried once more; then the result is empty. Nothing
+    // else is reported.
+    ByteBlock& PerformRequest(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,
+                              int32_t selector, int32_t timeoutMs, const Text& cookies, const Text& proxy,
+                              const Text& referer, const Text& contentType, const Text& userAgent,
+                              const Text& extraHeaders, Text* charsetName = nullptr, ByteBlock* rawBody = nullptr,
+                              int32_t follow = 0, int32_t depth = 0);
+
+    // A raw request: GET without post text, POST (in the system code page) with
+    // one, even an empty one; no conversion, no page-level redirects.
+    ByteBlock& SendRequest(ByteBlock& result, const Text& url, const std::optional<Text>& postText = std::nullopt,
+                           int32_t timeoutMs = 60000, const Text& cookies = {}, const Text& proxy = {},
+                           const Text& referer = {}, const Text& contentType = {}, const Text& userAgent = {},
+                           const Text& extraHeaders = {}, ByteBlock* rawBody = nullptr);
+
+    // One transfer as handed to a worker thread.
+    struct TransferJob;
+    // Worker thread start: runs the job, then publishes it as done.
+    static int RequestThreadEntry(std::shared_ptr<TransferJob> job);
+    static void RunThreadRequest(TransferJob& job);
+
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuWangYeFangWenLei& o);
+    bool SameAs(const CenWuWangYeFangWenLei& o) const;
+
+private:
+    ByteBlock& Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
+                       int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
+                       const Text& contentType, const Text& userAgent, const Text& extraHeaders, Text* charsetName,
+                       ByteBlock* rawBody, int32_t follow, int32_t depth, const Text& cookieSite);
+    // The proxy line for the next transfer: address, user, password.
+    void NextProxy(const Text& proxy, Text& address, Text& user, Text& password);
+
+    // Which line of a proxy list the next transfer uses.
+    int32_t proxyTurn_ = 0;
+    Liveness liveness_;
+};
+
+// 1 "GB2312", 2 "UTF-8", 3 "UTF-16", 4 "GBK", 5 "GB18030", 6 "BIG5",
+// 7 and 8 "BIG5-HKSCS"; anything else "".
+Text CharsetNameByIndex(int32_t index);
+
+// nullopt for no text, else the text in the system code page, no terminator.
+std::optional<ByteBlock> PostTextToAnsiBytes(const std::optional<Text>& text);

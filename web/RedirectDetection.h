@@ -1,0 +1,23 @@
+#pragma once
+// Page-level redirects (meta refresh, script assignments to the location) and
+// the resolution of the links they name.
+
+#include "platform/core/Text.h"
+
+// The absolute http or https address a page sends the browser to, or "" when
+// it does not redirect (or names any other scheme). The meta refresh of the
+// page's head is tried first, then the page's first script, unless that
+// script decides anything with "if". Commented-out markup is never followed.
+Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress);
+
+// Deletes every HTML comment ("<!--" to the nearest "-->", across lines).
+void RemoveHtmlComments(Text& text);
+
+// The link made absolute against base. link is trimmed in place and loses what
+// follows its "#"; "//host/..." becomes https; "../" leaves one folder however
+// many it holds. A base without a path counts as its host's root.
+Text ResolveRelativeUrl(const Text& base, Text& link);
+
+// Scheme and host ("https://h") or the host alone ("h"): the text between the
+// first "//" (or the start) and the next "/".
+Text UrlHostPart(const Text& address, bool withScheme);
