@@ -180,6 +180,14 @@ bool ControlBridge::OnWheel(QWheelEvent* e) {
     return bound;
 }
 
+// Offers a key press to the control's form first; true when the form took it.
+bool ControlBridge::PreviewKey(WinControl* self, int vk, int flags) {
+    QWidget* top = widget_->window();
+    WinControl* form = top ? WinControl::FromNative(top) : nullptr;
+    if (!form) return false;
+    return form->OnPreviewKey(vk, flags);
+}
+
 bool ControlBridge::OnKey(QKeyEvent* e) {
     WinControl* self = control_;
     // A key that Qt passes up from a focused child belongs to that child.
@@ -189,7 +197,12 @@ bool ControlBridge::OnKey(QKeyEvent* e) {
     Liveness::Token alive = self->GetLivenessToken();
     int vk = VirtualKeyFromQt(*e);
     int flags = ModifierFlagsFromQt(e->modifiers());
+    // Tab moves the focus between controls, as the dialog manager does, unless
+    // an edit box takes it.
+    if (vk == VK_TAB && !self->NativeInput()) return false;
     if (e->type() == QEvent::KeyPress) {
+        if (vk != 0 && !e->isAutoRepeat() && PreviewKey(self, vk, flags)) return true;
+        if (!*alive) return true;
         if (vk != 0) {
             EventArgs args;
             args.Arg1 = vk;

@@ -29,6 +29,7 @@ private:
     bool OnWheel(QWheelEvent* e);
     bool OnKey(QKeyEvent* e);
     bool OnDrop(QEvent* e);
+    bool PreviewKey(WinControl* self, int vk, int flags);
 
     WinControl* control_;
     QPointer<QWidget> widget_;

@@ -146,6 +146,26 @@ WinControl* WinControl::GetParent() const {
     return nullptr;
 }
 
+bool WinControl::SetParent(WinControl* newParent) {
+    if (!widget_ || (newParent && !newParent->widget_)) return false;
+    QRect g = widget_->geometry();
+    bool shown = !widget_->isHidden();
+    widget_->setParent(newParent ? newParent->widget_ : nullptr, newParent ? Qt::Widget : Qt::Window);
+    widget_->setGeometry(g);
+    widget_->setVisible(shown);
+    return true;
+}
+
+void WinControl::BringToTop() {
+    if (widget_) widget_->raise();
+}
+
+void WinControl::SetRedraw(bool on) {
+    if (!widget_) return;
+    widget_->setUpdatesEnabled(on);
+    if (on) widget_->update();
+}
+
 void WinControl::ApplyProperties() {
     QWidget* w = widget_;
     if (w->isWindow()) {
@@ -185,14 +205,12 @@ void WinControl::ApplyFont() {
 
 void WinControl::ApplyColors() {
     QPalette pal = widget_->palette();
-    if (backColor_ != ColorOwnBackground) {
-        QColor bg = ToQColor(backColor_);
-        pal.setColor(QPalette::Window, bg);
-        pal.setColor(QPalette::Base, bg);
-        widget_->setAutoFillBackground(true);
-    } else {
-        widget_->setAutoFillBackground(false);
-    }
+    // 0xFF000000 paints nothing of its own (the parent shows through) and
+    // stands for the system face colour where a box must fill itself.
+    QColor bg = ToQColor(backColor_);
+    pal.setColor(QPalette::Window, bg);
+    pal.setColor(QPalette::Base, bg);
+    widget_->setAutoFillBackground(backColor_ != ColorOwnBackground);
     QColor fg = ToQColor(textColor_);
     pal.setColor(QPalette::WindowText, fg);
     pal.setColor(QPalette::Text, fg);

@@ -36,6 +36,15 @@ public:
     bool HasWindow() const { return widget_ != nullptr; }
     // The control whose window is this window's parent, null for none.
     WinControl* GetParent() const;
+    // Moves the window under another parent (null: none; it then becomes a
+    // top-level window), keeping its position numbers and visibility. False
+    // when either window is missing.
+    bool SetParent(WinControl* newParent);
+    // Puts the window above its siblings.
+    void BringToTop();
+    // Switches repainting of the window off (false) and on again (true, which
+    // repaints it).
+    void SetRedraw(bool on);
 
     // --- properties ----------------------------------------------------------
     int GetId() const { return id_; }
@@ -161,6 +170,9 @@ protected:
     // Notifications from the window (ComponentHost turns them into events).
     virtual void OnResized(int clientWidth, int clientHeight) {}
     virtual void OnShownChanged(bool shown) {}
+    // A key pressed anywhere in this top-level window, before the focused
+    // control sees it; true consumes the key (forms raise PreviewKeyDown).
+    virtual bool OnPreviewKey(int virtualKey, int flags) { return false; }
     // Sees every event of the main widget first; true consumes it.
     virtual bool OnNativeEvent(QEvent* event) { return false; }
     // Applies the font (also before the window exists; the default sets the

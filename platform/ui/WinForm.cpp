@@ -152,6 +152,21 @@ bool WinForm::OnNativeEvent(QEvent* event) {
     }
 }
 
+bool WinForm::OnPreviewKey(int virtualKey, int flags) {
+    EventArgs args;
+    args.Arg1 = virtualKey;
+    args.Arg2 = flags;
+    return PreviewKeyDown.Fire(this, args) != 0;
+}
+
+RectInfo WinForm::GetNormalRect() const {
+    QWidget* w = NativeWidget();
+    if (!w) return GetRect();
+    QRect r = w->normalGeometry();
+    if (!r.isValid()) r = w->geometry();
+    return RectInfo{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 void WinForm::OnNativeDestroyed() {
     bool main = mainWindow_;
     Liveness::Token alive = GetLivenessToken();

@@ -49,12 +49,19 @@ public:
     // Closing: a nonzero result keeps the form open. Destroyed: the window is
     // gone. Activated / Deactivated: the form gained or lost activation.
     EventConnection Closing, Destroyed, Activated, Deactivated;
+    // A key pressed anywhere in the form, before the focused control sees it
+    // (Arg1 key code, Arg2 modifier flags); a nonzero result consumes it.
+    EventConnection PreviewKeyDown;
+
+    // The rectangle the form has when it is neither minimised nor maximised.
+    RectInfo GetNormalRect() const;
 
 protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
     void OnNativeCreated() override;
     void OnNativeDestroyed() override;
     bool OnNativeEvent(QEvent* event) override;
+    bool OnPreviewKey(int virtualKey, int flags) override;
 
     void CopyFrom(const WinForm& o);
     bool SameAs(const WinForm& o) const;

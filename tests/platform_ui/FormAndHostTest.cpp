@@ -145,3 +145,61 @@ TEST(TimerControlTest, TicksUntilIntervalZero) {
 }
 
 }  // namespace
+
+#include "platform/ui/EditControl.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+TEST(WinFormTest, PreviewKeyDownSeesKeysOfEveryChild) {
+    WinForm form;
+    form.Move(0, 0, 200, 100);
+    ASSERT_TRUE(form.CreateForm());
+    EditControl edit;
+    ASSERT_TRUE(edit.CreateAt(&form, 0, 0, 100, 24));
+    TestInput::ShowAndActivate(form);
+    edit.SetFocus();
+    std::string log;
+    form.PreviewKeyDown.Bind([&](ObjectBase*, intptr_t, EventArgs& a) {
+        log += "preview" + std::to_string(a.Arg1) + " ";
+        return a.Arg1 == VK_ESCAPE ? 1 : 0;  // Esc is taken by the form
+    });
+    edit.KeyDown.Bind([&](ObjectBase*, intptr_t, EventArgs& a) {
+        log += "edit" + std::to_string(a.Arg1) + " ";
+        return 0;
+    });
+    TestInput::KeyDown(edit, 'A', 0, u"a");
+    TestInput::KeyDown(edit, VK_ESCAPE);
+    EXPECT_EQ(log, "preview65 edit65 preview27 ");
+    EXPECT_EQ(edit.GetText(), Text(u"a"));
+}
+
+TEST(WinControlTest, SetParentMovesTheWindow) {
+    WinForm a, b;
+    a.Move(0, 0, 100, 100);
+    b.Move(200, 0, 100, 100);
+    ASSERT_TRUE(a.CreateForm());
+    ASSERT_TRUE(b.CreateForm());
+    ComponentHost page;
+    ASSERT_TRUE(page.CreateAt(&a, 5, 6, 50, 40));
+    EXPECT_EQ(page.GetParent(), &a);
+    ASSERT_TRUE(page.SetParent(&b));
+    EXPECT_EQ(page.GetParent(), &b);
+    EXPECT_EQ(page.GetLeft(), 5);
+    EXPECT_EQ(page.GetClientWidth(), 50);
+    EXPECT_TRUE(page.IsVisible());
+}
+
+TEST(WinControlTest, OwnBackgroundOfAnEditBoxIsTheFaceColour) {
+    EditControl edit;
+    edit.SetBackColor(ColorOwnBackground);
+    edit.Move(0, 0, 50, 20);
+    ASSERT_TRUE(edit.Create(nullptr));
+    EXPECT_EQ(edit.NativeWidget()->palette().color(QPalette::Base), QColor(0xF0, 0xF0, 0xF0));
+    edit.SetBackColor(0x0000FF);
+    EXPECT_EQ(edit.NativeWidget()->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+}  // namespace
