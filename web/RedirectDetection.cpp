@@ -20,10 +20,11 @@ bool IsHttpAddress(const Text& address) {
 }
 
 // Page content chooses the target: only web addresses are followed, never
-// file:// or other schemes.
+// file:// or other schemes. A target without any scheme (against a bare base
+// address) is completed to http by the request that follows it.
 Text WebTargetOrNothing(const Text& base, Text target) {
     Text resolved = ResolveRelativeUrl(base, target);
-    return IsHttpAddress(resolved) ? resolved : Text();
+    return (IsHttpAddress(resolved) || !resolved.Contains(u"://")) ? resolved : Text();
 }
 
 Text ScriptTarget(const Text& script) {

@@ -5,7 +5,8 @@
 #include "platform/core/Text.h"
 
 // The absolute http or https address a page sends the browser to, or "" when
-// it does not redirect (or names any other scheme). The meta refresh of the
+// it does not redirect (or names any other scheme). Against a base without a
+// scheme the target has none either. The meta refresh of the
 // page's head is tried first, then the page's first script, unless that
 // script decides anything with "if". Commented-out markup is never followed.
 Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress);

@@ -2,6 +2,7 @@
 #include "platform/net/WebResponse.h"
 #include "tools/testserver/StandardPages.h"
 #include "tools/testserver/TestCertificate.h"
+#include "tools/testserver/TestConnectProxy.h"
 #include "tools/testserver/TestServer.h"
 #include "tests/support/common/TestSupport.h"
 
@@ -254,6 +255,27 @@ TEST_F(NetAccessTlsTest, TrustedCertificateWorks) {
     net.SetCaFile(T(dir.File("ca.pem")));
     ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
     EXPECT_EQ(std::string(reply.Body.View()), "secret page");
+}
+
+TEST_F(NetAccessTlsTest, HttpsThroughAProxyIsTunnelledAndStillChecked) {
+    TestConnectProxy proxy;
+    ASSERT_TRUE(proxy.Start());
+    const Text proxyAddress = T("http://" + proxy.HostPort());
+    EXPECT_FALSE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, proxyAddress,
+                                 u"u", u"p", 5000));
+    EXPECT_TRUE(reply.Body.IsEmpty());
+
+    TempDir dir;
+    ASSERT_TRUE(cert.WriteCertificatePem(dir.File("ca.pem")));
+    net.SetCaFile(T(dir.File("ca.pem")));
+    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, proxyAddress,
+                                u"u", u"p", 5000)) << reply.ErrorText.ToUtf8();
+    EXPECT_EQ(std::string(reply.Body.View()), "secret page");
+    auto targets = proxy.Targets();
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[1], server.HostPort());
+    EXPECT_NE(proxy.RequestHeads()[1].find("Proxy-Authorization: Basic dTpw"), std::string::npos);
+    net.Reset();  // drops the tunnel before the proxy stops
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ TEST(FindPageRedirectTarget, Cases) {
         {"no redirect", u"<html><body>plain</body></html>", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(U8(FindPageRedirectTarget(c.page, kPage)), U8(c.target)) << c.name;
+
+    const Text meta = u"<head><meta http-equiv=refresh content=\"0;url=/x.html\"></head>";
+    EXPECT_EQ(FindPageRedirectTarget(meta, u"h.test/a/b.html"), u"h.test/x.html");
+    EXPECT_EQ(FindPageRedirectTarget(u"<script> location.href='FILE:///etc/passwd'</script>", u"h.test/a"), u"");
 }
 
 TEST(RemoveHtmlComments, RemovesEveryCommentAcrossLines) {
