@@ -167,7 +167,13 @@ bool ControlBridge::OnWheel(QWheelEvent* e) {
     QPoint local = widget_->mapFromGlobal(global);
     EventArgs raw;
     raw.Arg1 = WM_MOUSEWHEEL;
-    raw.Arg2 = static_cast<int64_t>((static_cast<uint32_t>(steps * WHEEL_DELTA) & 0xFFFFu) << 16 | (flags & 0xFFFF));
+    uint32_t mk = 0;
+    if (e->buttons() & Qt::LeftButton) mk |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) mk |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) mk |= MK_MBUTTON;
+    if (flags & KeyFlagShift) mk |= MK_SHIFT;
+    if (flags & KeyFlagCtrl) mk |= MK_CONTROL;
+    raw.Arg2 = static_cast<int64_t>((static_cast<uint32_t>(steps * WHEEL_DELTA) & 0xFFFFu) << 16 | mk);
     raw.Arg3 = static_cast<int64_t>(((global.y() & 0xFFFF) << 16) | (global.x() & 0xFFFF));
     if (self->WindowMessage.Fire(self, raw) != 0) return true;
     if (!*alive) return true;

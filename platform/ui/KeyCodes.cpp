@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 
 #include <unordered_set>
 
@@ -85,7 +86,7 @@ public:
 }  // namespace
 
 void KeyTracker::Ensure() {
-    static KeyFilter* filter = nullptr;
+    static QPointer<KeyFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);

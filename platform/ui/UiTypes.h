@@ -56,7 +56,16 @@ enum VirtualKey : int {
 // Arg2 first parameter, Arg3 second parameter).
 enum RawMessage : int {
     WM_COMMAND = 0x0111,     // Arg2: the command id (a chosen popup-menu item)
-    WM_MOUSEWHEEL = 0x020A,  // Arg2: wheel delta (multiple of 120) << 16 | key flags; Arg3: y << 16 | x (screen)
+    WM_MOUSEWHEEL = 0x020A,  // Arg2: wheel delta (multiple of 120) << 16 | MK_* flags; Arg3: y << 16 | x (screen)
+};
+
+// Button and key bits in the low word of a raw mouse message's first parameter.
+enum MouseKeyBits : int {
+    MK_LBUTTON = 0x0001,
+    MK_RBUTTON = 0x0002,
+    MK_SHIFT = 0x0004,
+    MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
 };
 
 // One wheel notch.

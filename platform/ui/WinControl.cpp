@@ -261,6 +261,9 @@ void WinControl::Move(int x, int y, int width, int height) {
     } else {
         widget_->setGeometry(x, y, width_, height_);
     }
+    // A hidden window hears of its new size only when shown; Windows tells it
+    // at once, so the size goes out now (hosts drop the repeat).
+    if (widget_ && !widget_->isVisible()) OnResized(widget_->width(), widget_->height());
 }
 
 RectInfo WinControl::GetRect() const {

@@ -203,3 +203,19 @@ TEST(WinControlTest, OwnBackgroundOfAnEditBoxIsTheFaceColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComponentHostTest, HiddenHostHearsOfItsNewSizeAtOnce) {
+    SampleHost host;
+    host.SetVisible(false);
+    ASSERT_TRUE(host.Create(nullptr));
+    host.log.clear();
+    host.Move(0, 0, 70, 30);
+    EXPECT_EQ(host.log, "resized(70x30) ");
+    host.Show();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(host.log, "resized(70x30) shown ");
+}
+
+}  // namespace
