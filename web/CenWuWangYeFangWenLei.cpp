@@ -17,13 +17,6 @@
 
 CENWU_IMPLEMENT_CLASS(CenWuWangYeFangWenLei, u"CenWu_MingLingJi.CenWuWangYeFangWenLei")
 
-namespace {
-
-// Page-level redirects followed by one request.
-constexpr int32_t kMaxPageRedirectDepth = 5;
-
-}  // namespace
-
 struct CenWuWangYeFangWenLei::TransferJob {
     NetAccess net;  // shares the object's network handle
     Text url;

@@ -20,6 +20,8 @@ constexpr int32_t kMaxJsonNestingDepth = 512;
 constexpr int64_t kMaxResponseBodyBytes = 64LL * 1024 * 1024;
 // HTTP redirects one transfer follows before it fails.
 constexpr int32_t kMaxHttpRedirects = 10;
+// Page-level redirects (meta refresh, script) one web request follows.
+constexpr int32_t kMaxPageRedirectDepth = 5;
 // Response header lines kept per transfer (all redirects together), and the
 // most header bytes a transfer accepts before it fails.
 constexpr int32_t kMaxResponseHeaderLines = 1000;
