@@ -57,6 +57,14 @@ ByteBlock ConvertWithNamedCharsets(const ByteBlock& bytes, const Text& from, con
 
 }  // namespace
 
+bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
+    if (bytes.Size() < static_cast<int>(mark.size())) return false;
+    int i = 0;
+    for (uint8_t b : mark)
+        if (bytes.At(i++) != b) return false;
+    return true;
+}
+
 bool LooksLikeUtf8(const ByteBlock& bytes) {
     const uint8_t* p = bytes.Data();
     const int n = bytes.Size();
@@ -131,16 +139,15 @@ bool TextInSeparatedList(const Text& text, const Text& list, const Text& separat
 }
 
 Text DetectCharset(const ByteBlock& bytes, bool isHtml, int32_t& bomLength, const Text& defaultCharset) {
-    const std::string_view view = bytes.View();
-    if (view.starts_with("\xEF\xBB\xBF")) {
+    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {
         bomLength = 3;
         return Utf8Name;
     }
-    if (view.starts_with("\xFF\xFE")) {
+    if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
         bomLength = 2;
         return Utf16Name;
     }
-    if (view.starts_with("\xFE\xFF")) {
+    if (StartsWithBytes(bytes, {0xFE, 0xFF})) {
         bomLength = 2;
         return Utf16BeName;
     }

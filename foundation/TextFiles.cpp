@@ -18,9 +18,14 @@ void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFo
     if (charset.IsEmpty()) {
         charset = DetectCharset(bytes, false, bomLength, ansi);
     } else {
-        // The mark of the name as passed: "UTF8" has none here, so its mark stays.
-        ByteBlock mark = BomForCharset(charset, true);
-        if (!mark.IsEmpty() && bytes.View().starts_with(mark.View())) bomLength = mark.Size();
+        // The name as passed: "UTF8" does not count as UTF-8 here.
+        Text upper = charset.ToUpperAscii();
+        if (upper == u"UTF-8" && StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
+            bomLength = 3;
+        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWithBytes(bytes, {0xFF, 0xFE}))
+            bomLength = 2;
+        else if (upper == u"UTF-16BE" && StartsWithBytes(bytes, {0xFE, 0xFF}))
+            bomLength = 2;
     }
     bomFound = bomLength != 0;
 
