@@ -3,18 +3,6 @@
 #include "foundation/Charsets.h"
 #include "foundation/FilePaths.h"
 
-namespace {
-
-bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
-    if (bytes.Size() < static_cast<int>(mark.size())) return false;
-    int i = 0;
-    for (uint8_t b : mark)
-        if (bytes.At(i++) != b) return false;
-    return true;
-}
-
-}  // namespace
-
 void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFound,
                   ByteBlock* rawBytes, const Text& ansiCharset) {
     Text ansi = ansiCharset;
@@ -31,11 +19,11 @@ void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFo
     } else {
         // The name as passed: "UTF8" does not count as UTF-8 here.
         Text upper = charset.ToUpperAscii();
-        if (upper == u"UTF-8" && StartsWith(bytes, {0xEF, 0xBB, 0xBF}))
+        if (upper == u"UTF-8" && StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
             bomLength = 3;
-        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWith(bytes, {0xFF, 0xFE}))
+        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWithBytes(bytes, {0xFF, 0xFE}))
             bomLength = 2;
-        else if (upper == u"UTF-16BE" && StartsWith(bytes, {0xFE, 0xFF}))
+        else if (upper == u"UTF-16BE" && StartsWithBytes(bytes, {0xFE, 0xFF}))
             bomLength = 2;
     }
     bomFound = bomLength != 0;
