@@ -87,16 +87,21 @@ bool SafeName(const std::string& s) {
 class ConverterCache {
 public:
     ~ConverterCache() {
-        for (auto& [k, cd] : map_)
-            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        for (auto& [k, cd] : map_) iconv_close(cd);
     }
     // nullptr-like (iconv_t)-1 when iconv does not know the pair.
     iconv_t Get(const std::string& to, const std::string& from) {
         std::string key = to + '\n' + from;
         auto it = map_.find(key);
-        if (it == map_.end()) it = map_.emplace(key, iconv_open(to.c_str(), from.c_str())).first;
+        if (it == map_.end()) {
+            // Unknown names are not kept: pages may name any charset, and the cache
+            // must not grow with them.
+            iconv_t opened = iconv_open(to.c_str(), from.c_str());
+            if (opened == reinterpret_cast<iconv_t>(-1)) return opened;
+            it = map_.emplace(key, opened).first;
+        }
         iconv_t cd = it->second;
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         return cd;
     }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(FilePaths, TakingPathsApart) {
@@ -46,6 +48,7 @@ TEST(FilePaths, ReplaceFileBaseName) {
         {u"/out/export", u"kw", u"/out/kw"},
         {u"/out.d/export.tar.gz", u"kw", u"/out.d/kw.gz"},
         {u"C:\\out\\export.csv", u"kw", u"kw.csv"},
+        {u"/export.csv", u"kw", u"/kw.csv"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplaceFileBaseName(c.path, c.name), Text(c.expected)) << Text(c.path).ToUtf8();
 }
@@ -80,6 +83,20 @@ TEST(WriteBytesToFile, CreatesFoldersAndKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(WriteBytesToFile(Text::FromUtf8(dir.File("plain/f.bin")), ByteBlock(std::string_view("x"))));
     EXPECT_EQ(ReadWholeFile(dir.File("plain")), "old");
     EXPECT_FALSE(WriteBytesToFile(Text(), ByteBlock(std::string_view("x"))));
+
+    // Both attempts fail (a file size limit stops even root): the old file stays whole.
+    ASSERT_TRUE(WriteWholeFile(dir.File("cenwu.svgs"), "old cache"));
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = WriteBytesToFile(Text::FromUtf8(dir.File("cenwu.svgs")), ByteBlock(std::string(64 * 1024, 'x')));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadWholeFile(dir.File("cenwu.svgs")), "old cache");
 }
 
 TEST(WriteBytesToFile, OwnerOnlyFilesAndFolders) {
