@@ -1,7 +1,7 @@
 #include "foundation/CenWuShiZhongJingTaiLei.h"
 
+#include "foundation/CenWuShiZhongLei.h"
 #include "platform/core/Streams.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Random.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuShiZhongJingTaiLei, u"CenWu_MingLingJi.CenWuShiZhongJingTaiLei")
@@ -39,9 +39,7 @@ void CenWuShiZhongJingTaiLei::SetInterval(int32_t ms) {
     }
     interval_ = ms;
     if (ms < 1) return;
-    SeedRandomIfNeeded();
-    uintptr_t proposal = static_cast<uint32_t>(CrtRand() % 10001) + static_cast<uint32_t>(GetUnixTime());
-    timerId_ = ::SetTimer(nullptr, proposal, static_cast<unsigned>(ms), Callback);
+    timerId_ = ::SetTimer(nullptr, ProposeTimerId(), static_cast<unsigned>(ms), Callback);
 }
 
 void CenWuShiZhongJingTaiLei::Load(InputStream& in) {

@@ -10,13 +10,6 @@ CENWU_IMPLEMENT_CLASS(CenWuShiZhongLei, u"CenWu_MingLingJi.CenWuShiZhongLei")
 
 namespace {
 
-// The system disregards the proposal for window-less timers; it is made anyway
-// so a refused or replaced identifier never looks like a fresh one.
-uintptr_t ProposedTimerId() {
-    uint32_t proposal = static_cast<uint32_t>(CrtRand() % 10001) + static_cast<uint32_t>(GetUnixTime());
-    return proposal;
-}
-
 // Removes id from the registry when it still names this object.
 void Unregister(uintptr_t id, const CenWuShiZhongLei* owner) {
     MutexLocker lock(TimerRegistryLock());
@@ -25,6 +18,13 @@ void Unregister(uintptr_t id, const CenWuShiZhongLei* owner) {
 }
 
 }  // namespace
+
+uintptr_t ProposeTimerId() {
+    SeedRandomIfNeeded();
+    // Added as 32-bit integers, wrapping round.
+    uint32_t proposal = static_cast<uint32_t>(CrtRand() % 10001) + static_cast<uint32_t>(GetUnixTime());
+    return proposal;
+}
 
 CenWuShiZhongLei::CenWuShiZhongLei() { SeedRandomNow(); }
 
@@ -62,8 +62,7 @@ void CenWuShiZhongLei::SetInterval(int32_t ms) {
     }
     interval_ = ms;
     if (ms < 1) return;
-    SeedRandomIfNeeded();
-    uintptr_t proposal = ProposedTimerId();
+    uintptr_t proposal = ProposeTimerId();
     MutexLocker lock(TimerRegistryLock());
     timerId_ = ::SetTimer(nullptr, proposal, static_cast<unsigned>(ms), &CenWuShiZhongLei::OnTimer);
     if (timerId_ != 0) TimerRegistry().Set(static_cast<intptr_t>(timerId_), reinterpret_cast<intptr_t>(this));

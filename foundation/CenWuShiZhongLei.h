@@ -53,3 +53,8 @@ private:
     uintptr_t timerId_ = 0;
     int32_t interval_ = 0;
 };
+
+// The identifier both timer classes propose to SetTimer: a draw of 0..10000
+// (seeding the generator first when no one has) plus the Unix time in seconds.
+// The system disregards it for window-less timers; only the returned one counts.
+uintptr_t ProposeTimerId();

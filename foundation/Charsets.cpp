@@ -12,14 +12,6 @@ const char16_t* const Utf16Name = u"UTF-16";
 const char16_t* const Utf16LeName = u"UTF-16LE";
 const char16_t* const Utf16BeName = u"UTF-16BE";
 
-bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
-    if (bytes.Size() < static_cast<int>(mark.size())) return false;
-    int i = 0;
-    for (uint8_t b : mark)
-        if (bytes.At(i++) != b) return false;
-    return true;
-}
-
 bool IsUtf16LeName(const Text& upper) { return upper == Utf16Name || upper == Utf16LeName; }
 
 // "ANSI" and "UTF8" to the names the converters know; other names stay as spelled.
@@ -64,6 +56,14 @@ ByteBlock ConvertWithNamedCharsets(const ByteBlock& bytes, const Text& from, con
 }
 
 }  // namespace
+
+bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
+    if (bytes.Size() < static_cast<int>(mark.size())) return false;
+    int i = 0;
+    for (uint8_t b : mark)
+        if (bytes.At(i++) != b) return false;
+    return true;
+}
 
 bool LooksLikeUtf8(const ByteBlock& bytes) {
     const uint8_t* p = bytes.Data();

@@ -8,10 +8,14 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 // True when the bytes hold more valid two- and three-byte UTF-8 sequences than
 // invalid bytes; false for pure ASCII and for the empty buffer.
 bool LooksLikeUtf8(const ByteBlock& bytes);
+
+// True when the bytes begin with mark (a byte-order mark, say).
+bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark);
 
 // The byte-order mark of "UTF-8", "UTF-16"/"UTF-16LE" or "UTF-16BE"; empty when not
 // wanted or for any other charset.

@@ -2,18 +2,7 @@
 
 #include "foundation/Charsets.h"
 #include "foundation/FilePaths.h"
-
-namespace {
-
-bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
-    if (bytes.Size() < static_cast<int>(mark.size())) return false;
-    int i = 0;
-    for (uint8_t b : mark)
-        if (bytes.At(i++) != b) return false;
-    return true;
-}
-
-}  // namespace
+#include "platform/os/Charsets.h"
 
 void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFound,
                   ByteBlock* rawBytes, const Text& ansiCharset) {
@@ -31,11 +20,11 @@ void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFo
     } else {
         // The name as passed: "UTF8" does not count as UTF-8 here.
         Text upper = charset.ToUpperAscii();
-        if (upper == u"UTF-8" && StartsWith(bytes, {0xEF, 0xBB, 0xBF}))
+        if (upper == u"UTF-8" && StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
             bomLength = 3;
-        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWith(bytes, {0xFF, 0xFE}))
+        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWithBytes(bytes, {0xFF, 0xFE}))
             bomLength = 2;
-        else if (upper == u"UTF-16BE" && StartsWith(bytes, {0xFE, 0xFF}))
+        else if (upper == u"UTF-16BE" && StartsWithBytes(bytes, {0xFE, 0xFF}))
             bomLength = 2;
     }
     bomFound = bomLength != 0;
@@ -55,7 +44,7 @@ bool WriteTextFile(const Text& text, const Text& path, Text& charset, bool withB
     Text source = u"UTF-16";
     ConvertCharset(bytes, source, charset, 0, ansiCharset);
     // An unknown charset converts to nothing; writing that would pass for success.
-    if (bytes.IsEmpty() && !text.IsEmpty()) return false;
+    if (bytes.IsEmpty() && !text.IsEmpty() && !IsCharsetKnown(charset)) return false;
     ByteBlock out = BomForCharset(charset, withBom);
     out.Append(bytes);
     return WriteBytesToFile(path, out);

@@ -23,6 +23,16 @@ bool IsNumberLeadBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Skips the blanks in front of a number and reads its sign; the index after them.
+int SkipNumberLead(const Text& text, bool& negative) {
+    int len = text.Length();
+    int i = 0;
+    while (i < len && IsNumberLeadBlank(text[i])) ++i;
+    negative = false;
+    if (text[i] == u'+' || text[i] == u'-') negative = text[i++] == u'-';
+    return i;
+}
+
 int64_t TruncateToInt64(double v) {
     if (std::isnan(v)) return 0;
     if (v >= 9223372036854775807.0) return INT64_MAX;
@@ -73,17 +83,22 @@ void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker
         position->SetNullObject(false);
         position->Value = 0;
     }
+    bool first = true;
     while (position->Value >= 0) {
         ProcessPendingMessages();
         int64_t before = position->Value;
         int foundBefore = foundStarts ? foundStarts->Count() : 0;
         Text section = TextBetween(text, startMarker, endMarker, *position, true, foundStarts);
-        // An empty start marker finds the same section again without moving on.
-        if (position->Value >= 0 && position->Value <= before) {
+        // An empty start marker finds the same section again without moving on
+        // (or even moves back when the position started past it): keep it once.
+        bool stuck = position->Value >= 0 && position->Value <= before;
+        if (stuck && !first) {
             if (foundStarts) foundStarts->Resize(foundBefore);
             break;
         }
         if (!section.IsEmpty()) out.Add(std::move(section));
+        if (stuck) break;
+        first = false;
     }
 }
 
@@ -266,11 +281,8 @@ void SplitNumberPlaceholders(const Text& templateText, TextArray& pieces, IntArr
 // --- Numbers and keys ---
 
 double LeadingDecimalNumber(const Text& text) {
-    int len = text.Length();
-    int i = 0;
-    while (i < len && IsNumberLeadBlank(text[i])) ++i;
     bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') negative = text[i++] == u'-';
+    int i = SkipNumberLead(text, negative);
     std::string digits;
     int intDigits = 0, leadFractionZeros = 0, mantissaDigits = 0;
     bool significant = false;
@@ -299,10 +311,9 @@ double LeadingDecimalNumber(const Text& text) {
         bool expNegative = false;
         if (text[j] == u'+' || text[j] == u'-') expNegative = text[j++] == u'-';
         if (IsDigit(text[j])) {
-            std::string exp;
             while (IsDigit(text[j])) {
                 if (exponent < 100000) exponent = exponent * 10 + (text[j] - u'0');
-                exp += static_cast<char>(text[j++]);
+                ++j;
             }
             if (expNegative) exponent = -exponent;
             digits += 'e';
@@ -324,11 +335,8 @@ double LeadingDecimalNumber(const Text& text) {
 }
 
 int64_t LeadingInteger(const Text& text) {
-    int len = text.Length();
-    int i = 0;
-    while (i < len && IsNumberLeadBlank(text[i])) ++i;
     bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') negative = text[i++] == u'-';
+    int i = SkipNumberLead(text, negative);
     uint64_t magnitude = 0;
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     while (IsDigit(text[i])) {

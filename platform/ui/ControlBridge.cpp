@@ -35,7 +35,16 @@ bool IsDescendantOf(const QWidget* w, const QWidget* ancestor) {
     return false;
 }
 
+int g_dispatchDepth = 0;
+
+struct DispatchScope {
+    DispatchScope() { ++g_dispatchDepth; }
+    ~DispatchScope() { --g_dispatchDepth; }
+};
+
 }  // namespace
+
+bool ControlBridge::Dispatching() { return g_dispatchDepth > 0; }
 
 ControlBridge::ControlBridge(WinControl* control, QWidget* widget)
     : QObject(widget), control_(control), widget_(widget) {
@@ -54,6 +63,7 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     auto* source = qobject_cast<QWidget*>(watched);
     if (!source) return false;
     bool main = source == widget_;
+    DispatchScope scope;
     if (main && control_->OnNativeEvent(event)) return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -20,6 +20,9 @@ public:
     // The control goes away before its widget.
     void Detach() { control_ = nullptr; }
     WinControl* Control() const { return control_; }
+    // True while a control's event is being handled: a widget must not be
+    // deleted under Qt's feet then, only later.
+    static bool Dispatching();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

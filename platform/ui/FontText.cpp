@@ -29,17 +29,17 @@ double UiScale() { return GetDpiScale(); }
 Text DefaultFontText() { return ConstText(u"微软雅黑, 11, 0, 0, 0, 0, 0"); }
 
 FontSpec ParseFontText(const Text& fontText) {
-    FontSpec spec;
-    spec.Face = ConstText(u"微软雅黑");
+    FontSpec fs;
+    fs.Face = ConstText(u"微软雅黑");
     TextArray parts = fontText.Split(u",", true, false);
-    if (parts.Count() > 0 && !parts[0].IsEmpty()) spec.Face = parts[0];
-    if (parts.Count() > 1 && !parts[1].IsEmpty()) spec.PointSize = LeadingInt(parts[1]);
-    if (parts.Count() > 2) spec.Bold = FlagOf(parts[2]);
-    if (parts.Count() > 3) spec.Italic = FlagOf(parts[3]);
-    if (parts.Count() > 4) spec.Underline = FlagOf(parts[4]);
-    if (parts.Count() > 5) spec.StrikeOut = FlagOf(parts[5]);
-    if (parts.Count() > 6) spec.Angle = LeadingInt(parts[6]);
-    return spec;
+    if (parts.Count() > 0 && !parts[0].IsEmpty()) fs.Face = parts[0];
+    if (parts.Count() > 1 && !parts[1].IsEmpty()) fs.PointSize = LeadingInt(parts[1]);
+    if (parts.Count() > 2) fs.Bold = FlagOf(parts[2]);
+    if (parts.Count() > 3) fs.Italic = FlagOf(parts[3]);
+    if (parts.Count() > 4) fs.Underline = FlagOf(parts[4]);
+    if (parts.Count() > 5) fs.StrikeOut = FlagOf(parts[5]);
+    if (parts.Count() > 6) fs.Angle = LeadingInt(parts[6]);
+    return fs;
 }
 
 Text SubstituteFontFace(const Text& face) {
@@ -55,12 +55,12 @@ int FontPointsToPixels(int points) {
 }
 
 QFont QFontFromFontText(const Text& fontText) {
-    FontSpec spec = ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText);
-    QFont font(ToQString(SubstituteFontFace(spec.Face)));
-    font.setPixelSize(FontPointsToPixels(spec.PointSize));
-    font.setBold(spec.Bold);
-    font.setItalic(spec.Italic);
-    font.setUnderline(spec.Underline);
-    font.setStrikeOut(spec.StrikeOut);
+    FontSpec fs = ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText);
+    QFont font(ToQString(SubstituteFontFace(fs.Face)));
+    font.setPixelSize(FontPointsToPixels(fs.PointSize));
+    font.setBold(fs.Bold);
+    font.setItalic(fs.Italic);
+    font.setUnderline(fs.Underline);
+    font.setStrikeOut(fs.StrikeOut);
     return font;
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/MessagePump.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
@@ -11,6 +13,8 @@
 
 namespace {
 std::atomic<bool> g_quitRequested{false};
+// Longest time one ProcessPendingMessages call keeps dispatching.
+constexpr qint64 kMaxDrainMs = 20;
 std::atomic<int> g_exitCode{0};
 
 class QuitWatcher : public QObject {
@@ -38,9 +42,18 @@ void ProcessPendingMessages() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
     if (g_quitRequested.load()) return;
-    // processEvents takes what is pending now (posted events, input, due timers)
-    // and returns without waiting.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Like a PeekMessage loop: events that handlers post while they run are
+    // dispatched too, until the queue is empty. The browser engine runs its
+    // work as chains of posted events; one round per call made page loads in
+    // waits with sleeps take seconds instead of milliseconds. Bounded so that a
+    // source that always has work cannot hold the caller.
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    if (!dispatcher) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+        if (g_quitRequested.load() || clock.elapsed() >= kMaxDrainMs) break;
+    }
 }
 
 bool IsUserInterfaceThread() {

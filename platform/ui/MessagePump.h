@@ -2,7 +2,8 @@
 // The user-interface thread's message processing for waits and long loops.
 
 // Dispatches every event waiting for the user-interface thread (input, paint,
-// timers, posted calls) and returns. A quit request is never consumed here: once
+// timers, posted calls), and those that handlers post meanwhile, until none is
+// left (for at most about 20 ms), then returns. A quit request is never consumed here: once
 // one is pending, nothing more is dispatched and it stays pending for the main
 // loop. Without an application object, or off the user-interface thread, it does
 // nothing.

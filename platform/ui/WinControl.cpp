@@ -59,6 +59,17 @@ WinControl::~WinControl() {
         Registry().erase(w);
         widget_ = nullptr;
         bridge_ = nullptr;
+        DeleteWidget(w);
+    }
+}
+
+void WinControl::DeleteWidget(QWidget* w) {
+    // A handler may destroy the control whose event is running; Qt still
+    // needs that widget until the event returns.
+    if (ControlBridge::Dispatching()) {
+        w->hide();
+        w->deleteLater();
+    } else {
         delete w;
     }
 }
@@ -103,6 +114,17 @@ void WinControl::DestroyWindow() {
     if (!widget_) return;
     KeepGeometry();
     QWidget* w = widget_;
+    if (ControlBridge::Dispatching()) {
+        // Let go now; the widget (and with it the children's) goes later.
+        if (bridge_) bridge_->Detach();
+        Registry().erase(w);
+        widget_ = nullptr;
+        bridge_ = nullptr;
+        if (g_capture == this) ReleaseCapture();
+        DeleteWidget(w);
+        OnNativeDestroyed();
+        return;
+    }
     delete w;  // the bridge reports NativeGone for this and every child control
 }
 

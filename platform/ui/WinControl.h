@@ -201,6 +201,7 @@ private:
     void ApplyProperties();
     void NativeGone();
     void KeepGeometry();
+    static void DeleteWidget(QWidget* w);
     void ApplyFocusPolicy();
     void ApplyToolTip();
 

@@ -369,8 +369,9 @@ TEST(CollectAllBetween, CollectsNonEmptySectionsIgnoringCase) {
         {u"<i>x</i><i>y</i>", u"<i>", u"</i>", 5, {u"y"}, {8}},
         {u"<i>x</i>", u"<i>", u"</i>", -1, {}, {}},
         {u"a,b,c", u"", u",", 0, {u"a"}, {0}},            // empty start marker: first section only
+        {u"a,b,c", u"", u",", 4, {u"a"}, {0}},            // ... also from a position past it
         {u"abc", u"", u"", 0, {u"abc"}, {0}},
-        {u"", u"", u"", 0, {}, {}},
+        {u"", u"", u"", 0, {}, {0}},                      // an empty section is found, not kept
         {u"[a][b", u"[", u"]", 0, {u"a"}, {0}},
     };
     for (const auto& c : cases) {

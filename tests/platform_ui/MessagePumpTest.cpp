@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -134,4 +135,45 @@ TEST(MessagePump, QtsOwnQuitCountsAsAQuitRequest) {
     EXPECT_EQ(laterCalls, 0);
     EXPECT_FALSE(IsQuitRequested());
     EXPECT_TRUE(PumpUntil([&] { return laterCalls == 1; }));
+}
+
+namespace {
+
+// Posts a chain of n queued calls, each posting the next.
+void PostChain(int n, int& done, std::function<void(int)> atStep = nullptr) {
+    if (n == 0) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [n, &done, atStep] {
+            ++done;
+            if (atStep) atStep(done);
+            PostChain(n - 1, done, atStep);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// Work that posts follow-up work (as the browser engine does) runs to its end
+// in one call, as a PeekMessage loop would run it.
+TEST(MessagePump, EventsPostedDuringDispatchRunInTheSameCall) {
+    int done = 0;
+    PostChain(5, done);
+    ProcessPendingMessages();
+    EXPECT_EQ(done, 5);
+}
+
+TEST(MessagePump, QuitRequestedDuringDispatchStopsTheRest) {
+    int done = 0;
+    PostChain(5, done, [](int step) {
+        if (step == 2) RequestQuit(3);
+    });
+    ProcessPendingMessages();
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(IsQuitRequested());
+    ProcessPendingMessages();
+    EXPECT_EQ(done, 2);
+    ClearQuitRequest();
+    ProcessPendingMessages();
+    EXPECT_EQ(done, 5);
 }

@@ -203,3 +203,26 @@ TEST(HyperlinkTest, ClickRaisesTheEventThenOpensTheAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandlerSafety, AClickHandlerMayDeleteItsOwnForm) {
+    auto* form = new WinForm();
+    form->Move(0, 0, 100, 100);
+    ASSERT_TRUE(form->CreateForm());
+    auto* surface = new PainterControl();
+    ASSERT_TRUE(surface->CreateAt(form, 0, 0, 100, 100));
+    TestInput::ShowAndActivate(*form);
+    bool ran = false;
+    surface->LeftButtonDown.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        ran = true;
+        delete surface;
+        delete form;
+        return 0;
+    });
+    TestInput::MouseDown(*surface, TestInput::Left, 5, 5);
+    TestInput::ProcessEvents();
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
