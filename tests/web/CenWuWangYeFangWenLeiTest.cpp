@@ -223,6 +223,18 @@ TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     web.Reset();  // closes the kept-alive connections before the second server stops
 }
 
+TEST_F(WebAccessTest, ProxyWithASchemeAndAnEmptyUserPiece) {
+    server.OnHost("site.test", "/p", TestReply::Page("ok"));
+    // The scheme is kept; the empty middle piece is dropped, so "pw" is the user.
+    ByteBlock result;
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, T("http://" + server.HostPort() + ",,pw"),
+                       {}, {}, {}, {});
+    EXPECT_EQ(S(result), "ok");
+    ASSERT_EQ(server.RequestCount(), 1);
+    EXPECT_TRUE(server.Requests()[0].ProxyForm);
+    EXPECT_EQ(server.Requests()[0].Header("Proxy-Authorization"), "Basic cHc6");  // "pw:"
+}
+
 TEST_F(WebAccessTest, SystemProxyIsTheEnvironmentsAndEmptyIsDirect) {
     server.OnHost("site.test", "/p", TestReply::Page("via proxy"));
     ASSERT_EQ(setenv("http_proxy", ("http://" + server.HostPort()).c_str(), 1), 0);
