@@ -3,11 +3,12 @@
 
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Text.h"
+#include "platform/os/Digest.h"
 
 #include <cstdint>
 
 // Digest algorithm identifiers (the Windows CryptoAPI numbering).
-constexpr uint32_t DigestAlgorithmSha1 = 0x8004;
+constexpr uint32_t DigestAlgorithmSha1 = kCalgSha1;
 
 // The digest as upper-case hex digits over length bytes (a length above the
 // digest's size gives trailing "00"s); empty for an unknown algorithm, a length

@@ -36,9 +36,10 @@ Text GetFileExtension(const Text& path) {
 }
 
 Text ReplaceFileBaseName(const Text& path, const Text& name) {
-    Text folder = GetFolderPart(path);
+    // Up to and with the last separator, so that a file in the root folder stays there.
+    int separator = path.FindLastChar(NativePathSeparator);
     Text extension = GetFileExtension(path);
-    Text result = folder.IsEmpty() ? name : folder + NativePathSeparator + name;
+    Text result = separator < 0 ? name : path.Left(separator + 1) + name;
     if (!extension.IsEmpty()) result += Text(u".") + extension;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Charsets.h"
 #include "foundation/FilePaths.h"
+#include "platform/os/Charsets.h"
 
 void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFound,
                   ByteBlock* rawBytes, const Text& ansiCharset) {
@@ -43,7 +44,7 @@ bool WriteTextFile(const Text& text, const Text& path, Text& charset, bool withB
     Text source = u"UTF-16";
     ConvertCharset(bytes, source, charset, 0, ansiCharset);
     // An unknown charset converts to nothing; writing that would pass for success.
-    if (bytes.IsEmpty() && !text.IsEmpty()) return false;
+    if (bytes.IsEmpty() && !text.IsEmpty() && !IsCharsetKnown(charset)) return false;
     ByteBlock out = BomForCharset(charset, withBom);
     out.Append(bytes);
     return WriteBytesToFile(path, out);

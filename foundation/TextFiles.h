@@ -16,6 +16,6 @@ Text ReadTextFileAsText(const Text& path, Text& charset, bool& bomFound, const T
 
 // Writes the text in the charset (normalised in place: "UTF8" becomes "UTF-8", "ANSI"
 // the charset it stands for), with that charset's byte-order mark when asked. False
-// when the file could not be written, or when a non-empty text converts to nothing
-// (a charset this system does not know); the old file is then left as it was.
+// when the file could not be written, or when a non-empty text is to be written in a
+// charset this system does not know; the old file is then left as it was.
 bool WriteTextFile(const Text& text, const Text& path, Text& charset, bool withBom, const Text& ansiCharset);

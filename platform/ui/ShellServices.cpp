@@ -112,6 +112,8 @@ public:
         if (stat(NativePath(path).c_str(), &st) != 0) return false;
         bool folder = S_ISDIR(st.st_mode);
         if (!folder && (!S_ISREG(st.st_mode) || (st.st_mode & 0111))) return false;
+        // A desktop entry is a launcher: opening it may start the program it names.
+        if (!folder && path.EndsWith(u".desktop", true)) return false;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
     }
 

@@ -38,8 +38,8 @@ public:
     // refused with false; the address is never passed through a shell.
     virtual bool OpenUrl(const Text& url) = 0;
     // Opens an existing file or folder (absolute path) with its associated
-    // program. Executable files are refused, so that no outside text can start
-    // a program.
+    // program. Executable files and desktop entries (launchers) are refused, so
+    // that no outside text can start a program.
     virtual bool OpenPath(const Text& path) = 0;
     virtual void Beep() = 0;
 

@@ -80,6 +80,24 @@ TEST(CenWuNeiCunPeiZhiJiLei, ExactBytesOfASmallFile) {
     EXPECT_EQ(ReadWholeFile(dir.File("s.ini")), Utf16File(expected));
 }
 
+TEST(CenWuPeiZhiLei, ExactBytesOfTypedValues) {
+    TempDir dir;
+    CenWuPeiZhiLei set;
+    set.CurrentSection = u"设置";
+    set.SetText(u"列表", u"甲\r\n乙");
+    set.SetBool(u"开", true);
+    set.SetBool(u"关", false);
+    set.SetInt(u"n", -5);
+    ASSERT_TRUE(set.SaveToFile(P(dir.File("t.ini"))));
+    // Keys in code-unit order: "n" (U+006E), "关" (U+5173), "列" (U+5217), "开" (U+5F00).
+    std::string expected = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"[设置]\r\nn=-5\r\n关=假\r\n列表=甲\x1E乙\r\n开=真\r\n")) {
+        expected += char(c & 0xFF);
+        expected += char(c >> 8);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("t.ini")), expected);
+}
+
 TEST(CenWuNeiCunPeiZhiJiLei, SectionsWithoutKeysSaveToTheMarkAlone) {
     TempDir dir;
     CenWuNeiCunPeiZhiJiLei set;
@@ -149,6 +167,7 @@ TEST(CenWuNeiCunPeiZhiJiLei, FailedSaveIsRetriedNextTime) {
     set.SetValue(u"s", u"k", u"v");
     EXPECT_FALSE(set.SaveToFile(P(file)));
     EXPECT_TRUE(set.TextDigest().IsEmpty());
+    EXPECT_FALSE(set.SaveToFile(P(file)));  // the same text is tried again, not taken as saved
 
     std::filesystem::remove(file);
     EXPECT_TRUE(set.SaveToFile(P(file)));

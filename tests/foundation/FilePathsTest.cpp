@@ -46,6 +46,7 @@ TEST(FilePaths, ReplaceFileBaseName) {
         {u"/out/export", u"kw", u"/out/kw"},
         {u"/out.d/export.tar.gz", u"kw", u"/out.d/kw.gz"},
         {u"C:\\out\\export.csv", u"kw", u"kw.csv"},
+        {u"/export.csv", u"kw", u"/kw.csv"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplaceFileBaseName(c.path, c.name), Text(c.expected)) << Text(c.path).ToUtf8();
 }
@@ -80,6 +81,15 @@ TEST(WriteBytesToFile, CreatesFoldersAndKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(WriteBytesToFile(Text::FromUtf8(dir.File("plain/f.bin")), ByteBlock(std::string_view("x"))));
     EXPECT_EQ(ReadWholeFile(dir.File("plain")), "old");
     EXPECT_FALSE(WriteBytesToFile(Text(), ByteBlock(std::string_view("x"))));
+
+    // Both attempts fail (a file size limit stops even root): the old file stays whole.
+    ASSERT_TRUE(WriteWholeFile(dir.File("cenwu.svgs"), "old cache"));
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(WriteBytesToFile(Text::FromUtf8(dir.File("cenwu.svgs")), ByteBlock(std::string(64 * 1024, 'x'))));
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("cenwu.svgs")), "old cache");
 }
 
 TEST(WriteBytesToFile, OwnerOnlyFilesAndFolders) {

@@ -43,10 +43,14 @@ TEST(WriteTextFile, UnknownCharsetFailsAndKeepsTheOldFile) {
     EXPECT_FALSE(WriteTextFile(u"new rows", PathIn(dir, "keep.csv"), charset, false, Text()));
     EXPECT_EQ(ReadWholeFile(dir.File("keep.csv")), "old rows");
 
-    // The empty text converts to nothing in any charset and is written as such.
+    // The empty text converts to nothing in any charset and is written as such; so
+    // does a text cut at its first U+0000 in a known charset.
     Text utf8 = u"UTF-8";
     EXPECT_TRUE(WriteTextFile(Text(), PathIn(dir, "keep.csv"), utf8, false, Text()));
     EXPECT_EQ(ReadWholeFile(dir.File("keep.csv")), "");
+    ASSERT_TRUE(WriteWholeFile(dir.File("zero.csv"), "old"));
+    EXPECT_TRUE(WriteTextFile(Text(u"\0rest", 5), PathIn(dir, "zero.csv"), utf8, true, Text()));
+    EXPECT_EQ(ReadWholeFile(dir.File("zero.csv")), "\xEF\xBB\xBF");
 }
 
 TEST(WriteTextFile, CreatesMissingFoldersAndFailsOnAFolderInTheWay) {

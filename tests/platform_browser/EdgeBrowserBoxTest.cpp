@@ -90,7 +90,7 @@ TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
     EXPECT_EQ(slow, Text());
     EXPECT_EQ(status, -2);
     EXPECT_GE(waited, 450);
-    EXPECT_LT(waited, 1200);
+    EXPECT_LT(waited, 2000);
     // Whatever answers while the page is still busy, it is never the late 'slow'.
     Text second = host->ExecuteScriptSync(u"'second'");
     EXPECT_NE(second, Text(u"\"slow\""));

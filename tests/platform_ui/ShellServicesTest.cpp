@@ -3,6 +3,7 @@
 #include "platform/ui/Dpi.h"
 #include "platform/ui/FakeShell.h"
 #include "platform/ui/ShellServices.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,6 +88,9 @@ TEST(ShellServices, OnlyWebAddressesAndPlainFilesAreOpened) {
     EXPECT_FALSE(ShellServices::System().OpenPath(u"/bin/sh"));  // executables never run
     EXPECT_FALSE(ShellServices::System().OpenPath(u"relative/path"));
     EXPECT_FALSE(ShellServices::System().OpenPath(u"/no/such/file"));
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("run.Desktop"), "[Desktop Entry]\nExec=sh\n"));
+    EXPECT_FALSE(ShellServices::System().OpenPath(Text::FromUtf8(dir.File("run.Desktop"))));  // a launcher
 
     ScopedFakeShell shell;
     EXPECT_TRUE(OpenInShell(u"https://item.jd.com/1.html"));
