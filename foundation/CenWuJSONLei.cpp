@@ -59,27 +59,40 @@ int32_t CenWuJSONLei::Load(Text& text) {
     sourceLength_ = source_.Length();
     root_.Reset();
     root_.Name = u"JSON";
-    tooDeep_ = false;
+    refused_ = false;
+    copied_ = 0;
+    copyBudget_ = (sourceLength_ + 1) * kMaxJsonCopiesPerChar;
 
     int32_t pos = -1;
+    // The first bracket after pos stays the same while pos has not reached it, so
+    // it is searched again only then: a reply with many stray '}' or ']' before
+    // its first bracket is not scanned once per stray character.
+    int next = -1;
     for (;;) {
-        int next = source_.FindAnyOf(u"{[", pos + 1);
+        if (next <= pos) next = source_.FindAnyOf(u"{[", pos + 1);
         if (next < 0 || pos + 1 >= sourceLength_) break;
         pos = ParseContainer(pos, root_, 1);
-        if (tooDeep_) break;
+        if (refused_) break;
     }
     source_.Clear();
-    if (tooDeep_) {
+    if (refused_) {
         root_.Reset();
         root_.Name = u"JSON";
     }
     return root_.Kind;
 }
 
-Text CenWuJSONLei::TakeSlice(int32_t from, int32_t to) const {
+Text CenWuJSONLei::TakeSlice(int32_t from, int32_t to) {
     if (from < 0) from = 0;
     if (to >= source_.Length()) to = source_.Length() - 1;
     if (to < from) return Text();
+    // Broken quoting can start every piece at the same old quote; copying those
+    // overlapping pieces would grow with the square of the reply.
+    copied_ += to - from + 1;
+    if (copied_ > copyBudget_) {
+        refused_ = true;
+        return Text();
+    }
     return source_.Mid(from, to - from + 1).Trimmed();
 }
 
@@ -104,6 +117,7 @@ int32_t CenWuJSONLei::ParseContainer(int32_t start, CenWuJSONJieDian& node, int 
 
     int32_t i = start + 1;
     while (i < length) {
+        if (refused_) return length;
         const char16_t c = s[i];
         last = i;
         if (c == u'\\') {
@@ -120,7 +134,7 @@ int32_t CenWuJSONLei::ParseContainer(int32_t start, CenWuJSONJieDian& node, int 
                 continue;
             }
             if (depth >= kMaxJsonNestingDepth) {
-                tooDeep_ = true;
+                refused_ = true;
                 return length;
             }
             CenWuJSONJieDian& child = node.AppendChild();
@@ -130,7 +144,7 @@ int32_t CenWuJSONLei::ParseContainer(int32_t start, CenWuJSONJieDian& node, int 
             }
             afterNested = true;
             int32_t end = ParseContainer(i - 1, child, depth + 1);
-            if (tooDeep_) return length;
+            if (refused_) return length;
             last = end;
             i = end + 1;
             continue;

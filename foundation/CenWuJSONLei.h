@@ -22,8 +22,9 @@ public:
     // top-level container was an object, 3 an array, 0 when there was none.
     // An empty text counts as "{}" (and the caller's text becomes "{}"). Text
     // around the top-level brackets is skipped; nothing is ever rejected, except
-    // nesting deeper than kMaxJsonNestingDepth, which leaves the document empty
-    // and returns 0.
+    // nesting deeper than kMaxJsonNestingDepth, or quoting so broken that the
+    // pieces would copy more than kMaxJsonCopiesPerChar characters per character
+    // of the text; these leave the document empty and return 0.
     int32_t Load(Text& text);
     int32_t Load(const Text& text);
 
@@ -50,14 +51,17 @@ protected:
 
 private:
     int32_t ParseContainer(int32_t start, CenWuJSONJieDian& node, int depth);
-    Text TakeSlice(int32_t from, int32_t to) const;
+    Text TakeSlice(int32_t from, int32_t to);
     CenWuJSONJieDian* LookUpSegment(CenWuJSONJieDian& node, const Text& segment) const;
 
     // mutable: lookups hand out children of the root for callers to read.
     mutable CenWuJSONJieDian root_;
     Text source_;
     int64_t sourceLength_ = 0;
-    bool tooDeep_ = false;
+    // Set when the reply nests too deep or its pieces would copy too much.
+    bool refused_ = false;
+    int64_t copied_ = 0;
+    int64_t copyBudget_ = 0;
 };
 
 // The node every lookup that finds nothing hands out: empty, with its null flag

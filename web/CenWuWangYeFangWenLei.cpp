@@ -279,8 +279,12 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        // A handler run inside the wait may have destroyed this object.
-        if (!*alive) return result;
+        // A handler run inside the wait may have destroyed this object: the
+        // request ends without a reply.
+        if (!*alive) {
+            result = ByteBlock();
+            return result;
+        }
         reply.Assign(job->response);
         ThreadResponse.Assign(job->response);
         TransferDone = 1;
@@ -314,6 +318,11 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
     if (follow && depth < kMaxPageRedirectDepth) {
         Text page = utf16 ? Text::FromBytes(data) : Text::FromAnsiBytes(data);
         Text target = FindPageRedirectTarget(page, url);
+        // The parser processes messages too; its handlers may destroy this object.
+        if (!*alive) {
+            result = ByteBlock();
+            return result;
+        }
         if (!target.IsEmpty()) {
             return Perform(result, target, body, selector, timeoutMs, cookies, proxy, referer, contentType,
                            userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site);

@@ -15,6 +15,11 @@ constexpr int32_t kMaxParsedPageChars = 64 * 1024 * 1024;
 // Deepest nesting of objects and arrays the JSON reader follows; a deeper
 // reply is refused as a whole instead of overflowing the stack.
 constexpr int32_t kMaxJsonNestingDepth = 512;
+// Characters the JSON reader may copy into its tree per character of the
+// reply. A well-formed reply copies each character at most once; broken
+// quoting can make every piece start at the same old quote, and such a reply
+// is refused as a whole instead of growing with the square of its length.
+constexpr int32_t kMaxJsonCopiesPerChar = 4;
 
 // Largest HTTP reply body kept; a transfer that goes past it fails.
 constexpr int64_t kMaxResponseBodyBytes = 64LL * 1024 * 1024;

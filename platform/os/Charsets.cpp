@@ -121,9 +121,14 @@ void AppendUtf16Le(Text& out, const char* bytes, size_t n) {
         out += char16_t(uint8_t(bytes[i]) | (uint16_t(uint8_t(bytes[i + 1])) << 8));
 }
 
+// The five bytes windows-1252 leaves undefined read as the C1 controls of the
+// same number, as Windows and browsers read them; iconv refuses them.
+bool IsUndefinedIn1252(uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
 // Decodes with U+FFFD for every byte that starts no valid sequence. strict
-// stops at the first such byte and returns false.
-bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool strict = false) {
+// stops at the first such byte and returns false. c1Controls: windows-1252.
+bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool strict = false,
+                bool c1Controls = false) {
     char buf[4096];
     char* in = const_cast<char*>(data);
     size_t inLeft = size;
@@ -135,6 +140,12 @@ bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool stric
         int err = errno;
         AppendUtf16Le(out, buf, size_t(o - buf));
         if (r != size_t(-1) || err == E2BIG) continue;
+        if (c1Controls && err == EILSEQ && IsUndefinedIn1252(uint8_t(*in))) {
+            out += char16_t(uint8_t(*in));
+            ++in;
+            --inLeft;
+            continue;
+        }
         clean = false;
         if (strict) return false;
         out += char16_t(0xFFFD);
@@ -292,7 +303,7 @@ bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out
     iconv_t cd = GetConverter(kUtf16, name);
     if (Bad(cd)) return false;
     out.Reserve(static_cast<int>(size));
-    DecodeWith(cd, reinterpret_cast<const char*>(p), size, out);
+    DecodeWith(cd, reinterpret_cast<const char*>(p), size, out, false, name == "CP1252");
     return true;
 }
 

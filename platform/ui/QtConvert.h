@@ -18,6 +18,20 @@ inline Text FromQString(const QString& s) {
     return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
 }
 
+// Line breaks at the boundary of Qt's text widgets: ours may be CR LF, CR or
+// LF, Qt's are LF (and U+2029 between paragraphs of a selection).
+inline QString ToQtLines(const Text& t) {
+    QString s = ToQString(t);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar(u'\r'), QChar(u'\n'));
+    return s;
+}
+inline Text FromQtLines(QString s) {
+    s.replace(QChar(0x2029), QChar(u'\n'));
+    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return FromQString(s);
+}
+
 // 0x00BBGGRR to an opaque QColor; special values resolve through ResolveColor.
 inline QColor ToQColor(uint32_t colorRef, uint32_t ownBackground = SystemFaceColorValue) {
     uint32_t c = ResolveColor(colorRef, ownBackground);

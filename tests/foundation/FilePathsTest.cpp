@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(FilePaths, TakingPathsApart) {
@@ -86,16 +84,11 @@ TEST(WriteBytesToFile, CreatesFoldersAndKeepsTheOldFileOnFailure) {
 
     // Both attempts fail (a file size limit stops even root): the old file stays whole.
     ASSERT_TRUE(WriteWholeFile(dir.File("cenwu.svgs"), "old cache"));
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = WriteBytesToFile(Text::FromUtf8(dir.File("cenwu.svgs")), ByteBlock(std::string(64 * 1024, 'x')));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(WriteBytesToFile(Text::FromUtf8(dir.File("cenwu.svgs")), ByteBlock(std::string(64 * 1024, 'x'))));
+    }
     EXPECT_EQ(ReadWholeFile(dir.File("cenwu.svgs")), "old cache");
 }
 

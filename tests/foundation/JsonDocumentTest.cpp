@@ -172,6 +172,39 @@ TEST(JsonDocument, DeepNestingFailsCleanly) {
     EXPECT_EQ(U8(doc.GetText(u"")).size(), size_t(2 * kMaxJsonNestingDepth + 1));
 }
 
+TEST(JsonDocument, StrayClosingBracketsBeforeTheReplyArePassedOver) {
+    // Each stray bracket ends one scan; the next bracket is not searched for again each time.
+    Text text(200000, u'}');
+    text += u"cb({\"a\":[1,2]})";
+    CenWuJSONLei doc;
+    EXPECT_EQ(doc.Load(text), 2);
+    EXPECT_EQ(U8(doc.GetText(u"a")), "[1, 2]");
+
+    // A backslash right before the bracket still skips it, as without the strays.
+    EXPECT_EQ(doc.Load(Text(u"]]\\{\"a\":1}[2]")), 3);
+    EXPECT_EQ(doc.GetChildCount(u""), 1);
+    EXPECT_EQ(U8(doc.GetText(u"[0]")), "2");
+}
+
+TEST(JsonDocument, BrokenQuotingThatWouldCopyWithoutEndIsRefused) {
+    // Without a delimiter the quote start never clears, so every piece would
+    // start at the first quote: 100000 quotes would copy billions of characters.
+    CenWuJSONLei doc;
+    ASSERT_EQ(doc.Load(Text(u"{\"keep\":1}")), 2);
+    for (char16_t quote : {u'"', u'\''}) {
+        Text text(u"{");
+        text += Text(100000, quote);
+        text += u"}";
+        EXPECT_EQ(doc.Load(text), 0);
+        EXPECT_EQ(doc.GetChildCount(u""), 0);
+        EXPECT_TRUE(doc.GetText(u"").IsEmpty());
+    }
+
+    // A little broken quoting still gives the tree the rules make.
+    EXPECT_EQ(doc.Load(Text(u"{\"a\" \"b\":1,\"c\":2}")), 2);
+    EXPECT_EQ(U8(doc.GetText(u"c")), "2");
+}
+
 TEST(JsonDocument, EmptyNodeIsSharedAndStaysEmpty) {
     CenWuJSONLei doc;
     doc.Load(Text(u"{\"a\":[1,2]}"));

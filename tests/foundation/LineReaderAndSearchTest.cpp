@@ -32,6 +32,7 @@ TEST(LineReader, ChoosesItsSeparator) {
     struct Case { const char16_t *text, *separator; Lines lines; } cases[] = {
         {u"a\rb\nc", u"", {u"a", u"b\nc"}},            // CR wins over LF
         {u"a\nb\nc", u"\r\n", {u"a", u"b", u"c"}},     // "\r\n" absent: falls back
+        {u"a\rb\nc", u"\r\n", {u"a", u"b\nc"}},        // ... to CR before LF
         {u"a\r\nb\nc", u"", {u"a", u"b\nc"}},
         {u"a\r\n", u"", {u"a"}},                       // no empty last line
         {u"a\r\n\r\nb", u"", {u"a", u"", u"b"}},

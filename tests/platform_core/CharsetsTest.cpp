@@ -58,6 +58,7 @@ TEST(Charsets, LabelsDecodeAsBrowsersAndWindowsReadThem) {
         {u"x-gbk", "\x86\xB4", u"喆"},
         {u"big5", "\xA4\xA4\xA4\xE5", u"中文"},
         {u"iso-8859-1", "\x80\xE9", u"€é"},
+        {u"iso-8859-1", "a\x81\x8D\x8F\x90\x9D" "b", u"a\u0081\u008D\u008F\u0090\u009Db"},  // undefined in 1252
         {u"ks_c_5601-1987", "\xC7\xD1", u"한"},
         {u"euc-kr", "\xC7\xD1", u"한"},
         {u"shift_jis", "\x93\xFA\x96{", u"日本"},

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,16 +58,11 @@ TEST(Files, FailedWriteLeavesTheOldFileWhole) {
     std::string big(64 * 1024, 'x');
 
     // A file size limit makes the write itself fail, even for root.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = WriteFileAtomic(P(target), big.data(), big.size());
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(WriteFileAtomic(P(target), big.data(), big.size()));
+    }
     EXPECT_EQ(ReadWholeFile(target), "old content");
     EXPECT_EQ(EntryCount(dir.Path()), 1);
 

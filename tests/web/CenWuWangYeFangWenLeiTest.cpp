@@ -80,16 +80,20 @@ TEST_F(WebAccessTest, DefaultAndExtraHeaders) {
                            c.userAgent, c.extra);
         ASSERT_EQ(server.RequestCount(), 1) << c.name;
         TestRequest r = server.Requests()[0];
-        if (!c.expectReferer)
+        if (!c.expectReferer) {
             EXPECT_FALSE(r.HasHeader("Referer")) << c.name;
-        else
+        } else {
             EXPECT_EQ(r.Header("Referer"), std::string(c.expectReferer) == "self" ? server.Url("/echo") : c.expectReferer)
                 << c.name;
+        }
         EXPECT_EQ(r.HeaderCount("Referer"), c.expectReferer ? 1 : 0) << c.name;
         EXPECT_EQ(r.HeaderCount("User-Agent"), c.agentLines) << c.name;
-        if (c.expectAgent)
+        if (c.expectAgent) {
             EXPECT_EQ(r.Header("User-Agent"), *c.expectAgent ? c.expectAgent : DefaultUserAgent().ToUtf8()) << c.name;
-        if (!c.contentType.IsEmpty()) EXPECT_EQ(r.Header("Content-Type"), c.contentType.ToUtf8());
+        }
+        if (!c.contentType.IsEmpty()) {
+            EXPECT_EQ(r.Header("Content-Type"), c.contentType.ToUtf8());
+        }
     }
 }
 
@@ -219,6 +223,18 @@ TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     web.Reset();  // closes the kept-alive connections before the second server stops
 }
 
+TEST_F(WebAccessTest, ProxyWithASchemeAndAnEmptyUserPiece) {
+    server.OnHost("site.test", "/p", TestReply::Page("ok"));
+    // The scheme is kept; the empty middle piece is dropped, so "pw" is the user.
+    ByteBlock result;
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, T("http://" + server.HostPort() + ",,pw"),
+                       {}, {}, {}, {});
+    EXPECT_EQ(S(result), "ok");
+    ASSERT_EQ(server.RequestCount(), 1);
+    EXPECT_TRUE(server.Requests()[0].ProxyForm);
+    EXPECT_EQ(server.Requests()[0].Header("Proxy-Authorization"), "Basic cHc6");  // "pw:"
+}
+
 TEST_F(WebAccessTest, SystemProxyIsTheEnvironmentsAndEmptyIsDirect) {
     server.OnHost("site.test", "/p", TestReply::Page("via proxy"));
     ASSERT_EQ(setenv("http_proxy", ("http://" + server.HostPort()).c_str(), 1), 0);
@@ -288,6 +304,36 @@ TEST_F(WebAccessTest, HandlerMayResetOrDestroyTheObjectDuringTheWait) {
     ByteBlock result;
     doomed->PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
     EXPECT_EQ(doomed, nullptr);
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST_F(WebAccessTest, HandlerMayDestroyTheObjectWhileThePageIsSearched) {
+    // A long page keeps the redirect search busy long enough for a timer to
+    // fire inside it; the meta refresh at its end names another page.
+    std::string page;
+    for (int i = 0; i < 600000; ++i) page += "<headx>";
+    page += "<meta http-equiv=\"refresh\" content=\"0; url=/second\">";
+    server.On("/long", TestReply::Page(page).WithHeader("Set-Cookie", "seen=1"));
+    server.On("/second", TestReply::Page("second"));
+    auto* doomed = new CenWuWangYeFangWenLei();
+    // The reply's cookies are kept right before the page is searched, so the
+    // object goes only once the transfer is over.
+    uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
+        if (!doomed || doomed->ReplyCookies.IsEmpty()) return;
+        WindowlessTimer::Kill(id);
+        delete doomed;
+        doomed = nullptr;
+    });
+    ASSERT_NE(timer, 0u);
+    ByteBlock result(std::string_view("stale"));
+    doomed->PerformRequest(result, T(server.Url("/long")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {}, nullptr,
+                           nullptr, 1, 0);
+    WindowlessTimer::Kill(timer);
+    if (doomed) {
+        delete doomed;
+        GTEST_SKIP() << "the page was searched before the timer fired";
+    }
+    EXPECT_TRUE(server.RequestsTo("/second").empty());
     EXPECT_TRUE(result.IsEmpty());
 }
 

@@ -66,7 +66,8 @@ SearchPage ReadSearchPage(const Text& page) {
             if (!joined.IsEmpty()) joined += u"，";
             joined += items.GetFound(k);
         }
-        p.icons = U8(joined.Trimmed());
+        TrimBlanks(joined);
+        p.icons = U8(joined);
         out.products.push_back(p);
     }
     return out;
@@ -81,42 +82,35 @@ std::vector<std::string> ParameterItems(const Text& page) {
     return out;
 }
 
+void ExpectProduct(const Product& actual, const Product& expected, size_t i) {
+    EXPECT_EQ(actual.sku, expected.sku) << i;
+    EXPECT_EQ(actual.spu, expected.spu) << i;
+    EXPECT_EQ(actual.price, expected.price) << i;
+    EXPECT_EQ(actual.title, expected.title) << i;
+    EXPECT_EQ(actual.image, expected.image) << i;
+    EXPECT_EQ(actual.shopId, expected.shopId) << i;
+    EXPECT_EQ(actual.shopName, expected.shopName) << i;
+    EXPECT_EQ(actual.icons, expected.icons) << i;
+}
+
 }  // namespace
 
 TEST(PageParserFixtures, HandWrittenSearchResultsPage) {
     const SearchPage page = ReadSearchPage(LoadPage(TestDataPath("web/search-results-page.html")));
     EXPECT_EQ(page.pageLimit, 6);
-    ASSERT_EQ(page.products.size(), 3u);  // "gl-item-ad" is not an item; the nested ps-item lists are not either
-
-    const Product& a = page.products[0];
-    EXPECT_EQ(a.sku, "100001");
-    EXPECT_EQ(a.spu, "200001");
-    EXPECT_EQ(a.price, "59.90");  // not the "p-price-old" block before it
-    EXPECT_EQ(a.title, "<em>好物 &amp; <font class=\"skcolor_ljg\">手机</font>\n第二行</em>");
-    EXPECT_EQ(a.image, "//img10.360buyimg.com/n7/jfs/t1/a.jpg");
-    EXPECT_EQ(a.shopId, "1000001");
-    EXPECT_EQ(a.shopName, "好物自营旗舰店");
-    EXPECT_EQ(a.icons, "自营 ，放心购");
-
-    const Product& ad = page.products[1];
-    EXPECT_EQ(ad.sku, "100002");
-    EXPECT_EQ(ad.spu, "");
-    EXPECT_EQ(ad.price, "1299.00");
-    EXPECT_EQ(ad.title, "<em>广告商品</em>");
-    EXPECT_EQ(ad.image, "done");
-    EXPECT_EQ(ad.shopId, "");
-    EXPECT_EQ(ad.shopName, "");
-    EXPECT_EQ(ad.icons, "");
-
-    const Product& caps = page.products[2];
-    EXPECT_EQ(caps.sku, "100003");
-    EXPECT_EQ(caps.spu, "200003");
-    EXPECT_EQ(caps.price, "129.00");
-    EXPECT_EQ(caps.title, "<EM>大写标签</EM>");
-    EXPECT_EQ(caps.image, "//img12.360buyimg.com/n7/jfs/t1/D.jpg");
-    EXPECT_EQ(caps.shopId, "1000003");
-    EXPECT_EQ(caps.shopName, "大写店");
-    EXPECT_EQ(caps.icons, "满减");
+    const Product expected[] = {
+        // The price is not the "p-price-old" block before it.
+        {"100001", "200001", "59.90", "<em>好物 &amp; <font class=\"skcolor_ljg\">手机</font>\n第二行</em>",
+         "//img10.360buyimg.com/n7/jfs/t1/a.jpg", "1000001", "好物自营旗舰店", "自营 ，放心购"},
+        // An advertisement: no group id, no shop, no icons, the image already loaded.
+        {"100002", "", "1299.00", "<em>广告商品</em>", "done", "", "", ""},
+        // Tag and attribute names in capitals.
+        {"100003", "200003", "129.00", "<EM>大写标签</EM>", "//img12.360buyimg.com/n7/jfs/t1/D.jpg", "1000003", "大写店",
+         "满减"},
+    };
+    // "gl-item-ad" is not an item; the nested ps-item lists are not either.
+    ASSERT_EQ(page.products.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) ExpectProduct(page.products[i], expected[i], i);
 }
 
 TEST(PageParserFixtures, RealSearchResultsPage) {

@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "cenwu-test-XXXXXX").string();
@@ -39,4 +41,22 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long maxBytes) {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    oldSoftLimit_ = limit.rlim_cur;
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = maxBytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    struct rlimit limit {};
+    if (active_ && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = oldSoftLimit_;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    signal(SIGXFSZ, oldHandler_);
 }

@@ -25,3 +25,20 @@ std::string SharedFixturePath(const std::string& name);
 // Whole file as bytes ("" when unreadable); writes a file (false on failure).
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Caps the size of the files this process writes while it lives (RLIMIT_FSIZE,
+// with SIGXFSZ ignored), so that a write fails part way, even for root.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long maxBytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+    // False when the limit could not be set.
+    bool Active() const { return active_; }
+
+private:
+    unsigned long long oldSoftLimit_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+    bool active_ = false;
+};
