@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the program's values and Qt's. Qt types appear here,
-// so only platform/ui sources and the platform_ui tests include this header.
+// so only platform/ui and platform/browser sources and their tests include this
+// header.
 
 #include "platform/core/Text.h"
 #include "platform/ui/UiTypes.h"
