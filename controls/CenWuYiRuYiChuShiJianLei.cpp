@@ -30,6 +30,15 @@ void CenWuYiRuYiChuShiJianLei::Track(WinControl* component) {
     trackedAlive_ = component ? component->GetLivenessToken() : nullptr;
 }
 
+void CenWuYiRuYiChuShiJianLei::Anchor(WinControl* component, int x, int y) {
+    ComponentLeft = component->GetLeft();
+    ComponentTop = component->GetTop();
+    EntryX = x;
+    EntryY = y;
+    EntryScreenX = GetCursorPos().X;
+    EntryScreenY = GetCursorPos().Y;
+}
+
 WinControl* CenWuYiRuYiChuShiJianLei::Untrack() {
     WinControl* old = TrackedComponent();
     tracked_ = nullptr;
@@ -53,12 +62,7 @@ int CenWuYiRuYiChuShiJianLei::HitTestAndDispatch(WinControl* component, int x, i
             if (!component) return 0;
             // The same component: re-anchor when it has moved.
             if (component->GetLeft() == ComponentLeft && component->GetTop() == ComponentTop) return 0;
-            ComponentLeft = component->GetLeft();
-            ComponentTop = component->GetTop();
-            EntryX = x;
-            EntryY = y;
-            EntryScreenX = GetCursorPos().X;
-            EntryScreenY = GetCursorPos().Y;
+            Anchor(component, x, y);
             return 0;
         }
     }
@@ -72,12 +76,7 @@ int CenWuYiRuYiChuShiJianLei::HitTestAndDispatch(WinControl* component, int x, i
         if (!*alive) return 0;
     }
     Track(component);
-    ComponentLeft = component->GetLeft();
-    ComponentTop = component->GetTop();
-    EntryX = x;
-    EntryY = y;
-    EntryScreenX = GetCursorPos().X;
-    EntryScreenY = GetCursorPos().Y;
+    Anchor(component, x, y);
     EventValue = 0;
     PollTimer.SetInterval(kPollMs);
     Hovering = 1;

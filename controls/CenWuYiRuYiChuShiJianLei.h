@@ -59,6 +59,9 @@ protected:
 private:
     bool IsInside(WinControl* component, int x, int y) const;
     void Track(WinControl* component);
+    // Notes the component's place and the pointer in it and on the screen, so
+    // that ticks can follow the pointer from the cursor alone.
+    void Anchor(WinControl* component, int x, int y);
     // Clears the tracked component; returns it when it still lives.
     WinControl* Untrack();
     void Raise(const EventConnection& ev, WinControl* component, int32_t value);

@@ -11,11 +11,12 @@
 class PainterControl;
 
 // Splits text at CR and LF (keeping empty pieces; "a\r\nb" gives "a", "", "b")
-// into lines (cleared first; untouched for an empty text), appends each line's
-// width and height to widths and heights and adds the heights to totalHeight.
-// Returns the widest line's width (0 for no lines).
+// into lines (cleared first; an empty text leaves the lines as given, so a
+// caller may pass its lines ready), appends each line's width and height to
+// widths and heights and adds the heights to totalHeight. Returns the widest
+// line's width (0 for no lines).
 int MeasureTextBlock(PainterControl& painter, const Text& fontText, TextArray& lines, IntArray& widths,
-                     IntArray& heights, int& totalHeight, const Text& text);
+                     IntArray& heights, int& totalHeight, const Text& text = Text());
 // Width of one line; an empty fontText is replaced, in the caller's text, by
 // "微软雅黑, 11, 0, 0, 0, 0, 0". Cached per font text and line.
 int MeasureLineWidth(PainterControl& painter, const Text& line, Text& fontText);

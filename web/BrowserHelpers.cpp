@@ -8,6 +8,11 @@
 
 int32_t EdgeRuntimeChecked = 0;
 
+namespace {
+// The view's host window once the browser runs in it; null before.
+WebViewHostWnd* ReadyHost(EdgeBrowserBox& view) { return view.IsWindowCreated() ? view.GetHostWnd() : nullptr; }
+}  // namespace
+
 const char16_t kEdgeRuntimeManualPage[] = u"https://www.cenwu.net/go.html?Edge64";
 
 int32_t EnsureEdgeRuntime() {
@@ -32,8 +37,7 @@ int32_t EnsureEdgeRuntime() {
 }
 
 Text RunBrowserScript(EdgeBrowserBox& view, const Text& script) {
-    if (!view.IsWindowCreated()) return Text();
-    WebViewHostWnd* host = view.GetHostWnd();
+    WebViewHostWnd* host = ReadyHost(view);
     if (!host) return Text();
     Text result = host->ExecuteScriptSync(script);
     UnescapeText(result, 0);
@@ -42,12 +46,12 @@ Text RunBrowserScript(EdgeBrowserBox& view, const Text& script) {
 }
 
 Text GetBrowserCookies(EdgeBrowserBox& view, const Text& address) {
-    WebViewHostWnd* host = view.IsWindowCreated() ? view.GetHostWnd() : nullptr;
+    WebViewHostWnd* host = ReadyHost(view);
     if (!host) return Text();
     return host->GetCookiesSync(view.GetCookieManager(), address);
 }
 
 Text GetBrowserUserAgent(EdgeBrowserBox& view) {
-    WebViewHostWnd* host = view.IsWindowCreated() ? view.GetHostWnd() : nullptr;
+    WebViewHostWnd* host = ReadyHost(view);
     return host ? host->GetUserAgent() : Text();
 }

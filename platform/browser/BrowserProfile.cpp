@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserProfile.h"
 
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/ui/QtConvert.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,14 +15,12 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QWebEngineProfile* g_profile = nullptr;
 Text g_folder;
-
-QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
-Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
 
 QString DefaultFolder() {
     QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
@@ -50,14 +49,21 @@ bool MakeOwnerOnlyFolder(const QString& path) {
 
 BrowserCookie ToCookie(const QNetworkCookie& c) {
     BrowserCookie b;
-    b.Name = FromQ(QString::fromUtf8(c.name()));
-    b.Value = FromQ(QString::fromUtf8(c.value()));
-    b.Domain = FromQ(c.domain());
-    b.Path = FromQ(c.path());
+    b.Name = FromQString(QString::fromUtf8(c.name()));
+    b.Value = FromQString(QString::fromUtf8(c.value()));
+    b.Domain = FromQString(c.domain());
+    b.Path = FromQString(c.path());
     b.Secure = c.isSecure();
     b.HttpOnly = c.isHttpOnly();
     b.Expires = c.isSessionCookie() ? 0 : c.expirationDate().toSecsSinceEpoch();
     return b;
+}
+
+// Chromium refuses to start its helper processes as root while the sandbox is
+// on, and the failed start takes the whole program down. Only then is the
+// sandbox dropped; an explicit setting in the environment stays as it is.
+void AllowEngineAsRoot() {
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 }
 
 void ReleaseProfile() {
@@ -78,7 +84,7 @@ void BrowserProfile::SetFolder(const Text& folder) {
     if (!g_profile) g_folder = folder;
 }
 
-Text BrowserProfile::Folder() { return g_folder.IsEmpty() ? FromQ(DefaultFolder()) : g_folder; }
+Text BrowserProfile::Folder() { return g_folder.IsEmpty() ? FromQString(DefaultFolder()) : g_folder; }
 
 Text BrowserProfile::StripEngineToken(const Text& userAgent) {
     int at = userAgent.Find(ConstText(u"QtWebEngine/"));
@@ -93,16 +99,18 @@ Text BrowserProfile::StripEngineToken(const Text& userAgent) {
 QWebEngineProfile* BrowserProfile::Get() {
     if (g_profile) return g_profile;
     if (!QCoreApplication::instance()) return nullptr;
-    QString folder = ToQ(Folder());
+    QString folder = ToQString(Folder());
     // Without its own folder the engine would fall back to a profile nobody
     // protects; an off-the-record profile would lose the login at exit.
     if (!MakeOwnerOnlyFolder(folder)) return nullptr;
 
+    // The engine reads its start settings when the first profile is made.
+    AllowEngineAsRoot();
     g_profile = new QWebEngineProfile(QStringLiteral("CenWuLuHe"));
     g_profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
     g_profile->setCachePath(folder + QStringLiteral("/cache"));
     g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    g_profile->setHttpUserAgent(ToQ(StripEngineToken(FromQ(g_profile->httpUserAgent()))));
+    g_profile->setHttpUserAgent(ToQString(StripEngineToken(FromQString(g_profile->httpUserAgent()))));
 
     QWebEngineCookieStore* store = g_profile->cookieStore();
     WebViewCookieManager* mirror = Cookies();

@@ -10,7 +10,8 @@ namespace BrowserProfile {
 
 // The named, persistent profile, created on first use with the engine's own
 // user agent less its "QtWebEngine/x.y.z" token. Null without an application
-// object. Released when the application object ends.
+// object. Released when the application object ends. As root, the engine runs
+// without its sandbox (Chromium will not start otherwise).
 QWebEngineProfile* Get();
 
 // The mirror of the profile's cookies (exists before the profile does).

@@ -1,5 +1,7 @@
 #include "platform/browser/WebViewCookieManager.h"
 
+#include "platform/ui/QtConvert.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -30,9 +32,6 @@ bool PathMatches(const Text& requestPath, const Text& cookiePath) {
     return cookiePath.Last() == u'/' || requestPath.At(cookiePath.Length()) == u'/';
 }
 
-Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
-QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
-
 }  // namespace
 
 void WebViewCookieManager::OnCookieAdded(const BrowserCookie& cookie) {
@@ -49,12 +48,12 @@ void WebViewCookieManager::OnCookieRemoved(const BrowserCookie& cookie) {
 void WebViewCookieManager::ClearMirror() { cookies_.clear(); }
 
 Text WebViewCookieManager::GetCookies(const Text& address, int64_t nowUnix) const {
-    QUrl url(ToQ(address.Trimmed()));
+    QUrl url(ToQString(address.Trimmed()));
     QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return Text();
-    Text host = FromQ(url.host().toLower());
+    Text host = FromQString(url.host().toLower());
     if (host.IsEmpty()) return Text();
-    Text path = FromQ(url.path(QUrl::FullyEncoded));
+    Text path = FromQString(url.path(QUrl::FullyEncoded));
     if (path.IsEmpty() || path.First() != u'/') path = ConstText(u"/");
     bool secure = scheme == QLatin1String("https");
     if (nowUnix < 0) nowUnix = static_cast<int64_t>(std::time(nullptr));

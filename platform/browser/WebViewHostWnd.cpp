@@ -5,6 +5,7 @@
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/QtConvert.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,9 +27,6 @@
 CENWU_IMPLEMENT_CLASS(WebViewHostWnd, u"CenWu_Platform.WebViewHostWnd")
 
 namespace {
-
-QString ToQ(const Text& t) { return QString::fromUtf16(t.Data(), t.Length()); }
-Text FromQ(const QString& s) { return Text(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size())); }
 
 bool IsWebScheme(const QUrl& url) {
     QString s = url.scheme().toLower();
@@ -115,25 +113,25 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     };
     QObject::connect(page, &QWebEnginePage::loadStarted, [fire, page]() {
         EventArgs a;
-        a.TextArg = FromQ(page->requestedUrl().toString());
+        a.TextArg = FromQString(page->requestedUrl().toString());
         fire(&EdgeBrowserBox::NavigationStarting, a);
     });
     QObject::connect(page, &QWebEnginePage::loadFinished, [fire, page](bool ok) {
         EventArgs a;
         a.Arg1 = ok ? 1 : 0;
-        a.TextArg = FromQ(page->url().toString());
+        a.TextArg = FromQString(page->url().toString());
         fire(&EdgeBrowserBox::NavigationCompleted, a);
     });
     QObject::connect(page, &QWebEnginePage::urlChanged, [this, alive, fire](const QUrl& url) {
         if (!*alive) return;
-        if (IsWebScheme(url)) impl_->lastWeb = FromQ(url.toString());
+        if (IsWebScheme(url)) impl_->lastWeb = FromQString(url.toString());
         EventArgs a;
-        a.TextArg = FromQ(url.toString());
+        a.TextArg = FromQString(url.toString());
         fire(&EdgeBrowserBox::SourceChanged, a);
     });
     QObject::connect(page, &QWebEnginePage::titleChanged, [fire](const QString& title) {
         EventArgs a;
-        a.TextArg = FromQ(title);
+        a.TextArg = FromQString(title);
         fire(&EdgeBrowserBox::TitleChanged, a);
     });
     QObject::connect(page, &QWebEnginePage::loadingChanged, [this, alive](const QWebEngineLoadingInfo& info) {
@@ -173,7 +171,7 @@ bool WebViewHostWnd::IsNotifying() const { return impl_->notifying > 0; }
 
 bool WebViewHostWnd::Navigate(const Text& url) {
     if (!IsCreated()) return false;
-    QUrl target(ToQ(url.Trimmed()), QUrl::StrictMode);
+    QUrl target(ToQString(url.Trimmed()), QUrl::StrictMode);
     if (!target.isValid()) return false;
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.
@@ -191,7 +189,7 @@ bool WebViewHostWnd::NavigateToString(const Text& html) {
     Impl* d = impl_.get();
     d->awaitingBlank = true;
     d->blankArrived = false;
-    d->page->setHtml(ToQ(html));
+    d->page->setHtml(ToQString(html));
     Liveness::Token alive = liveness_.GetToken();
     bool arrived = PumpUntil(kSyncWaitMs, [this, alive]() { return !*alive || impl_->blankArrived; });
     if (!*alive) return false;
@@ -200,7 +198,7 @@ bool WebViewHostWnd::NavigateToString(const Text& html) {
 }
 
 Text WebViewHostWnd::GetSource() const {
-    return IsCreated() ? FromQ(impl_->page->url().toString()) : Text();
+    return IsCreated() ? FromQString(impl_->page->url().toString()) : Text();
 }
 
 Text WebViewHostWnd::GetLastWebAddress() const { return impl_->lastWeb; }
@@ -215,7 +213,7 @@ Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
         QVariant value;
     };
     auto slot = std::make_shared<Slot>();
-    impl_->page->runJavaScript(ToQ(script), [slot](const QVariant& v) {
+    impl_->page->runJavaScript(ToQString(script), [slot](const QVariant& v) {
         slot->value = v;
         slot->done = true;
     });
@@ -232,7 +230,7 @@ Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
     // A bare value serialised inside an array, then unwrapped.
     QByteArray bytes = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
     if (bytes.size() < 2) return Text();
-    return FromQ(QString::fromUtf8(bytes.mid(1, bytes.size() - 2)));
+    return FromQString(QString::fromUtf8(bytes.mid(1, bytes.size() - 2)));
 }
 
 Text WebViewHostWnd::GetCookiesSync(WebViewCookieManager* manager, const Text& address) {
@@ -247,5 +245,5 @@ Text WebViewHostWnd::GetCookiesSync(WebViewCookieManager* manager, const Text& a
 
 Text WebViewHostWnd::GetUserAgent() const {
     if (!IsCreated()) return Text();
-    return FromQ(impl_->page->profile()->httpUserAgent());
+    return FromQString(impl_->page->profile()->httpUserAgent());
 }

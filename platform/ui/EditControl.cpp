@@ -1,34 +1,15 @@
 #include "platform/ui/EditControl.h"
 
+#include "platform/ui/PlainTextSelection.h"
 #include "platform/ui/QtConvert.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <climits>
 
 CENWU_IMPLEMENT_CLASS(EditControl, u"Platform.EditControl")
-
-namespace {
-
-QString ToNativeLines(const Text& t) {
-    QString s = ToQString(t);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QChar(u'\r'), QChar(u'\n'));
-    return s;
-}
-
-Text ToCrLf(const QString& s) {
-    QString out = s;
-    out.replace(QChar(0x2029), QChar(u'\n'));
-    out.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return FromQString(out);
-}
-
-}  // namespace
 
 EditControl::EditControl() { SetBackColor(0xFFFFFF); }
 
@@ -49,7 +30,7 @@ void EditControl::OnNativeCreated() {
         if (*alive) TextChanged.Fire(this);
     };
     if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) {
-        pe->setPlainText(ToNativeLines(text_));
+        pe->setPlainText(ToQtLines(text_));
         WatchInputOf(pe->viewport());
         QObject::connect(pe, &QPlainTextEdit::textChanged, pe, fire);
     } else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) {
@@ -79,14 +60,14 @@ void EditControl::ApplyLook() {
 }
 
 Text EditControl::GetText() const {
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) return ToCrLf(pe->toPlainText());
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) return FromQtLines(pe->toPlainText());
     if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) return FromQString(le->text());
     return text_;
 }
 
 void EditControl::SetText(const Text& text) {
     text_ = text;
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) pe->setPlainText(ToNativeLines(text));
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) pe->setPlainText(ToQtLines(text));
     else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) le->setText(ToQString(text));
 }
 
@@ -114,12 +95,7 @@ void EditControl::SetSelection(int start, int end) {
     selStart_ = start;
     selEnd_ = end;
     if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) {
-        QTextCursor c = pe->textCursor();
-        int len = pe->document()->characterCount() - 1;
-        int s = std::clamp(start, 0, len), e = end < 0 ? len : std::clamp(end, 0, len);
-        c.setPosition(s);
-        c.setPosition(e, QTextCursor::KeepAnchor);
-        pe->setTextCursor(c);
+        SetPlainTextSelection(*pe, start, end);
     } else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) {
         int len = static_cast<int>(le->text().size());
         int s = std::clamp(start, 0, len), e = end < 0 ? len : std::clamp(end, 0, len);
@@ -129,9 +105,7 @@ void EditControl::SetSelection(int start, int end) {
 
 void EditControl::GetSelection(int& start, int& end) const {
     if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) {
-        QTextCursor c = pe->textCursor();
-        start = c.selectionStart();
-        end = c.selectionEnd();
+        GetPlainTextSelection(*pe, start, end);
     } else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) {
         if (le->hasSelectedText()) {
             start = le->selectionStart();
@@ -146,7 +120,7 @@ void EditControl::GetSelection(int& start, int& end) const {
 }
 
 void EditControl::ReplaceSelection(const Text& text) {
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) pe->insertPlainText(ToNativeLines(text));
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) pe->insertPlainText(ToQtLines(text));
     else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) le->insert(ToQString(text));
     else text_ = text_.Left(selStart_) + text + text_.Mid(selEnd_);
 }

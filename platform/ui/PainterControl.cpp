@@ -87,6 +87,18 @@ void PainterControl::Shown() {
     if (bufferMode_ == 0 && NativeWidget()) NativeWidget()->update();
 }
 
+void PainterControl::SetShapeTools(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing, antiAlias_);
+    p.setPen(penWidth_ < 0 ? QPen(Qt::NoPen) : QPen(QColor::fromRgb(ToQRgb(penColor_)), penWidth_));
+    p.setBrush(brushHollow_ ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(ToQRgb(brushColor_))));
+}
+
+QRectF PainterControl::ShapeRect(int left, int top, int right, int bottom) const {
+    // Smooth outlines sit on pixel centres; plain ones cover left..right-1.
+    qreal off = antiAlias_ ? 0.5 : 0.0;
+    return QRectF(left + off, top + off, right - left - 1, bottom - top - 1);
+}
+
 void PainterControl::ApplyFont() {
     state_->font = QFontFromFontText(GetFontText());
     state_->angle = ParseFontText(GetFontText().IsEmpty() ? DefaultFontText() : GetFontText()).Angle;
@@ -147,10 +159,8 @@ void PainterControl::DrawRect(int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     QPainter p(&img);
     if (antiAlias_) {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(penWidth_ < 0 ? QPen(Qt::NoPen) : QPen(QColor::fromRgb(ToQRgb(penColor_)), penWidth_));
-        p.setBrush(brushHollow_ ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(ToQRgb(brushColor_))));
-        p.drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
+        SetShapeTools(p);
+        p.drawRect(ShapeRect(left, top, right, bottom));
         Shown();
         return;
     }
@@ -184,11 +194,8 @@ void PainterControl::DrawRoundRect(int left, int top, int right, int bottom, int
     QImage& img = EnsureImage();
     if (img.isNull()) return;
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, antiAlias_);
-    p.setPen(penWidth_ < 0 ? QPen(Qt::NoPen) : QPen(QColor::fromRgb(ToQRgb(penColor_)), penWidth_));
-    p.setBrush(brushHollow_ ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(ToQRgb(brushColor_))));
-    qreal off = antiAlias_ ? 0.5 : 0.0;
-    p.drawRoundedRect(QRectF(left + off, top + off, right - left - 1, bottom - top - 1), ew / 2.0, eh / 2.0);
+    SetShapeTools(p);
+    p.drawRoundedRect(ShapeRect(left, top, right, bottom), ew / 2.0, eh / 2.0);
     Shown();
 }
 
@@ -196,11 +203,8 @@ void PainterControl::DrawEllipse(int left, int top, int right, int bottom) {
     QImage& img = EnsureImage();
     if (img.isNull()) return;
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, antiAlias_);
-    p.setPen(penWidth_ < 0 ? QPen(Qt::NoPen) : QPen(QColor::fromRgb(ToQRgb(penColor_)), penWidth_));
-    p.setBrush(brushHollow_ ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(ToQRgb(brushColor_))));
-    qreal off = antiAlias_ ? 0.5 : 0.0;
-    p.drawEllipse(QRectF(left + off, top + off, right - left - 1, bottom - top - 1));
+    SetShapeTools(p);
+    p.drawEllipse(ShapeRect(left, top, right, bottom));
     Shown();
 }
 
@@ -236,9 +240,7 @@ void PainterControl::DrawPolygon(const std::vector<PointInfo>& points) {
     QPolygon poly;
     for (const PointInfo& pt : points) poly << QPoint(pt.X, pt.Y);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, antiAlias_);
-    p.setPen(penWidth_ < 0 ? QPen(Qt::NoPen) : QPen(QColor::fromRgb(ToQRgb(penColor_)), penWidth_));
-    p.setBrush(brushHollow_ ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(ToQRgb(brushColor_))));
+    SetShapeTools(p);
     p.drawPolygon(poly);
     Shown();
 }
@@ -261,9 +263,7 @@ void PainterControl::DrawText(int x, int y, const Text& text) {
 void PainterControl::DrawTextInRect(const Text& text, const RectInfo& r, int format) {
     QImage& img = EnsureImage();
     if (img.isNull() || text.IsEmpty()) return;
-    QString s = ToQString(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QChar(u'\r'), QChar(u'\n'));
+    QString s = ToQtLines(text);
     QRect rect = ToQRect(r);
     QFontMetrics fm(state_->font);
     int flags = 0;

@@ -12,6 +12,8 @@
 
 class BitmapObject;
 class QImage;
+class QPainter;
+class QRectF;
 
 class PainterControl : public WinControl {
     CENWU_DECLARE_CLASS(PainterControl, WinControl)
@@ -92,6 +94,10 @@ private:
     struct State;
     QImage& EnsureImage() const;
     void Shown();
+    // Pen, brush and smoothing of the shape calls.
+    void SetShapeTools(QPainter& p) const;
+    // The rectangle a shape from left, top to right, bottom (both outside) is drawn in.
+    QRectF ShapeRect(int left, int top, int right, int bottom) const;
 
     std::unique_ptr<State> state_;
     int bufferMode_ = 0;

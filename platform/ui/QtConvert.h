@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the program's values and Qt's. Qt types appear here,
-// so only platform/ui sources and the platform_ui tests include this header.
+// so only platform/ui and platform/browser sources and their tests include this
+// header.
 
 #include "platform/core/Text.h"
 #include "platform/ui/UiTypes.h"
@@ -15,6 +16,20 @@ inline QString ToQString(const Text& t) {
 }
 inline Text FromQString(const QString& s) {
     return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
+
+// Line breaks at the boundary of Qt's text widgets: ours may be CR LF, CR or
+// LF, Qt's are LF (and U+2029 between paragraphs of a selection).
+inline QString ToQtLines(const Text& t) {
+    QString s = ToQString(t);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar(u'\r'), QChar(u'\n'));
+    return s;
+}
+inline Text FromQtLines(QString s) {
+    s.replace(QChar(0x2029), QChar(u'\n'));
+    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return FromQString(s);
 }
 
 // 0x00BBGGRR to an opaque QColor; special values resolve through ResolveColor.

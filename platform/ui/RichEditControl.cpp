@@ -1,29 +1,15 @@
 #include "platform/ui/RichEditControl.h"
 
+#include "platform/ui/PlainTextSelection.h"
 #include "platform/ui/QtConvert.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-
 CENWU_IMPLEMENT_CLASS(RichEditControl, u"Platform.RichEditControl")
 
 namespace {
-
-QString ToNativeLines(const Text& t) {
-    QString s = ToQString(t);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QChar(u'\r'), QChar(u'\n'));
-    return s;
-}
-
-Text ToCrLf(QString s) {
-    s.replace(QChar(0x2029), QChar(u'\n'));
-    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return FromQString(s);
-}
 
 QPlainTextEdit* Box(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
 
@@ -40,7 +26,7 @@ QWidget* RichEditControl::CreateNativeWidget(QWidget* parent) {
 
 void RichEditControl::OnNativeCreated() {
     QPlainTextEdit* e = Box(NativeWidget());
-    e->setPlainText(ToNativeLines(text_));
+    e->setPlainText(ToQtLines(text_));
     WatchInputOf(e->viewport());
     Liveness::Token alive = GetLivenessToken();
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, alive]() {
@@ -77,20 +63,20 @@ void RichEditControl::ApplyColors() {
 }
 
 Text RichEditControl::GetText() const {
-    if (QPlainTextEdit* e = Box(NativeWidget())) return ToCrLf(e->toPlainText());
+    if (QPlainTextEdit* e = Box(NativeWidget())) return FromQtLines(e->toPlainText());
     return text_;
 }
 
 void RichEditControl::SetText(const Text& text) {
     text_ = text;
-    if (QPlainTextEdit* e = Box(NativeWidget())) e->setPlainText(ToNativeLines(text));
+    if (QPlainTextEdit* e = Box(NativeWidget())) e->setPlainText(ToQtLines(text));
 }
 
 void RichEditControl::AppendText(const Text& text) {
     if (QPlainTextEdit* e = Box(NativeWidget())) {
         QTextCursor c(e->document());
         c.movePosition(QTextCursor::End);
-        c.insertText(ToNativeLines(text));
+        c.insertText(ToQtLines(text));
     } else {
         text_ += text;
     }
@@ -109,22 +95,12 @@ void RichEditControl::SetReadOnly(bool readOnly) {
 void RichEditControl::SetSelection(int start, int end) {
     selStart_ = start;
     selEnd_ = end;
-    QPlainTextEdit* e = Box(NativeWidget());
-    if (!e) return;
-    int len = e->document()->characterCount() - 1;
-    int s = std::clamp(start, 0, len);
-    int t = end < 0 ? len : std::clamp(end, 0, len);
-    QTextCursor c = e->textCursor();
-    c.setPosition(s);
-    c.setPosition(t, QTextCursor::KeepAnchor);
-    e->setTextCursor(c);
+    if (QPlainTextEdit* e = Box(NativeWidget())) SetPlainTextSelection(*e, start, end);
 }
 
 void RichEditControl::GetSelection(int& start, int& end) const {
     if (QPlainTextEdit* e = Box(NativeWidget())) {
-        QTextCursor c = e->textCursor();
-        start = c.selectionStart();
-        end = c.selectionEnd();
+        GetPlainTextSelection(*e, start, end);
         return;
     }
     start = selStart_;
@@ -132,12 +108,12 @@ void RichEditControl::GetSelection(int& start, int& end) const {
 }
 
 Text RichEditControl::GetSelectedText() const {
-    if (QPlainTextEdit* e = Box(NativeWidget())) return ToCrLf(e->textCursor().selectedText());
+    if (QPlainTextEdit* e = Box(NativeWidget())) return FromQtLines(e->textCursor().selectedText());
     return Text();
 }
 
 void RichEditControl::ReplaceSelection(const Text& text) {
-    if (QPlainTextEdit* e = Box(NativeWidget())) e->insertPlainText(ToNativeLines(text));
+    if (QPlainTextEdit* e = Box(NativeWidget())) e->insertPlainText(ToQtLines(text));
 }
 
 bool RichEditControl::CanUndo() const {

@@ -126,6 +126,25 @@ TEST_F(HoverFixture, EnterOnceThenLeaveOnATickAfterThePointerLeft) {
     EXPECT_EQ(tracker.TrackedComponent(), nullptr);
 }
 
+TEST_F(HoverFixture, OnlyAMovedComponentIsReanchoredByAReport) {
+    PointerInA(10, 5);
+    tracker.HitTestAndDispatch(&a, 10, 5);
+    // An unmoved component keeps its first anchor, whatever the report says.
+    EXPECT_EQ(tracker.HitTestAndDispatch(&a, 0, 0), 0);
+    EXPECT_EQ(tracker.EntryX, 10);
+    // a moves 20 to the right under the resting pointer; the next report anchors anew.
+    a.Move(20, 0, 50, 20);
+    input->SetCursorPos(160, 105);
+    EXPECT_EQ(tracker.HitTestAndDispatch(&a, 45, 5), 0);
+    EXPECT_EQ(tracker.ComponentLeft, 20);
+    input->SetCursorPos(164, 105);  // x 49 from the new anchor (64 from the old one)
+    Tick();
+    EXPECT_EQ(log, "enterA ");
+    input->SetCursorPos(165, 105);
+    Tick();
+    EXPECT_EQ(log, "enterA leaveA ");
+}
+
 TEST_F(HoverFixture, ExtraSizeWidensTheInsideTest) {
     tracker.ExtraWidth = 5;
     PointerInA(10, 5);

@@ -64,7 +64,7 @@ TEST_F(MetricsFixture, TextBlockOfCrLfHasThreeLines) {
     EXPECT_EQ(total, 5 + 3 * lineHeight);  // added to, never reset
     EXPECT_EQ(widest, painter.MeasureText(u"bb").Width);
     // An empty text leaves the lines alone and measures what is there.
-    MeasureTextBlock(painter, u"微软雅黑, 11, 0, 0, 0, 0, 0", lines, widths, heights, total, u"");
+    MeasureTextBlock(painter, u"微软雅黑, 11, 0, 0, 0, 0, 0", lines, widths, heights, total);
     EXPECT_EQ(lines.Count(), 3);
     EXPECT_EQ(widths.Count(), 6);
 }

@@ -3,9 +3,8 @@
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/browser/WebViewHostWnd.h"
-#include "tests/platform_browser/BrowserTestUtil.h"
+#include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/TestCertificate.h"
-#include "tools/testserver/TestServer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,21 +26,18 @@ const char* kLatePage =
     "d.textContent='ready';document.body.appendChild(d);},300);"
     "</script></body></html>";
 
-// The engine keeps connections open; closing them lets the server stop at once.
-TestReply Page(const std::string& body) { return TestReply::Page(body).WithHeader("Connection", "close"); }
-
 class EdgeBrowserBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.On("/page", Page("<html><body><p>OLDMARK</p></body></html>"));
-        server_.On("/late", Page(kLatePage));
-        server_.On("/set-cookies", Page("<p>cookies</p>")
+        server_.On("/page", ClosingPage("<html><body><p>OLDMARK</p></body></html>"));
+        server_.On("/late", ClosingPage(kLatePage));
+        server_.On("/set-cookies", ClosingPage("<p>cookies</p>")
                                        .WithHeader("Set-Cookie", "plain=1; Path=/")
                                        .WithHeader("Set-Cookie", "secret=2; Path=/; HttpOnly")
                                        .WithHeader("Set-Cookie", "deep=3; Path=/other"));
-        server_.On("/other/echo", Page("<p>echo</p>"));
-        server_.On("/echo", Page("<p>echo</p>"));
-        server_.On("/favicon.ico", TestReply::Page("", "image/x-icon").WithHeader("Connection", "close"));
+        server_.On("/other/echo", ClosingPage("<p>echo</p>"));
+        server_.On("/echo", ClosingPage("<p>echo</p>"));
+        server_.On("/favicon.ico", ClosingPage("", "image/x-icon"));
         ASSERT_TRUE(server_.Start());
         ASSERT_TRUE(box_.CreateWindowIn(nullptr));
         box_.Move(0, 0, 800, 600);
@@ -91,9 +88,10 @@ TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
     EXPECT_EQ(status, -2);
     EXPECT_GE(waited, 450);
     EXPECT_LT(waited, 2000);
-    // Whatever answers while the page is still busy, it is never the late 'slow'.
+    // While the page is still busy the next call may time out too, but it
+    // never gets the late 'slow'.
     Text second = host->ExecuteScriptSync(u"'second'");
-    EXPECT_NE(second, Text(u"\"slow\""));
+    EXPECT_TRUE(second.IsEmpty() || second == Text(u"\"second\"")) << U8(second);
     PumpFor(1500);
     EXPECT_EQ(host->ExecuteScriptSync(u"'third'"), Text(u"\"third\""));
 }
@@ -171,7 +169,7 @@ TEST_F(EdgeBrowserBoxTest, BlankPageHasReplacedTheOldOneOnReturn) {
         EXPECT_FALSE(now.Contains(u"OLDMARK"));
     }
     // Also right after a navigation that is stopped half-way.
-    server_.On("/slow", Page("<p>SLOWMARK</p>").WithDelay(300));
+    server_.On("/slow", ClosingPage("<p>SLOWMARK</p>").WithDelay(300));
     ASSERT_TRUE(box_.Navigate(T(server_.Url("/slow"))));
     PumpFor(50);
     box_.Stop();
@@ -198,7 +196,7 @@ TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {
 
 TEST_F(EdgeBrowserBoxTest, PopupWindowsAreSuppressed) {
     ASSERT_TRUE(Load(server_.Url("/page")));
-    server_.On("/popup", Page("<p>popup</p>"));
+    server_.On("/popup", ClosingPage("<p>popup</p>"));
     box_.GetHostWnd()->ExecuteScriptSync(T("window.open('" + server_.Url("/popup") + "'); 1"));
     PumpFor(500);
     EXPECT_EQ(server_.RequestsTo("/popup").size(), 0u);
@@ -208,7 +206,7 @@ TEST_F(EdgeBrowserBoxTest, CertificateErrorsAreNeverAccepted) {
     TestCertificate certificate;
     ASSERT_TRUE(certificate.IsValid());
     TestServer tls;
-    tls.On("/secret", Page("<p>SECRETMARK</p>"));
+    tls.On("/secret", ClosingPage("<p>SECRETMARK</p>"));
     ASSERT_TRUE(tls.StartTls(certificate));
     int before = completed_;
     ASSERT_TRUE(box_.Navigate(T(tls.Url("/secret"))));
@@ -270,6 +268,11 @@ TEST(BrowserProfileTest, FolderIsOwnerOnlyAndRuntimeIsFound) {
     struct stat st {};
     ASSERT_EQ(stat(EdgeBrowserBox::ProfileFolder().ToUtf8().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // As root the engine only starts without its sandbox; the suites leave
+    // that to the program.
+    if (geteuid() == 0) {
+        EXPECT_NE(getenv("QTWEBENGINE_DISABLE_SANDBOX"), nullptr);
+    }
 
     EXPECT_TRUE(EdgeBrowserBox::GetRuntimeVersion().Contains(u"Chromium"));
     EXPECT_EQ(MissingBrowserRuntimeParts(), Text());
@@ -307,8 +310,8 @@ namespace {
 // Placed in another window like any component; the parent's end takes the view with it.
 TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
     TestServer server;
-    server.On("/page", Page("<p>INFORM</p>"));
-    server.On("/favicon.ico", Page(""));
+    server.On("/page", ClosingPage("<p>INFORM</p>"));
+    server.On("/favicon.ico", ClosingPage(""));
     ASSERT_TRUE(server.Start());
     WinControl form;
     form.Move(0, 0, 640, 480);

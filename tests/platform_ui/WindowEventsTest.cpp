@@ -82,6 +82,35 @@ TEST_F(EventFixture, CapturedMovesStayWithTheCapturingControl) {
     EXPECT_EQ(log, "Lmove(150,10,0) ");
 }
 
+TEST_F(EventFixture, FocusKeysCharactersAndMiddleButton) {
+    std::string got;
+    auto rec = [&got](const char* what, bool withArgs) {
+        return [&got, what, withArgs](ObjectBase*, intptr_t, EventArgs& a) {
+            got += what;
+            if (withArgs) got += std::to_string(a.Arg1) + "/" + std::to_string(a.Arg2);
+            got += " ";
+            return 0;
+        };
+    };
+    left.FocusGained.Bind(rec("focus", false));
+    left.FocusLost.Bind(rec("lost", false));
+    left.KeyDown.Bind(rec("down", true));
+    left.KeyUp.Bind(rec("up", true));
+    left.CharInput.Bind(rec("char", true));
+    left.MiddleButtonDown.Bind(rec("mdown", true));
+    left.MiddleButtonUp.Bind(rec("mup", true));
+    left.SetFocus();
+    TestInput::ProcessEvents();
+    TestInput::KeyDown(left, 'A', KeyFlagCtrl, u"\x01");
+    TestInput::KeyUp(left, 'A', KeyFlagCtrl);
+    TestInput::KeyDown(left, VK_RETURN, KeyFlagShift);
+    TestInput::MouseDown(left, TestInput::Middle, 3, 4, KeyFlagAlt);
+    TestInput::MouseUp(left, TestInput::Middle, 3, 4);
+    right.SetFocus();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(got, "focus down65/8192 char1/8192 up65/8192 down13/32768 char13/32768 mdown3/4 mup3/4 lost ");
+}
+
 TEST_F(EventFixture, WheelHalfStepsAddUpToOneStep) {
     std::string wheel;
     left.MouseWheel.Bind([&](ObjectBase*, intptr_t, EventArgs& a) {

@@ -2,32 +2,14 @@
 
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
-#include "platform/os/Clock.h"
-#include "platform/ui/MessagePump.h"
-#include "tools/testserver/TestServer.h"
+#include "tests/support/common/BrowserTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 std::string U8(const Text& t) { return t.ToUtf8(); }
 Text T(const std::string& s) { return Text::FromUtf8(s); }
-
-// Processes messages until done() holds or timeoutMs have passed.
-bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
-    uint64_t end = GetTickCount64() + timeoutMs;
-    while (!done() && GetTickCount64() < end) {
-        ProcessPendingMessages();
-        Sleep(2);
-    }
-    return done();
-}
-void PumpFor(uint32_t ms) { PumpUntil(ms, [] { return false; }); }
-
-// The engine keeps connections open; closing them lets the server stop at once.
-TestReply Page(const std::string& body) { return TestReply::Page(body).WithHeader("Connection", "close"); }
 
 const char* kLatePage =
     "<html><body><p>waiting</p><script>"
@@ -37,11 +19,11 @@ const char* kLatePage =
 class BrowserHelpersBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.On("/search", Page(kLatePage));
-        server_.On("/login", Page("<p>LOGIN</p>")
+        server_.On("/search", ClosingPage(kLatePage));
+        server_.On("/login", ClosingPage("<p>LOGIN</p>")
                                  .WithHeader("Set-Cookie", "thor=abc; Path=/")
                                  .WithHeader("Set-Cookie", "pin=u1; Path=/; HttpOnly"));
-        server_.On("/favicon.ico", TestReply::Page("", "image/x-icon").WithHeader("Connection", "close"));
+        server_.On("/favicon.ico", ClosingPage("", "image/x-icon"));
         ASSERT_TRUE(server_.Start());
         ASSERT_TRUE(view_.CreateWindowIn(nullptr));
         view_.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
