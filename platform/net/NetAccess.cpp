@@ -18,6 +18,9 @@ CENWU_IMPLEMENT_CLASS(NetAccess, u"CenWu_MingLingJi.NetAccess")
 struct NetAccess::Handle {
     std::mutex lock;
     CURL* easy = nullptr;
+    // The cookie engine outlives option resets; it is switched on once, as
+    // libcurl 7.88 loses (leaks) the file list of every switch-on at a reset.
+    bool cookieEngineOn = false;
 
     ~Handle() {
         if (easy) curl_easy_cleanup(easy);
@@ -207,7 +210,10 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the handle's cookie engine
+        if (!handle_->cookieEngineOn) {
+            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the handle's cookie engine
+            handle_->cookieEngineOn = true;
+        }
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encoding.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
