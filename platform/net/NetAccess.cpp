@@ -18,8 +18,7 @@ CENWU_IMPLEMENT_CLASS(NetAccess, u"CenWu_MingLingJi.NetAccess")
 struct NetAccess::Handle {
     std::mutex lock;
     CURL* easy = nullptr;
-    // The cookie engine outlives option resets; it is switched on once, as
-    // libcurl 7.88 loses (leaks) the file list of every switch-on at a reset.
+    // The cookie engine outlives option resets, so it is switched on once.
     bool cookieEngineOn = false;
 
     ~Handle() {
@@ -211,7 +210,10 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
         if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         if (!handle_->cookieEngineOn) {
-            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the handle's cookie engine
+            // A comment line starts the engine with no cookie added. The usual
+            // switch (an empty cookie file name) leaves a file list that libcurl
+            // 7.88 loses at the next option reset.
+            curl_easy_setopt(easy, CURLOPT_COOKIELIST, "# cookie engine on");
             handle_->cookieEngineOn = true;
         }
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encoding.c_str());
