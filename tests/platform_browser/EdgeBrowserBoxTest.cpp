@@ -1,8 +1,10 @@
 #include "platform/browser/EdgeBrowserBox.h"
 
+#include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/browser/WebViewHostWnd.h"
+#include "platform/os/Files.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/TestCertificate.h"
 
@@ -145,6 +147,30 @@ TEST_F(EdgeBrowserBoxTest, ServerCookiesMatchTheRulesAndSurviveTheBlankPage) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_FALSE(after[0].HasHeader("Cookie"));
     EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "");
+}
+
+// The engine does not report the cookies it reloads at the next start; the
+// mirror's own file must hold the ones that outlive the program.
+TEST_F(EdgeBrowserBoxTest, LastingCookiesAreKeptForTheNextStart) {
+    server_.On("/login", ClosingPage("<p>login</p>")
+                             .WithHeader("Set-Cookie", "thor=abc; Path=/; Max-Age=3600; HttpOnly")
+                             .WithHeader("Set-Cookie", "visit=1; Path=/"));
+    ASSERT_TRUE(Load(server_.Url("/login")));
+    const Text file = BrowserProfile::KeptCookiesFile();
+    ASSERT_FALSE(file.IsEmpty());
+    auto keptFor = [&](const std::string& url) {
+        ByteBlock bytes;
+        WebViewCookieManager next;
+        if (!ReadWholeFile(file, bytes) || !next.LoadKept(bytes)) return std::string("(unreadable)");
+        return next.GetCookies(T(url)).ToUtf8();
+    };
+    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")) == "thor=abc"; })) << keptFor(server_.Url("/"));
+    struct stat st {};
+    ASSERT_EQ(stat(file.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    box_.GetCookieManager()->DeleteAllCookies();
+    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")).empty(); })) << keptFor(server_.Url("/"));
 }
 
 TEST_F(EdgeBrowserBoxTest, UserAgentIsTheEnginesWithoutItsToken) {
