@@ -162,7 +162,8 @@ void WinControl::NativeGone() {
 }
 
 WinControl* WinControl::GetParent() const {
-    if (!widget_) return nullptr;
+    // A top-level window has no parent window; its owner is not one.
+    if (!widget_ || widget_->isWindow()) return nullptr;
     for (QWidget* p = widget_->parentWidget(); p; p = p->parentWidget())
         if (WinControl* c = FromNative(p)) return c;
     return nullptr;

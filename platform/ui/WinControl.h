@@ -34,7 +34,8 @@ public:
     // Destroys the native window (and its children's); the properties stay.
     void DestroyWindow();
     bool HasWindow() const { return widget_ != nullptr; }
-    // The control whose window is this window's parent, null for none.
+    // The control whose window is this window's parent; null for none and for
+    // a top-level window (a form's owner is not its parent).
     WinControl* GetParent() const;
     // Moves the window under another parent (null: none; it then becomes a
     // top-level window), keeping its position numbers and visibility. False

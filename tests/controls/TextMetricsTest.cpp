@@ -188,6 +188,13 @@ TEST(WindowHelpersTest, RectanglesAndBringToFront) {
     EXPECT_EQ(rel, (RectInfo{10, 20, 40, 60}));
     RectInfo top = GetRectInParent(&form, true, true);
     EXPECT_EQ(top, GetRectInParent(&form, true, false));  // no parent: the screen rectangle
+    // An owned form is top-level too: its owner is not a parent to measure from.
+    WinForm owned;
+    owned.Move(300, 200, 80, 60);
+    ASSERT_TRUE(owned.CreateForm(&form));
+    TestInput::ShowAndActivate(owned);
+    EXPECT_EQ(GetRectInParent(&owned, false, true), GetRectInParent(&owned, false, false));
+    EXPECT_EQ(GetRectInParent(&owned, false, true).Left, owned.GetScreenRect(false).Left);
 
     WinForm hidden;
     hidden.SetVisible(false);
