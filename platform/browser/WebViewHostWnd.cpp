@@ -171,7 +171,9 @@ bool WebViewHostWnd::IsNotifying() const { return impl_->notifying > 0; }
 
 bool WebViewHostWnd::Navigate(const Text& url) {
     if (!IsCreated()) return false;
-    QUrl target(ToQString(url.Trimmed()), QUrl::StrictMode);
+    // Read the way a browser's address bar does: spaces, quotes and the like
+    // are escaped, not refused.
+    QUrl target(ToQString(url.Trimmed()), QUrl::TolerantMode);
     if (!target.isValid()) return false;
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.

@@ -217,7 +217,13 @@ TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {
         {u"about:blank", true},
     };
     for (const Case& c : cases) EXPECT_EQ(box_.Navigate(c.url), c.accepted) << U8(c.url);
-    EXPECT_TRUE(box_.Navigate(T(server_.Url("/page"))));
+    // Characters a browser escapes itself are escaped, not refused (a search
+    // keyword may hold them).
+    server_.On("/a%20b%7Cc%22d", ClosingPage("<p>odd</p>"));
+    ASSERT_TRUE(Load(server_.Url("/a b|c\"d?k=手机 x")));
+    auto odd = server_.RequestsTo("/a%20b%7Cc%22d");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].Target, "/a%20b%7Cc%22d?k=%E6%89%8B%E6%9C%BA%20x");
 }
 
 TEST_F(EdgeBrowserBoxTest, PopupWindowsAreSuppressed) {
