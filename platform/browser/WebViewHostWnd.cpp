@@ -143,20 +143,18 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
 }
 
 void WebViewHostWnd::Destroy() {
-    Impl* d = impl_.get();
-    d->owner = nullptr;
-    d->awaitingBlank = false;
-    if (QWebEngineView* view = d->view.data()) {
+    QWebEngineView* view = impl_->view.data();
+    // Let go first: nothing the view reports while it goes reaches the owner.
+    Detach();
+    if (view) {
         view->hide();
         // Inside one of the page's own signals the view must outlive the call.
-        if (d->notifying > 0)
+        if (impl_->notifying > 0)
             view->deleteLater();
         else
             delete view;
     }
-    d->view = nullptr;
-    d->page = nullptr;
-    d->notifying = 0;
+    impl_->notifying = 0;
 }
 
 void WebViewHostWnd::Detach() {
