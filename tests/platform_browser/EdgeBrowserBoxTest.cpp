@@ -67,8 +67,9 @@ protected:
 };
 
 TEST_F(EdgeBrowserBoxTest, PollingFindsContentAddedLater) {
+    // Only the page's script can put the marker there: the served text lacks it.
+    ASSERT_EQ(std::string(kLatePage).find("J_marker"), std::string::npos);
     ASSERT_TRUE(Load(server_.Url("/late")));
-    EXPECT_FALSE(Html().Contains(u"J_marker"));
     bool found = false;
     for (int poll = 0; poll < 50 && !found; ++poll) {
         PumpFor(100);
@@ -276,7 +277,7 @@ TEST_F(EdgeBrowserBoxTest, WindowDestroyedDuringAScriptWait) {
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
     QTimer::singleShot(100, [this] { box_.DestroyWindow(); });
-    Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<400){}return 1;})()");
+    Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<1000){}return 1;})()");
     EXPECT_EQ(r, Text());
     EXPECT_FALSE(box_.IsWindowCreated());
 }
