@@ -172,7 +172,7 @@ void CenWuWangYeFangWenLei::NextProxy(const Text& proxy, Text& address, Text& us
 ByteBlock& CenWuWangYeFangWenLei::SendRequest(ByteBlock& result, const Text& url, const std::optional<Text>& postText,
                                              int32_t timeoutMs, const Text& cookies, const Text& proxy,
                                              const Text& referer, const Text& contentType, const Text& userAgent,
-                                             const Text& extraHeaders, ByteBlock* rawBody) {
+                                             const Text& extraHeaders, Text* /*charsetName*/, ByteBlock* rawBody) {
     return PerformRequest(result, url, PostTextToAnsiBytes(postText), -1, timeoutMs, cookies, proxy, referer,
                           contentType, userAgent, extraHeaders, nullptr, rawBody, 0, 0);
 }

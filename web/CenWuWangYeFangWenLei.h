@@ -79,10 +79,11 @@ public:
 
     // A raw request: GET without post text, POST (in the system code page) with
     // one, even an empty one; no conversion, no page-level redirects.
+    // charsetName is never written (the reply is not converted).
     ByteBlock& SendRequest(ByteBlock& result, const Text& url, const std::optional<Text>& postText = std::nullopt,
                            int32_t timeoutMs = 60000, const Text& cookies = {}, const Text& proxy = {},
                            const Text& referer = {}, const Text& contentType = {}, const Text& userAgent = {},
-                           const Text& extraHeaders = {}, ByteBlock* rawBody = nullptr);
+                           const Text& extraHeaders = {}, Text* charsetName = nullptr, ByteBlock* rawBody = nullptr);
 
     // One transfer as handed to a worker thread.
     struct TransferJob;

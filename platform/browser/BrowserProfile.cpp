@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserProfile.h"
 
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/os/Files.h"
 #include "platform/ui/QtConvert.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 #include <QNetworkCookie>
 #include <QString>
 #include <QWebEngineCookieStore>
@@ -21,6 +23,12 @@ namespace {
 
 QWebEngineProfile* g_profile = nullptr;
 Text g_folder;
+// The mirror's kept cookies: written a moment after the mirror changes (a
+// page load sets many at once) and when the profile goes.
+Text g_keptFile;
+QTimer* g_keepTimer = nullptr;
+bool g_mirrorChanged = false;
+constexpr int kKeepDelayMs = 500;
 
 QString DefaultFolder() {
     QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
@@ -66,8 +74,20 @@ void AllowEngineAsRoot() {
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 }
 
+void SaveKeptCookies() {
+    if (!g_mirrorChanged || g_keptFile.IsEmpty()) return;
+    g_mirrorChanged = !WriteFileAtomic(g_keptFile, BrowserProfile::Cookies()->SaveKept(), true);
+}
+
+void MirrorChanged() {
+    g_mirrorChanged = true;
+    if (g_keepTimer) g_keepTimer->start();
+}
+
 void ReleaseProfile() {
     if (!g_profile) return;
+    SaveKeptCookies();
+    g_keepTimer = nullptr;  // a child of the profile
     BrowserProfile::Cookies()->SetDeleteAllHook(nullptr);
     delete g_profile;
     g_profile = nullptr;
@@ -83,6 +103,8 @@ WebViewCookieManager* BrowserProfile::Cookies() {
 void BrowserProfile::SetFolder(const Text& folder) {
     if (!g_profile) g_folder = folder;
 }
+
+Text BrowserProfile::KeptCookiesFile() { return g_keptFile; }
 
 Text BrowserProfile::Folder() { return g_folder.IsEmpty() ? FromQString(DefaultFolder()) : g_folder; }
 
@@ -115,12 +137,30 @@ QWebEngineProfile* BrowserProfile::Get() {
     QWebEngineCookieStore* store = g_profile->cookieStore();
     WebViewCookieManager* mirror = Cookies();
     mirror->ClearMirror();
-    QObject::connect(store, &QWebEngineCookieStore::cookieAdded,
-                     [mirror](const QNetworkCookie& c) { mirror->OnCookieAdded(ToCookie(c)); });
-    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved,
-                     [mirror](const QNetworkCookie& c) { mirror->OnCookieRemoved(ToCookie(c)); });
-    mirror->SetDeleteAllHook([store]() { store->deleteAllCookies(); });
-    // Fills the mirror with the cookies kept from earlier runs.
+    // This engine does not report the cookies it loads from its own store, so
+    // the mirror starts from the ones it kept itself.
+    g_keptFile = FromQString(folder + QStringLiteral("/kept-cookies"));
+    ByteBlock kept;
+    if (ReadWholeFile(g_keptFile, kept)) mirror->LoadKept(kept);
+    g_keepTimer = new QTimer(g_profile);
+    g_keepTimer->setSingleShot(true);
+    g_keepTimer->setInterval(kKeepDelayMs);
+    QObject::connect(g_keepTimer, &QTimer::timeout, SaveKeptCookies);
+
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, [mirror](const QNetworkCookie& c) {
+        mirror->OnCookieAdded(ToCookie(c));
+        MirrorChanged();
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, [mirror](const QNetworkCookie& c) {
+        mirror->OnCookieRemoved(ToCookie(c));
+        MirrorChanged();
+    });
+    mirror->SetDeleteAllHook([store]() {
+        store->deleteAllCookies();
+        MirrorChanged();
+    });
+    // Loads the store now; engines that report what they load fill the mirror
+    // from it as well.
     store->loadAllCookies();
 
     // Runs before the engine's own clean-up, which was registered earlier.

@@ -23,6 +23,10 @@ WebViewCookieManager* Cookies();
 void SetFolder(const Text& folder);
 Text Folder();
 
+// The file in which the cookie mirror keeps the cookies that outlive the
+// program (owner-only); "" before the profile exists.
+Text KeptCookiesFile();
+
 // The engine's user agent without its "QtWebEngine/x.y.z" token.
 Text StripEngineToken(const Text& userAgent);
 

@@ -1,5 +1,7 @@
 #include "platform/browser/WebViewCookieManager.h"
 
+#include "platform/core/Limits.h"
+#include "platform/core/Streams.h"
 #include "platform/ui/QtConvert.h"
 
 #include <QString>
@@ -32,6 +34,12 @@ bool PathMatches(const Text& requestPath, const Text& cookiePath) {
     return cookiePath.Last() == u'/' || requestPath.At(cookiePath.Length()) == u'/';
 }
 
+// Leads the kept-cookie bytes; a file of another kind or version is ignored.
+constexpr int32_t kKeptMagic = 0x4B435743;  // "CWCK"
+constexpr int32_t kKeptVersion = 1;
+
+int64_t NowOr(int64_t nowUnix) { return nowUnix < 0 ? static_cast<int64_t>(std::time(nullptr)) : nowUnix; }
+
 }  // namespace
 
 void WebViewCookieManager::OnCookieAdded(const BrowserCookie& cookie) {
@@ -56,7 +64,7 @@ Text WebViewCookieManager::GetCookies(const Text& address, int64_t nowUnix) cons
     Text path = FromQString(url.path(QUrl::FullyEncoded));
     if (path.IsEmpty() || path.First() != u'/') path = ConstText(u"/");
     bool secure = scheme == QLatin1String("https");
-    if (nowUnix < 0) nowUnix = static_cast<int64_t>(std::time(nullptr));
+    nowUnix = NowOr(nowUnix);
 
     std::vector<const Entry*> sent;
     for (const Entry& e : cookies_) {
@@ -79,6 +87,54 @@ Text WebViewCookieManager::GetCookies(const Text& address, int64_t nowUnix) cons
         out += e->Cookie.Value;
     }
     return out;
+}
+
+ByteBlock WebViewCookieManager::SaveKept(int64_t nowUnix) const {
+    nowUnix = NowOr(nowUnix);
+    std::vector<const BrowserCookie*> kept;
+    for (const Entry& e : cookies_)
+        if (e.Cookie.Expires > nowUnix) kept.push_back(&e.Cookie);
+    MemoryOutputStream out;
+    out.WriteInt32(kKeptMagic);
+    out.WriteInt32(kKeptVersion);
+    out.WriteInt32(static_cast<int32_t>(kept.size()));
+    for (const BrowserCookie* c : kept) {
+        out.WriteText(c->Name);
+        out.WriteText(c->Value);
+        out.WriteText(c->Domain);
+        out.WriteText(c->Path);
+        out.WriteInt8(c->Secure ? 1 : 0);
+        out.WriteInt8(c->HttpOnly ? 1 : 0);
+        out.WriteInt64(c->Expires);
+    }
+    return out.TakeBlock();
+}
+
+bool WebViewCookieManager::LoadKept(const ByteBlock& bytes, int64_t nowUnix) {
+    nowUnix = NowOr(nowUnix);
+    MemoryInputStream in(bytes);
+    if (in.ReadInt32() != kKeptMagic || in.ReadInt32() != kKeptVersion) return false;
+    int32_t count = in.ReadInt32();
+    if (!in.Good() || count < 0 || count > kMaxKeptBrowserCookies) return false;
+    std::vector<BrowserCookie> read;
+    for (int32_t i = 0; i < count && in.Good(); ++i) {
+        BrowserCookie c;
+        c.Name = in.ReadText();
+        c.Value = in.ReadText();
+        c.Domain = in.ReadText();
+        c.Path = in.ReadText();
+        c.Secure = in.ReadInt8() != 0;
+        c.HttpOnly = in.ReadInt8() != 0;
+        c.Expires = in.ReadInt64();
+        read.push_back(std::move(c));
+    }
+    if (!in.Good() || in.Remaining() != 0) return false;
+    for (BrowserCookie& c : read) {
+        if (c.Expires <= nowUnix || c.Domain.IsEmpty()) continue;
+        bool held = std::any_of(cookies_.begin(), cookies_.end(), [&](const Entry& e) { return SameKey(e.Cookie, c); });
+        if (!held) cookies_.push_back({std::move(c), ++seq_});
+    }
+    return true;
 }
 
 void WebViewCookieManager::DeleteAllCookies() {

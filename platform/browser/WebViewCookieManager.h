@@ -1,6 +1,7 @@
 #pragma once
 // The browser profile's cookies as the rest of the program reads them.
 
+#include "platform/core/ByteBlock.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -40,6 +41,14 @@ public:
     // matched. "" for none, or for an address that is not http or https.
     // nowUnix < 0 means the current time.
     Text GetCookies(const Text& address, int64_t nowUnix = -1) const;
+
+    // The engine does not report the cookies it loads from its own store at
+    // start, so the mirror keeps the ones that outlive the program itself.
+    // SaveKept: the cookies with an expiry still ahead of nowUnix, oldest
+    // first. LoadKept adds them back, skipping expired ones and any the mirror
+    // already holds; damaged bytes add nothing and give false.
+    ByteBlock SaveKept(int64_t nowUnix = -1) const;
+    bool LoadKept(const ByteBlock& bytes, int64_t nowUnix = -1);
 
     // Deletes every cookie of the profile (the store through the hook, and the mirror).
     virtual void DeleteAllCookies();

@@ -143,20 +143,18 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
 }
 
 void WebViewHostWnd::Destroy() {
-    Impl* d = impl_.get();
-    d->owner = nullptr;
-    d->awaitingBlank = false;
-    if (QWebEngineView* view = d->view.data()) {
+    QWebEngineView* view = impl_->view.data();
+    // Let go first: nothing the view reports while it goes reaches the owner.
+    Detach();
+    if (view) {
         view->hide();
         // Inside one of the page's own signals the view must outlive the call.
-        if (d->notifying > 0)
+        if (impl_->notifying > 0)
             view->deleteLater();
         else
             delete view;
     }
-    d->view = nullptr;
-    d->page = nullptr;
-    d->notifying = 0;
+    impl_->notifying = 0;
 }
 
 void WebViewHostWnd::Detach() {
@@ -171,7 +169,9 @@ bool WebViewHostWnd::IsNotifying() const { return impl_->notifying > 0; }
 
 bool WebViewHostWnd::Navigate(const Text& url) {
     if (!IsCreated()) return false;
-    QUrl target(ToQString(url.Trimmed()), QUrl::StrictMode);
+    // Read the way a browser's address bar does: spaces, quotes and the like
+    // are escaped, not refused.
+    QUrl target(ToQString(url.Trimmed()), QUrl::TolerantMode);
     if (!target.isValid()) return false;
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.

@@ -31,3 +31,7 @@ constexpr int32_t kMaxPageRedirectDepth = 5;
 // most header bytes a transfer accepts before it fails.
 constexpr int32_t kMaxResponseHeaderLines = 1000;
 constexpr int64_t kMaxResponseHeaderBytes = 1024 * 1024;
+
+// Cookies the browser view's cookie mirror reads back from its kept-cookie
+// file (a browser keeps a few thousand at most).
+constexpr int32_t kMaxKeptBrowserCookies = 100000;

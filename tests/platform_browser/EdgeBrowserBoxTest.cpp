@@ -1,8 +1,10 @@
 #include "platform/browser/EdgeBrowserBox.h"
 
+#include "platform/browser/BrowserProfile.h"
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/browser/WebViewHostWnd.h"
+#include "platform/os/Files.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/TestCertificate.h"
 
@@ -65,8 +67,9 @@ protected:
 };
 
 TEST_F(EdgeBrowserBoxTest, PollingFindsContentAddedLater) {
+    // Only the page's script can put the marker there: the served text lacks it.
+    ASSERT_EQ(std::string(kLatePage).find("J_marker"), std::string::npos);
     ASSERT_TRUE(Load(server_.Url("/late")));
-    EXPECT_FALSE(Html().Contains(u"J_marker"));
     bool found = false;
     for (int poll = 0; poll < 50 && !found; ++poll) {
         PumpFor(100);
@@ -147,6 +150,30 @@ TEST_F(EdgeBrowserBoxTest, ServerCookiesMatchTheRulesAndSurviveTheBlankPage) {
     EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "");
 }
 
+// The engine does not report the cookies it reloads at the next start; the
+// mirror's own file must hold the ones that outlive the program.
+TEST_F(EdgeBrowserBoxTest, LastingCookiesAreKeptForTheNextStart) {
+    server_.On("/login", ClosingPage("<p>login</p>")
+                             .WithHeader("Set-Cookie", "thor=abc; Path=/; Max-Age=3600; HttpOnly")
+                             .WithHeader("Set-Cookie", "visit=1; Path=/"));
+    ASSERT_TRUE(Load(server_.Url("/login")));
+    const Text file = BrowserProfile::KeptCookiesFile();
+    ASSERT_FALSE(file.IsEmpty());
+    auto keptFor = [&](const std::string& url) {
+        ByteBlock bytes;
+        WebViewCookieManager next;
+        if (!ReadWholeFile(file, bytes) || !next.LoadKept(bytes)) return std::string("(unreadable)");
+        return next.GetCookies(T(url)).ToUtf8();
+    };
+    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")) == "thor=abc"; })) << keptFor(server_.Url("/"));
+    struct stat st {};
+    ASSERT_EQ(stat(file.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    box_.GetCookieManager()->DeleteAllCookies();
+    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")).empty(); })) << keptFor(server_.Url("/"));
+}
+
 TEST_F(EdgeBrowserBoxTest, UserAgentIsTheEnginesWithoutItsToken) {
     Text ua = box_.GetHostWnd()->GetUserAgent();
     EXPECT_FALSE(ua.IsEmpty());
@@ -191,7 +218,13 @@ TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {
         {u"about:blank", true},
     };
     for (const Case& c : cases) EXPECT_EQ(box_.Navigate(c.url), c.accepted) << U8(c.url);
-    EXPECT_TRUE(box_.Navigate(T(server_.Url("/page"))));
+    // Characters a browser escapes itself are escaped, not refused (a search
+    // keyword may hold them).
+    server_.On("/a%20b%7Cc%22d", ClosingPage("<p>odd</p>"));
+    ASSERT_TRUE(Load(server_.Url("/a b|c\"d?k=手机 x")));
+    auto odd = server_.RequestsTo("/a%20b%7Cc%22d");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].Target, "/a%20b%7Cc%22d?k=%E6%89%8B%E6%9C%BA%20x");
 }
 
 TEST_F(EdgeBrowserBoxTest, PopupWindowsAreSuppressed) {
@@ -244,7 +277,7 @@ TEST_F(EdgeBrowserBoxTest, WindowDestroyedDuringAScriptWait) {
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
     QTimer::singleShot(100, [this] { box_.DestroyWindow(); });
-    Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<400){}return 1;})()");
+    Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<1000){}return 1;})()");
     EXPECT_EQ(r, Text());
     EXPECT_FALSE(box_.IsWindowCreated());
 }

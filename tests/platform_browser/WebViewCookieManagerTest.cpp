@@ -81,3 +81,74 @@ TEST(WebViewCookieManagerTest, ReplaceRemoveAndDeleteAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// What outlives the program: cookies with an expiry ahead, in their order;
+// session and expired cookies stay behind.
+TEST(WebViewCookieManagerKeptTest, KeptCookiesComeBackAsTheyWere) {
+    WebViewCookieManager jar;
+    BrowserCookie login = Cookie(u"thor", u"甲=1", u".shop.test", u"/", true, kNow + 3600);
+    login.HttpOnly = true;
+    jar.OnCookieAdded(login);
+    jar.OnCookieAdded(Cookie(u"session", u"s", u"shop.test"));
+    jar.OnCookieAdded(Cookie(u"gone", u"g", u"shop.test", u"/", false, kNow - 1));
+    jar.OnCookieAdded(Cookie(u"pin", u"u1", u"shop.test", u"/", false, kNow + 60));
+    ByteBlock bytes = jar.SaveKept(kNow);
+
+    WebViewCookieManager fresh;
+    ASSERT_TRUE(fresh.LoadKept(bytes, kNow));
+    EXPECT_EQ(fresh.Count(), 2);
+    EXPECT_EQ(fresh.GetCookies(u"https://shop.test/", kNow).ToUtf8(), "thor=甲=1; pin=u1");
+    EXPECT_EQ(fresh.GetCookies(u"http://shop.test/", kNow).ToUtf8(), "pin=u1");
+    // Saved again, the same bytes: nothing was lost on the way.
+    EXPECT_EQ(fresh.SaveKept(kNow).View(), bytes.View());
+
+    // Expired by the time they are read back: left out.
+    WebViewCookieManager later;
+    ASSERT_TRUE(later.LoadKept(bytes, kNow + 120));
+    EXPECT_EQ(later.GetCookies(u"https://shop.test/", kNow + 120).ToUtf8(), "thor=甲=1");
+
+    // A cookie the engine reported already is newer than the kept one.
+    WebViewCookieManager busy;
+    busy.OnCookieAdded(Cookie(u"pin", u"new", u"shop.test", u"/", false, kNow + 60));
+    ASSERT_TRUE(busy.LoadKept(bytes, kNow));
+    EXPECT_EQ(busy.GetCookies(u"https://shop.test/", kNow).ToUtf8(), "pin=new; thor=甲=1");
+}
+
+TEST(WebViewCookieManagerKeptTest, DamagedBytesAddNothing) {
+    WebViewCookieManager jar;
+    jar.OnCookieAdded(Cookie(u"a", u"1", u"h.test", u"/", false, kNow + 60));
+    jar.OnCookieAdded(Cookie(u"b", u"2", u"h.test", u"/", false, kNow + 60));
+    ByteBlock good = jar.SaveKept(kNow);
+    auto withCount = [&](int32_t count) {
+        ByteBlock b = good;
+        for (int i = 0; i < 4; ++i) b.Data()[8 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+        return b;
+    };
+    ByteBlock longer = good;
+    longer.AppendByte(0);
+    ByteBlock otherKind = good;
+    otherKind.Data()[0] ^= 0xFF;
+    struct Case {
+        const char* name;
+        ByteBlock bytes;
+    };
+    const Case cases[] = {
+        {"empty", ByteBlock()},
+        {"cut inside a cookie", good.Mid(0, good.Size() - 3)},
+        {"header only", good.Mid(0, 12)},
+        {"bytes after the last cookie", longer},
+        {"another kind of file", otherKind},
+        {"count larger than the cookies", withCount(3)},
+        {"negative count", withCount(-1)},
+        {"huge count", withCount(0x7FFFFFFF)},
+    };
+    for (const Case& c : cases) {
+        WebViewCookieManager fresh;
+        EXPECT_FALSE(fresh.LoadKept(c.bytes, kNow)) << c.name;
+        EXPECT_EQ(fresh.Count(), 0) << c.name;
+    }
+}
+
+}  // namespace

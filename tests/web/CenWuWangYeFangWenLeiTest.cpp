@@ -123,6 +123,13 @@ TEST_F(WebAccessTest, PostBodyAndPostedText) {
     EXPECT_TRUE(web.PostedText.IsEmpty());
     web.SendRequest(result, T(server.Url("/echo")));
     EXPECT_EQ(S(result), "GET /echo");
+    // Raw: the reply as received, the charset name left alone.
+    Text charsetName = u"unchanged";
+    ByteBlock raw;
+    web.SendRequest(result, T(server.Url("/gbk-plain")), std::nullopt, 5000, {}, {}, {}, {}, {}, {}, &charsetName, &raw);
+    EXPECT_NE(S(result).find(kChinesePageTextGbk), std::string::npos);
+    EXPECT_EQ(S(raw), S(result));
+    EXPECT_EQ(charsetName, u"unchanged");
 
     ByteBlock body(std::string_view("\x00\x41\x4E\x2D", 4));  // "A中" in UTF-16BE
     web.PerformRequest(result, T(server.Url("/echo")), body, 4, 5000, {}, {}, {}, {}, {}, {});

@@ -45,6 +45,9 @@ protected:
 // The page fetcher's way: navigate twice 100 ms apart, poll every 100 ms.
 TEST_F(BrowserHelpersBrowserTest, PollingSeesContentAddedAfterLoad) {
     const Text script = u"document.documentElement.outerHTML;";
+    // Only the page's script can put the marker there (how many polls that
+    // takes depends on the machine's load, so it is not asserted).
+    ASSERT_EQ(std::string(kLatePage).find("J_topPage"), std::string::npos);
     ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
     PumpFor(100);
     ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
@@ -56,7 +59,6 @@ TEST_F(BrowserHelpersBrowserTest, PollingSeesContentAddedAfterLoad) {
         page = RunBrowserScript(view_, script);
     }
     EXPECT_TRUE(page.Contains(u"<div class=\"J_topPage\"></div>")) << U8(page);
-    EXPECT_GE(polls, 3);
     EXPECT_TRUE(page.StartsWith(u"<html>"));
     view_.Stop();
     ASSERT_TRUE(view_.NavigateToString(u"<a href=\"ok\">"));
