@@ -2,6 +2,9 @@
 
 #include "platform/os/DpiScale.h"
 
+#include <climits>
+#include <cmath>
+
 namespace {
 double g_factor = 0.0;
 }
@@ -14,6 +17,14 @@ double ControlDpiFactor() {
     return g_factor;
 }
 
-int ScaleByDpi(int n) { return static_cast<int>(n * ControlDpiFactor()); }
+int ScaleByDpi(int n) { return TruncateToIntRange(n * ControlDpiFactor()); }
+
+int TruncateToIntRange(double v) {
+    // A double outside the int range has no defined conversion.
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 void ResetControlDpiFactor() { g_factor = 0.0; }

@@ -67,7 +67,7 @@ int MeasureTextBlock(PainterControl& painter, const Text& fontText, TextArray& l
 int EstimateTextWidth(const Text& text, int pointSize, double factor) {
     double n = static_cast<double>(ByteBlock::FromTextAnsi(text).Size());
     double sf = ControlDpiFactor() * factor;
-    return static_cast<int>(pointSize * n * sf + sf * 3.5 * n);
+    return TruncateToIntRange(pointSize * n * sf + sf * 3.5 * n);
 }
 
 int MeasureTextWidth(PainterControl& painter, const Text& text, int pointSize) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 struct MetricsFixture : ::testing::Test {
@@ -79,6 +81,9 @@ TEST_F(MetricsFixture, LongTextsAreEstimatedFromTheFirst5001Characters) {
     EXPECT_NE(MeasureTextWidth(painter, over, 11), painter.MeasureText(over).Width);
     // A Chinese character counts two bytes.
     EXPECT_EQ(EstimateTextWidth(u"岑a", 10, 1.0), static_cast<int>(10 * 3.0 + 3.5 * 3.0));
+    // Estimates past the int range stay at its ends.
+    EXPECT_EQ(EstimateTextWidth(u"ab", INT_MAX, 1.0), INT_MAX);
+    EXPECT_EQ(EstimateTextWidth(u"ab", INT_MIN, 1.0), INT_MIN);
 }
 
 TEST_F(MetricsFixture, FitTextToWidth) {
@@ -122,6 +127,10 @@ TEST(ControlDpiTest, ScaleIsReadOnceAndNeverBelowOne) {
     EXPECT_EQ(ScaleByDpi(15), 18);
     SetDpiScale(2.0);
     EXPECT_EQ(ScaleByDpi(15), 18);  // fixed at first use
+    SetDpiScale(2.0);
+    ResetControlDpiFactor();
+    EXPECT_EQ(ScaleByDpi(INT_MAX), INT_MAX);  // sizes from a settings file may be huge
+    EXPECT_EQ(ScaleByDpi(INT_MIN), INT_MIN);
     SetDpiScale(0.75);
     ResetControlDpiFactor();
     EXPECT_EQ(ScaleByDpi(15), 15);
