@@ -2,16 +2,24 @@
 
 #include "platform/core/Arrays.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/ShellServices.h"
 #include "platform/ui/WinControl.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -158,6 +166,56 @@ void ShowAndActivate(WinControl& c) {
     top->show();
     top->activateWindow();
     ProcessEvents();
+}
+
+void PostQueuedCall(std::function<void()> call) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+}
+
+void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move(call)); }
+
+void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
+
+void AnswerMessageBoxWhenShown(int answer, const Text& text) {
+    QMessageBox::StandardButton which = answer == IDOK       ? QMessageBox::Ok
+                                        : answer == IDCANCEL ? QMessageBox::Cancel
+                                        : answer == IDYES    ? QMessageBox::Yes
+                                        : answer == IDNO     ? QMessageBox::No
+                                                             : QMessageBox::NoButton;
+    QString expectedText = ToQString(text);
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && box->text() == expectedText) {
+                timer->stop();
+                timer->deleteLater();
+                if (which == QMessageBox::NoButton) box->close();
+                else box->button(which)->click();
+                return;
+            }
+        }
+        if (++*tries > 200) {
+            timer->stop();
+            timer->deleteLater();
+            QApplication::closeAllWindows();
+        }
+    });
+    timer->start();
+}
+
+const void* NativeParentOf(const WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    return w ? w->parentWidget() : nullptr;
+}
+
+uint32_t NativeBaseColor(const WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return 0;
+    QColor color = w->palette().color(QPalette::Base);
+    return FromQColor(color) | (static_cast<uint32_t>(255 - color.alpha()) << 24);
 }
 
 }  // namespace TestInput

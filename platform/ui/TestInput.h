@@ -5,6 +5,9 @@
 
 #include "platform/core/Text.h"
 
+#include <cstdint>
+#include <functional>
+
 class WinControl;
 
 namespace TestInput {
@@ -30,5 +33,26 @@ void DropFiles(WinControl& c, const Text& joinedPathsCrLf, int x, int y);
 void ProcessEvents();
 // Makes the control's top-level window exposed and active (offscreen: shown).
 void ShowAndActivate(WinControl& c);
+
+// The window system's own queue, for tests of the message pump: a queued call
+// and a zero-time single-shot timer, both run by the next dispatch.
+void PostQueuedCall(std::function<void()> call);
+void PostZeroTimer(std::function<void()> call);
+// A quit request as the window system makes it (the last window closed).
+void QuitAsTheSystemDoes();
+
+// Answers the next message box showing exactly text once it is shown: answer
+// is the button to press (IDOK, IDCANCEL, IDYES, IDNO), 0 closes it by its
+// frame. Gives up after about two seconds and closes every window, so that a
+// box that never shows cannot hang the test.
+void AnswerMessageBoxWhenShown(int answer, const Text& text);
+
+// The native side of a control, for checks of the adapter.
+// The native widget that holds c's native widget (null when none or no window);
+// compare it with the parent's NativeWidget().
+const void* NativeParentOf(const WinControl& c);
+// The base (text-entry background) colour of c's widget as 0x00BBGGRR; a
+// translucent colour has 255 - alpha in the top byte. 0 without a window.
+uint32_t NativeBaseColor(const WinControl& c);
 
 }  // namespace TestInput

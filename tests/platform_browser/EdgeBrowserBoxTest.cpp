@@ -4,13 +4,12 @@
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/browser/WebViewHostWnd.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/ui/TestInput.h"
+#include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/TestCertificate.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,12 +80,11 @@ TEST_F(EdgeBrowserBoxTest, PollingFindsContentAddedLater) {
 TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
-    QElapsedTimer clock;
-    clock.start();
+    uint64_t start = GetTickCount64();
     int status = 0;
     Text slow = host->ExecuteScriptSync(
         u"(function(){var t=Date.now();while(Date.now()-t<1500){}return 'slow';})()", &status);
-    qint64 waited = clock.elapsed();
+    int64_t waited = static_cast<int64_t>(GetTickCount64() - start);
     EXPECT_EQ(slow, Text());
     EXPECT_EQ(status, -2);
     EXPECT_GE(waited, 450);
@@ -276,8 +274,12 @@ TEST_F(EdgeBrowserBoxTest, HandlersMayDestroyTheWindow) {
 TEST_F(EdgeBrowserBoxTest, WindowDestroyedDuringAScriptWait) {
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
-    QTimer::singleShot(100, [this] { box_.DestroyWindow(); });
+    uintptr_t timer = WindowlessTimer::Start(100, [this](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        box_.DestroyWindow();
+    });
     Text r = host->ExecuteScriptSync(u"(function(){var t=Date.now();while(Date.now()-t<1000){}return 1;})()");
+    WindowlessTimer::Kill(timer);
     EXPECT_EQ(r, Text());
     EXPECT_FALSE(box_.IsWindowCreated());
 }
@@ -353,7 +355,7 @@ TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
     box.Move(10, 20, 400, 300);
     ASSERT_TRUE(box.CreateWindowIn(&form));
     ASSERT_NE(box.NativeWidget(), nullptr);
-    EXPECT_EQ(box.NativeWidget()->parentWidget(), form.NativeWidget());
+    EXPECT_EQ(TestInput::NativeParentOf(box), form.NativeWidget());
     EXPECT_EQ(box.GetParent(), &form);
     EXPECT_EQ(box.GetLeft(), 10);
     EXPECT_EQ(box.GetWidth(), 400);

@@ -1,12 +1,11 @@
 // Component hosts and forms: creation order, designed size, veto of closing.
+#include "platform/os/Clock.h"
 #include "platform/ui/ComponentHost.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,9 +134,11 @@ TEST(TimerControlTest, TicksUntilIntervalZero) {
         return 0;
     });
     timer.SetInterval(5);
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks < 2 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    uint64_t start = GetTickCount64();
+    while (ticks < 2 && GetTickCount64() - start < 2000) {
+        Sleep(5);
+        ProcessPendingMessages();
+    }
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(timer.IsRunning());
     TestInput::ProcessEvents();
@@ -147,9 +148,6 @@ TEST(TimerControlTest, TicksUntilIntervalZero) {
 }  // namespace
 
 #include "platform/ui/EditControl.h"
-
-#include <QPalette>
-#include <QWidget>
 
 namespace {
 
@@ -197,9 +195,9 @@ TEST(WinControlTest, OwnBackgroundOfAnEditBoxIsTheFaceColour) {
     edit.SetBackColor(ColorOwnBackground);
     edit.Move(0, 0, 50, 20);
     ASSERT_TRUE(edit.Create(nullptr));
-    EXPECT_EQ(edit.NativeWidget()->palette().color(QPalette::Base), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(TestInput::NativeBaseColor(edit), MakeRgb(0xF0, 0xF0, 0xF0));
     edit.SetBackColor(0x0000FF);
-    EXPECT_EQ(edit.NativeWidget()->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    EXPECT_EQ(TestInput::NativeBaseColor(edit), MakeRgb(0xFF, 0, 0));
 }
 
 }  // namespace

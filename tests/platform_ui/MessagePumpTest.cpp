@@ -1,10 +1,8 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/TestInput.h"
 #include "platform/ui/WindowlessTimer.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +36,8 @@ void PumpFor(uint32_t ms) {
 TEST(MessagePump, DispatchesPostedEvents) {
     ASSERT_TRUE(Application::Exists());
     int calls = 0;
-    QTimer::singleShot(0, [&] { ++calls; });
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++calls; }, Qt::QueuedConnection);
+    TestInput::PostZeroTimer([&] { ++calls; });
+    TestInput::PostQueuedCall([&] { ++calls; });
     EXPECT_TRUE(PumpUntil([&] { return calls == 2; }));
 }
 
@@ -102,7 +100,7 @@ TEST(MessagePump, SetTimerAndKillTimerOverTheSameTimers) {
 
 TEST(MessagePump, QuitRequestStaysPendingAndStopsDispatch) {
     int calls = 0;
-    QTimer::singleShot(0, [&] { ++calls; });
+    TestInput::PostQueuedCall([&] { ++calls; });
     RequestQuit(3);
     EXPECT_TRUE(IsQuitRequested());
     EXPECT_EQ(RequestedExitCode(), 3);
@@ -116,7 +114,10 @@ TEST(MessagePump, QuitRequestStaysPendingAndStopsDispatch) {
 }
 
 TEST(MessagePump, QuitFromAHandlerEndsTheMainLoop) {
-    QTimer::singleShot(0, [] { Application::Quit(7); });
+    WindowlessTimer::Start(0, [](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        Application::Quit(7);
+    });
     EXPECT_EQ(Application::Run(), 7);
     EXPECT_FALSE(IsQuitRequested());
 }
@@ -124,9 +125,9 @@ TEST(MessagePump, QuitFromAHandlerEndsTheMainLoop) {
 TEST(MessagePump, QtsOwnQuitCountsAsAQuitRequest) {
     bool sawRequest = false;
     int laterCalls = 0;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] { ++laterCalls; });
-        QCoreApplication::quit();  // what closing the last window does
+    TestInput::PostQueuedCall([&] {
+        TestInput::PostQueuedCall([&] { ++laterCalls; });
+        TestInput::QuitAsTheSystemDoes();  // what closing the last window does
         sawRequest = IsQuitRequested();
         ProcessPendingMessages();  // a wait inside the handler dispatches nothing now
     });
@@ -142,14 +143,11 @@ namespace {
 // Posts a chain of n queued calls, each posting the next.
 void PostChain(int n, int& done, std::function<void(int)> atStep = nullptr) {
     if (n == 0) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [n, &done, atStep] {
-            ++done;
-            if (atStep) atStep(done);
-            PostChain(n - 1, done, atStep);
-        },
-        Qt::QueuedConnection);
+    TestInput::PostQueuedCall([n, &done, atStep] {
+        ++done;
+        if (atStep) atStep(done);
+        PostChain(n - 1, done, atStep);
+    });
 }
 
 }  // namespace

@@ -1,46 +1,13 @@
-#include "platform/os/Clock.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/Dpi.h"
 #include "platform/ui/FakeShell.h"
 #include "platform/ui/ShellServices.h"
+#include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Presses a standard button of the message box once it shows; closes every
-// window after a bounded number of tries so that no test can hang.
-void PressWhenShown(QMessageBox::StandardButton which, const QString& expectedText) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (box && box->isVisible() && box->text() == expectedText) {
-                timer->stop();
-                timer->deleteLater();
-                if (which == QMessageBox::NoButton) box->close();
-                else box->button(which)->click();
-                return;
-            }
-        }
-        if (++*tries > 200) {
-            timer->stop();
-            timer->deleteLater();
-            QApplication::closeAllWindows();
-        }
-    });
-    timer->start();
-}
-
-}  // namespace
+#include <string>
 
 TEST(ShellServices, ClipboardTextRoundTrip) {
     EXPECT_TRUE(SetClipboardText(u"https://item.jd.com/100.html 价格"));
@@ -48,23 +15,23 @@ TEST(ShellServices, ClipboardTextRoundTrip) {
 }
 
 TEST(ShellServices, MessageBoxAnswersAsWindowsNumbersThem) {
-    struct Case { unsigned style; QMessageBox::StandardButton press; int answer; } cases[] = {
-        {MB_OK | MB_ICONINFORMATION, QMessageBox::Ok, IDOK},
-        {MB_OKCANCEL | MB_ICONQUESTION, QMessageBox::Ok, IDOK},
-        {MB_OKCANCEL | MB_ICONQUESTION, QMessageBox::Cancel, IDCANCEL},
-        {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-        {MB_YESNOCANCEL, QMessageBox::No, IDNO},
-        {MB_YESNOCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL},
-        {MB_YESNO, QMessageBox::No, IDNO},
-        {MB_OKCANCEL, QMessageBox::NoButton, IDCANCEL},  // closed by its frame
-        {MB_OK | MB_ICONERROR, QMessageBox::NoButton, IDOK},
+    // press: the button pressed, 0 closes the box by its frame.
+    struct Case { unsigned style; int press; int answer; } cases[] = {
+        {MB_OK | MB_ICONINFORMATION, IDOK, IDOK},
+        {MB_OKCANCEL | MB_ICONQUESTION, IDOK, IDOK},
+        {MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL, IDCANCEL},
+        {MB_YESNOCANCEL, IDYES, IDYES},
+        {MB_YESNOCANCEL, IDNO, IDNO},
+        {MB_YESNOCANCEL | MB_ICONWARNING, IDCANCEL, IDCANCEL},
+        {MB_YESNO, IDNO, IDNO},
+        {MB_OKCANCEL, 0, IDCANCEL},  // closed by its frame
+        {MB_OK | MB_ICONERROR, 0, IDOK},
     };
     int i = 0;
     for (const auto& c : cases) {
-        QString text = QString("question %1").arg(i++);
-        PressWhenShown(c.press, text);
-        EXPECT_EQ(MessageBoxW(nullptr, Text::FromUtf8(text.toStdString()), u"信息:", c.style), c.answer)
-            << "case " << i - 1;
+        Text text = Text::FromUtf8("question " + std::to_string(i++));
+        TestInput::AnswerMessageBoxWhenShown(c.press, text);
+        EXPECT_EQ(MessageBoxW(nullptr, text, u"信息:", c.style), c.answer) << "case " << i - 1;
     }
 }
 

@@ -6,9 +6,6 @@
 #include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <string>
