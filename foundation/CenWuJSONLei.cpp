@@ -4,7 +4,6 @@
 #include "platform/core/Limits.h"
 #include "platform/os/Clock.h"
 
-
 CENWU_IMPLEMENT_CLASS(CenWuJSONLei, u"CenWuJSON_package.CenWuJSONLei")
 
 CenWuJSONJieDian& JsonEmptyNode() {
@@ -18,14 +17,6 @@ Mutex& JsonPackageLock() {
 }
 
 namespace {
-
-// Built before main() so two threads never race to build them.
-struct BuildJsonGlobals {
-    BuildJsonGlobals() {
-        JsonEmptyNode();
-        JsonPackageLock();
-    }
-} buildJsonGlobals;
 
 // Hands out the shared empty node, reset to empty whenever its null flag is clear.
 CenWuJSONJieDian* PreparedEmptyNode() {
