@@ -35,8 +35,9 @@ void CenWuYiRuYiChuShiJianLei::Anchor(WinControl* component, int x, int y) {
     ComponentTop = component->GetTop();
     EntryX = x;
     EntryY = y;
-    EntryScreenX = GetCursorPos().X;
-    EntryScreenY = GetCursorPos().Y;
+    const PointInfo cursor = GetCursorPos();
+    EntryScreenX = cursor.X;
+    EntryScreenY = cursor.Y;
 }
 
 WinControl* CenWuYiRuYiChuShiJianLei::Untrack() {
@@ -98,10 +99,9 @@ int CenWuYiRuYiChuShiJianLei::OnPollTimer(ObjectBase* source) {
         Hovering = 0;
         return 0;
     }
-    int cx = GetCursorPos().X;
-    int cy = GetCursorPos().Y;
-    int x = EntryX + cx - EntryScreenX;
-    int y = EntryY + cy - EntryScreenY;
+    const PointInfo cursor = GetCursorPos();
+    int x = EntryX + cursor.X - EntryScreenX;
+    int y = EntryY + cursor.Y - EntryScreenY;
     if (IsInside(component, x, y)) return 0;
     PollTimer.Stop();
     int32_t value = EventValue;

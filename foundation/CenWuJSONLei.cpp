@@ -4,7 +4,6 @@
 #include "platform/core/Limits.h"
 #include "platform/os/Clock.h"
 
-
 CENWU_IMPLEMENT_CLASS(CenWuJSONLei, u"CenWuJSON_package.CenWuJSONLei")
 
 CenWuJSONJieDian& JsonEmptyNode() {
@@ -18,14 +17,6 @@ Mutex& JsonPackageLock() {
 }
 
 namespace {
-
-// Built before main() so two threads never race to build them.
-struct BuildJsonGlobals {
-    BuildJsonGlobals() {
-        JsonEmptyNode();
-        JsonPackageLock();
-    }
-} buildJsonGlobals;
 
 // Hands out the shared empty node, reset to empty whenever its null flag is clear.
 CenWuJSONJieDian* PreparedEmptyNode() {
@@ -44,7 +35,6 @@ void CenWuJSONLei::CopyFrom(const CenWuJSONLei& o) {
     ObjectBase::CopyFrom(o);
     root_.Assign(o.root_);
     source_ = o.source_;
-    sourceLength_ = o.sourceLength_;
 }
 
 int32_t CenWuJSONLei::Load(const Text& text) {
@@ -56,12 +46,11 @@ int32_t CenWuJSONLei::Load(Text& text) {
     if (text.IsEmpty()) text = u"{}";
     // "-1" reparses whatever source the document still holds (none after a Load).
     if (!(text == u"-1")) source_ = text;
-    sourceLength_ = source_.Length();
     root_.Reset();
     root_.Name = u"JSON";
     refused_ = false;
     copied_ = 0;
-    copyBudget_ = (sourceLength_ + 1) * kMaxJsonCopiesPerChar;
+    copyBudget_ = (static_cast<int64_t>(source_.Length()) + 1) * kMaxJsonCopiesPerChar;
 
     int32_t pos = -1;
     // The first bracket after pos stays the same while pos has not reached it, so
@@ -70,7 +59,7 @@ int32_t CenWuJSONLei::Load(Text& text) {
     int next = -1;
     for (;;) {
         if (next <= pos) next = source_.FindAnyOf(u"{[", pos + 1);
-        if (next < 0 || pos + 1 >= sourceLength_) break;
+        if (next < 0 || pos + 1 >= source_.Length()) break;
         pos = ParseContainer(pos, root_, 1);
         if (refused_) break;
     }
@@ -98,7 +87,7 @@ Text CenWuJSONLei::TakeSlice(int32_t from, int32_t to) {
 
 int32_t CenWuJSONLei::ParseContainer(int32_t start, CenWuJSONJieDian& node, int depth) {
     const char16_t* s = source_.Data();
-    const int32_t length = static_cast<int32_t>(sourceLength_);
+    const int32_t length = source_.Length();
     int32_t mark = -1;            // the opening bracket, later the last delimiter acted on
     int32_t quoteStart = -1;
     char16_t quoteChar = 0;

@@ -57,7 +57,6 @@ private:
     // mutable: lookups hand out children of the root for callers to read.
     mutable CenWuJSONJieDian root_;
     Text source_;
-    int64_t sourceLength_ = 0;
     // Set when the reply nests too deep or its pieces would copy too much.
     bool refused_ = false;
     int64_t copied_ = 0;

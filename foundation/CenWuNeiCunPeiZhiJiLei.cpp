@@ -49,19 +49,14 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
     filePath_ = path;
 
     ByteBlock bytes;
-    const bool exists = PathExists(path);
-    if (exists || mode != 2) {
-        bytes.LoadFile(path);
-        if (mode == 1) DetectAndConvertToUtf16(bytes);
-    }
-    if (!exists && mode == 2) {
+    if (mode == 2 && !PathExists(path)) {
         // Settings live in the settings folder (the program folder in a portable install).
         Text folder = GetSettingsFolder();
-        Text fallback = folder + NativePathSeparator + ProgramTitle() + u".ini";
-        if (!folder.IsEmpty() && PathExists(fallback)) {
-            bytes.LoadFile(fallback);
+        if (!folder.IsEmpty() && bytes.LoadFile(folder + NativePathSeparator + ProgramTitle() + u".ini"))
             DetectAndConvertToUtf16(bytes);
-        }
+    } else {
+        bytes.LoadFile(path);
+        if (mode == 1) DetectAndConvertToUtf16(bytes);
     }
     if (bytes.Size() >= 2 && bytes.At(0) == 0xFF && bytes.At(1) == 0xFE) bytes.RemoveFront(2);
 

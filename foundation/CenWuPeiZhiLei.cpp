@@ -29,7 +29,7 @@ Text CenWuPeiZhiLei::GetText(const Text& key, const Text& defaultValue) const {
 }
 
 bool CenWuPeiZhiLei::SetText(const Text& key, const Text& value) {
-    SetValue(CurrentSection, key, ReplaceText(value, u"\r\n", MakeUnitSeparatorText(), 0, -1));
+    SetValue(CurrentSection, key, value.Replace(u"\r\n", MakeUnitSeparatorText()));
     return true;
 }
 
@@ -64,10 +64,12 @@ Text CenWuPeiZhiLei::SideFileKey(const Text& name) const {
     return key;
 }
 
-Text CenWuPeiZhiLei::SideFilePath(const Text& name) const {
+Text CenWuPeiZhiLei::SideFilePath(const Text& name) const { return SideFilePathOf(SideFileKey(name)); }
+
+Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const {
     Text folder = GetFolderPart(FilePath());
     Text path = folder.IsEmpty() ? Text() : folder + NativePathSeparator;
-    return path + u"ini" + NativePathSeparator + SideFileKey(name);
+    return path + u"ini" + NativePathSeparator + key;
 }
 
 namespace {
@@ -83,14 +85,13 @@ bool UsableAsFileName(const Text& key) {
 Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
     Text key = SideFileKey(name);
     if (!UsableAsFileName(key)) return defaultValue;
-    Text path = SideFilePath(name);
-    const bool exists = PathExists(path);
-    ByteBlock bytes;
-    if (exists) bytes.LoadFile(path);
-    if (bytes.IsEmpty() && !defaultValue.IsEmpty() && !exists) {
+    Text path = SideFilePathOf(key);
+    if (!PathExists(path)) {
         sideFileDigests_.Set(key, BlockHash(ByteBlock::FromText(defaultValue)));
         return defaultValue;
     }
+    ByteBlock bytes;
+    bytes.LoadFile(path);
     sideFileDigests_.Set(key, BlockHash(bytes));
     return Text::FromBytes(bytes);
 }
@@ -102,7 +103,7 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     if (hash != 0 && hash == sideFileDigests_.Get(key, 0)) return true;
     if (!UsableAsFileName(key)) return false;
     // Side files hold cookies and passwords: owner-only, like the settings file.
-    Text path = SideFilePath(name);
+    Text path = SideFilePathOf(key);
     if (!WriteBytesToFile(path, bytes, true)) return false;
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
     sideFileDigests_.Set(key, hash);

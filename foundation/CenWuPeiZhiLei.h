@@ -47,6 +47,7 @@ protected:
 
 private:
     Text SideFileKey(const Text& name) const;
+    Text SideFilePathOf(const Text& key) const;
 
     int32_t reservedInt_ = 0;
     TextToIntMap sideFileDigests_;  // side-file key -> block hash of the content last read or written

@@ -20,9 +20,8 @@ void Unregister(uintptr_t id, const CenWuShiZhongLei* owner) {
 }  // namespace
 
 uintptr_t ProposeTimerId() {
-    SeedRandomIfNeeded();
     // Added as 32-bit integers, wrapping round.
-    uint32_t proposal = static_cast<uint32_t>(CrtRand() % 10001) + static_cast<uint32_t>(GetUnixTime());
+    uint32_t proposal = static_cast<uint32_t>(RandomInRange(0, 10000)) + static_cast<uint32_t>(GetUnixTime());
     return proposal;
 }
 

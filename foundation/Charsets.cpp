@@ -130,7 +130,7 @@ Text CodePageToCharsetName(int32_t codePage) {
     return TextBetween(CodePageTable(), key, u",", position, true).ToUpperAscii();
 }
 
-Text SystemCharsetName() { return CodePageToCharsetName(static_cast<int32_t>(GetACP())); }
+Text SystemCharsetName() { return CodePageCharsetName(GetACP()).ToUpperAscii(); }
 
 bool TextInSeparatedList(const Text& text, const Text& list, const Text& separators) {
     for (const Text& piece : list.SplitByChars(separators, true, true))
@@ -204,8 +204,11 @@ void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_
         return;
     }
 
-    const Text builtIn = system + u"|UTF-8|UTF-16|UTF-16LE|UTF-16BE";
-    if (TextInSeparatedList(from, builtIn, u"|") && TextInSeparatedList(to, builtIn, u"|")) {
+    auto builtIn = [&system](const Text& upper) {
+        return (!system.IsEmpty() && upper == system) || upper == Utf8Name || IsUtf16LeName(upper) ||
+               upper == Utf16BeName;
+    };
+    if (builtIn(from) && builtIn(to)) {
         if (bomLength != 0) bytes.RemoveFront(bomLength);
         if (from == system) {
             AnsiBytesToUtf16(bytes);

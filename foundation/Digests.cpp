@@ -1,7 +1,5 @@
 #include "foundation/Digests.h"
 
-#include "platform/os/Digest.h"
-
 Text ComputeDigestHex(const ByteBlock& bytes, uint32_t algorithm, int32_t length) {
     ByteBlock digest;
     if (!ComputeDigest(algorithm, bytes.Data(), static_cast<size_t>(bytes.Size()), digest)) return Text();
@@ -11,4 +9,4 @@ Text ComputeDigestHex(const ByteBlock& bytes, uint32_t algorithm, int32_t length
     return digest.ToHex().ToUpperAscii();
 }
 
-Text Sha1Hex(const ByteBlock& bytes) { return ComputeDigestHex(bytes, DigestAlgorithmSha1, 20).ToLowerAscii(); }
+Text Sha1Hex(const ByteBlock& bytes) { return Sha1HexOf(bytes); }

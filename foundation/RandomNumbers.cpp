@@ -11,12 +11,6 @@ namespace {
 
 constexpr int64_t kDirectLimit = 30000;
 
-// A draw in 0..bound under the seeding rule.
-int64_t Draw(int64_t bound) {
-    SeedRandomIfNeeded();
-    return CrtRand() % (bound + 1);
-}
-
 // Works on the magnitude in 64 bits so that |INT32_MIN| needs no special case.
 int64_t RandomMagnitude(int64_t c) {
     if (c <= kDirectLimit) return RandomInRange(0, static_cast<int>(c));
@@ -41,7 +35,7 @@ int64_t RandomMagnitude(int64_t c) {
     int64_t e = 0;
     bool any = false;
     for (int64_t f : factors) {
-        int64_t d = Draw(f);
+        int64_t d = RandomInRange(0, static_cast<int>(f));
         if (d == 0) continue;
         e = any ? e * d : d;
         any = true;
@@ -50,7 +44,7 @@ int64_t RandomMagnitude(int64_t c) {
     if (remainder > kDirectLimit)
         r = RandomMagnitude(remainder);
     else if (remainder > 0)
-        r = Draw(remainder);
+        r = RandomInRange(0, static_cast<int>(remainder));
     return e + r;
 }
 

@@ -429,13 +429,7 @@ Text BoolToDigit(bool value) { return value ? Text(u"1") : Text(u"0"); }
 bool TextToBool(const char16_t* text) {
     if (!text || !*text) return false;
     Text t = Text(text).Trimmed();
-    static const struct { const char16_t* word; bool value; } table[] = {
-        {u"真", true}, {u"true", true}, {u"1", true},
-        {u"假", false}, {u"false", false}, {u"0", false},
-    };
-    for (const auto& entry : table)
-        if (t.EqualsNoCase(entry.word)) return entry.value;
-    return false;
+    return t == u"真" || t == u"1" || t.EqualsNoCase(u"true");
 }
 
 Text MakeUnitSeparatorText() { return Text(1, char16_t(0x001E)); }

@@ -193,8 +193,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
                                          const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
                                          int32_t follow, int32_t depth, const Text& cookieSite) {
     // 1. Complete the address; "a#b" keeps its "#".
-    Text u = url;
-    if (u.StartsWith(u"//")) u = u"https:" + u;
+    Text u = FixSchemeRelativeUrl(url);
     if (!u.Contains(u"://")) u = u"http://" + u;
     int hash = u.FindChar(u'#');
     if (hash >= 0) u = u.Left(hash + 1);

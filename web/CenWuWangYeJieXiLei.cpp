@@ -403,7 +403,7 @@ Text CenWuWangYeJieXiLei::Find(const Text& pageText, const Text& selector, int32
         if (!sel.conditions.empty() && !StartTagMatches(startTag, sel.conditions, mode)) continue;
         if (!collect && matchNumber++ < index) continue;
 
-        if (anyName) SetElementName(TagNameOf(page.Mid(at, tagEnd - at + 1)).ToLowerAscii());
+        if (anyName) SetElementName(TagNameOf(Text(startTag)));
 
         const int32_t contentStart = tagEnd + 1;
         int32_t contentEnd = contentStart;

@@ -50,8 +50,15 @@ Text ParseTagAttributes(const Text& text, ObjectArray& attributes, const Text& w
 }
 
 Text GetTagAttribute(const Text& text, const Text& attributeName) {
-    ObjectArray scratch;
-    return ParseTagAttributes(text, scratch, attributeName).Trimmed();
+    // The pairs before the wanted name would be thrown away: they are not built.
+    if (attributeName.IsEmpty()) return Text();
+    Text found;
+    tag_tokenizer::Tokenize(text.View(), [&](std::u16string_view name, std::u16string_view value) {
+        if (!NameEquals(name, attributeName)) return false;
+        found = WithLineBreaksAsSpaces(Text(value));
+        return true;
+    });
+    return found.Trimmed();
 }
 
 Text TagNameOf(const Text& startTag) {
