@@ -1,6 +1,7 @@
 #include "platform/ui/ShellServices.h"
 
 #include "platform/os/Files.h"
+#include "platform/ui/QtConvert.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,19 +10,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QString>
 #include <QUrl>
 
 #include <atomic>
 #include <sys/stat.h>
 
 namespace {
-
-QString ToQ(const Text& t) {
-    return QString::fromUtf16(t.Data(), t.Length());
-}
-
-Text FromQ(const QString& s) { return Text(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
 
 bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -31,14 +25,14 @@ public:
         if (!HasGui()) return false;
         QClipboard* cb = QGuiApplication::clipboard();
         if (!cb) return false;
-        cb->setText(ToQ(text));
+        cb->setText(ToQString(text));
         return true;
     }
 
     Text GetClipboardText() override {
         if (!HasGui()) return Text();
         QClipboard* cb = QGuiApplication::clipboard();
-        return cb ? FromQ(cb->text()) : Text();
+        return cb ? FromQString(cb->text()) : Text();
     }
 
     int ShowMessageBox(const Text& text, const Text& caption, unsigned style) override {
@@ -52,7 +46,7 @@ public:
             case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
             default: break;
         }
-        QPointer<QMessageBox> box = new QMessageBox(icon, ToQ(caption), ToQ(text));
+        QPointer<QMessageBox> box = new QMessageBox(icon, ToQString(caption), ToQString(text));
         box->setAttribute(Qt::WA_DeleteOnClose, false);
         int closeAnswer = IDCANCEL;
         switch (buttons) {
@@ -103,7 +97,7 @@ public:
 
     bool OpenUrl(const Text& url) override {
         if (!HasGui() || !IsWebAddress(url)) return false;
-        return QDesktopServices::openUrl(QUrl(ToQ(url.Trimmed()), QUrl::TolerantMode));
+        return QDesktopServices::openUrl(QUrl(ToQString(url.Trimmed()), QUrl::TolerantMode));
     }
 
     bool OpenPath(const Text& path) override {
@@ -114,7 +108,7 @@ public:
         if (!folder && (!S_ISREG(st.st_mode) || (st.st_mode & 0111))) return false;
         // A desktop entry is a launcher: opening it may start the program it names.
         if (!folder && path.EndsWith(u".desktop", true)) return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
     }
 
     void Beep() override {
@@ -141,7 +135,7 @@ void ShellServices::Install(ShellServices* services) { g_installed.store(service
 bool IsWebAddress(const Text& url) {
     Text t = url.Trimmed();
     if (!t.StartsWith(u"http://", true) && !t.StartsWith(u"https://", true)) return false;
-    QUrl u(ToQ(t), QUrl::TolerantMode);
+    QUrl u(ToQString(t), QUrl::TolerantMode);
     if (!u.isValid()) return false;
     QString scheme = u.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
