@@ -1,7 +1,9 @@
 #pragma once
 // Synthetic input for tests: real window-system events sent to a control's
 // window, so they take the same road as the user's. Coordinates are the
-// control's client coordinates; the control's window must exist.
+// control's client coordinates; the control's window must exist. Also the few
+// reaches into the window system that tests of this adapter need, so that no
+// test includes the toolkit itself.
 
 #include "platform/core/Text.h"
 
