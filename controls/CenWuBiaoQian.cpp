@@ -76,20 +76,13 @@ int CenWuBiaoQian::OnShown() {
 
 int CenWuBiaoQian::OnSurfaceLeftButtonDown(ObjectBase* source, int x, int y) {
     if (source != &DrawingSurface && source != &DisplaySurface) return 0;
-    EventArgs args;
-    args.Arg1 = x;
-    args.Arg2 = y;
-    Pressed.Fire(this, args);
+    FireMouse(Pressed, x, y, 0);  // the key flags are not passed on
     return 0;
 }
 
 int CenWuBiaoQian::OnSurfaceMouseMove(ObjectBase* source, int x, int y, int flags) {
     if (source != &DisplaySurface) return 0;
-    EventArgs args;
-    args.Arg1 = x;
-    args.Arg2 = y;
-    args.Arg3 = flags;
-    MouseMoved.Fire(this, args);
+    FireMouse(MouseMoved, x, y, flags);
     return 0;
 }
 

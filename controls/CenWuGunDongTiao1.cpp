@@ -262,13 +262,7 @@ void CenWuGunDongTiao1::HandleLeftPress(int x, int y, int flags) {
     RaiseLeftButtonDown(x, y, flags);
 }
 
-int CenWuGunDongTiao1::RaiseLeftButtonDown(int x, int y, int flags) {
-    EventArgs args;
-    args.Arg1 = x;
-    args.Arg2 = y;
-    args.Arg3 = flags;
-    return LeftButtonDown.Fire(this, args);
-}
+int CenWuGunDongTiao1::RaiseLeftButtonDown(int x, int y, int flags) { return FireMouse(LeftButtonDown, x, y, flags); }
 
 int CenWuGunDongTiao1::ForwardHoldTimerTick(ObjectBase* source) {
     if (source != &HoldTimer) return 0;
@@ -336,11 +330,7 @@ int CenWuGunDongTiao1::OnWheel(int steps) {
 }
 
 int CenWuGunDongTiao1::RaisePositionChanged(int x, int y, int flags) {
-    EventArgs args;
-    args.Arg1 = x;
-    args.Arg2 = y;
-    args.Arg3 = flags;
-    LeftButtonUp.Fire(this, args);
+    FireMouse(LeftButtonUp, x, y, flags);
     return 0;
 }
 
