@@ -162,7 +162,8 @@ uint32_t CenWuAnNiu1::ResolveColour(const int32_t* list, int v, int kind) const 
 
 void CenWuAnNiu1::Redraw() {
     if (!ready || !autoRedraw || !HasWindow()) return;
-    int v = state;
+    // Owners write state directly; only the four states have colours.
+    int v = std::clamp(static_cast<int>(state), 0, 3);
     if (toggleStyle && checked && (v == 0 || v == 1)) v = 2;
     bool hover = state == 1;
     int cw = canvas.GetClientWidth();
@@ -180,7 +181,7 @@ void CenWuAnNiu1::Redraw() {
     if (!withMark) {
         if (v == 1) MakeHoverImage();
         const BitmapObject* byState[4] = {&normalBitmap, &hoverBitmap, &pressedBitmap, &disabledBitmap};
-        icon = *byState[std::clamp(v, 0, 3)];
+        icon = *byState[v];
         if (icon.GetSize().Width == 0) icon = normalBitmap;
         w = iconDrawWidth ? iconDrawWidth : icon.GetSize().Width;
         if (stretchIcon) {

@@ -26,7 +26,8 @@ ByteBlock GetCachedIconImage(int resourceId, ByteBlock& svg, int width, int heig
 // The PNG image of resource resourceId at width x height (DPI-scaled).
 ByteBlock RenderIconById(int resourceId, int width, int height);
 // Writes the cache file when the buffer changed since it was read or last
-// written; a failed write is tried again by the next call.
+// written; a failed write is tried again by the next call. The main window
+// calls it when it closes (and closes the input box window there itself).
 void SaveIconCacheIfChanged();
 
 // The cache file's path: the settings folder + "/cenwu.svgs".

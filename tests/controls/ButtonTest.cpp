@@ -296,6 +296,24 @@ TEST_F(ButtonFixture, TheIconIsDrawnAtItsSizeInTheMiddle) {
     EXPECT_EQ(Pixel(x + 8, y + 16), 0xECECECu);
 }
 
+TEST_F(ButtonFixture, ContentWiderThanTheButtonStartsAtTheLeftMargin) {
+    button.SetText(u"一段比按钮宽得多的文字，图标仍然从左边距开始");
+    button.svgSources[0] = SolidSvg("#00ff00");
+    button.SetIconSize(16);
+    int y = (kHeight - 16) / 2;
+    EXPECT_EQ(Pixel(5, y + 8), 0x00FF00u);
+    EXPECT_EQ(Pixel(20, y + 8), 0x00FF00u);
+    EXPECT_EQ(Pixel(4, y + 8), 0xECECECu);
+}
+
+TEST_F(ButtonFixture, SettingTheSameCheckedValueDoesNotRedraw) {
+    button.state = 1;  // not drawn yet
+    button.SetChecked(0);
+    EXPECT_EQ(Pixel(3, 3), 0xECECECu);
+    button.SetChecked(1);
+    EXPECT_EQ(Pixel(3, 3), 0xFBF1E5u);
+}
+
 TEST_F(ButtonFixture, SetIconSizeOnlyChangesTheWidthOnceAHeightIsSet) {
     button.iconHeight = 29;
     button.SetIconSize(16);
