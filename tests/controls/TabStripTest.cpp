@@ -22,6 +22,7 @@ struct StripFixture {
 
     explicit StripFixture(int width = 600, bool show = true) {
         form.Move(0, 0, 700, 400);
+        form.SetVisible(show);
         EXPECT_TRUE(form.CreateForm());
         strip.SetTabTitles(u"首页\r\n浏览器|设置|关于");
         auto logger = [this](const char* name, bool answers) {
@@ -40,6 +41,10 @@ struct StripFixture {
         if (show) TestInput::ShowAndActivate(form);
     }
     CenWuAnNiu1& Header(int i) { return *strip.headers.GetAs<CenWuAnNiu1>(i); }
+    void Show() {
+        form.Show();
+        TestInput::ShowAndActivate(form);
+    }
     void Click(int i) {
         TestInput::MouseDown(Header(i).surface, TestInput::Left, 5, 5);
         TestInput::MouseUp(Header(i).surface, TestInput::Left, 5, 5);
@@ -185,7 +190,7 @@ TEST_F(TabStripTest, SelectedPageIsShownUnderTheHeaders) {
     f.strip.pages[0] = &home;
     f.strip.pages[1] = &browser;
     f.strip.hostPages = 1;
-    TestInput::ShowAndActivate(f.form);
+    f.Show();
     ASSERT_TRUE(home.HasWindow());
     EXPECT_FALSE(browser.HasWindow());  // created on its first selection
     EXPECT_EQ(home.GetTop(), 46);
@@ -214,17 +219,19 @@ TEST_F(TabStripTest, ToolTipsFromTemplates) {
 TEST_F(TabStripTest, NarrowStripWrapsOrNarrowsHeaders) {
     {
         StripFixture f(120);
+        // Headers are narrowed to the room left, down to nothing; never moved.
+        EXPECT_EQ(f.Header(1).GetLeft() + f.Header(1).GetWidth(), 120);
         EXPECT_EQ(f.Header(3).GetTop(), 1);
-        EXPECT_LE(f.Header(3).GetLeft() + f.Header(3).GetWidth(), 120);
+        EXPECT_EQ(f.Header(3).GetWidth(), 0);
     }
     {
         StripFixture f(120, false);
         f.strip.wrapRows = 1;
-        TestInput::ShowAndActivate(f.form);
+        f.Show();
         EXPECT_EQ(f.Header(0).GetTop(), 1);
         EXPECT_GT(f.Header(3).GetTop(), 1);
         EXPECT_EQ((f.Header(3).GetTop() - 1) % 46, 0);
-        EXPECT_EQ(f.strip.GetHeight(), f.Header(3).GetTop() + 45 + 1);
+        EXPECT_EQ(f.strip.GetHeight(), f.Header(3).GetTop() + 45);  // the last row and the line
     }
 }
 
