@@ -528,18 +528,10 @@ void CenWuXuanZeGa2::Save(OutputStream& out) const {
 
 void CenWuXuanZeGa2::Load(InputStream& in) {
     if (!in.Good()) return;
-    auto rd = [&in](int32_t& field) {
-        const int32_t v = in.ReadInt32();
-        if (in.Good()) field = v;
-    };
-    auto rdText = [&in](Text& field) {
-        Text v = in.ReadText();
-        if (in.Good()) field = v;
-    };
-    for (int32_t* f : {&currentIndex, &headerHeight, &iconSize, &iconRenderWidth, &iconRenderHeight}) rd(*f);
-    rdText(titlesText);
+    for (int32_t* f : {&currentIndex, &headerHeight, &iconSize, &iconRenderWidth, &iconRenderHeight}) in.ReadInto(*f);
+    in.ReadInto(titlesText);
     int32_t count = 0;
-    rd(count);
+    in.ReadInto(count);
     TextArray templates;
     // Read entry by entry: a forged count costs nothing beyond the stream.
     for (int32_t i = 0; i < count && in.Good(); ++i) {
@@ -550,10 +542,10 @@ void CenWuXuanZeGa2::Load(InputStream& in) {
     tipTemplates = templates;
     for (int32_t* f : {&wrapRows, &reservedValue3, &headerGap, &hostPages, &autoLayout, &lastHeaderAreaHeight,
                        &headerAreaHeight, &showFrame, &headerTransparentColour, &headerHoverBrightness})
-        rd(*f);
-    rdText(headerFontText);
+        in.ReadInto(*f);
+    in.ReadInto(headerFontText);
     for (int32_t* f : {&headerLeftMargin, &headerCentreContent, &fontPointSize, &headerPadding, &tabStyle,
                        &reuseFirstIcon, &repeatFirstTip, &measureTitles, &keepHeaderIcons, &rowFitCount,
                        &leftClickSelects, &rightClickSelects})
-        rd(*f);
+        in.ReadInto(*f);
 }
