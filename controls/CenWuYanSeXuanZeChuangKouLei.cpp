@@ -121,6 +121,10 @@ void CenWuYanSeXuanZeChuangKouLei::CreateComponents() {
     place(StatusLabel, 407, 37, 382, 26, 113);
     caption(EslLabel, u"ESL：", 186, 37, 51, 114, u"点击粘贴ESL (128,240,120)，右击则复制。");
     caption(HexLabel, u"16进制：", 6, 5, 70, 115, u"点击粘贴16进制颜色值，右击则复制。");
+    SaturationSlider.SmallStep = 10;
+    SaturationSlider.Maximum = 241;
+    SaturationSlider.Position = 1;
+    place(SaturationSlider, 407, 8, 382, 19, 116);
     place(NoteTimer, 672, 218, 21, 21, 117);
     OverlaySurface.SetBufferMode(1);
     OverlaySurface.SetVisible(false);
@@ -189,6 +193,10 @@ void CenWuYanSeXuanZeChuangKouLei::BindEvents() {
     }, 0, owner);
     GridSurface.RightButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
         OnGridMouse(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+        return 0;
+    }, 0, owner);
+    SaturationSlider.PositionChanged.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
+        OnSaturationChanged(static_cast<int>(a.Arg1));
         return 0;
     }, 0, owner);
     NoteTimer.Tick.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
@@ -360,6 +368,7 @@ void CenWuYanSeXuanZeChuangKouLei::OnResize() {
     BackSurface.Move(BackSurface.GetLeft(), BackSurface.GetTop(), w - 2 * gridLeft, h - gridTop - gridLeft);
     GridSurface.Move(gridLeft, gridTop, BackSurface.GetClientWidth(), BackSurface.GetClientHeight());
     StatusLabel.SetWidth(gridLeft + GridSurface.GetWidth() - Gap / 2 - StatusLabel.GetLeft());
+    SaturationSlider.SetWidth(StatusLabel.GetWidth());
     OverlaySurface.Move(0, 0, w, h);
     OverlaySurface.SetHollowBrush();
     OverlaySurface.DrawRect(0, 0, w, h);
@@ -480,7 +489,8 @@ void CenWuYanSeXuanZeChuangKouLei::OnGridMouse(int x, int y) {
 }
 
 void CenWuYanSeXuanZeChuangKouLei::OnSaturationChanged(int position) {
-    if (CurrentTriple.Count() != 3) return;
+    // The bar's first report of its starting place is no change.
+    if (CurrentTriple.Count() != 3 || 241 - position == Saturation) return;
     Saturation = 241 - position;
     CurrentTriple[1] = 241 - position;
     ShowColour(CurrentTriple, kFromTriple, GroupNone);

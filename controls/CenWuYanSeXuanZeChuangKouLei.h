@@ -6,6 +6,7 @@
 // beside its owner, runs a nested loop until the window is gone and returns
 // the confirmed colour, or -1 when the picker lost activation first.
 
+#include "controls/CenWuGunDongTiao1.h"
 #include "platform/core/Arrays.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/LabelControl.h"
@@ -55,7 +56,8 @@ public:
     void OnCopyNumber(EditControl& field);
     // Right release on the grid at (x, y): pins, re-pins or unpins the values.
     void OnGridMouse(int x, int y);
-    // The saturation slider moved to position (1..241).
+    // The saturation slider moved to position (1..241); a position that gives
+    // the saturation already in use changes nothing.
     void OnSaturationChanged(int position);
     // The colour of the decimal field becomes the result and the window goes.
     void ConfirmFromDecimalField();
@@ -81,6 +83,8 @@ public:
     LabelControl StatusLabel;
     LabelControl EslLabel;
     LabelControl HexLabel;
+    // Horizontal, positions 1 (saturation 240) to 241 (saturation 0).
+    CenWuGunDongTiao1 SaturationSlider;
     TimerControl NoteTimer;
     PainterControl OverlaySurface;
     int32_t HoveredRow = -1, HoveredColumn = -1;

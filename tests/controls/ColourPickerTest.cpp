@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(ColourPickerPlacementTest, BesideTheOwnerInsideItsScreen) {
@@ -82,6 +84,7 @@ TEST_F(ColourPickerTest, LayoutAtDesignSize) {
     EXPECT_EQ(picker.GridSurface.GetClientWidth(), 785);
     EXPECT_EQ(picker.GridSurface.GetClientHeight(), 416);
     EXPECT_EQ(picker.StatusLabel.GetWidth(), 383);
+    EXPECT_EQ(picker.SaturationSlider.GetWidth(), 383);
     EXPECT_EQ(picker.CurrentTriple, (IntArray{0, 0, 0}));
 }
 
@@ -208,8 +211,11 @@ TEST_F(ColourPickerTest, HoverFillsFieldsCtrlFreezesThemAndRightClickPins) {
 TEST_F(ColourPickerTest, SaturationRedrawsAndDropsTheCachedGrid) {
     int64_t key = (picker.GetWidth() & 0xFFFF) | (static_cast<int64_t>(picker.GetHeight() & 0xFFFF) << 16);
     EXPECT_TRUE(ColourGridImageCache().Contains(key));
-    picker.OnSaturationChanged(121);
+    Show(0x0080FF);
+    picker.SaturationSlider.SetPosition(121);
+    TestInput::ProcessEvents();
     EXPECT_EQ(picker.Saturation, 120);
+    EXPECT_EQ(picker.SField.GetText(), Text(u"120"));
     EXPECT_EQ(picker.StatusLabel.GetText(), Text(u"当前颜色 (右击下面色格可钉住数值不动) 饱和度120"));
     EXPECT_EQ(picker.CellColour(0, 14), HslToRgb(0, 120, 115));
     // The picker goes with saturation 120: its grid must not be reused.
@@ -217,7 +223,15 @@ TEST_F(ColourPickerTest, SaturationRedrawsAndDropsTheCachedGrid) {
     EXPECT_FALSE(ColourGridImageCache().Contains(key));
 }
 
-// ShowPopup runs its own loop; the user's actions arrive as queued calls.
+// ShowPopup runs its own loop; the user's actions arrive as queued calls, run
+// once the picker is on the screen.
+void WhenShown(WinControl& window, std::function<void()> action) {
+    TestInput::PostZeroTimer([&window, action] {
+        if (window.IsWindowVisible()) action();
+        else WhenShown(window, action);
+    });
+}
+
 class ColourPickerPopupTest : public ::testing::Test {
 protected:
     ScopedFakeShell shell;
@@ -226,7 +240,7 @@ protected:
 
 TEST_F(ColourPickerPopupTest, EnterConfirmsTheDecimalField) {
     CenWuYanSeXuanZeChuangKouLei picker;
-    TestInput::PostZeroTimer([&] {
+    WhenShown(picker, [&] {
         EXPECT_EQ(picker.HexField.GetText(), Text(u"#FF8000"));
         picker.DecimalField.SetText(u"255");
         TestInput::KeyDown(picker.DecimalField, VK_RETURN);
@@ -237,7 +251,7 @@ TEST_F(ColourPickerPopupTest, EnterConfirmsTheDecimalField) {
 
 TEST_F(ColourPickerPopupTest, ClickOnACellConfirmsItsColour) {
     CenWuYanSeXuanZeChuangKouLei picker;
-    TestInput::PostZeroTimer([&] {
+    WhenShown(picker, [&] {
         TestInput::MouseMove(picker.GridSurface, 30, 20);
         TestInput::MouseDown(picker.GridSurface, TestInput::Left, 30, 20);
         TestInput::MouseUp(picker.GridSurface, TestInput::Left, 30, 20);
@@ -252,7 +266,7 @@ TEST_F(ColourPickerPopupTest, LosingActivationCancels) {
     WinForm other;
     other.Move(0, 0, 100, 100);
     ASSERT_TRUE(other.CreateForm(nullptr));
-    TestInput::PostZeroTimer([&] {
+    WhenShown(picker, [&] {
         picker.DecimalField.SetText(u"255");
         TestInput::ShowAndActivate(other);
     });
