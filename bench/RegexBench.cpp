@@ -11,7 +11,7 @@
 namespace {
 
 std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(CENWU_SHARED_FIXTURES) + "/marketplace-real/" + name, std::ios::binary);
+    std::ifstream in(std::string(CENWU_TEST_DATA) + "/marketplace-real/" + name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

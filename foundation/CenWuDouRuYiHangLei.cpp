@@ -3,6 +3,8 @@
 #include "foundation/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 
+#include <algorithm>
+
 CENWU_IMPLEMENT_CLASS(CenWuDouRuYiHangLei, u"CenWu_MingLingJi.CenWuDouRuYiHangLei")
 
 void CenWuDouRuYiHangLei::Begin(const Text& separator) {
@@ -106,4 +108,22 @@ void CenWuDouRuYiHangLei::Load(InputStream& in) {
     LineEnd = in.ReadInt32();
     LastMatch = in.ReadInt32();
     SpareText = in.ReadText();
+    // Checked after a short read too: what was read must still fit.
+    if (!FitsItsText()) {
+        in.SetStatus(StreamShortRead);
+        Reset();
+    }
+}
+
+bool CenWuDouRuYiHangLei::FitsItsText() const {
+    const int64_t length = SourceText.Length();
+    int64_t longest = Separator.Length();
+    for (const Text& s : SeparatorList) longest = std::max<int64_t>(longest, s.Length());
+    // Each read line moves the position past the line and its separator, so the
+    // reading loop ends only when the last index lies inside the text and the
+    // separator length is one a separator can have.
+    if (LastIndex < -1 || LastIndex > length - 1) return false;
+    if (SeparatorLength < 0 || SeparatorLength > longest) return false;
+    if (SeparatorLength == 0 && !Separator.IsEmpty()) return false;
+    return Position >= 0 && Position <= length + SeparatorLength;
 }

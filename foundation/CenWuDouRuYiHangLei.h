@@ -22,13 +22,16 @@ public:
     // when given, receives the separator that ended the line (empty at the end).
     void ReadLine(Text& line, Text* found = nullptr);
 
+    // A loaded state whose position, last index or separator length does not
+    // fit its text (the reading loop could overflow or never end) is a damaged
+    // stream: status -3 and the object reset.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
     int32_t Position = 0;          // first code unit of the next line
     Text SourceText;               // the text being read
     Text Separator;                // chosen by Begin
-    int32_t LastIndex = 0;         // text length - 1
+    int32_t LastIndex = -1;        // text length - 1
     int32_t SeparatorLength = 0;   // length of the separator that ended the last line
     TextArray SeparatorList;       // alternatives for list mode
     int32_t ListMode = 0;          // non-zero: a line ends at the nearest listed separator
@@ -40,4 +43,7 @@ protected:
     void CopyFrom(const CenWuDouRuYiHangLei& o);
     // The separator list is compared by identity, so only the object itself is equal.
     bool SameAs(const CenWuDouRuYiHangLei& o) const;
+
+private:
+    bool FitsItsText() const;
 };

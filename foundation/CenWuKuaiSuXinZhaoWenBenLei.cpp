@@ -61,7 +61,8 @@ int CenWuKuaiSuXinZhaoWenBenLei::Find(const Text& pattern, int start) const {
     int from = start < 0 ? 0 : start;
     for (;;) {
         int p = FirstAtOrAfter(*lists[0], from);
-        if (p < 0) return -1;
+        // No room left for the pattern (this also keeps p + k inside int).
+        if (p < 0 || p > TextLength - m) return -1;
         bool matched = true;
         for (int k = 1; k < m; ++k) {
             int q = FirstAtOrAfter(*lists[static_cast<size_t>(k)], p + k);
@@ -113,16 +114,35 @@ void CenWuKuaiSuXinZhaoWenBenLei::Load(InputStream& in) {
     in.ReadBytes(SlotTable.data(), kSlotCount * 4);
     PositionLists.clear();
     int32_t count = in.ReadInt32();
-    if (!in.Good()) return;
-    if (count < 0) {
-        in.SetStatus(StreamShortRead);
-        return;
-    }
+    if (in.Good() && (count < 0 || count > kSlotCount + 1)) in.SetStatus(StreamShortRead);
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         IntArray list;
         LoadIntArray(in, list);
         if (in.Good()) PositionLists.push_back(std::move(list));
     }
+    // Checked after a short read too: what was read must still fit.
+    if (!FitsItsText()) {
+        in.SetStatus(StreamShortRead);
+        Reset();
+    }
+}
+
+bool CenWuKuaiSuXinZhaoWenBenLei::FitsItsText() const {
+    // Find takes every list as ascending positions inside the text and every
+    // slot as an index into the lists; anything else makes its steps overflow
+    // or go backwards.
+    if (TextLength < 0 || PositionLists.size() > static_cast<size_t>(kSlotCount) + 1) return false;
+    const auto lists = static_cast<int32_t>(PositionLists.size());
+    for (int32_t slot : SlotTable)
+        if (slot < 0 || (slot > 0 && slot >= lists)) return false;
+    for (const IntArray& list : PositionLists) {
+        int32_t previous = -1;
+        for (int32_t p : list) {
+            if (p <= previous || p >= TextLength) return false;
+            previous = p;
+        }
+    }
+    return true;
 }
 
 void ReplaceAllIndexed(Text& text, const Text& search, const Text& replacement) {

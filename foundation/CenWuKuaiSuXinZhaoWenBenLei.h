@@ -28,6 +28,8 @@ public:
     // Slot of a code unit: 0 when it does not occur, else its list's index.
     int32_t Slot(char16_t c) const { return SlotTable.empty() ? 0 : SlotTable[c]; }
 
+    // Position lists that are not ascending or leave the text, and slots that
+    // name no list, are a damaged stream: status -3 and the object reset.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -45,6 +47,7 @@ protected:
 
 private:
     const IntArray* ListOf(char16_t c) const;
+    bool FitsItsText() const;
 };
 
 // Replaces every occurrence of search in text (ASCII case ignored, left to right,

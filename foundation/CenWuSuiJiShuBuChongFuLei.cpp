@@ -46,4 +46,14 @@ void CenWuSuiJiShuBuChongFuLei::Load(InputStream& in) {
     if (!in.Good()) return;
     LoadIntArray(in, Deck);
     Position = in.ReadInt32();
+    if (!in.Good()) Position = -1;  // what was read of the deck starts a new pass
+    // A deck holds the numbers 1..its length, and the position one of its
+    // indexes (or -1): anything else would be dealt as it stands.
+    bool fits = Position >= -1 && Position < Deck.Count();
+    for (int32_t n : Deck)
+        if (n < 1 || n > Deck.Count()) fits = false;
+    if (!fits) {
+        in.SetStatus(StreamShortRead);
+        Reset();
+    }
 }

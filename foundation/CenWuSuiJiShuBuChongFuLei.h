@@ -17,7 +17,9 @@ public:
     // the deck is empty or used up for this count. 0 when count is below 1.
     int32_t Next(int32_t count);
 
-    // The deck (array stream form), then the position (4 bytes).
+    // The deck (array stream form), then the position (4 bytes). A deck number
+    // outside 1..deck length or a position outside it is a damaged stream:
+    // status -3 and the object reset.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 

@@ -1,9 +1,11 @@
 #include "platform/net/NetAccess.h"
 
 #include "platform/core/Limits.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/WebResponse.h"
 
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,10 +74,7 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-bool IsHttpUrl(const std::string& url) {
-    auto starts = [&](const char* prefix) { return url.size() >= strlen(prefix) && strncasecmp(url.c_str(), prefix, strlen(prefix)) == 0; };
-    return starts("http://") || starts("https://");
-}
+bool IsHttpUrl(const std::string& url) { return HasWebScheme(Text::FromUtf8(url)); }
 
 bool IsIpAddress(const Text& host) {
     if (host.FindChar(u':') >= 0 || host.StartsWith(u"[")) return true;
@@ -84,24 +83,22 @@ bool IsIpAddress(const Text& host) {
     return !host.IsEmpty();
 }
 
-// The last two labels, or three under a generic second level of a country
-// ("example.com.cn"). Close enough for keeping cookies within one site.
-Text RegistrableDomain(const Text& host) {
-    TextArray labels = host.Split(u".", false, true);
-    int n = labels.Count();
-    if (n <= 2) return host;
-    static const char16_t* const kSecondLevels[] = {u"com", u"net", u"org", u"gov", u"edu", u"ac",
-                                                    u"co",  u"mil", u"ne",  u"or",  u"go"};
-    int keep = 2;
-    if (labels[n - 1].Length() == 2)
-        for (const char16_t* s : kSecondLevels)
-            if (labels[n - 2] == s) keep = 3;
-    Text d;
-    for (int i = n - keep; i < n; ++i) {
-        if (!d.IsEmpty()) d += u'.';
-        d += labels[i];
-    }
-    return d;
+// The Public Suffix List: the newer of libpsl's built-in list and the system's
+// copy (the publicsuffix package). Loaded once; read-only use is thread-safe.
+const psl_ctx_t* SuffixList() {
+    static const psl_ctx_t* const list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    return list;
+}
+
+// The registrable domain of a lower-case host ("jd.com" for "item.jd.com",
+// "alice.github.io" for itself); empty when the host is a public suffix.
+std::string RegistrableDomain(const std::string& host) {
+    const psl_ctx_t* list = SuffixList();
+    const char* domain = list ? psl_registrable_domain(list, host.c_str()) : nullptr;
+    return domain ? std::string(domain) : std::string();
 }
 
 }  // namespace
@@ -126,30 +123,21 @@ bool NetAccess::SameAs(const NetAccess& o) const {
 
 Text NetAccess::ProxyFromEnvironment() { return ConstText(kEnvironmentProxy); }
 
-Text NetAccess::HostOfUrl(const Text& url) {
-    int scheme = url.Find(u"://");
-    if (scheme < 0) return {};
-    int start = scheme + 3;
-    int end = url.FindAnyOf(u"/?#", start);
-    Text authority = url.Mid(start, end < 0 ? -1 : end - start);
-    int at = authority.FindLastChar(u'@');
-    if (at >= 0) authority = authority.Mid(at + 1);
-    if (authority.StartsWith(u"[")) {
-        int close = authority.FindChar(u']');
-        return (close < 0 ? authority : authority.Left(close + 1)).ToLowerAscii();
-    }
-    int colon = authority.FindChar(u':');
-    if (colon >= 0) authority = authority.Left(colon);
-    while (authority.EndsWith(u".")) authority = authority.Left(authority.Length() - 1);
-    return authority.ToLowerAscii();
-}
+Text NetAccess::HostOfUrl(const Text& url) { return ::HostOfUrl(url); }
 
 bool NetAccess::SameRegistrableDomain(const Text& hostA, const Text& hostB) {
-    Text a = hostA.ToLowerAscii(), b = hostB.ToLowerAscii();
+    auto normal = [](const Text& host) {
+        Text h = host.ToLowerAscii();
+        while (h.EndsWith(u".")) h = h.Left(h.Length() - 1);
+        return h;
+    };
+    const Text a = normal(hostA), b = normal(hostB);
     if (a.IsEmpty() || b.IsEmpty()) return false;
     if (a == b) return true;
     if (IsIpAddress(a) || IsIpAddress(b)) return false;
-    return RegistrableDomain(a) == RegistrableDomain(b);
+    // A public suffix (com.cn, github.io, bj.cn) is no site: it matches only itself.
+    const std::string domain = RegistrableDomain(a.ToUtf8());
+    return !domain.empty() && domain == RegistrableDomain(b.ToUtf8());
 }
 
 void NetAccess::ClearCookies() {

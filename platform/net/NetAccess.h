@@ -61,9 +61,11 @@ public:
     // Host name of an absolute http(s) address, lower-cased, without port or
     // user info; empty when there is none.
     static Text HostOfUrl(const Text& url);
-    // True when both hosts are equal or share their registrable domain
-    // ("search.example.com" and "item.example.com"; "a.example.com.cn" and
-    // "b.example.com.cn"). IP addresses match only themselves.
+    // True when both hosts are equal or share their registrable domain by the
+    // Public Suffix List ("search.example.com" and "item.example.com";
+    // "a.example.com.cn" and "b.example.com.cn"; not "alice.github.io" and
+    // "bob.github.io"). Case and trailing dots do not count. IP addresses and
+    // public suffixes match only themselves.
     static bool SameRegistrableDomain(const Text& hostA, const Text& hostB);
 
 protected:

@@ -234,9 +234,9 @@ TEST(JsonDocument, CopiesAreDeepAndEqualOnlyThemselves) {
 }
 
 TEST(JsonDocument, RealMarketplaceReplies) {
-    const std::string reviews = ReadWholeFile(SharedFixturePath("marketplace-real/reviews-2.js"));
-    const std::string desc = ReadWholeFile(SharedFixturePath("marketplace-real/desc-1.js"));
-    if (reviews.empty() || desc.empty()) GTEST_SKIP() << "shared fixtures not found";
+    const std::string reviews = ReadWholeFile(TestDataPath("marketplace-real/reviews-2.js"));
+    const std::string desc = ReadWholeFile(TestDataPath("marketplace-real/desc-1.js"));
+    ASSERT_FALSE(reviews.empty() || desc.empty());
 
     CenWuJSONLei doc;
     EXPECT_EQ(doc.Load(Text::FromUtf8(reviews)), 2);  // the JSONP wrapper is skipped

@@ -3,9 +3,11 @@
 #include "foundation/CenWuWenBenQuChanZiLei.h"
 
 #include "platform/core/Streams.h"
+#include "tests/support/common/ForgedStreams.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -200,12 +202,13 @@ TEST(IndexedSearch, StreamsTheSlotTableRaw) {
     EXPECT_FALSE(loaded.Equals(index));
     EXPECT_TRUE(index.Equals(index));
 
-    // A table naming lists the stream does not hold finds nothing rather than crashing.
+    // A table naming lists the stream does not hold is a damaged stream.
     ByteBlock cut = out.Block().Mid(0, 8 + 262144);
     cut.Append("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
     MemoryInputStream bad(cut);
     CenWuKuaiSuXinZhaoWenBenLei broken;
     broken.Load(bad);
+    EXPECT_EQ(bad.Status(), -3);
     EXPECT_EQ(broken.Find(u"a", 0), -1);
 }
 
@@ -230,4 +233,195 @@ TEST(TextBuffer, SetTextAndStreamOrder) {
     EXPECT_EQ(loaded.Characters, buffer.Characters);
     EXPECT_EQ(loaded.Length, 2);
     EXPECT_FALSE(loaded.Equals(buffer));
+}
+
+namespace {
+
+// The line reader's stream form with its scalar fields chosen by the test.
+ByteBlock LineReaderStream(int32_t position, const Text& text, const Text& separator, int32_t lastIndex,
+                           int32_t separatorLength) {
+    MemoryOutputStream out;
+    out.WriteInt32(position);
+    out.WriteText(text);
+    out.WriteText(separator);
+    out.WriteInt32(lastIndex);
+    out.WriteInt32(separatorLength);
+    out.WriteInt32(0);  // separator list
+    out.WriteInt32(0);  // list mode
+    out.WriteInt32(0);  // line end
+    out.WriteInt32(0);  // last match
+    out.WriteText(Text());
+    return out.Block();
+}
+
+// Reads lines the documented way; false when the loop does not end within a
+// line per code unit (plus one).
+bool ReadsToTheEnd(CenWuDouRuYiHangLei& reader) {
+    Text line;
+    for (int guard = 0; guard <= reader.SourceText.Length() + 1; ++guard) {
+        if (reader.Position > reader.LastIndex) return true;
+        reader.ReadLine(line);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LineReader, RefusesLoadedStatesThatDoNotFitTheText) {
+    struct Case {
+        const char* what;
+        int32_t position, lastIndex, separatorLength;
+        bool good;
+    };
+    const Case cases[] = {
+        {"as saved after Begin", 0, 4, 1, true},
+        {"at the end", 6, 4, 1, true},
+        {"position INT_MIN", INT32_MIN, 4, 1, false},
+        {"negative position", -1, 4, 1, false},
+        {"position far past the text", 1000, 4, 1, false},
+        {"separator length INT_MAX", 0, 4, INT32_MAX, false},
+        {"separator length 0", 0, 4, 0, false},
+        {"separator length -1", 0, 4, -1, false},
+        {"separator longer than any", 0, 4, 2, false},
+        {"last index beyond the text", 0, 5, 1, false},
+        {"last index INT_MAX", 0, INT32_MAX, 1, false},
+        {"last index below -1", 0, -2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteBlock bytes = LineReaderStream(c.position, u"ab\ncd", u"\n", c.lastIndex, c.separatorLength);
+        MemoryInputStream in(bytes);
+        CenWuDouRuYiHangLei reader;
+        reader.Load(in);
+        if (c.good) {
+            EXPECT_TRUE(in.Good());
+            EXPECT_TRUE(ReadsToTheEnd(reader));
+        } else {
+            EXPECT_EQ(in.Status(), -3);
+            EXPECT_TRUE(reader.SourceText.IsEmpty());  // reset
+            EXPECT_EQ(reader.Position, 0);
+            EXPECT_EQ(reader.LastIndex, -1);
+            EXPECT_TRUE(ReadsToTheEnd(reader));
+        }
+    }
+
+    // A reader that was never begun streams and loads as it is, and reads nothing.
+    CenWuDouRuYiHangLei fresh;
+    MemoryOutputStream out;
+    fresh.Save(out);
+    MemoryInputStream in(out.Block());
+    CenWuDouRuYiHangLei loaded;
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(ReadsToTheEnd(loaded));
+}
+
+TEST(LineReader, ForgedStreamsLoadOrAreRefused) {
+    CenWuDouRuYiHangLei sample;
+    sample.SourceText = u"a\r\nbc|d";
+    sample.Begin(Text());
+    sample.SeparatorList.Add(u"|");
+    Text line;
+    sample.ReadLine(line);
+    LoadForgedStreams(sample, [](ObjectBase& object, int status) {
+        CheckLoadedObject(object, status);
+        auto& reader = static_cast<CenWuDouRuYiHangLei&>(object);
+        EXPECT_TRUE(ReadsToTheEnd(reader));
+        reader.ListMode = 1;
+        reader.Position = 0;
+        EXPECT_TRUE(ReadsToTheEnd(reader));
+    });
+}
+
+namespace {
+
+// An indexed search stream over a text of the given length holding one list
+// (slot of 'a' = 1) with the given positions.
+ByteBlock IndexStream(int32_t textLength, const std::vector<int32_t>& positions, int32_t slotOfA = 1,
+                      int32_t listCount = 2) {
+    MemoryOutputStream out;
+    out.WriteInt32(textLength);
+    out.WriteInt32(1);
+    std::vector<int32_t> slots(CenWuKuaiSuXinZhaoWenBenLei::kSlotCount, 0);
+    slots[u'a'] = slotOfA;
+    out.WriteBytes(slots.data(), static_cast<int>(slots.size() * 4));
+    out.WriteInt32(listCount);
+    out.WriteInt32(0);  // list 0: the placeholder
+    for (int32_t k = 1; k < listCount; ++k) {
+        out.WriteInt32(static_cast<int32_t>(positions.size()));
+        for (int32_t p : positions) out.WriteInt32(p);
+    }
+    return out.Block();
+}
+
+}  // namespace
+
+TEST(IndexedSearch, RefusesLoadedListsThatDoNotFitTheText) {
+    struct Case {
+        const char* what;
+        int32_t textLength;
+        std::vector<int32_t> positions;
+        int32_t slotOfA, listCount;
+        bool good;
+    };
+    const Case cases[] = {
+        {"as built over \"a_a\"", 3, {0, 2}, 1, 2, true},
+        {"position INT_MAX", 3, {0, INT32_MAX}, 1, 2, false},
+        {"position at the text length", 3, {0, 3}, 1, 2, false},
+        {"negative position", 3, {-1, 2}, 1, 2, false},
+        {"descending", 3, {2, 0}, 1, 2, false},
+        {"repeated", 3, {2, 2}, 1, 2, false},
+        {"negative text length", -1, {}, 1, 2, false},
+        {"slot past the lists", 3, {0, 2}, 2, 2, false},
+        {"negative slot", 3, {0, 2}, -1, 2, false},
+        {"more lists than code units", 3, {}, 1, CenWuKuaiSuXinZhaoWenBenLei::kSlotCount + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteBlock bytes = IndexStream(c.textLength, c.positions, c.slotOfA, c.listCount);
+        MemoryInputStream in(bytes);
+        CenWuKuaiSuXinZhaoWenBenLei index;
+        index.Load(in);
+        if (c.good) {
+            EXPECT_TRUE(in.Good());
+            EXPECT_EQ(index.Find(u"a", 1), 2);
+        } else {
+            EXPECT_EQ(in.Status(), -3);
+            EXPECT_TRUE(index.PositionLists.empty());  // reset
+            EXPECT_EQ(index.TextLength, 0);
+        }
+        EXPECT_EQ(index.Find(u"aa", 0), -1);
+    }
+
+    // A text length near the limit with a long pattern cannot overflow the search.
+    ByteBlock bytes = IndexStream(INT32_MAX, {INT32_MAX - 2, INT32_MAX - 1});
+    MemoryInputStream in(bytes);
+    CenWuKuaiSuXinZhaoWenBenLei index;
+    index.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(index.Find(u"aa", 0), INT32_MAX - 2);
+    EXPECT_EQ(index.Find(u"aaa", 0), -1);
+}
+
+TEST(IndexedSearch, ForgedStreamsLoadOrAreRefused) {
+    CenWuKuaiSuXinZhaoWenBenLei sample;
+    sample.Build(u"abAb");
+    // The fields before and after the slot table, and the slots of the letters used.
+    std::vector<int> offsets;
+    for (int i = 0; i < 8; ++i) offsets.push_back(i);
+    for (char16_t c : {u'a', u'b', u'c'})
+        for (int i = 0; i < 4; ++i) offsets.push_back(8 + c * 4 + i);
+    for (int i = 8 + 262144; i < 8 + 262144 + 4 + 3 * 4 + 2 * 4 + 2 * 4; ++i) offsets.push_back(i);
+    LoadForgedStreams(
+        sample,
+        [](ObjectBase& object, int status) {
+            CheckLoadedObject(object, status);
+            auto& index = static_cast<CenWuKuaiSuXinZhaoWenBenLei&>(object);
+            for (const char16_t* pattern : {u"a", u"ab", u"bab", u"abab"}) {
+                int at = index.Find(pattern, 0);
+                EXPECT_GE(at, -1);
+                EXPECT_LT(at, index.TextLength);
+            }
+        },
+        offsets);
 }

@@ -5,12 +5,14 @@
 #include "platform/core/Streams.h"
 #include "platform/os/FakeClock.h"
 #include "platform/os/Random.h"
+#include "tests/support/common/ForgedStreams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <climits>
 #include <set>
 
 namespace {
@@ -199,4 +201,59 @@ TEST(TimeMeasurement, RecordsTheStartTick) {
     MemoryInputStream in(out.Block());
     loaded.Load(in);
     EXPECT_EQ(loaded.StartTick, 5250u);
+}
+
+TEST(NoRepeatDeck, RefusesLoadedNumbersOutsideTheDeck) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> deck;
+        int32_t position;
+        bool good;
+    };
+    const Case cases[] = {
+        {"a pass of three", {2, 3, 1}, 0, true},
+        {"nothing dealt yet", {2, 3, 1}, -1, true},
+        {"used up", {2, 3, 1}, 2, true},
+        {"empty", {}, -1, true},
+        {"a negative number", {2, -256, 1}, 0, false},
+        {"zero", {0, 1, 2}, 0, false},
+        {"a number past the count", {2, 4, 1}, 0, false},
+        {"INT_MAX", {INT32_MAX, 1, 2}, 0, false},
+        {"position past the deck", {2, 3, 1}, 3, false},
+        {"position below -1", {2, 3, 1}, -2, false},
+        {"position INT_MIN", {2, 3, 1}, INT32_MIN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryOutputStream out;
+        out.WriteInt32(static_cast<int32_t>(c.deck.size()));
+        for (int32_t n : c.deck) out.WriteInt32(n);
+        out.WriteInt32(c.position);
+        MemoryInputStream in(out.Block());
+        CenWuSuiJiShuBuChongFuLei deck;
+        deck.Load(in);
+        EXPECT_EQ(in.Status(), c.good ? 0 : -3);
+        if (!c.good) {
+            EXPECT_TRUE(deck.Deck.IsEmpty());  // reset
+            EXPECT_EQ(deck.Position, -1);
+        }
+        for (int i = 0; i < 4; ++i) {
+            int32_t v = deck.Next(3);
+            EXPECT_TRUE(v >= 1 && v <= 3) << v;
+        }
+    }
+}
+
+TEST(NoRepeatDeck, ForgedStreamsLoadOrAreRefused) {
+    CenWuSuiJiShuBuChongFuLei sample;
+    sample.Next(4);
+    LoadForgedStreams(sample, [](ObjectBase& object, int status) {
+        CheckLoadedObject(object, status);
+        auto& deck = static_cast<CenWuSuiJiShuBuChongFuLei&>(object);
+        const int32_t count = deck.Deck.IsEmpty() ? 4 : deck.Deck.Count();
+        for (int i = 0; i < 5; ++i) {
+            int32_t v = deck.Next(count);
+            EXPECT_TRUE(v >= 1 && v <= count) << v;
+        }
+    });
 }

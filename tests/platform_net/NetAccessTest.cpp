@@ -212,15 +212,38 @@ TEST_F(NetAccessTest, ProxyCredentialsAreSent) {
 
 TEST(NetAccessSites, RegistrableDomains) {
     struct Case { const char16_t* a; const char16_t* b; bool same; } cases[] = {
+        // subdomains of one site
         {u"search.jd.com", u"item.jd.com", true},
         {u"jd.com", u"club.jd.com", true},
-        {u"JD.com", u"jd.COM", true},
+        {u"a.b.c.jd.com", u"jd.com", true},
         {u"jd.com", u"notjd.com", false},
+        {u"jd.com", u"jd.hk", false},
+        // upper case and trailing dots
+        {u"JD.com", u"jd.COM", true},
+        {u"ITEM.JD.COM", u"search.jd.com", true},
+        {u"item.jd.com.", u"search.jd.com", true},
+        {u"jd.com..", u"jd.com", true},
+        // second-level public suffixes
         {u"a.example.com.cn", u"b.example.com.cn", true},
         {u"example.com.cn", u"other.com.cn", false},
+        {u"com.cn", u"a.com.cn", false},
+        {u"com.cn", u"COM.CN.", true},
+        {u"a.bj.cn", u"b.bj.cn", false},
+        {u"x.a.bj.cn", u"a.bj.cn", true},
+        // private suffixes: every user is a site of its own
+        {u"alice.github.io", u"mallory.github.io", false},
+        {u"www.alice.github.io", u"alice.github.io", true},
+        {u"github.io", u"alice.github.io", false},
+        // IP addresses match only themselves
         {u"127.0.0.1", u"127.0.0.1", true},
+        {u"127.0.0.1", u"127.0.0.2", false},
         {u"127.0.0.1", u"0.0.1", false},
+        {u"10.0.0.1", u"1.0.0.1", false},
         {u"localhost", u"127.0.0.1", false},
+        {u"[::1]", u"[::1]", true},
+        {u"[::1]", u"[::2]", false},
+        {u"[2001:db8::1]", u"[2001:DB8::1]", true},
+        {u"[2001:db8::1]", u"[2001:db8::2]", false},
         {u"", u"", false},
     };
     for (const auto& c : cases)

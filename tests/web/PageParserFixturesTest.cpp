@@ -114,7 +114,7 @@ TEST(PageParserFixtures, HandWrittenSearchResultsPage) {
 }
 
 TEST(PageParserFixtures, RealSearchResultsPage) {
-    const SearchPage page = ReadSearchPage(LoadPage(SharedFixturePath("marketplace-real/search-1.html")));
+    const SearchPage page = ReadSearchPage(LoadPage(TestDataPath("marketplace-real/search-1.html")));
     EXPECT_EQ(page.pageLimit, 2);
     struct Expected {
         const char* sku;
@@ -147,7 +147,7 @@ TEST(PageParserFixtures, RealSearchResultsPage) {
 }
 
 TEST(PageParserFixtures, RealProductPageParameters) {
-    const std::vector<std::string> items = ParameterItems(LoadPage(SharedFixturePath("marketplace-real/item-1.html")));
+    const std::vector<std::string> items = ParameterItems(LoadPage(TestDataPath("marketplace-real/item-1.html")));
     ASSERT_EQ(items.size(), 16u);
     EXPECT_EQ(items[0].rfind("<li class='fore0'>", 0), 0u);
     EXPECT_NE(items[0].find("分辨率：1280×720（HD）"), std::string::npos);

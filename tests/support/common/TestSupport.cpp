@@ -26,8 +26,6 @@ TempDir::~TempDir() {
 
 std::string TestDataPath(const std::string& name) { return std::string(CENWU_TEST_DATA) + "/" + name; }
 
-std::string SharedFixturePath(const std::string& name) { return std::string(CENWU_SHARED_FIXTURES) + "/" + name; }
-
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};

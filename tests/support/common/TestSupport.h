@@ -20,8 +20,6 @@ private:
 
 // Path of a file in tests/data.
 std::string TestDataPath(const std::string& name);
-// Path of a file in the shared fixtures folder (../shared/fixtures).
-std::string SharedFixturePath(const std::string& name);
 // Whole file as bytes ("" when unreadable); writes a file (false on failure).
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
