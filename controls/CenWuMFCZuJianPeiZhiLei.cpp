@@ -1,6 +1,8 @@
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
+#include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/WindowHelpers.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
@@ -133,6 +135,25 @@ Text CenWuMFCZuJianPeiZhiLei::SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, con
     Text key = MakeKey(box, u"岑雾超级编辑框", name, box.GetName());
     if (SaveMode) SetFileText(key, box.GetText());
     else box.SetText(GetFileText(key, box.GetText()));
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncCheckBox(CenWuXuanZhongKuang1& box, const Text& name) {
+    Text key = MakeKey(box, u"岑雾选中框", name, box.GetCaption());
+    const bool checked = box.checked != 0;
+    if (SaveMode) SetBool(key, checked);
+    else if (GetBool(key, checked) != checked) box.SetChecked(checked ? 0 : 1);
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncButton(CenWuAnNiu1& button, const Text& name, bool inSideFile) {
+    Text key = MakeKey(button, u"岑雾按钮", name, button.GetCaption());
+    if (SaveMode) {
+        if (inSideFile) SetFileText(key, button.GetName());
+        else SetText(key, button.GetName());
+    } else {
+        button.SetName(inSideFile ? GetFileText(key, button.GetName()) : GetText(key, button.GetName()));
+    }
     return key;
 }
 

@@ -19,7 +19,9 @@
 #include <map>
 #include <memory>
 
+class CenWuAnNiu1;
 class CenWuChaoJiBianJiKuang1;
+class CenWuXuanZhongKuang1;
 class EditControl;
 class WinControl;
 
@@ -46,6 +48,14 @@ public:
     // A super edit box's whole text in the side file of "岑雾超级编辑框" + name
     // (empty: the component name), line breaks as CR LF.
     Text SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, const Text& name = Text());
+    // A check box's checked value as "真"/"假" under "岑雾选中框" + name (empty:
+    // the caption). Restore sets it, and redraws, only when it differs; no
+    // event is raised.
+    Text SyncCheckBox(CenWuXuanZhongKuang1& box, const Text& name = Text());
+    // A button's name text (where the application keeps the button's data)
+    // under "岑雾按钮" + name (empty: the caption), in the key's side file when
+    // inSideFile, else as a section entry. Restore redraws nothing.
+    Text SyncButton(CenWuAnNiu1& button, const Text& name = Text(), bool inSideFile = false);
 
     // The DPI text of window keys: the process's DPI scale as "%.15G" ("1",
     // "1.25"), "0" when its magnitude is at most 0.000001.

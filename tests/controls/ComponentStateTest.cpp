@@ -1,7 +1,9 @@
 // Saving and restoring component states through the settings set.
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
+#include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuXuanZhongKuang1.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/EditControl.h"
@@ -120,6 +122,35 @@ std::vector<KindCase> Kinds() {
              return c.SyncSuperEditBox(static_cast<CenWuChaoJiBianJiKuang1&>(w));
          },
          [](const WinControl& w) { return w.GetText(); }},
+        {"check box",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto c = std::make_unique<CenWuXuanZhongKuang1>();
+             c->SetText(u"只看有货");
+             c->checked = v;
+             return c;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncCheckBox(static_cast<CenWuXuanZhongKuang1&>(w)); },
+         [](const WinControl& w) { return Text::FromInt(static_cast<const CenWuAnNiu1&>(w).checked); }},
+        {"button",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto b = std::make_unique<CenWuAnNiu1>();
+             b->SetText(u"排除店铺");
+             b->SetName(v ? u"店铺一\r\n店铺二" : u"");
+             return b;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncButton(static_cast<CenWuAnNiu1&>(w)); },
+         [](const WinControl& w) { return w.GetName(); }},
+        {"button in a side file",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto b = std::make_unique<CenWuAnNiu1>();
+             b->SetText(u"关键词列表");
+             b->SetName(v ? u"第一行\r\n第二行\r\n" : u"旧");
+             return b;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) {
+             return c.SyncButton(static_cast<CenWuAnNiu1&>(w), Text(), true);
+         },
+         [](const WinControl& w) { return w.GetName(); }},
     };
 }
 
@@ -163,6 +194,36 @@ TEST_F(ComponentState, KeysAreTypeWordAndName) {
     EXPECT_EQ(config.GetText(u"窗口位置<DPI1>主窗口", u""), Text(u"10,10,300,200,0"));
     // The super edit box's text is in a side file, not in the section.
     EXPECT_EQ(config.FindValue(u"主界面", u"岑雾超级编辑框关键词"), nullptr);
+}
+
+TEST_F(ComponentState, CheckBoxesAndButtonsRestoreWithoutEvents) {
+    CenWuXuanZhongKuang1 box;
+    box.SetText(u"只看有货");
+    CenWuAnNiu1 button;
+    button.SetText(u"排除店铺");
+    button.SetName(u"店铺一\r\n店铺二");
+    int events = 0;
+    auto count = [&events](ObjectBase*, intptr_t, EventArgs&) { return ++events, 0; };
+    for (EventConnection* e : {&box.Click, &box.CheckedChanging, &button.Click, &button.CheckedChanging})
+        e->Bind(count);
+    config.SaveMode = 1;
+    EXPECT_EQ(config.SyncCheckBox(box), Text(u"岑雾选中框只看有货"));
+    EXPECT_EQ(config.GetValue(u"主界面", u"岑雾选中框只看有货", u""), Text(u"假"));
+    EXPECT_EQ(config.SyncButton(button), Text(u"岑雾按钮排除店铺"));
+    EXPECT_EQ(config.GetValue(u"主界面", u"岑雾按钮排除店铺", u""), Text(u"店铺一\x1E店铺二"));
+    EXPECT_EQ(config.SyncButton(button, u"列表", true), Text(u"岑雾按钮列表"));
+    EXPECT_EQ(config.FindValue(u"主界面", u"岑雾按钮列表"), nullptr);  // in its side file
+
+    config.SetBool(u"岑雾选中框只看有货", true);
+    config.SaveMode = 0;
+    config.SyncCheckBox(box);
+    EXPECT_EQ(box.checked, 1);
+    config.SyncCheckBox(box);  // equal: left alone
+    EXPECT_EQ(box.checked, 1);
+    button.SetName(Text());
+    config.SyncButton(button, u"列表", true);
+    EXPECT_EQ(button.GetName(), Text(u"店铺一\r\n店铺二"));
+    EXPECT_EQ(events, 0);
 }
 
 TEST_F(ComponentState, SuperEditBoxSideFileKeepsItsCrLfBytes) {
