@@ -2,6 +2,7 @@
 
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/WindowHelpers.h"
 #include "platform/core/Arrays.h"
@@ -154,6 +155,13 @@ Text CenWuMFCZuJianPeiZhiLei::SyncButton(CenWuAnNiu1& button, const Text& name, 
     } else {
         button.SetName(inSideFile ? GetFileText(key, button.GetName()) : GetText(key, button.GetName()));
     }
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncTabStrip(CenWuXuanZeGa2& strip, const Text& name) {
+    Text key = MakeKey(strip, u"岑雾选择夹", name, strip.GetName());
+    if (SaveMode) SetInt(key, strip.GetCurrentIndex());
+    else if (FindValue(CurrentSection, key)) strip.SelectTab(GetInt(key, 0));
     return key;
 }
 

@@ -21,6 +21,7 @@
 
 class CenWuAnNiu1;
 class CenWuChaoJiBianJiKuang1;
+class CenWuXuanZeGa2;
 class CenWuXuanZhongKuang1;
 class EditControl;
 class WinControl;
@@ -56,6 +57,11 @@ public:
     // under "岑雾按钮" + name (empty: the caption), in the key's side file when
     // inSideFile, else as a section entry. Restore redraws nothing.
     Text SyncButton(CenWuAnNiu1& button, const Text& name = Text(), bool inSideFile = false);
+    // A tab strip's selected tab (-1 for none) under "岑雾选择夹" + name (empty:
+    // the component name). Restore selects the stored tab; with nothing stored
+    // the strip is left alone (its headers may not exist yet, and its own
+    // selection must not be read as none).
+    Text SyncTabStrip(CenWuXuanZeGa2& strip, const Text& name = Text());
 
     // The DPI text of window keys: the process's DPI scale as "%.15G" ("1",
     // "1.25"), "0" when its magnitude is at most 0.000001.

@@ -3,6 +3,7 @@
 
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
@@ -140,6 +141,18 @@ std::vector<KindCase> Kinds() {
          },
          [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncButton(static_cast<CenWuAnNiu1&>(w)); },
          [](const WinControl& w) { return w.GetName(); }},
+        {"tab strip",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto t = std::make_unique<CenWuXuanZeGa2>();
+             t->SetName(u"选择夹");
+             t->SetTabTitles(u"关键词|浏览器|设置");
+             t->Move(0, 0, 300, 200);
+             t->Create(nullptr);
+             t->SelectTab(v ? 2 : 0);
+             return t;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncTabStrip(static_cast<CenWuXuanZeGa2&>(w)); },
+         [](const WinControl& w) { return Text::FromInt(static_cast<const CenWuXuanZeGa2&>(w).GetCurrentIndex()); }},
         {"button in a side file",
          [](int v) -> std::unique_ptr<WinControl> {
              auto b = std::make_unique<CenWuAnNiu1>();
@@ -224,6 +237,27 @@ TEST_F(ComponentState, CheckBoxesAndButtonsRestoreWithoutEvents) {
     config.SyncButton(button, u"列表", true);
     EXPECT_EQ(button.GetName(), Text(u"店铺一\r\n店铺二"));
     EXPECT_EQ(events, 0);
+}
+
+TEST_F(ComponentState, TabStripKeysAndIndexes) {
+    CenWuXuanZeGa2 strip;
+    strip.SetName(u"选择夹");
+    strip.SetTabTitles(u"甲|乙");
+    strip.Move(0, 0, 300, 200);
+    ASSERT_TRUE(strip.Create(nullptr));
+    config.SaveMode = 1;
+    strip.SelectTab(7);  // beyond the last tab: stored as none
+    EXPECT_EQ(config.SyncTabStrip(strip), Text(u"岑雾选择夹选择夹"));
+    EXPECT_EQ(config.GetInt(u"岑雾选择夹选择夹", 99), -1);
+    config.SaveMode = 0;
+    strip.SelectTab(1);
+    config.SyncTabStrip(strip);
+    EXPECT_EQ(strip.GetCurrentIndex(), -1);
+    // Nothing stored: a strip whose headers are not built yet keeps its tab.
+    CenWuXuanZeGa2 early;
+    early.SelectTab(1);
+    config.SyncTabStrip(early, u"别处");
+    EXPECT_EQ(early.currentIndex, 1);
 }
 
 TEST_F(ComponentState, SuperEditBoxSideFileKeepsItsCrLfBytes) {
