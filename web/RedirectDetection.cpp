@@ -1,13 +1,13 @@
 #include "web/RedirectDetection.h"
 
 #include "foundation/CenWuZhengZeBiaoDaShiLei.h"
-#include "foundation/FilePaths.h"
 #include "foundation/GlobalObjects.h"
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "web/CenWuWangYeJieXiLei.h"
 #include "web/TagAttributes.h"
 #include "web/UrlEncoding.h"
+#include "platform/core/WebAddress.h"
 
 #include <algorithm>
 
@@ -16,24 +16,6 @@ namespace {
 // Deletes each occurrence of what, the scan going on where the deleted text began.
 void DeleteEach(Text& text, const Text& what) {
     for (int at = text.Find(what); at >= 0; at = text.Find(what, at)) text.Remove(at, what.Length());
-}
-
-bool IsHttpAddress(const Text& address) {
-    return address.StartsWith(u"http://", true) || address.StartsWith(u"https://", true);
-}
-
-// True when the link starts with a scheme ("name:") other than http or https.
-bool NamesOtherScheme(const Text& link) {
-    int i = 0;
-    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    while (i < link.Length()) {
-        const char16_t c = link.At(i);
-        if (!(letter(c) || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')))) break;
-        ++i;
-    }
-    if (i == 0 || i >= link.Length() || link.At(i) != u':') return false;
-    const Text scheme = link.Left(i).ToLowerAscii();
-    return scheme != u"http" && scheme != u"https";
 }
 
 bool StartsAt(std::u16string_view text, size_t at, std::u16string_view what) {
@@ -59,9 +41,10 @@ bool TagAt(std::u16string_view text, size_t at, std::u16string_view name) {
 Text WebTargetOrNothing(const Text& base, Text target) {
     // "javascript:...", "file:/..." and other schemes are no redirect, not a
     // relative path on the page's host.
-    if (NamesOtherScheme(target.Trimmed())) return {};
+    const Text scheme = LinkScheme(target.Trimmed());
+    if (!scheme.IsEmpty() && scheme != u"http" && scheme != u"https") return {};
     Text resolved = ResolveRelativeUrl(base, target);
-    return (IsHttpAddress(resolved) || !resolved.Contains(u"://")) ? resolved : Text();
+    return (HasWebScheme(resolved) || !resolved.Contains(u"://")) ? resolved : Text();
 }
 
 Text ScriptTarget(const Text& script) {
@@ -161,17 +144,6 @@ Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress) {
     return WebTargetOrNothing(pageAddress, target);
 }
 
-Text UrlHostPart(const Text& address, bool withScheme) {
-    int slashes = address.Find(u"//");
-    int start = slashes < 0 ? 0 : slashes + 2;
-    int end = address.FindChar(u'/', start);
-    if (end < 0) end = address.Length();
-    Text host = address.Mid(start, end - start);
-    int scheme = address.Find(u"://");
-    if (withScheme && scheme >= 0) return address.Left(scheme + 3) + host;
-    return host;
-}
-
 Text ResolveRelativeUrl(const Text& base, Text& link) {
     link = link.Trimmed();
     int hash = link.FindChar(u'#');
@@ -181,21 +153,16 @@ Text ResolveRelativeUrl(const Text& base, Text& link) {
     if (link.Contains(u"://")) return link;
     if (link.StartsWith(u"/")) return UrlHostPart(base, true) + link;
 
-    // A base without a path ("https://h") stands for its root, so that the
-    // folder cut below never falls inside "://".
-    Text folderBase = base;
-    int scheme = base.Find(u"://");
-    if (scheme >= 0 && base.FindChar(u'/', scheme + 3) < 0) folderBase = base + u"/";
-
+    // Folders are cut from the address's path, never from its host or query.
     if (link.StartsWith(u"./")) {
         DeleteEach(link, u"./");
-        return GetFolderPart(folderBase, true) + u"/" + link;
+        return UrlFolder(base) + u"/" + link;
     }
     if (link.StartsWith(u"../")) {
         DeleteEach(link, u"../");
-        Text parent = GetFolderPart(GetFolderPart(folderBase, true), true);
+        Text parent = UrlFolder(UrlFolder(base));
         if (parent.Contains(u"://")) return parent + u"/" + link;
         return EnsureTrailingSlash(UrlHostPart(base, true)) + link;
     }
-    return GetFolderPart(folderBase, true) + u"/" + link;
+    return UrlFolder(base) + u"/" + link;
 }

@@ -21,12 +21,44 @@ void AppendToBlock(void* context, void* data, int size) {
     static_cast<ByteBlock*>(context)->Append(data, static_cast<size_t>(size));
 }
 
+uint32_t Get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Qt reads an uncompressed 32-bit BMP as opaque. Files we write (and Windows'
+// own 32-bit bitmaps) carry alpha in the fourth byte: it is taken back unless
+// every alpha byte is 0, which means an opaque picture.
+QImage WithBmpAlpha(const QImage& img, const ByteBlock& bytes) {
+    const uint8_t* b = bytes.Data();
+    if (bytes.Size() < 54 || b[0] != 'B' || b[1] != 'M' || Get32(b + 14) != 40) return img;
+    if ((b[28] | (b[29] << 8)) != 32 || Get32(b + 30) != 0) return img;
+    int64_t w = static_cast<int32_t>(Get32(b + 18));
+    int64_t h = static_cast<int32_t>(Get32(b + 22));
+    int64_t rows = h < 0 ? -h : h;
+    int64_t offset = Get32(b + 10);
+    if (w != img.width() || rows != img.height() || offset + rows * w * 4 > bytes.Size()) return img;
+    bool anyAlpha = false;
+    for (int64_t i = 0; i < rows * w && !anyAlpha; ++i) anyAlpha = b[offset + i * 4 + 3] != 0;
+    if (!anyAlpha) return img;
+    QImage out = img.convertToFormat(QImage::Format_ARGB32);
+    for (int64_t r = 0; r < rows; ++r) {
+        const uint8_t* src = b + offset + r * w * 4;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(static_cast<int>(h > 0 ? rows - 1 - r : r)));
+        for (int64_t x = 0; x < w; ++x) {
+            line[x] = qRgba(src[x * 4 + 2], src[x * 4 + 1], src[x * 4], src[x * 4 + 3]);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 QImage DecodeImage(const ByteBlock& bytes) {
     if (bytes.IsEmpty()) return QImage();
     QImage img;
     img.loadFromData(bytes.Data(), bytes.Size());
+    if (!img.isNull() && !img.hasAlphaChannel()) img = WithBmpAlpha(img, bytes);
     return img;
 }
 

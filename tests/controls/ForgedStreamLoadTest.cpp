@@ -2,8 +2,11 @@
 // forged counts, positions and lengths must give status -3 or an object that
 // its class operations can still clone, save and load.
 
+#include "controls/CenWuAnNiu1.h"
+#include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/CenWuYiRuYiChuShiJianLei.h"
 #include "controls/CenWuZiTiLei1.h"
+#include "controls/ZengJiangWeiTuLei.h"
 #include "foundation/CenWuDouRuYiHangLei.h"
 #include "foundation/CenWuDuiLieLei.h"
 #include "foundation/CenWuJSONJieDian.h"
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -110,6 +114,12 @@ std::vector<Sample> Samples() {
     font->FaceName = u"微软雅黑";
     add(font);
     add(new CenWuYiRuYiChuShiJianLei);
+    auto* button = new CenWuAnNiu1;
+    button->fontText = u"宋体, 9, 0, 0, 0, 0, 0";
+    button->svgSources[0] = ByteBlock(std::string_view("<svg/>"));
+    add(button);
+    add(new CenWuXuanZhongKuang1);
+    add(new ZengJiangWeiTuLei);
 
     add(new BoxedInt);
     add(new BoxedBool);

@@ -1,8 +1,11 @@
 // Drawing by pixels: GDI's end-point rules, text metrics, bitmaps, copying.
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/PainterControl.h"
+#include "platform/ui/SvgRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -128,6 +131,24 @@ TEST_F(PainterFixture, BmpBytesRoundTrip) {
     BitmapObject back = BitmapObject::FromBytes(bytes);
     EXPECT_EQ(back.GetSize(), (SizeInfo{20, 12}));
     EXPECT_EQ(back.GetPixel(3, 4), Blue);
+}
+
+TEST_F(PainterFixture, ThirtyTwoBitBmpKeepsItsAlpha) {
+    // A transparent picture with one opaque pixel, through 32-bit BMP bytes.
+    ByteBlock svg(std::string_view("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                   "<rect x='1' y='2' width='1' height='1' fill='#0000ff'/></svg>"));
+    BitmapObject picture = BitmapObject::FromBytes(SvgRenderer::RenderToImage(svg, 4, 4, 0, 0));
+    ASSERT_TRUE(picture.HasAlpha());
+    ByteBlock bytes = picture.ToBmpBytes(32);
+    BitmapObject back = BitmapObject::FromBytes(bytes);
+    ASSERT_TRUE(back.HasAlpha());
+    painter.DrawBitmap(back, 0, 0);
+    EXPECT_EQ(painter.GetPixel(1, 2), Blue);
+    EXPECT_EQ(painter.GetPixel(0, 0), White);
+    EXPECT_EQ(painter.GetPixel(3, 3), White);
+    // All alpha bytes 0: an opaque picture, as Windows reads it.
+    for (int i = 54; i < bytes.Size(); i += 4) bytes.Data()[i + 3] = 0;
+    EXPECT_FALSE(BitmapObject::FromBytes(bytes).HasAlpha());
 }
 
 TEST_F(PainterFixture, ImageFollowsTheSizeAndKeepsItsContent) {
