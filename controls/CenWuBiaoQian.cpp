@@ -1,8 +1,7 @@
 #include "controls/CenWuBiaoQian.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
-#include "foundation/DpiRounding.h"
 #include "platform/core/Streams.h"
 
 #include <algorithm>

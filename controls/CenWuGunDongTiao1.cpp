@@ -1,8 +1,7 @@
 #include "controls/CenWuGunDongTiao1.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/WindowHelpers.h"
-#include "foundation/DpiRounding.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/MessagePump.h"

@@ -1,11 +1,9 @@
 #include "controls/CenWuXuanZeGa2.h"
 
-#include "controls/ControlDpi.h"
 #include "controls/TextMetrics.h"
-#include "foundation/DpiRounding.h"
 #include "foundation/TextFunctions.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/WinForm.h"
+#include "platform/os/DpiScale.h"
 
 #include <algorithm>
 

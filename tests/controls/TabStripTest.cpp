@@ -1,8 +1,8 @@
 // The tab strip: headers from titles, selection by click and right click, the
 // asking mode, pages, tool-tips and out-of-range indexes.
 #include "controls/CenWuXuanZeGa2.h"
-#include "controls/ControlDpi.h"
 #include "platform/core/Streams.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 

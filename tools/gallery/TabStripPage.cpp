@@ -4,7 +4,7 @@
 #include "GalleryPage.h"
 
 #include "controls/CenWuXuanZeGa2.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/LabelControl.h"
 #include "platform/ui/WinForm.h"
 
