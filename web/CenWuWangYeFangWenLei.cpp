@@ -6,6 +6,7 @@
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
+#include "platform/os/Charsets.h"
 #include "platform/os/MessagePump.h"
 #include "web/RedirectDetection.h"
 #include "web/UrlEncoding.h"
@@ -50,8 +51,13 @@ void DecodeReply(CenWuWangYeFangWenLei::TransferJob& job) {
     if (job.keepRaw) job.raw = data;
     if (job.selector == -1) return;
     if (job.selector == 0) {
+        // The reply's own word on its charset comes first; without one, or when
+        // it names a charset nobody knows, the bytes are guessed (ending in GBK,
+        // the marketplace's charset).
+        job.charset = HeaderCharset(job.response.HeaderLines);
+        if (!job.charset.IsEmpty() && !IsCharsetKnown(job.charset)) job.charset.Clear();
         int32_t bomLength = 0;
-        job.charset = DetectCharset(data, true, bomLength, Text());
+        if (job.charset.IsEmpty()) job.charset = DetectCharset(data, true, bomLength, Text());
     } else {
         job.charset = CharsetNameByIndex(job.selector);
     }
@@ -154,6 +160,30 @@ void CenWuWangYeFangWenLei::Load(InputStream& in) {
     ThreadTimeout = in.ReadInt32();
     ThreadResponse.Load(in);
     ThreadHeadOnly = in.ReadInt32();
+}
+
+Text HeaderCharset(const TextArray& headerLines) {
+    // Only the last response counts: earlier ones are redirects.
+    Text charset;
+    for (const Text& line : headerLines) {
+        if (line.StartsWith(u"HTTP/", true)) charset.Clear();
+        if (!line.StartsWith(u"Content-Type:", true)) continue;
+        const int at = line.Find(u"charset=", 0, true);
+        if (at < 0) continue;
+        Text value = line.Mid(at + 8);
+        const int end = value.FindAnyOf(u"; ");
+        if (end >= 0) value = value.Left(end);
+        value = value.Replace(u"\"", Text()).Replace(u"'", Text()).Trimmed();
+        // A plain name only: it is handed to the converter.
+        bool plain = !value.IsEmpty() && value.Length() <= 40;
+        for (int i = 0; plain && i < value.Length(); ++i) {
+            const char16_t c = value.At(i);
+            plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                    c == u'_' || c == u'.' || c == u':';
+        }
+        charset = plain ? value : Text();
+    }
+    return charset;
 }
 
 Text CharsetNameByIndex(int32_t index) {
