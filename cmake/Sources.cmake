@@ -1,18 +1,23 @@
-# Each subsystem folder compiles the .cpp files it holds (sub-folders included).
+# Each subsystem folder compiles the .cpp files it holds (sub-folders included,
+# except those named in EXCLUDE, which build a library of their own).
 # Globbing keeps parallel work from fighting over one source list.
 function(cenwu_sources out)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   set(result)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND result ${found})
+  endforeach()
+  foreach(skip IN LISTS ARG_EXCLUDE)
+    list(FILTER result EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${skip}/")
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # A static library for one subsystem, rooted at the project folder for includes.
 function(cenwu_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-  cenwu_sources(srcs ${ARG_DIRS})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  cenwu_sources(srcs ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
   if(NOT srcs)
     set(srcs "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()

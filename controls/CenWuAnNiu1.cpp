@@ -1,6 +1,6 @@
 #include "controls/CenWuAnNiu1.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "controls/TextMetrics.h"
 #include "controls/ZengJiangWeiTuLei.h"

@@ -1,8 +1,7 @@
 #include "controls/CenWuBiaoQian.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
-#include "foundation/DpiRounding.h"
 #include "platform/core/Streams.h"
 
 #include <algorithm>
@@ -178,20 +177,12 @@ void CenWuBiaoQian::Save(OutputStream& out) const {
 
 void CenWuBiaoQian::Load(InputStream& in) {
     if (!in.Good()) return;
-    auto rd = [&in](int32_t& field) {
-        const int32_t v = in.ReadInt32();
-        if (in.Good()) field = v;
-    };
-    auto rdText = [&in](Text& field) {
-        Text v = in.ReadText();
-        if (in.Good()) field = v;
-    };
-    rd(LineStyle);
-    rdText(ToolTip);
-    rd(BarColor);
-    rd(TextColor);
-    rdText(Caption);
-    rd(BarWidth);
-    rdText(FontText);
-    for (int32_t* f : {&Shown, &GuideColor, &LineHeight, &GuideLine, &TopLineToText}) rd(*f);
+    in.ReadInto(LineStyle);
+    in.ReadInto(ToolTip);
+    in.ReadInto(BarColor);
+    in.ReadInto(TextColor);
+    in.ReadInto(Caption);
+    in.ReadInto(BarWidth);
+    in.ReadInto(FontText);
+    for (int32_t* f : {&Shown, &GuideColor, &LineHeight, &GuideLine, &TopLineToText}) in.ReadInto(*f);
 }

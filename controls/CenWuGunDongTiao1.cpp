@@ -1,8 +1,7 @@
 #include "controls/CenWuGunDongTiao1.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/WindowHelpers.h"
-#include "foundation/DpiRounding.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/MessagePump.h"
@@ -387,19 +386,14 @@ void CenWuGunDongTiao1::Save(OutputStream& out) const {
 
 void CenWuGunDongTiao1::Load(InputStream& in) {
     if (!in.Good()) return;
-    auto rd = [&in](int32_t& field) {
-        const int32_t v = in.ReadInt32();
-        if (in.Good()) field = v;
-    };
-    rd(SmallStep);
-    for (int32_t* f : {&Orientation, &Maximum, &Position, &ReportedPosition, &DragPosition}) rd(*f);
-    const double step = in.ReadDouble();
-    if (in.Good()) Step = step;
+    in.ReadInto(SmallStep);
+    for (int32_t* f : {&Orientation, &Maximum, &Position, &ReportedPosition, &DragPosition}) in.ReadInto(*f);
+    in.ReadInto(Step);
     for (int32_t* f : {&Held, &PressCoordinate, &PressPosition, &ThumbLength, &ThumbStart, &Highlight, &Thickness,
                        &Length, &LastCursorCoordinate, &Dragging, &PixelsPerPosition, &ItemCount})
-        rd(*f);
+        in.ReadInto(*f);
     int32_t count = 0;
-    rd(count);
+    in.ReadInto(count);
     std::vector<PaintRequest> queue;
     // Read request by request: a forged count costs nothing beyond the stream.
     for (int32_t i = 0; i < count && in.Good(); ++i) {
@@ -409,5 +403,5 @@ void CenWuGunDongTiao1::Load(InputStream& in) {
     if (!in.Good()) return;
     PaintQueue = std::move(queue);
     in.ReadInt32();  // the busy flag of the saved bar; a loaded bar is not draining
-    rd(PaintingEnabled);
+    in.ReadInto(PaintingEnabled);
 }

@@ -112,24 +112,20 @@ int CenWuYiRuYiChuShiJianLei::OnPollTimer(ObjectBase* source) {
 
 void CenWuYiRuYiChuShiJianLei::Load(InputStream& in) {
     if (!in.Good()) return;
-    auto rd = [&in](int32_t& field) {
-        int32_t v = in.ReadInt32();
-        if (in.Good()) field = v;
-    };
-    rd(EntryX);
-    rd(EntryY);
-    rd(EntryScreenX);
-    rd(EntryScreenY);
+    in.ReadInto(EntryX);
+    in.ReadInto(EntryY);
+    in.ReadInto(EntryScreenX);
+    in.ReadInto(EntryScreenY);
     PollTimer.Load(in);
     // The streamed address belongs to another run or object: read, never used.
     in.ReadInt64();
-    rd(EventValue);
-    rd(ExtraHeight);
-    rd(ExtraWidth);
+    in.ReadInto(EventValue);
+    in.ReadInto(ExtraHeight);
+    in.ReadInto(ExtraWidth);
     int32_t hovering = 0;
-    rd(hovering);
-    rd(ComponentLeft);
-    rd(ComponentTop);
+    in.ReadInto(hovering);
+    in.ReadInto(ComponentLeft);
+    in.ReadInto(ComponentTop);
     PollTimer.Stop();
     Untrack();
 }

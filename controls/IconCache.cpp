@@ -1,6 +1,6 @@
 #include "controls/IconCache.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "foundation/FilePaths.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/AppInstance.h"

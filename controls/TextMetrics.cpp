@@ -1,6 +1,6 @@
 #include "controls/TextMetrics.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
 #include "foundation/OrderedMaps.h"
 #include "foundation/TextFunctions.h"

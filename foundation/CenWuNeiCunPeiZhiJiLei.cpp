@@ -8,7 +8,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuNeiCunPeiZhiJiLei, u"CenWu_MingLingJi::CenWuNeiCunPeiZhiJiLei")
 

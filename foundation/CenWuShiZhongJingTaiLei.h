@@ -5,7 +5,7 @@
 
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
-#include "platform/ui/WindowlessTimer.h"
+#include "platform/os/WindowlessTimer.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Random.h"
-#include "platform/ui/WindowlessTimer.h"
+#include "platform/os/WindowlessTimer.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuShiZhongLei, u"CenWu_MingLingJi.CenWuShiZhongLei")
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuYunHangZhuangTaiLei, u"CenWu_MingLingJi.CenWuYunHangZhuangTaiLei")
 

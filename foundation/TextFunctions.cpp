@@ -6,7 +6,7 @@
 #include "foundation/TaggedRangeFilter.h"
 #include "platform/core/Maps.h"
 #include "platform/os/Random.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 #include <algorithm>
 #include <charconv>

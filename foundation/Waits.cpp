@@ -1,7 +1,7 @@
 #include "foundation/Waits.h"
 
 #include "platform/os/Clock.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 int64_t DelayWithMessages(int64_t ms, const BoxedBool& stop) {
     const uint64_t start = GetTickCount64();

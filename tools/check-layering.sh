@@ -1,13 +1,149 @@
 #!/usr/bin/env bash
-# Qt belongs to platform/ only: fail when any other source includes a Qt header.
-# Tests that must reach Qt to check the adapter do it through platform/ui/TestInput.h.
-cd "$(dirname "$0")/.."
-hits=$(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/)' \
-  --include='*.h' --include='*.cpp' --include='*.hpp' \
-  main.cpp foundation web controls grid app tests bench tools 2>/dev/null || true)
-if [ -n "$hits" ]; then
-  echo "Layering: Qt headers included outside platform/:" >&2
-  echo "$hits" >&2
+# The layers of docs/DESIGN.md, checked from the sources and the CMake files:
+#  - every project include goes to the same layer or one below it (the table below);
+#  - every library links only libraries of its own layer or below, and
+#    foundation/ and web/ reach no Qt library, not even through another one;
+#  - Qt headers appear only in platform/ui and platform/browser; tests, benchmarks
+#    and tools reach Qt through platform/ui/TestInput.h.
+# Exit status 1 with the offending lines when anything goes upward.
+cd "$(dirname "$0")/.." || exit 2
+
+# Layer units, lowest first, and what each may use (itself included).
+declare -A MAY_USE=(
+  [core]="core"
+  [net]="core net"
+  [ui]="core ui"
+  [browser]="core ui browser"
+  [foundation]="core net foundation"
+  [web]="core net foundation web"
+  [web_browser]="core net ui browser foundation web web_browser"
+  [controls]="core net ui browser foundation web web_browser controls"
+  [grid]="core net ui browser foundation web web_browser controls grid"
+  [app]="core net ui browser foundation web web_browser controls grid app"
+)
+# Units that must stay free of Qt, in their includes and their whole link graph.
+QT_FREE="core net foundation web"
+
+# The unit of a project path (a source file or an include), "" when none.
+unit_of_path() {
+  case "$1" in
+    platform/core/*|platform/os/*) echo core ;;
+    platform/net/*) echo net ;;
+    platform/ui/*) echo ui ;;
+    platform/browser/*) echo browser ;;
+    foundation/*) echo foundation ;;
+    web/browser/*) echo web_browser ;;
+    web/*) echo web ;;
+    controls/*) echo controls ;;
+    grid/*) echo grid ;;
+    app/*) echo app ;;
+    *) echo "" ;;
+  esac
+}
+
+# The unit of a library target, "" for one that is not a layer.
+unit_of_target() {
+  case "$1" in
+    cenwu_platform_core) echo core ;;
+    cenwu_platform_net) echo net ;;
+    cenwu_platform_ui) echo ui ;;
+    cenwu_platform_browser) echo browser ;;
+    cenwu_foundation) echo foundation ;;
+    cenwu_web) echo web ;;
+    cenwu_web_browser) echo web_browser ;;
+    cenwu_controls) echo controls ;;
+    cenwu_grid) echo grid ;;
+    cenwu_app) echo app ;;
+    *) echo "" ;;
+  esac
+}
+
+allowed() {  # allowed FROM TO
+  local u
+  for u in ${MAY_USE[$1]}; do [ "$u" = "$2" ] && return 0; done
+  return 1
+}
+
+qt_free() {
+  local u
+  for u in $QT_FREE; do [ "$u" = "$1" ] && return 0; done
+  return 1
+}
+
+failures=()
+QT_INCLUDE='^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/)'
+
+# 1. Includes.
+while IFS= read -r file; do
+  from=$(unit_of_path "$file")
+  [ -n "$from" ] || continue
+  while IFS= read -r hit; do
+    line=${hit%%:*}
+    target=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${hit#*:}")
+    to=$(unit_of_path "$target")
+    [ -n "$to" ] || continue
+    allowed "$from" "$to" || failures+=("$file:$line: $from includes $target ($to)")
+  done < <(grep -nE '^\s*#\s*include\s*"' "$file")
+  case "$from" in
+    ui|browser) ;;
+    *) while IFS= read -r hit; do failures+=("$file:${hit%%:*}: Qt header in $from: ${hit#*:}"); done \
+         < <(grep -nE "$QT_INCLUDE" "$file") ;;
+  esac
+done < <(find platform foundation web controls grid app -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.hpp' \) | sort)
+
+# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/.
+hits=$(grep -rnE "$QT_INCLUDE" --include='*.h' --include='*.cpp' --include='*.hpp' \
+  main.cpp tests bench tools 2>/dev/null || true)
+[ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
+
+# 2. The CMake link graph: cenwu_library(NAME ... LIBS ...) and target_link_libraries(NAME ...).
+declare -A LINKS=()
+while IFS= read -r cm; do
+  text=$(sed -e 's/#.*$//' "$cm" | tr '\n' ' ')
+  while IFS= read -r call; do
+    [ -n "$call" ] || continue
+    args=$(sed -E 's/^[a-z_]+\(\s*//; s/\)$//' <<<"$call")
+    read -r name rest <<<"$args"
+    if [[ $call == cenwu_library* ]]; then
+      rest=$(sed -E 's/.*\bLIBS\b//' <<<"$rest")
+      grep -qw LIBS <<<"$args" || rest=""
+    fi
+    rest=$(sed -E 's/\b(PUBLIC|PRIVATE|INTERFACE)\b//g' <<<"$rest")
+    LINKS[$name]="${LINKS[$name]} $rest"
+  done < <(grep -oE '(cenwu_library|target_link_libraries)\([^)]*\)' <<<"$text")
+done < <(find platform foundation web controls grid app -name CMakeLists.txt | sort)
+
+for name in "${!LINKS[@]}"; do
+  from=$(unit_of_target "$name")
+  [ -n "$from" ] || continue
+  for lib in ${LINKS[$name]}; do
+    to=$(unit_of_target "$lib")
+    if [ -n "$to" ]; then
+      allowed "$from" "$to" || failures+=("link: $name ($from) links $lib ($to)")
+    elif qt_free "$from" && [[ $lib == Qt* ]]; then
+      failures+=("link: $name ($from) links $lib")
+    fi
+  done
+  # The whole graph below a Qt-free library stays free of Qt.
+  if qt_free "$from"; then
+    seen=" $name "
+    todo="${LINKS[$name]}"
+    while [ -n "${todo// /}" ]; do
+      read -r lib todo <<<"$todo"
+      [[ $seen == *" $lib "* ]] && continue
+      seen+="$lib "
+      to=$(unit_of_target "$lib")
+      if [[ $lib == Qt* ]] || { [ -n "$to" ] && ! qt_free "$to"; }; then
+        failures+=("link: $name ($from) reaches $lib")
+      fi
+      todo="$todo ${LINKS[$lib]}"
+    done
+  fi
+done
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "Layering: calls that do not go downward (see docs/DESIGN.md, Layers):" >&2
+  printf '  %s\n' "${failures[@]}" >&2
   exit 1
 fi
 echo "Layering check passed."

@@ -6,7 +6,7 @@
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 #include "web/RedirectDetection.h"
 #include "web/UrlEncoding.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/MessagePump.h"
+#include "platform/os/MessagePump.h"
 #include "web/TagAttributes.h"
 #include "web/TagTokenizer.h"
 

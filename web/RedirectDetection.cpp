@@ -1,12 +1,12 @@
 #include "web/RedirectDetection.h"
 
 #include "foundation/CenWuZhengZeBiaoDaShiLei.h"
-#include "foundation/FilePaths.h"
 #include "foundation/GlobalObjects.h"
 #include "foundation/TextFunctions.h"
 #include "web/CenWuWangYeJieXiLei.h"
 #include "web/TagAttributes.h"
 #include "web/UrlEncoding.h"
+#include "platform/core/WebAddress.h"
 
 namespace {
 
@@ -15,16 +15,12 @@ void DeleteEach(Text& text, const Text& what) {
     for (int at = text.Find(what); at >= 0; at = text.Find(what, at)) text.Remove(at, what.Length());
 }
 
-bool IsHttpAddress(const Text& address) {
-    return address.StartsWith(u"http://", true) || address.StartsWith(u"https://", true);
-}
-
 // Page content chooses the target: only web addresses are followed, never
 // file:// or other schemes. A target without any scheme (against a bare base
 // address) is completed to http by the request that follows it.
 Text WebTargetOrNothing(const Text& base, Text target) {
     Text resolved = ResolveRelativeUrl(base, target);
-    return (IsHttpAddress(resolved) || !resolved.Contains(u"://")) ? resolved : Text();
+    return (HasWebScheme(resolved) || !resolved.Contains(u"://")) ? resolved : Text();
 }
 
 Text ScriptTarget(const Text& script) {
@@ -80,17 +76,6 @@ Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress) {
     return WebTargetOrNothing(pageAddress, target);
 }
 
-Text UrlHostPart(const Text& address, bool withScheme) {
-    int slashes = address.Find(u"//");
-    int start = slashes < 0 ? 0 : slashes + 2;
-    int end = address.FindChar(u'/', start);
-    if (end < 0) end = address.Length();
-    Text host = address.Mid(start, end - start);
-    int scheme = address.Find(u"://");
-    if (withScheme && scheme >= 0) return address.Left(scheme + 3) + host;
-    return host;
-}
-
 Text ResolveRelativeUrl(const Text& base, Text& link) {
     link = link.Trimmed();
     int hash = link.FindChar(u'#');
@@ -100,21 +85,16 @@ Text ResolveRelativeUrl(const Text& base, Text& link) {
     if (link.Contains(u"://")) return link;
     if (link.StartsWith(u"/")) return UrlHostPart(base, true) + link;
 
-    // A base without a path ("https://h") stands for its root, so that the
-    // folder cut below never falls inside "://".
-    Text folderBase = base;
-    int scheme = base.Find(u"://");
-    if (scheme >= 0 && base.FindChar(u'/', scheme + 3) < 0) folderBase = base + u"/";
-
+    // Folders are cut from the address's path, never from its host or query.
     if (link.StartsWith(u"./")) {
         DeleteEach(link, u"./");
-        return GetFolderPart(folderBase, true) + u"/" + link;
+        return UrlFolder(base) + u"/" + link;
     }
     if (link.StartsWith(u"../")) {
         DeleteEach(link, u"../");
-        Text parent = GetFolderPart(GetFolderPart(folderBase, true), true);
+        Text parent = UrlFolder(UrlFolder(base));
         if (parent.Contains(u"://")) return parent + u"/" + link;
         return EnsureTrailingSlash(UrlHostPart(base, true)) + link;
     }
-    return GetFolderPart(folderBase, true) + u"/" + link;
+    return UrlFolder(base) + u"/" + link;
 }

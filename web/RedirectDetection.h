@@ -3,6 +3,7 @@
 // the resolution of the links they name.
 
 #include "platform/core/Text.h"
+#include "platform/core/WebAddress.h"  // UrlHostPart
 
 // The absolute http or https address a page sends the browser to, or "" when
 // it does not redirect (or names any other scheme). Against a base without a
@@ -16,9 +17,6 @@ void RemoveHtmlComments(Text& text);
 
 // The link made absolute against base. link is trimmed in place and loses what
 // follows its "#"; "//host/..." becomes https; "../" leaves one folder however
-// many it holds. A base without a path counts as its host's root.
+// many it holds. A base without a path counts as its host's root; the base's
+// query and fragment never make a folder.
 Text ResolveRelativeUrl(const Text& base, Text& link);
-
-// Scheme and host ("https://h") or the host alone ("h"): the text between the
-// first "//" (or the start) and the next "/".
-Text UrlHostPart(const Text& address, bool withScheme);

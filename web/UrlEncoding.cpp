@@ -2,7 +2,7 @@
 
 #include "foundation/GlobalObjects.h"
 #include "platform/core/ByteBlock.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/os/ShellServices.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,6 +1,7 @@
 #include "platform/core/Streams.h"
 
 #include <cstring>
+#include <utility>
 
 bool InputStream::ReadBytes(void* dst, int n) {
     if (n <= 0) return status_ == StreamOk;
@@ -64,6 +65,21 @@ ByteBlock InputStream::ReadBlock() {
 }
 
 Text InputStream::ReadText() { return Text::FromBytes(ReadBlock()); }
+
+void InputStream::ReadInto(int32_t& field) {
+    const int32_t v = ReadInt32();
+    if (Good()) field = v;
+}
+
+void InputStream::ReadInto(double& field) {
+    const double v = ReadDouble();
+    if (Good()) field = v;
+}
+
+void InputStream::ReadInto(Text& field) {
+    Text v = ReadText();
+    if (Good()) field = std::move(v);
+}
 
 bool OutputStream::WriteBytes(const void* src, int n) {
     if (status_ != StreamOk) return false;

@@ -28,6 +28,10 @@ public:
     // A 32-bit byte length followed by that many bytes (UTF-16LE for a text).
     Text ReadText();
     ByteBlock ReadBlock();
+    // Reads into a field that keeps its value when the read fails.
+    void ReadInto(int32_t& field);
+    void ReadInto(double& field);
+    void ReadInto(Text& field);
 
 protected:
     // Reads up to n bytes, returns how many were read.

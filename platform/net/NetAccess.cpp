@@ -1,6 +1,7 @@
 #include "platform/net/NetAccess.h"
 
 #include "platform/core/Limits.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/WebResponse.h"
 
 #include <curl/curl.h>
@@ -73,10 +74,7 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-bool IsHttpUrl(const std::string& url) {
-    auto starts = [&](const char* prefix) { return url.size() >= strlen(prefix) && strncasecmp(url.c_str(), prefix, strlen(prefix)) == 0; };
-    return starts("http://") || starts("https://");
-}
+bool IsHttpUrl(const std::string& url) { return HasWebScheme(Text::FromUtf8(url)); }
 
 bool IsIpAddress(const Text& host) {
     if (host.FindChar(u':') >= 0 || host.StartsWith(u"[")) return true;
@@ -125,23 +123,7 @@ bool NetAccess::SameAs(const NetAccess& o) const {
 
 Text NetAccess::ProxyFromEnvironment() { return ConstText(kEnvironmentProxy); }
 
-Text NetAccess::HostOfUrl(const Text& url) {
-    int scheme = url.Find(u"://");
-    if (scheme < 0) return {};
-    int start = scheme + 3;
-    int end = url.FindAnyOf(u"/?#", start);
-    Text authority = url.Mid(start, end < 0 ? -1 : end - start);
-    int at = authority.FindLastChar(u'@');
-    if (at >= 0) authority = authority.Mid(at + 1);
-    if (authority.StartsWith(u"[")) {
-        int close = authority.FindChar(u']');
-        return (close < 0 ? authority : authority.Left(close + 1)).ToLowerAscii();
-    }
-    int colon = authority.FindChar(u':');
-    if (colon >= 0) authority = authority.Left(colon);
-    while (authority.EndsWith(u".")) authority = authority.Left(authority.Length() - 1);
-    return authority.ToLowerAscii();
-}
+Text NetAccess::HostOfUrl(const Text& url) { return ::HostOfUrl(url); }
 
 bool NetAccess::SameRegistrableDomain(const Text& hostA, const Text& hostB) {
     auto normal = [](const Text& host) {

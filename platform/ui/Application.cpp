@@ -2,6 +2,8 @@
 
 #include "platform/ui/Dpi.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ShellServices.h"
+#include "platform/ui/WindowlessTimer.h"
 
 #include <QApplication>
 
@@ -19,6 +21,11 @@ void Application::Create(int& argc, char** argv) {
     g_app = std::make_unique<QApplication>(argc, argv);
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
+    // Code below the window framework pumps messages and runs timers through
+    // these services.
+    UseQtMessagePump(true);
+    UseQtTimers(true);
+    UseQtShell(true);
 }
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }
@@ -37,4 +44,9 @@ void Application::Quit(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
-void Application::Destroy() { g_app.reset(); }
+void Application::Destroy() {
+    UseQtShell(false);
+    UseQtTimers(false);
+    UseQtMessagePump(false);
+    g_app.reset();
+}

@@ -22,8 +22,6 @@ bool FlagOf(const Text& t) {
     return t == u"1" || t.EqualsNoCase(u"true") || t == u"真";
 }
 
-double UiScale() { return GetDpiScale(); }
-
 }  // namespace
 
 Text DefaultFontText() { return ConstText(u"微软雅黑, 11, 0, 0, 0, 0, 0"); }
@@ -48,11 +46,7 @@ Text SubstituteFontFace(const Text& face) {
     return face;
 }
 
-int FontPointsToPixels(int points) {
-    if (points <= 0) points = 11;
-    int px = static_cast<int>(std::lround(points * 96.0 * UiScale() / 72.0));
-    return px < 1 ? 1 : px;
-}
+int FontPointsToPixels(int points) { return FontPixelsFromPoints(points); }
 
 QFont QFontFromFontText(const Text& fontText) {
     FontSpec fs = ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText);

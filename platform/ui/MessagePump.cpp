@@ -1,5 +1,7 @@
 #include "platform/ui/MessagePump.h"
 
+#include "platform/os/MessagePumpService.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,13 +11,10 @@
 #include <QPointer>
 #include <QThread>
 
-#include <atomic>
-
 namespace {
-std::atomic<bool> g_quitRequested{false};
+
 // Longest time one ProcessPendingMessages call keeps dispatching.
 constexpr qint64 kMaxDrainMs = 20;
-std::atomic<int> g_exitCode{0};
 
 class QuitWatcher : public QObject {
 public:
@@ -29,6 +28,33 @@ protected:
 };
 
 QPointer<QuitWatcher> g_watcher;
+
+class QtMessagePump final : public MessagePumpService {
+public:
+    void ProcessPendingMessages() override {
+        if (!IsUserInterfaceThread()) return;
+        // Like a PeekMessage loop: events that handlers post while they run are
+        // dispatched too, until the queue is empty. The browser engine runs its
+        // work as chains of posted events; one round per call made page loads in
+        // waits with sleeps take seconds instead of milliseconds. Bounded so that a
+        // source that always has work cannot hold the caller.
+        QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+        if (!dispatcher) return;
+        QElapsedTimer clock;
+        clock.start();
+        while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+            if (IsQuitRequested() || clock.elapsed() >= kMaxDrainMs) break;
+        }
+    }
+
+    bool IsUserInterfaceThread() override {
+        QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+};
+
+QtMessagePump g_qtPump;
+
 }  // namespace
 
 void WatchQuitEvents() {
@@ -38,39 +64,4 @@ void WatchQuitEvents() {
     app->installEventFilter(g_watcher);
 }
 
-void ProcessPendingMessages() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return;
-    if (g_quitRequested.load()) return;
-    // Like a PeekMessage loop: events that handlers post while they run are
-    // dispatched too, until the queue is empty. The browser engine runs its
-    // work as chains of posted events; one round per call made page loads in
-    // waits with sleeps take seconds instead of milliseconds. Bounded so that a
-    // source that always has work cannot hold the caller.
-    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
-    if (!dispatcher) return;
-    QElapsedTimer clock;
-    clock.start();
-    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
-        if (g_quitRequested.load() || clock.elapsed() >= kMaxDrainMs) break;
-    }
-}
-
-bool IsUserInterfaceThread() {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-bool IsQuitRequested() { return g_quitRequested.load(); }
-
-int RequestedExitCode() { return g_quitRequested.load() ? g_exitCode.load() : 0; }
-
-void RequestQuit(int exitCode) {
-    g_exitCode.store(exitCode);
-    g_quitRequested.store(true);
-}
-
-void ClearQuitRequest() {
-    g_quitRequested.store(false);
-    g_exitCode.store(0);
-}
+void UseQtMessagePump(bool on) { MessagePumpService::SetSystem(on ? &g_qtPump : nullptr); }

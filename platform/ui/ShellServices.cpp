@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -116,44 +115,8 @@ public:
     }
 };
 
-std::atomic<ShellServices*> g_installed{nullptr};
+SystemShell g_systemShell;
 
 }  // namespace
 
-ShellServices& ShellServices::System() {
-    static SystemShell shell;
-    return shell;
-}
-
-ShellServices& ShellServices::Current() {
-    ShellServices* s = g_installed.load();
-    return s ? *s : System();
-}
-
-void ShellServices::Install(ShellServices* services) { g_installed.store(services); }
-
-bool IsWebAddress(const Text& url) {
-    Text t = url.Trimmed();
-    if (!t.StartsWith(u"http://", true) && !t.StartsWith(u"https://", true)) return false;
-    QUrl u(ToQString(t), QUrl::TolerantMode);
-    if (!u.isValid()) return false;
-    QString scheme = u.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
-}
-
-bool SetClipboardText(const Text& text) { return ShellServices::Current().SetClipboardText(text); }
-
-Text GetClipboardText() { return ShellServices::Current().GetClipboardText(); }
-
-int MessageBoxW(void*, const Text& text, const Text& caption, unsigned style) {
-    return ShellServices::Current().ShowMessageBox(text, caption, style);
-}
-
-bool OpenInShell(const Text& address, int) {
-    ShellServices& shell = ShellServices::Current();
-    if (IsWebAddress(address)) return shell.OpenUrl(address);
-    if (address.First() == u'/') return shell.OpenPath(address);
-    return false;
-}
-
-void Beep() { ShellServices::Current().Beep(); }
+void UseQtShell(bool on) { ShellServices::SetSystem(on ? &g_systemShell : nullptr); }

@@ -1,6 +1,6 @@
 #include "platform/ui/WindowlessTimer.h"
 
-#include "platform/os/Clock.h"
+#include "platform/os/TimerService.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -78,32 +78,24 @@ TimerHost* Host() {
     return g_host;
 }
 
+class QtTimers final : public TimerService {
+public:
+    uintptr_t Start(int intervalMs, std::function<void(uintptr_t)> procedure) override {
+        TimerHost* host = Host();
+        return host ? host->Start(intervalMs, std::move(procedure)) : 0;
+    }
+    bool Kill(uintptr_t id) override {
+        TimerHost* host = Host();
+        return host && host->Kill(id);
+    }
+    int Count() override {
+        TimerHost* host = Host();
+        return host ? host->Count() : 0;
+    }
+};
+
+QtTimers g_qtTimers;
+
 }  // namespace
 
-uintptr_t WindowlessTimer::Start(int intervalMs, std::function<void(uintptr_t)> procedure) {
-    if (!procedure) return 0;
-    TimerHost* host = Host();
-    return host ? host->Start(intervalMs, std::move(procedure)) : 0;
-}
-
-bool WindowlessTimer::Kill(uintptr_t id) {
-    if (id == 0) return false;
-    TimerHost* host = Host();
-    return host && host->Kill(id);
-}
-
-int WindowlessTimer::Count() {
-    TimerHost* host = Host();
-    return host ? host->Count() : 0;
-}
-
-uintptr_t SetTimer(void* window, uintptr_t, unsigned intervalMs, TimerProc proc) {
-    if (window || !proc) return 0;
-    int ms = intervalMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(intervalMs);
-    return WindowlessTimer::Start(ms, [proc](uintptr_t id) { proc(nullptr, kWmTimer, id, GetTickCount()); });
-}
-
-bool KillTimer(void* window, uintptr_t id) {
-    if (window) return false;
-    return WindowlessTimer::Kill(id);
-}
+void UseQtTimers(bool on) { TimerService::SetSystem(on ? &g_qtTimers : nullptr); }

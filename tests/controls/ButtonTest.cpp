@@ -2,7 +2,7 @@
 // the fake input state, and the drawn face in pixel regions.
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuXuanZhongKuang1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "platform/core/Streams.h"
 #include "platform/os/FakeClock.h"

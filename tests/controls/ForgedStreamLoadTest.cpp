@@ -3,6 +3,9 @@
 // its class operations can still clone, save and load.
 
 #include "controls/CenWuAnNiu1.h"
+#include "controls/CenWuBiaoQian.h"
+#include "controls/CenWuGunDongTiao1.h"
+#include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/CenWuYiRuYiChuShiJianLei.h"
 #include "controls/CenWuZiTiLei1.h"
@@ -120,6 +123,9 @@ std::vector<Sample> Samples() {
     add(button);
     add(new CenWuXuanZhongKuang1);
     add(new ZengJiangWeiTuLei);
+    add(new CenWuBiaoQian);
+    add(new CenWuGunDongTiao1);
+    add(new CenWuXuanZeGa2);
 
     add(new BoxedInt);
     add(new BoxedBool);

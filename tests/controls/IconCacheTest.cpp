@@ -1,7 +1,6 @@
 // The icon cache: records per key, the file between processes, and damaged files.
-#include "controls/ControlDpi.h"
-#include "controls/IconCache.h"
 #include "platform/os/DpiScale.h"
+#include "controls/IconCache.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/AppInstance.h"
 #include "tests/support/common/TestSupport.h"

@@ -1,6 +1,6 @@
 // The custom-drawn scroll bar: clicks, drags, wheel, clamping and painting.
 #include "controls/CenWuGunDongTiao1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/InputState.h"

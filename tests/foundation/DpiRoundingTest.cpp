@@ -1,4 +1,3 @@
-#include "foundation/DpiRounding.h"
 #include "platform/os/DpiScale.h"
 
 #include <gtest/gtest.h>

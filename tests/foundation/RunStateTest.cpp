@@ -3,6 +3,8 @@
 #include "foundation/Waits.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FakeClock.h"
+#include "platform/os/FakeMessagePump.h"
 #include "platform/ui/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +197,15 @@ TEST(Delay, StopsOnTheFlagAndOnTime) {
     EXPECT_TRUE(set.Fired());
     EXPECT_GE(elapsed, 200);
     EXPECT_LT(elapsed, 100000);
+}
+
+TEST(Delay, PumpsThroughTheInstalledMessagePump) {
+    // The wait knows only the core's pump service: a fake one stands in for the
+    // window system, and its calls run between the slices.
+    ScopedFakeClock clock;
+    ScopedFakeMessagePump pump;
+    BoxedBool stop;
+    pump->queued.push_back([&] { stop.Value = true; });
+    EXPECT_EQ(DelayWithMessages(1000, stop), 10);
+    EXPECT_EQ(pump->pumps, 1);
 }

@@ -119,3 +119,26 @@ TEST(ClassSupport, SaveLoadRoundTripAndShortRead) {
     a.Save(full);
     EXPECT_EQ(full.Status(), -4);
 }
+
+TEST(ClassSupport, ReadIntoKeepsTheFieldOnAFailedRead) {
+    MemoryOutputStream out;
+    out.WriteInt32(7);
+    out.WriteDouble(2.5);
+    out.WriteText(u"甲");
+    ByteBlock bytes = out.Block();
+    MemoryInputStream in(bytes);
+    int32_t number = 1;
+    double real = 1;
+    Text text = u"乙";
+    in.ReadInto(number);
+    in.ReadInto(real);
+    in.ReadInto(text);
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(text, Text(u"甲"));
+    in.ReadInto(number);  // past the end
+    EXPECT_EQ(in.Status(), -3);
+    EXPECT_EQ(number, 7);
+    in.ReadInto(text);
+    EXPECT_EQ(text, Text(u"甲"));
+}

@@ -55,6 +55,11 @@ TEST(ResolveRelativeUrl, Cases) {
     struct Case { const char16_t* base; const char16_t* link; const char16_t* expected; } cases[] = {
         {u"http://h.test/a/b.html", u"c.html", u"http://h.test/a/c.html"},
         {u"http://h.test/a/b.html", u"./c.html", u"http://h.test/a/c.html"},
+        // Folders come from the path: a "/" in the base's query or fragment is no folder.
+        {u"http://h.test/a/b.html?next=/x/y", u"c.html", u"http://h.test/a/c.html"},
+        {u"http://h.test/a/b.html?next=/x/y", u"../c.html", u"http://h.test/c.html"},
+        {u"http://h.test?next=/x/y", u"c.html", u"http://h.test/c.html"},
+        {u"http://h.test/a/b.html#/x/y", u"./c.html", u"http://h.test/a/c.html"},
         {u"http://h.test/a/b.html", u"../c.html", u"http://h.test/c.html"},
         {u"http://h.test/a/b.html", u"/c.html", u"http://h.test/c.html"},
         {u"http://h.test/a/b.html", u"//g.test/c.html", u"https://g.test/c.html"},

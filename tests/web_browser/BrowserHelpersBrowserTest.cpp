@@ -1,4 +1,4 @@
-#include "web/BrowserHelpers.h"
+#include "web/browser/BrowserHelpers.h"
 
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"

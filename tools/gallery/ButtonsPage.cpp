@@ -5,7 +5,7 @@
 
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuXuanZhongKuang1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/LabelControl.h"
 #include "platform/ui/WinForm.h"
 

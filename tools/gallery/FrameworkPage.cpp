@@ -2,7 +2,7 @@
 
 #include "GalleryPage.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/ui/BitmapObject.h"

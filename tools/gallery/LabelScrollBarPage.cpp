@@ -4,7 +4,7 @@
 
 #include "controls/CenWuBiaoQian.h"
 #include "controls/CenWuGunDongTiao1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/LabelControl.h"
 #include "platform/ui/WinForm.h"
 

@@ -1,9 +1,9 @@
-#include "web/BrowserHelpers.h"
+#include "web/browser/BrowserHelpers.h"
 
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewHostWnd.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/os/ShellServices.h"
 #include "web/UrlEncoding.h"
 
 int32_t EdgeRuntimeChecked = 0;

@@ -1,0 +1,25 @@
+#pragma once
+// The user-interface thread's message processing for waits and long loops,
+// over MessagePumpService::Current() (platform/os/MessagePumpService.h). The
+// quit request state lives here, without a window system.
+
+// Dispatches every event waiting for the user-interface thread (input, paint,
+// timers, posted calls), and those that handlers post meanwhile, until none is
+// left (for at most about 20 ms), then returns. A quit request is never consumed here: once
+// one is pending, nothing more is dispatched and it stays pending for the main
+// loop. Without an application object, or off the user-interface thread, it does
+// nothing.
+void ProcessPendingMessages();
+
+// True on the thread that runs the message loop (the one that made the
+// application object); false on every thread when there is none.
+bool IsUserInterfaceThread();
+
+// True while a quit request (Application::Quit) waits for the main loop to see it.
+bool IsQuitRequested();
+// The exit code of the pending quit request (0 when none).
+int RequestedExitCode();
+// Records a quit request; Application::Quit calls it.
+void RequestQuit(int exitCode);
+// Takes the pending request away (the main loop when it ends, and tests).
+void ClearQuitRequest();

@@ -1,0 +1,25 @@
+#pragma once
+// The user-interface thread's message processing as a service, so that code
+// without a window system (foundation/, web/) can pump messages in its waits.
+// The window framework (platform/ui) registers the real one when the
+// application object is made; tests may install a FakeMessagePump.
+
+class MessagePumpService {
+public:
+    virtual ~MessagePumpService() = default;
+
+    // Dispatches what waits for the user-interface thread (see
+    // platform/os/MessagePump.h); does nothing off that thread.
+    virtual void ProcessPendingMessages() = 0;
+    // True on the thread that runs the message loop.
+    virtual bool IsUserInterfaceThread() = 0;
+
+    // The service in use: an installed one, else the registered system one,
+    // else one that has no user-interface thread (pumping does nothing).
+    static MessagePumpService& Current();
+    // For tests: Install(nullptr) goes back to the system one. Not owned.
+    static void Install(MessagePumpService* service);
+    // For the window framework: the service of the running application
+    // (nullptr when it ends). Not owned.
+    static void SetSystem(MessagePumpService* service);
+};
