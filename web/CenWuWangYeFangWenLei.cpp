@@ -115,6 +115,30 @@ void CenWuWangYeFangWenLei::Load(InputStream& in) {
     ThreadHeadOnly = in.ReadInt32();
 }
 
+Text HeaderCharset(const TextArray& headerLines) {
+    // Only the last response counts: earlier ones are redirects.
+    Text charset;
+    for (const Text& line : headerLines) {
+        if (line.StartsWith(u"HTTP/", true)) charset.Clear();
+        if (!line.StartsWith(u"Content-Type:", true)) continue;
+        const int at = line.Find(u"charset=", 0, true);
+        if (at < 0) continue;
+        Text value = line.Mid(at + 8);
+        const int end = value.FindAnyOf(u"; ");
+        if (end >= 0) value = value.Left(end);
+        value = value.Replace(u"\"", Text()).Replace(u"'", Text()).Trimmed();
+        // A plain name only: it is handed to the converter.
+        bool plain = !value.IsEmpty() && value.Length() <= 40;
+        for (int i = 0; plain && i < value.Length(); ++i) {
+            const char16_t c = value.At(i);
+            plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                    c == u'_' || c == u'.' || c == u':';
+        }
+        charset = plain ? value : Text();
+    }
+    return charset;
+}
+
 Text CharsetNameByIndex(int32_t index) {
     switch (index) {
     case 1: return u"GB2312";
@@ -299,16 +323,30 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
     bool utf16 = false;
     if (selector != -1) {
         if (selector == 0) {
+            // The reply's own word on its charset comes first; only without one
+            // are the bytes guessed (ending in GBK, the marketplace's charset).
+            charset = HeaderCharset(reply.HeaderLines);
             int32_t bomLength = 0;
-            charset = DetectCharset(data, true, bomLength, Text());
+            if (charset.IsEmpty()) charset = DetectCharset(data, true, bomLength, Text());
         } else {
             charset = CharsetNameByIndex(selector);
         }
         if (charsetName) *charsetName = charset;
         Text upper = charset.ToUpperAscii();
         if (upper != u"UTF-16" && upper != u"UTF-16LE") {
+            const ByteBlock original = selector == 0 ? data : ByteBlock();
             Text from = charset, to = u"UTF-16";
             ConvertCharset(data, from, to, 0, Text());
+            // A header naming a charset nobody knows: guess from the bytes instead.
+            if (selector == 0 && data.IsEmpty() && !original.IsEmpty()) {
+                data = original;
+                int32_t bomLength = 0;
+                charset = DetectCharset(data, true, bomLength, Text());
+                if (charsetName) *charsetName = charset;
+                from = charset;
+                to = u"UTF-16";
+                ConvertCharset(data, from, to, 0, Text());
+            }
         }
         utf16 = true;
     }

@@ -111,6 +111,10 @@ private:
     Liveness liveness_;
 };
 
+// The charset named by the Content-Type of the last response among the header
+// lines (redirects come first); empty when it names none or an odd name.
+Text HeaderCharset(const TextArray& headerLines);
+
 // 1 "GB2312", 2 "UTF-8", 3 "UTF-16", 4 "GBK", 5 "GB18030", 6 "BIG5",
 // 7 and 8 "BIG5-HKSCS"; anything else "".
 Text CharsetNameByIndex(int32_t index);
