@@ -29,6 +29,10 @@ constexpr int32_t kShowMaximized = 3;
 // (all of a smaller form), lies on one screen's work area.
 constexpr int kMinVisibleWindowPart = 40;
 
+// Stored coordinates and sizes are held within this magnitude, so a damaged
+// value cannot overflow the rectangle's arithmetic.
+constexpr int32_t kMaxStoredCoordinate = 1 << 20;
+
 int32_t ShowStateOf(const WinControl& window) {
     const WinForm* form = KindCast<WinForm>(&window);
     if (!form) return kShowNormal;
@@ -108,13 +112,14 @@ Text CenWuMFCZuJianPeiZhiLei::SyncWindowPosition(WinControl& window, const Text&
     parts.Resize(5);
     int32_t v[5];
     for (int i = 0; i < 5; ++i) v[i] = ParseInt(parts[i]);
+    for (int i = 0; i < 4; ++i) v[i] = std::clamp(v[i], i < 2 ? -kMaxStoredCoordinate : 0, kMaxStoredCoordinate);
     const int32_t state = v[4];
     if (state == kShowMaximized) {
         if (WinForm* form = KindCast<WinForm>(&window)) form->SetWindowState(WindowMaximized);
         return key;
     }
     if (state == kShowMinimized) return key;
-    RectInfo r{v[0], v[1], v[0] + std::max(v[2], 0), v[1] + std::max(v[3], 0)};
+    RectInfo r{v[0], v[1], v[0] + v[2], v[1] + v[3]};
     if (IsTopLevel(window)) {
         // Stored without a size: the window keeps the one it has.
         if (r.Width() <= 0 || r.Height() <= 0)

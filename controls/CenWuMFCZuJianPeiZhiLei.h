@@ -42,7 +42,8 @@ public:
     // is down or when nothing is stored; state 3 maximises, state 2 applies
     // nothing, any other applies the rectangle. A form placed where no screen
     // shows enough of it, or stored without a size (its current size is then
-    // kept), is moved onto the primary screen.
+    // kept), is moved onto the primary screen. Stored numbers are held within
+    // +-1048576 (sizes from 0).
     Text SyncWindowPosition(WinControl& window, const Text& name = Text());
     // An edit box's text under "编辑框" + name (empty: the component name).
     Text SyncEditBox(EditControl& box, const Text& name = Text());

@@ -351,6 +351,7 @@ TEST_F(ComponentState, AWindowOffEveryScreenOrWithoutSizeLandsOnThePrimaryScreen
         {"above every screen", Text(u"100,-5000,300,200,0")},
         {"only a sliver shows", Text::FromInt(screen.Right - 5) + u",100,300,200,0"},
         {"no size", Text(u"-9000,-9000,0,0,0")},
+        {"numbers at the ends of the range", Text(u"2147483647,-2147483648,2147483647,99999999999,0")},
         {"larger than the screen and off it", far + u",0," + Text::FromInt(screen.Width() * 3) + u"," +
                                                   Text::FromInt(screen.Height() * 3) + u",0"},
     };
