@@ -4,6 +4,7 @@
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
+#include "controls/CenWuZuGeKuang1.h"
 #include "controls/WindowHelpers.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
@@ -160,6 +161,21 @@ Text CenWuMFCZuJianPeiZhiLei::SyncButton(CenWuAnNiu1& button, const Text& name, 
     } else {
         button.SetName(inSideFile ? GetFileText(key, button.GetName()) : GetText(key, button.GetName()));
     }
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncComboBox(CenWuZuGeKuang1& box, const Text& name) {
+    Text key = MakeKey(box, u"组合框", name, box.HintText.IsEmpty() ? box.GetName() : box.HintText);
+    if (box.ColourList > 0) {
+        key += u".颜色";
+        const int32_t colour = box.GetItemValue();
+        if (SaveMode) SetInt(key, colour);
+        else box.SelectByValue(GetInt(key, colour));
+        return key;
+    }
+    const int index = box.GetSelectedIndex();
+    if (SaveMode) SetInt(key, index);
+    else box.SelectIndex(GetInt(key, index));
     return key;
 }
 
