@@ -46,6 +46,9 @@ public:
     // seconds reads above 0, and the status; an empty status restores the base.
     void ShowStatusInTitle(const Text& status, const Text& seconds);
 
+    // The browser view the fetcher loads search pages in (null when absent).
+    FetcherBrowser* Browser() const { return browser_; }
+
     MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
     CenWuWangYeFangWenLei WebAccess;
     // Login state of the HTTP fetches.

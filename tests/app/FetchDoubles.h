@@ -122,3 +122,68 @@ private:
     Text title_ = u"岑雾·鹭禾 v2.22.0.0";
     int32_t selected_ = 0;
 };
+
+// The product grid and the keyword panel as a run sees them.
+#include "app/CollectorGrid.h"
+#include "app/CollectorPanel.h"
+
+class GridDouble : public CollectorGrid {
+public:
+    struct Row {
+        Text cells[13];
+        int32_t rowValue = -1;
+        int32_t userValue = 0;
+    };
+    int32_t RowCount() override { return static_cast<int32_t>(Rows.size()); }
+    void DeleteAllRows() override { Rows.clear(); }
+    int32_t AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) override {
+        Row row;
+        row.cells[0] = firstCell;
+        row.rowValue = rowValue;
+        row.userValue = userValue;
+        Rows.push_back(row);
+        return RowCount() - 1;
+    }
+    void SetCell(int32_t row, int32_t column, const Text& text) override { Rows.at(row).cells[column] = text; }
+    void SetRowValue(int32_t row, int32_t value, bool) override { Rows.at(row).rowValue = value; }
+    void SetRedraw(int32_t) override {}
+    int32_t AutoRefresh() override { return autoRefresh_; }
+    void SetAutoRefresh(int32_t value) override { autoRefresh_ = value; }
+    void EnsureVisible(int32_t row, int32_t) override { LastVisible = row; }
+    void PaintRows() override { ++Paints; }
+    void SetColumnTitle(int32_t column, const Text& title) override {
+        if (column == 1) KeywordTitle = title;
+    }
+
+    std::vector<Row> Rows;
+    int32_t LastVisible = -1;
+    int Paints = 0;
+    Text KeywordTitle;
+
+private:
+    int32_t autoRefresh_ = 1;
+};
+
+class PanelDouble : public CollectorPanel {
+public:
+    Text StartCaption() override { return caption_; }
+    void SetStartCaption(const Text& caption) override {
+        caption_ = caption;
+        Captions.Add(caption);
+    }
+    void SaveSettings() override { ++Saves; }
+    void BringWindowToFront() override {}
+    void ShowFailureCode(const Text& text) override {
+        FailureShown = true;
+        FailureText = text;
+    }
+    void ShowInformation(const Text& text) override { Information = text; }
+
+    TextArray Captions;
+    int Saves = 0;
+    bool FailureShown = false;
+    Text FailureText, Information;
+
+private:
+    Text caption_ = u"开始采集";
+};

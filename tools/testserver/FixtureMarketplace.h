@@ -3,7 +3,7 @@
 // one host. Tests point the program's endpoints table at BaseUrl() for every
 // service. What a search answers is chosen by its keyword:
 //
-//   (any other)   search pages of pageCount * 2 pages, three products each plus a
+//   (any other)   search pages of kPageCount * 2 pages, three products each plus a
 //                 sponsored one (data-spu="") and one without data-sku
 //   noresult      the "item-not-found" page
 //   real2019      the captured 2019 search page; real2024 the 2024 one
@@ -38,8 +38,8 @@ public:
 
     // Products per ordinary search page with a row (the sponsored one included).
     static constexpr int kRowsPerPage = 4;
-    // The page count an ordinary search shows ("<i>2</i>": 4 pages).
-    static constexpr int kPageCount = 2;
+    // The page count an ordinary search shows ("<i>1</i>": 2 pages).
+    static constexpr int kPageCount = 1;
 
     // The sku of product k (0 to 3) of page of an ordinary keyword.
     static std::string SkuOf(const std::string& keyword, int page, int k);
