@@ -5,6 +5,7 @@
 #include "platform/core/Streams.h"
 
 #include <algorithm>
+#include <utility>
 
 CENWU_IMPLEMENT_CLASS(CenWuBiaoQian, u"CenWuMingLingJi_ChuangKouZuJian.CenWuBiaoQian")
 
@@ -102,6 +103,16 @@ void CenWuBiaoQian::SetFontText(const Text& text) {
 void CenWuBiaoQian::SetToolTip(const Text& text) {
     ToolTip = text;
     DisplaySurface.SetToolTipText(text);
+}
+
+void CenWuBiaoQian::BindPressEvent(EventConnection::Handler handler, Liveness::Token owner) {
+    if (!owner) {
+        Pressed.Unbind();
+    } else if (owner != pressOwner_ || !Pressed.IsBound()) {
+        Pressed.Bind(std::move(handler), 0, owner);
+    }
+    pressOwner_ = owner;
+    AttachListener();
 }
 
 void CenWuBiaoQian::Relayout() {

@@ -28,6 +28,9 @@ public:
     void SetToolTip(const Text& text);
     // Paints the label; does nothing before the first show or without a window.
     void Relayout();
+    // Binds Pressed to the owner's handler; a null owner unbinds it. Binding
+    // the owner already bound only re-arms the listener.
+    void BindPressEvent(EventConnection::Handler handler, Liveness::Token owner);
 
     // Handlers bound by BindEvents (public so owners and tests can drive them).
     int OnCreated();
@@ -85,4 +88,6 @@ protected:
 
 private:
     void MeasureLineHeightNow();
+
+    Liveness::Token pressOwner_;
 };

@@ -197,6 +197,24 @@ TEST(LabelTest, PressAndMoveEvents) {
     EXPECT_EQ(log, "pressed(12,7) moved(30," + std::to_string(KeyFlagCtrl) + ") ");
 }
 
+TEST(LabelTest, BindPressEventFollowsItsOwner) {
+    LabelFixture f;
+    int first = 0, second = 0;
+    Liveness owner;
+    f.label.BindPressEvent([&](ObjectBase*, intptr_t, EventArgs&) { return ++first; }, owner.GetToken());
+    // The same owner again keeps the first binding.
+    f.label.BindPressEvent([&](ObjectBase*, intptr_t, EventArgs&) { return ++second; }, owner.GetToken());
+    TestInput::MouseDown(f.label.DisplaySurface, TestInput::Left, 3, 3);
+    TestInput::MouseUp(f.label.DisplaySurface, TestInput::Left, 3, 3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    f.label.BindPressEvent(nullptr, nullptr);
+    TestInput::MouseDown(f.label.DisplaySurface, TestInput::Left, 3, 3);
+    TestInput::MouseUp(f.label.DisplaySurface, TestInput::Left, 3, 3);
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(f.label.Pressed.IsBound());
+}
+
 TEST(LabelTest, CopyCompareAndStream) {
     CenWuBiaoQian a;
     a.Caption = u"搜索参数";
