@@ -110,6 +110,8 @@ void CenWuZuGeKuang1::CreateComponents() {
     Surface.SetTabStop(true);
     Surface.CreateAt(this, 0, 0, w, h, 103);
     OutsideClickTimer.CreateAt(this, 0, 0, 0, 0, 104);
+    // Later windows lie above earlier ones: the edit part must not hide under the surface.
+    EditPart.BringToTop();
 }
 
 void CenWuZuGeKuang1::BindEvents() {
