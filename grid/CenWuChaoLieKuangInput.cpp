@@ -13,14 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int32_t ScaledWidth(int32_t width) {
-    return width <= 0 ? 0 : TruncateToIntRange(width * ControlDpiFactor());
-}
-
-}  // namespace
-
 int32_t CenWuChaoLieKuang::RaiseSelectionChanged(int32_t row, int32_t how) {
     EventArgs a;
     a.Arg1 = row;
