@@ -373,7 +373,7 @@ void CenWuChaoLieKuang::DragTick() {
         --TopRow;
     int pitch = Pitch();
     if (pitch <= 0) return;
-    DragRow = (DragY >= 0 ? DragY / pitch : (DragY - pitch + 1) / pitch) + TopRow;
+    DragRow = DragY / pitch + TopRow;
     if (DragRow == DragLastRow) return;
     DragLastRow = DragRow;
     int32_t first = std::max(0, std::min(DragAnchorRow, DragRow));
