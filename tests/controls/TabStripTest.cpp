@@ -261,15 +261,15 @@ TEST_F(TabStripTest, SelectingHandlerMayRebuildTheHeaders) {
 TEST_F(TabStripTest, TabIconsFromResources) {
     const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='red'/></svg>";
     AppInstance::RegisterResource(9140, ByteBlock(svg, sizeof svg - 1));
+    WinForm form;
+    form.Move(0, 0, 300, 200);
+    ASSERT_TRUE(form.CreateForm());
     // Before the window only the source is kept; the created event renders it.
     CenWuXuanZeGa2 early;
     early.SetTabIcon(9140, 1);
     ASSERT_EQ(early.tabIcons.Count(), 2);
     EXPECT_TRUE(early.tabIcons.GetImage(1).IsEmpty());
     EXPECT_FALSE(early.tabIcons.Sources[1].IsEmpty());
-    WinForm form;
-    form.Move(0, 0, 300, 200);
-    ASSERT_TRUE(form.CreateForm());
     ASSERT_TRUE(early.CreateAt(&form, 0, 0, 300, 100));
     EXPECT_EQ(early.tabIcons.GetImage(1).GetSize().Height, early.iconSize);
     EXPECT_EQ(early.headerTransparentColour, 0);
