@@ -29,7 +29,7 @@ class CenWuAnNiu1 : public ComponentHost {
     CENWU_DECLARE_CLASS(CenWuAnNiu1, ComponentHost)
 public:
     CenWuAnNiu1();
-    // Clears the owner reference first, so handlers still queued do nothing.
+    // Stops the hover poll; ownerRef goes before the children (see below).
     ~CenWuAnNiu1() override;
 
     // --- fields, in the order of the properties stream -------------------------

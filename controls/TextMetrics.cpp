@@ -5,6 +5,7 @@
 #include "foundation/OrderedMaps.h"
 #include "foundation/TextFunctions.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/os/Charsets.h"
 #include "platform/ui/PainterControl.h"
 
 namespace {
@@ -65,7 +66,7 @@ int MeasureTextBlock(PainterControl& painter, const Text& fontText, TextArray& l
 }
 
 int EstimateTextWidth(const Text& text, int pointSize, double factor) {
-    double n = static_cast<double>(ByteBlock::FromTextAnsi(text).Size());
+    double n = static_cast<double>(SystemCodePageLength(text));
     double sf = ControlDpiFactor() * factor;
     return TruncateToIntRange(pointSize * n * sf + sf * 3.5 * n);
 }

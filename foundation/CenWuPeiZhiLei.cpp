@@ -16,13 +16,13 @@ namespace {
 const char16_t* const TrueWord = u"真";
 const char16_t* const FalseWord = u"假";
 
-// The stored text's leading integer, clamped to 32 bits.
-int32_t ToInt32Clamped(const Text& text) {
-    return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger(text), std::numeric_limits<int32_t>::min(),
+}  // namespace
+
+// The leading integer, clamped to 32 bits.
+int32_t CenWuPeiZhiLei::ParseInt(const Text& value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger(value), std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
-
-}  // namespace
 
 Text CenWuPeiZhiLei::GetText(const Text& key, const Text& defaultValue) const {
     return GetValue(CurrentSection, key, defaultValue).Replace(MakeUnitSeparatorText(), u"\r\n");
@@ -35,7 +35,7 @@ bool CenWuPeiZhiLei::SetText(const Text& key, const Text& value) {
 
 int32_t CenWuPeiZhiLei::GetInt(const Text& key, int32_t defaultValue) const {
     const Text* value = FindValue(CurrentSection, key);
-    return value ? ToInt32Clamped(*value) : defaultValue;
+    return value ? ParseInt(*value) : defaultValue;
 }
 
 bool CenWuPeiZhiLei::SetInt(const Text& key, int32_t value) {

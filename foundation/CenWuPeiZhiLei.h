@@ -22,6 +22,8 @@ public:
     // The stored text read as a decimal number (clamped to 32 bits, 0 without digits);
     // the default when the key is missing.
     int32_t GetInt(const Text& key, int32_t defaultValue) const;
+    // A value text read as GetInt reads it (also one part of a longer value).
+    static int32_t ParseInt(const Text& value);
     bool SetInt(const Text& key, int32_t value);
     // True exactly when the stored text is "真"; the default when the key is missing.
     bool GetBool(const Text& key, bool defaultValue) const;

@@ -372,12 +372,16 @@ double FirstNumberInText(const Text& text) {
 }
 
 double TextSortWeight(const Text& text) {
+    // c / b^(i+1) with b a power of two is exactly ldexp(c, -bits); a power
+    // past the double range is infinite and its term 0, and from the 128th
+    // unit on every term is, so the sum stops there.
     double sum = 0.0;
-    int len = text.Length();
+    int len = text.Length() < 127 ? text.Length() : 127;
+    const char16_t* units = text.Data();
     for (int i = 0; i < len; ++i) {
-        char16_t c = text[i];
-        double b = c < 256 ? 256.0 : 65536.0;
-        sum += c / std::pow(b, i + 1);
+        char16_t c = units[i];
+        int bits = (c < 256 ? 8 : 16) * (i + 1);
+        if (bits < 1024) sum += std::ldexp(static_cast<double>(c), -bits);
     }
     return sum;
 }

@@ -345,6 +345,36 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
     return out;
 }
 
+int SystemCodePageLength(const Text& text) {
+    // Bytes per BMP code unit, read once from one conversion of all of them:
+    // every unit gives one character, GBK lead bytes are 0x81 to 0xFE, and a
+    // unit GBK lacks gives a single "?".
+    static const std::vector<uint8_t> lengths = [] {
+        std::vector<uint8_t> table(0x10000, 1);
+        Text all;
+        for (uint32_t c = 0x80; c < 0x10000; ++c) {
+            if (c < 0xD800 || c > 0xDFFF) all += static_cast<char16_t>(c);
+        }
+        ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, all);
+        int at = 0;
+        for (int i = 0; i < all.Length(); ++i) {
+            if (at >= bytes.Size()) break;
+            uint8_t lead = bytes.Data()[at];
+            uint8_t n = (lead >= 0x81 && lead <= 0xFE) ? 2 : 1;
+            table[all[i]] = n;
+            at += n;
+        }
+        return table;
+    }();
+    int n = 0;
+    for (char16_t c : text.View()) {
+        // Surrogates are left to the converter itself.
+        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(text).Size();
+        n += lengths[c];
+    }
+    return n;
+}
+
 // The system code page conversions the core types declare.
 Text Text::FromAnsiBytes(const ByteBlock& bytes) {
     return MultiByteToWideChar(kSystemCodePage, bytes.Data(), static_cast<size_t>(bytes.Size()));

@@ -34,5 +34,8 @@ bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out);
 // whole input is converted (zeros included). Empty for an unknown code page.
 Text MultiByteToWideChar(unsigned codePage, const void* data, size_t size);
 ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text);
+// The length in bytes of the text in the system code page, as
+// ByteBlock::FromTextAnsi would give it, without converting the text.
+int SystemCodePageLength(const Text& text);
 // The charset name of a Windows code page, "" when unknown.
 Text CodePageCharsetName(unsigned codePage);

@@ -12,6 +12,22 @@ std::string NativePath(const Text& path) { return path.ToUtf8(); }
 
 Text PathFromNative(const std::string& native) { return Text::FromUtf8(native); }
 
+bool IsNativePathText(const Text& path) {
+    const int n = path.Length();
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i) {
+        char16_t c = path[i];
+        if (c == 0) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= n || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PathExists(const Text& path) {
     if (path.IsEmpty()) return false;
     struct stat st {};

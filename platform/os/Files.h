@@ -10,6 +10,10 @@
 // Program path <-> native (UTF-8) path.
 std::string NativePath(const Text& path);
 Text PathFromNative(const std::string& native);
+// True when the path reaches the file system unchanged: no U+0000 (which would
+// end it early) and no lone surrogate (which has no UTF-8 form). The empty
+// path is not one.
+bool IsNativePathText(const Text& path);
 
 // True when a file or folder (or anything else) exists at the path; a dangling
 // link counts as absent. The empty path does not exist.

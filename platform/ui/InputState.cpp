@@ -15,9 +15,11 @@ public:
         Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
         bool down = false;
         switch (vk) {
-        case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
-        case VK_RBUTTON: down = buttons & Qt::RightButton; break;
-        case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
+        // Presses in any window of the program, as the window system and the
+        // application-wide tracker see them.
+        case VK_LBUTTON: down = (buttons & Qt::LeftButton) || KeyTracker::IsDown(vk); break;
+        case VK_RBUTTON: down = (buttons & Qt::RightButton) || KeyTracker::IsDown(vk); break;
+        case VK_MBUTTON: down = (buttons & Qt::MiddleButton) || KeyTracker::IsDown(vk); break;
         case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: down = mods & Qt::ShiftModifier; break;
         case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: down = mods & Qt::ControlModifier; break;
         case VK_MENU: case VK_LMENU: case VK_RMENU: down = mods & Qt::AltModifier; break;

@@ -7,6 +7,11 @@
 
 #include <unordered_set>
 
+// The application losing activation counts as a left click in another program:
+// the system state reads the left button as down for this long after it, so
+// polls that watch for clicks elsewhere see one.
+constexpr int kClickElsewhereMs = 120;
+
 class InputState {
 public:
     virtual ~InputState() = default;

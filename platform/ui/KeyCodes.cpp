@@ -1,12 +1,16 @@
 #include "platform/ui/KeyCodes.h"
 
+#include "platform/os/Clock.h"
 #include "platform/ui/UiTypes.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 int VirtualKeyFromQt(const QKeyEvent& e) {
     int k = e.key();
@@ -64,6 +68,16 @@ int ModifierFlagsFromQt(Qt::KeyboardModifiers mods) {
 namespace {
 
 std::unordered_set<int> g_down;
+// Tick count when the application last lost activation; 0 while active.
+uint64_t g_deactivatedAt = 0;
+
+void NoteButtons(Qt::MouseButtons buttons) {
+    for (auto [qt, vk] : {std::pair{Qt::LeftButton, int(VK_LBUTTON)}, std::pair{Qt::RightButton, int(VK_RBUTTON)},
+                          std::pair{Qt::MiddleButton, int(VK_MBUTTON)}}) {
+        if (buttons & qt) g_down.insert(vk);
+        else g_down.erase(vk);
+    }
+}
 
 class KeyFilter : public QObject {
 public:
@@ -76,8 +90,16 @@ public:
                 if (event->type() == QEvent::KeyPress) g_down.insert(vk);
                 else g_down.erase(vk);
             }
+        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                   event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
+            // Every event carries the buttons held after it, so a lost release
+            // is mended by the next move.
+            NoteButtons(static_cast<QMouseEvent*>(event)->buttons());
         } else if (event->type() == QEvent::ApplicationDeactivate) {
             g_down.clear();
+            g_deactivatedAt = std::max<uint64_t>(GetTickCount64(), 1);
+        } else if (event->type() == QEvent::ApplicationActivate) {
+            g_deactivatedAt = 0;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -92,4 +114,9 @@ void KeyTracker::Ensure() {
     QCoreApplication::instance()->installEventFilter(filter);
 }
 
-bool KeyTracker::IsDown(int virtualKey) { return g_down.count(virtualKey) > 0; }
+bool KeyTracker::IsDown(int virtualKey) {
+    if (virtualKey == VK_LBUTTON && g_deactivatedAt != 0 &&
+        GetTickCount64() - g_deactivatedAt < static_cast<uint64_t>(kClickElsewhereMs))
+        return true;
+    return g_down.count(virtualKey) > 0;
+}

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -39,6 +40,11 @@ int ToInt(const Text& t) {
     if (neg) ++i;
     for (; i < t.Length() && t[i] >= u'0' && t[i] <= u'9' && v < 0x7FFFFFFF; ++i) v = v * 10 + (t[i] - u'0');
     return static_cast<int>(neg ? -v : v);
+}
+
+PointInfo& LastPosition() {
+    static PointInfo position;
+    return position;
 }
 
 }  // namespace
@@ -87,14 +93,22 @@ void PopupMenu::CheckItem(int id, bool checked) {
 
 int PopupMenu::ItemCount() const { return GetModel() ? static_cast<int>(GetModel()->items.size()) : 0; }
 
+PointInfo PopupMenu::LastPopupPosition() { return LastPosition(); }
+
 int PopupMenu::TrackPopup(WinControl& owner, int screenX, int screenY) {
     if (!EnsureBuilt()) return 0;
+    LastPosition() = PointInfo{screenX, screenY};
     Model* model = GetModel();
+    // The menu runs a loop of its own: its handlers may destroy the owner and
+    // this object with it, so afterwards only the owner's token is trusted.
+    Liveness::Token ownerAlive = owner.GetLivenessToken();
     int chosen = 0;
+    bool enabled = false;
     if (TestChooser()) {
         chosen = TestChooser()(*this);
+        enabled = *ownerAlive && IsItemEnabled(chosen);
     } else {
-        QMenu menu(owner.NativeWidget());
+        QPointer<QMenu> menu = new QMenu(owner.NativeWidget());
         // The items under the first top entry (deeper levels shown flat).
         bool inFirstTop = false;
         for (const auto& item : model->items) {
@@ -105,22 +119,26 @@ int PopupMenu::TrackPopup(WinControl& owner, int screenX, int screenY) {
             }
             if (!inFirstTop) continue;
             if (item.separator) {
-                menu.addSeparator();
+                menu->addSeparator();
                 continue;
             }
-            QAction* a = menu.addAction(ToQString(item.caption));
+            QAction* a = menu->addAction(ToQString(item.caption));
             a->setEnabled(item.enabled);
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
             a->setData(item.id);
         }
-        QAction* picked = menu.exec(QPoint(screenX, screenY));
-        if (picked) chosen = picked->data().toInt();
+        QAction* picked = menu->exec(QPoint(screenX, screenY));
+        // A menu whose owner window went during the loop went with it.
+        if (menu) {
+            if (picked) {
+                chosen = picked->data().toInt();
+                enabled = picked->isEnabled();
+            }
+            delete menu;
+        }
     }
-    if (chosen != 0) {
-        bool enabled = IsItemEnabled(chosen);
-        if (enabled) owner.PostCommand(chosen);
-        else chosen = 0;
-    }
+    if (!*ownerAlive || chosen == 0 || !enabled) return 0;
+    owner.PostCommand(chosen);
     return chosen;
 }

@@ -7,6 +7,7 @@
 // separator). Copies share the built menu.
 
 #include "platform/ui/DesignableObject.h"
+#include "platform/ui/UiTypes.h"
 
 #include <functional>
 
@@ -29,8 +30,11 @@ public:
 
     // Shows the items under the first top entry at a screen position and, when
     // one is chosen, delivers it to owner as the raw WM_COMMAND message (Arg2 =
-    // the id). Returns the chosen id, 0 for none.
+    // the id). Returns the chosen id, 0 for none (also when the owner went
+    // while the menu was open).
     int TrackPopup(WinControl& owner, int screenX, int screenY);
+    // Where the last menu was shown (screen), for tests.
+    static PointInfo LastPopupPosition();
 
     // Tests: answers the menu instead of the user (returns an id or 0).
     using Chooser = std::function<int(const PopupMenu& menu)>;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/PlainTextSelection.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/ShellServices.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -123,23 +124,31 @@ bool RichEditControl::CanUndo() const {
 
 bool RichEditControl::CanPaste() const {
     QPlainTextEdit* e = Box(NativeWidget());
-    return e && e->canPaste();
+    return e && !e->isReadOnly() && !GetClipboardText().IsEmpty();
 }
 
 void RichEditControl::Undo() {
     if (QPlainTextEdit* e = Box(NativeWidget())) e->undo();
 }
 
+// The clipboard commands go through the shell services, so they use the
+// same clipboard as the rest of the program (a test's too).
 void RichEditControl::Cut() {
-    if (QPlainTextEdit* e = Box(NativeWidget())) e->cut();
+    QPlainTextEdit* e = Box(NativeWidget());
+    if (!e || e->isReadOnly() || !e->textCursor().hasSelection()) return;
+    if (SetClipboardText(GetSelectedText())) e->textCursor().removeSelectedText();
 }
 
 void RichEditControl::Copy() {
-    if (QPlainTextEdit* e = Box(NativeWidget())) e->copy();
+    QPlainTextEdit* e = Box(NativeWidget());
+    if (e && e->textCursor().hasSelection()) SetClipboardText(GetSelectedText());
 }
 
 void RichEditControl::Paste() {
-    if (QPlainTextEdit* e = Box(NativeWidget())) e->paste();
+    QPlainTextEdit* e = Box(NativeWidget());
+    if (!e || e->isReadOnly()) return;
+    Text text = GetClipboardText();
+    if (!text.IsEmpty()) e->insertPlainText(ToQtLines(text));
 }
 
 void RichEditControl::Clear() {

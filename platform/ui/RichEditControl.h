@@ -36,8 +36,11 @@ public:
     Text GetSelectedText() const;
     void ReplaceSelection(const Text& text);
 
-    // Edit commands; each does nothing without a window.
+    // Edit commands; each does nothing without a window. Cut, copy and paste
+    // use the clipboard of the shell services (ShellServices.h), as text with
+    // CR LF line breaks; a read-only box is neither cut nor pasted into.
     bool CanUndo() const;
+    // The box is editable and the clipboard holds text.
     bool CanPaste() const;
     void Undo();
     void Cut();

@@ -168,6 +168,11 @@ void ShowAndActivate(WinControl& c) {
     ProcessEvents();
 }
 
+void DeactivateApplication() {
+    QEvent e(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(QApplication::instance(), &e);
+}
+
 void PostQueuedCall(std::function<void()> call) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
 }

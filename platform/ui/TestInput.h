@@ -35,6 +35,8 @@ void DropFiles(WinControl& c, const Text& joinedPathsCrLf, int x, int y);
 void ProcessEvents();
 // Makes the control's top-level window exposed and active (offscreen: shown).
 void ShowAndActivate(WinControl& c);
+// The application loses activation (the user went to another program).
+void DeactivateApplication();
 
 // The window system's own queue, for tests of the message pump: a queued call
 // and a zero-time single-shot timer, both run by the next dispatch.

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include <unordered_map>
@@ -299,6 +300,12 @@ RectInfo WinControl::GetScreenRect(bool wholeWindow) const {
     if (wholeWindow && widget_->isWindow()) return FromQRect(widget_->frameGeometry());
     QPoint tl = widget_->mapToGlobal(QPoint(0, 0));
     return RectInfo{tl.x(), tl.y(), tl.x() + widget_->width(), tl.y() + widget_->height()};
+}
+
+RectInfo WinControl::GetScreenArea() const {
+    QScreen* screen = widget_ ? widget_->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? FromQRect(screen->geometry()) : RectInfo{};
 }
 
 PointInfo WinControl::ClientToScreen(PointInfo p) const {

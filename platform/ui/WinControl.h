@@ -80,6 +80,9 @@ public:
     RectInfo GetRect() const;
     // The window rectangle (whole window) or the client rectangle, on the screen.
     RectInfo GetScreenRect(bool wholeWindow) const;
+    // The whole rectangle of the screen the window is on (the primary screen
+    // when it has no window); empty when there is no screen.
+    RectInfo GetScreenArea() const;
     PointInfo ClientToScreen(PointInfo p) const;
     PointInfo ScreenToClient(PointInfo p) const;
 

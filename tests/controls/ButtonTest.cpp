@@ -385,6 +385,24 @@ TEST_F(ButtonFixture, NothingIsDrawnBeforeTheFirstShow) {
     EXPECT_EQ(hidden.surface.GetPixel(3, 3), 0xFBF1E5u);
 }
 
+TEST_F(ButtonFixture, AHandlerMayDestroyTheButton) {
+    for (int veto : {0, 1}) {
+        auto* doomed = new CenWuAnNiu1;
+        ASSERT_TRUE(doomed->CreateAt(&form, 0, 60, 50, 20));
+        TestInput::ProcessEvents();
+        auto destroy = [&doomed](ObjectBase*, intptr_t, EventArgs&) {
+            delete doomed;
+            doomed = nullptr;
+            return 1;
+        };
+        if (veto) doomed->CheckedChanging.Bind(destroy);
+        else doomed->Click.Bind(destroy);
+        TestInput::MouseDown(doomed->surface, TestInput::Left, 5, 5);
+        TestInput::ProcessEvents();
+        EXPECT_EQ(doomed, nullptr);
+    }
+}
+
 TEST_F(ButtonFixture, ClassSupport) {
     button.iconGap = 9;
     button.svgSources[2] = SolidSvg("#123456");

@@ -299,6 +299,19 @@ TEST(TextFunctions, TextSortWeightOrder) {
     for (size_t i = 1; i < std::size(ordered); ++i)
         EXPECT_LT(TextSortWeight(ordered[i - 1]), TextSortWeight(ordered[i])) << U8(ordered[i]);
     EXPECT_TRUE(std::isfinite(TextSortWeight(Text(5000, u'z'))));
+    // The weight is exactly the sum of c / b^(i+1) in double arithmetic, also
+    // where the powers leave the double range and for leading U+0000 units.
+    auto definition = [](const Text& t) {
+        double sum = 0.0;
+        for (int i = 0; i < t.Length(); ++i)
+            sum += t[i] / std::pow(t[i] < 256 ? 256.0 : 65536.0, i + 1);
+        return sum;
+    };
+    Text mixed;
+    for (int i = 0; i < 300; ++i) mixed += static_cast<char16_t>(i % 3 == 0 ? 0x4E00 + i * 37 : 32 + i % 90);
+    const Text samples[] = {mixed, mixed.Mid(1), Text(70, u'\0') + u"中a", Text(130, u'\0') + u"a",
+                            Text(62, u'\0') + u"中", u"手机 Pro 5G 全网通"};
+    for (const Text& t : samples) EXPECT_EQ(TextSortWeight(t), definition(t)) << t.Length();
 }
 
 TEST(TextFunctions, TextHash) {

@@ -132,3 +132,16 @@ TEST(Charsets, CodePageFunctions) {
     for (int i = 0; i < 5000; ++i) big += u"中文ab";
     EXPECT_EQ(Text::FromAnsiBytes(ByteBlock::FromTextAnsi(big)), big);
 }
+
+TEST(Charsets, SystemCodePageLengthMatchesTheConversion) {
+    // Every BMP unit outside the surrogates, in pieces, and texts with pairs.
+    for (uint32_t from = 0; from < 0x10000; from += 0x1000) {
+        Text piece;
+        for (uint32_t c = from; c < from + 0x1000; ++c) {
+            if (c < 0xD800 || c > 0xDFFF) piece += static_cast<char16_t>(c);
+        }
+        EXPECT_EQ(SystemCodePageLength(piece), ByteBlock::FromTextAnsi(piece).Size()) << from;
+    }
+    const Text samples[] = {u"", u"abc", u"手机 Pro", u"€·—", u"a\U0001F600b", u"\xD800x"};
+    for (const Text& t : samples) EXPECT_EQ(SystemCodePageLength(t), ByteBlock::FromTextAnsi(t).Size());
+}

@@ -116,3 +116,22 @@ TEST(Files, ExistsCreateTreeAndDelete) {
     EXPECT_FALSE(PathExists(Text()));
     EXPECT_EQ(PathFromNative(NativePath(u"/tmp/中文")), u"/tmp/中文");
 }
+
+TEST(Files, PathTextsTheFileSystemCanTake) {
+    struct Case {
+        std::u16string path;
+        bool ok;
+    } cases[] = {
+        {u"/tmp/a b/中文.txt", true},
+        {u"/tmp/\U0001F600.txt", true},       // a surrogate pair
+        {u"", false},
+        {std::u16string(u"/tmp/a\0b", 8), false},  // would end at the U+0000
+        {u"/tmp/\xD800x", false},             // lone high surrogate
+        {u"/tmp/x\xDC00", false},             // lone low surrogate
+        {u"/tmp/\xD83D", false},              // high surrogate at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.path.size()));
+        EXPECT_EQ(IsNativePathText(Text(c.path)), c.ok);
+    }
+}

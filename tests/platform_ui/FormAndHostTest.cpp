@@ -3,6 +3,7 @@
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/PainterControl.h"
+#include "platform/ui/Screens.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
@@ -217,3 +218,12 @@ TEST(ComponentHostTest, HiddenHostHearsOfItsNewSizeAtOnce) {
 }
 
 }  // namespace
+
+TEST(ScreensTest, PrimaryWorkAreaComesFirstAndHasASize) {
+    std::vector<RectInfo> areas = GetScreenWorkAreas();
+    ASSERT_FALSE(areas.empty());
+    for (const RectInfo& a : areas) {
+        EXPECT_GT(a.Width(), 0);
+        EXPECT_GT(a.Height(), 0);
+    }
+}

@@ -1,7 +1,9 @@
 // Mouse, wheel, key, focus and drop events as the controls expect them.
 #include "platform/core/Arrays.h"
 #include "platform/ui/ComponentHost.h"
+#include "platform/os/FakeClock.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
@@ -54,6 +56,38 @@ TEST_F(EventFixture, DoubleClickArrivesAsDownUpDoubleClickUp) {
 TEST_F(EventFixture, RightDoubleClickGivesASecondDown) {
     TestInput::DoubleClick(left, TestInput::Right, 5, 6);
     EXPECT_EQ(log, "Lrdown Lrup Lrdown Lrup ");
+}
+
+TEST_F(EventFixture, LeftButtonStateSeesPressesInEveryWindow) {
+    WinForm other;
+    other.Move(400, 100, 100, 100);
+    ASSERT_TRUE(other.CreateForm());
+    PainterControl far;
+    ASSERT_TRUE(far.CreateAt(&other, 0, 0, 100, 100));
+    TestInput::ShowAndActivate(other);
+    for (WinControl* c : {static_cast<WinControl*>(&right), static_cast<WinControl*>(&far)}) {
+        TestInput::MouseDown(*c, TestInput::Left, 5, 5);
+        EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
+        EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 0);
+        TestInput::MouseUp(*c, TestInput::Left, 5, 5);
+        EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    }
+    // A release that never arrived is mended by the next move without buttons.
+    TestInput::MouseDown(far, TestInput::Left, 5, 5);
+    TestInput::MouseMove(far, 6, 6);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+}
+
+TEST_F(EventFixture, LosingActivationCountsAsAClickElsewhere) {
+    FakeClock clock;
+    Clock::Install(&clock);
+    TestInput::DeactivateApplication();
+    EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
+    clock.Advance(kClickElsewhereMs - 1);
+    EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
+    clock.Advance(1);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    Clock::Install(nullptr);
 }
 
 TEST_F(EventFixture, MovesCarryPositionAndModifierFlags) {

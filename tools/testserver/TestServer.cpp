@@ -196,6 +196,7 @@ TestReply TestServer::Dispatch(const TestRequest& request) const {
         auto it = routes_.find({HostWithoutPort(request.Host), request.Path});
         if (it == routes_.end()) it = routes_.find({std::string(), request.Path});
         if (it != routes_.end()) handler = it->second;
+        if (!handler) handler = fallback_;
     }
     if (!handler) {
         TestReply notFound = TestReply::Page("not found", "text/plain");
@@ -232,4 +233,9 @@ bool TestServer::WaitForRequests(int count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&] { return static_cast<int>(requests_.size()) >= count; });
+}
+
+void TestServer::OnUnrouted(Handler handler) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(handler);
 }

@@ -81,6 +81,8 @@ public:
     void On(const std::string& path, Handler handler);
     void OnHost(const std::string& host, const std::string& path, Handler handler);
     void OnHost(const std::string& host, const std::string& path, TestReply reply);
+    // Answers every request that no route takes (in place of the 404).
+    void OnUnrouted(Handler handler);
 
     // Recorded requests, oldest first.
     std::vector<TestRequest> Requests() const;
@@ -98,6 +100,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
+    Handler fallback_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<TestRequest> requests_;

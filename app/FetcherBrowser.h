@@ -1,0 +1,24 @@
+#pragma once
+// The browser view as the page fetcher uses it. The main window implements it
+// over its EdgeBrowserBox; tests put a double in its place.
+
+#include "platform/core/Text.h"
+
+// The script whose result is the page's HTML (PageHtml of the real view).
+inline constexpr char16_t kPageHtmlScript[] = u"document.documentElement.outerHTML;";
+
+class FetcherBrowser {
+public:
+    virtual ~FetcherBrowser() = default;
+    virtual void Navigate(const Text& url) = 0;
+    // The page's HTML as the view holds it now ("" when unreadable).
+    virtual Text PageHtml() = 0;
+    // Stops loading the current page.
+    virtual void StopLoading() = 0;
+    // Shows the blank page, so the next fetch cannot see the old one.
+    virtual void ShowBlankPage() = 0;
+    virtual void DeleteAllCookies() = 0;
+    // The cookies of the current page ("n=v; n2=v2") and the view's user agent.
+    virtual Text Cookies() = 0;
+    virtual Text UserAgent() = 0;
+};

@@ -1,0 +1,232 @@
+#include "app/KeywordCollector.h"
+
+#include "app/CollectorGrid.h"
+#include "app/CollectorPanel.h"
+#include "app/FetcherBrowser.h"
+#include "app/PageFetcher.h"
+#include "app/ProductRows.h"
+#include "foundation/TextFunctions.h"
+#include "platform/os/Random.h"
+#include "web/CenWuWangYeJieXiLei.h"
+
+#include <chrono>
+
+namespace {
+
+const char16_t kIdleCaption[] = u"开始采集";
+const char16_t kStoppingCaption[] = u"正在停止采集..";
+const char16_t kPausedMark[] = u"(已暂停)";
+
+int64_t UnixTimeMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Codes 0 to 32 only: a line of full-width blanks stays a keyword line.
+Text TrimLowCodes(const Text& text) {
+    int begin = 0, end = text.Length();
+    while (begin < end && text.At(begin) <= 32) ++begin;
+    while (end > begin && text.At(end - 1) <= 32) --end;
+    return text.Mid(begin, end - begin);
+}
+
+}  // namespace
+
+KeywordCollector::KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel)
+    : fetcher_(fetcher), grid_(grid), panel_(panel) {}
+
+Text KeywordCollector::Proxy() const { return Options.UseProxy ? Options.ProxyList : Text(); }
+
+bool KeywordCollector::RowLimitReached() const {
+    const int64_t limit = LeadingInteger(Options.CollectLimit);
+    return limit > 0 && KeywordCollected >= limit;
+}
+
+void KeywordCollector::ShowProgress(const PageContext& c) {
+    if (RunState.State.Value != 2)
+        panel_.SetStartCaption(c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
+                               u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
+                               Text::FromInt(TotalCollected) + u"个");
+    grid_.SetColumnTitle(1, u"2.关键词(" + Text::FromInt(TotalCollected) + u")");
+}
+
+bool KeywordCollector::AddProduct(const Text& element, const Text& count, const PageContext& c,
+                                  CenWuWangYeJieXiLei& parser) {
+    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
+    ProductItem item;
+    // An item without an id would make a row with the address ".html".
+    if (!ReadProductItem(element, parser, Cleaner, endpoints, item)) return false;
+    if (!SeenSkus.Add(item.Sku)) return false;
+
+    const bool immediate = Options.ProductParams || Options.DetailContent;
+    grid_.SetAutoRefresh(immediate ? 1 : 0);
+
+    const int64_t shopLimit = LeadingInteger(Options.ShopLimit);
+    if (shopLimit > 0) {
+        const int32_t taken = ShopCounts.Get(item.ShopId, 0);
+        if (taken >= shopLimit) {
+            fetcher_.ShowStatusInTitle(u"该店已采数超出，忽略采集 - 店铺ID " + item.ShopId, Text());
+            return false;
+        }
+        ShopCounts.Set(item.ShopId, taken + 1);
+        fetcher_.ShowStatusInTitle(u"该店已采数 " + Text::FromInt(taken + 1) + u"- 店铺ID " + item.ShopId, Text());
+    }
+
+    const TextArray cells = ProductBaseCells(item, count, c.line, KeywordCollected + 1, endpoints);
+    int32_t row;
+    if (immediate) {
+        grid_.SetRedraw(1);
+        row = grid_.AppendRow(Text(), -1, c.lineIndex);
+        if (Options.ScrollToEnd) grid_.EnsureVisible(row, -1);
+        grid_.SetRowValue(row, 0, false);
+        grid_.SetCell(row, 0, cells[0]);
+    } else {
+        row = grid_.AppendRow(cells[0], 1, c.lineIndex);
+    }
+    for (int32_t column = 1; column < cells.Count(); ++column) grid_.SetCell(row, column, cells[column]);
+    if (immediate) grid_.SetRedraw(2);
+
+    const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
+    if (Options.ProductParams) {
+        if (RunState.State.Value == -1) {
+            grid_.SetRowValue(row, 1, true);
+            return true;
+        }
+        fetcher_.ShowStatusInTitle(u"查询产品参数 >> >> 访问商品页 " + item.Sku, Options.QueryInterval);
+        RunState.Wait(queryWaitMs);
+        BoxedInt ignored;
+        const Text page = fetcher_.FetchPage(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy(), ignored, RunState,
+                                             0, u"\"p-parameter\"", kFetchTimeLimitMs, Text());
+        grid_.SetCell(row, 11, ReadParameterList(page, parser, Cleaner));
+    }
+    if (Options.DetailContent) {
+        if (RunState.State.Value == -1) {
+            grid_.SetRowValue(row, 1, true);
+            return true;
+        }
+        fetcher_.ShowStatusInTitle(u"查询详情内容 >> " + item.Sku, Options.QueryInterval);
+        RunState.Wait(queryWaitMs);
+        BoxedInt ignored;
+        const Text reply = fetcher_.FetchPage(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy(),
+                                              ignored, RunState, 0, Text(), kFetchTimeLimitMs, Text());
+        grid_.SetCell(row, 12, ReadDescription(reply));
+    }
+    if (immediate) grid_.SetRowValue(row, 1, true);
+    ++KeywordCollected;
+    ++TotalCollected;
+    if (immediate) ShowProgress(c);
+    return RowLimitReached();
+}
+
+void KeywordCollector::CollectKeyword(int32_t lineIndex) {
+    KeywordCollected = 0;
+    PageContext c{lineIndex, KeywordLines.Count() > lineIndex && lineIndex >= 0 ? KeywordLines[lineIndex] : Text(), 1,
+                  0, Text()};
+    fetcher_.ShowStatusInTitle(u"准备采集 >> " + c.line, Text());
+    CenWuWangYeJieXiLei list, items;
+    BoxedInt status;
+    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
+    for (;; ++c.page) {
+        const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
+        c.listUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, true);
+        Text html;
+        if (c.page == 1) {
+            fetcher_.ShowStatusInTitle(u"获取关键词最大页数 >> " + c.line, Text());
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", kFetchTimeLimitMs,
+                                      Text());
+            c.pageLimit = ReadPageLimit(html, list);
+        } else {
+            const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, kFetchTimeLimitMs, Text());
+        }
+        if (RunState.State.Value == -1 || status.Value == 1) return;
+        LastPageHtml = html;
+
+        TextArray elements;
+        const int32_t n = ReadProductList(html, list, elements);
+        TextArray skus;
+        Text ids;
+        for (const Text& e : elements) {
+            skus.Add(ProductSkuOf(e));
+            if (skus[skus.Count() - 1].IsEmpty()) continue;
+            if (!ids.IsEmpty()) ids += u",";
+            ids += skus[skus.Count() - 1];
+        }
+        fetcher_.ShowStatusInTitle(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids, Text());
+        TextArray counts;
+        if (!ids.IsEmpty()) {
+            const Text reply =
+                fetcher_.FetchPage(ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs()),
+                                   pageUrl, Proxy(), status, RunState, 0, Text(), kFetchTimeLimitMs, Text());
+            counts = ReadReviewCounts(reply, skus);
+        }
+        for (int32_t i = 0; i < n && RunState.State.Value != -1; ++i)
+            if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
+
+        if (grid_.AutoRefresh() == 0) {
+            grid_.SetAutoRefresh(1);
+            if (Options.ScrollToEnd)
+                grid_.EnsureVisible(grid_.RowCount() - 1, -1);
+            else
+                grid_.PaintRows();
+        }
+        ShowProgress(c);
+        fetcher_.ShowStatusInTitle(u"采集下一页", Options.PageInterval);
+        RunState.Wait(ParseTimes1000(Options.PageInterval));
+        fetcher_.ShowStatusInTitle(Text(), Text());
+        if (RowLimitReached() || c.page >= c.pageLimit || RunState.State.Value == -1) return;
+    }
+}
+
+void KeywordCollector::Run(const Text& keywordListText) {
+    panel_.SetStartCaption(u"初始化中..");
+    panel_.SaveSettings();
+    RunState.State.Value = 1;
+    KeywordLines.Clear();
+    for (const Text& piece : keywordListText.SplitByChars(u"\r\n")) {
+        const Text line = TrimLowCodes(piece);
+        if (!line.IsEmpty()) KeywordLines.Add(line);
+    }
+    FetcherBrowser* browser = fetcher_.Browser();
+    fetcher_.CookieText = browser ? browser->Cookies() : Text();
+    SeenSkus.Clear();
+    fetcher_.UserAgent = browser ? browser->UserAgent() : Text();
+    grid_.DeleteAllRows();
+    ShopCounts.Clear();
+    TotalCollected = 0;
+    panel_.SetStartCaption(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
+    for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
+        CollectKeyword(i);
+        if (RunState.State.Value == -1) break;
+    }
+    RunState.State.Value = -1;
+    panel_.BringWindowToFront();
+    fetcher_.ShowStatusInTitle(Text(), Text());
+    if (TotalCollected == 0)
+        panel_.ShowFailureCode(LastPageHtml);
+    else
+        panel_.ShowInformation(u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个");
+    panel_.SetStartCaption(kIdleCaption);
+}
+
+void KeywordCollector::OnStartClick(const Text& keywordListText) {
+    if (panel_.StartCaption() == kIdleCaption) {
+        Run(keywordListText);
+        return;
+    }
+    panel_.SetStartCaption(kStoppingCaption);
+    RunState.State.Value = -1;
+}
+
+void KeywordCollector::OnStartRightClick() {
+    const Text caption = panel_.StartCaption();
+    // A stopped run that is still unwinding must not be turned back into a paused one.
+    if (caption == kIdleCaption || caption == kStoppingCaption || RunState.State.Value == -1) return;
+    if (RunState.State.Value != 2) {
+        RunState.State.Value = 2;
+        panel_.SetStartCaption(caption + kPausedMark);
+    } else {
+        RunState.State.Value = 1;
+        panel_.SetStartCaption(caption.Replace(kPausedMark, Text()));
+    }
+}

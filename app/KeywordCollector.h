@@ -1,0 +1,89 @@
+#pragma once
+// A run of the collector: for each keyword line it walks the search result
+// pages, reads the products and their review counts (and, on request, their
+// parameters and descriptions) into rows of the product grid, and keeps the
+// start button's caption and the window title up to date; run control starts,
+// pauses, continues and stops it. The keyword panel owns one and forwards its
+// start button's click and right-click to it.
+//
+// All on the user-interface thread: the run lives inside the start button's
+// click handler, and every wait processes pending messages, so the clicks that
+// pause, continue and stop it are handled while it runs.
+
+#include "app/ProductTextCleaner.h"
+#include "app/SearchAddress.h"
+#include "foundation/CenWuYunHangZhuangTaiLei.h"
+#include "platform/core/Arrays.h"
+#include "platform/core/Maps.h"
+#include "platform/core/Text.h"
+
+#include <cstdint>
+
+class CollectorGrid;
+class CollectorPanel;
+class PageFetcher;
+class CenWuWangYeJieXiLei;
+
+// The panel's options that a run reads, as its controls hold them.
+struct CollectorOptions {
+    SearchOptions Search;
+    bool ProductParams = false;   // "产品参数#"
+    bool DetailContent = false;   // "详情内容#"
+    bool ScrollToEnd = false;     // "始终滚动到末尾"
+    bool UseProxy = false;        // "使用代理"
+    Text ProxyList;               // one proxy per line
+    Text PageInterval = u"2";     // "换页间隔秒"
+    Text QueryInterval = u"0";    // "查询间隔秒"
+    Text CollectLimit;            // "采集数量": 0 or not a number, no limit
+    Text ShopLimit;               // "每店数量": likewise
+};
+
+class KeywordCollector {
+public:
+    // None is owned; all must outlive the collector.
+    KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel);
+
+    // The start button's click: starts a run over the keyword list's text when
+    // its caption is "开始采集", else stops the active run.
+    void OnStartClick(const Text& keywordListText);
+    // The start button's right-click: pauses or continues the active run.
+    // Ignored while no run is active and while a stopped run is unwinding.
+    void OnStartRightClick();
+
+    // Collects the keyword line at that index of KeywordLines.
+    void CollectKeyword(int32_t lineIndex);
+
+    CollectorOptions Options;
+    // 0 idle, 1 running, 2 paused, -1 stopped.
+    CenWuYunHangZhuangTaiLei RunState;
+    TextArray KeywordLines;
+    int32_t KeywordCollected = 0;
+    int32_t TotalCollected = 0;
+    // The HTML of the last result page fetched (shown when a run collects nothing).
+    Text LastPageHtml;
+    // Product ids met in the run, rows taken per shop id.
+    TextSet SeenSkus;
+    TextToIntMap ShopCounts;
+    ProductTextCleaner Cleaner;
+
+    static constexpr int32_t kFetchTimeLimitMs = 5000;
+
+private:
+    struct PageContext {
+        int32_t lineIndex;
+        Text line;
+        int32_t page;
+        int32_t pageLimit;
+        Text listUrl;
+    };
+    void Run(const Text& keywordListText);
+    // Handles one item of a page; true when the page's product loop ends.
+    bool AddProduct(const Text& item, const Text& count, const PageContext& context, CenWuWangYeJieXiLei& parser);
+    Text Proxy() const;
+    void ShowProgress(const PageContext& context);
+    bool RowLimitReached() const;
+
+    PageFetcher& fetcher_;
+    CollectorGrid& grid_;
+    CollectorPanel& panel_;
+};

@@ -1,0 +1,200 @@
+#include "app/PageFetcher.h"
+
+#include "app/FetcherBrowser.h"
+#include "app/FetcherWindow.h"
+#include "app/PageCheck.h"
+#include "foundation/CenWuYunHangZhuangTaiLei.h"
+#include "foundation/GlobalObjects.h"
+#include "foundation/TextFunctions.h"
+#include "foundation/Waits.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/MessagePump.h"
+#include "web/UrlEncoding.h"
+
+namespace {
+
+const char16_t kNoResultMarkers[] = u"item-not-found|nav combobar-noquery";
+
+bool MatchesMarkers(const Text& page, const Text& markers) {
+    return FindAnyKeyword(page, markers, 0, Text(), u"|");
+}
+
+}  // namespace
+
+PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window) : browser_(browser), window_(window) {}
+
+void PageFetcher::EnsureBaseTitle() {
+    if (BaseTitle.IsEmpty() && window_) BaseTitle = window_->Title();
+}
+
+void PageFetcher::ShowStatusInTitle(const Text& status, const Text& seconds) {
+    EnsureBaseTitle();
+    if (!window_) return;
+    if (status.IsEmpty()) {
+        window_->SetTitle(BaseTitle);
+        return;
+    }
+    Text title = BaseTitle + u" - ";
+    if (LeadingDecimalNumber(seconds) > 0) title += u"等待 " + seconds + u" 秒后，";
+    window_->SetTitle(title + status);
+}
+
+Text PageFetcher::LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers,
+                                int32_t timeLimit, const Text& extraMarkers, bool& matched) {
+    matched = false;
+    if (!browser_) return Text();
+    const BoxedBool noStop(false);
+    browser_->Navigate(url);
+    DelayWithMessages(kPollMs, noStop);
+    browser_->Navigate(url);
+    for (int32_t elapsed = 0;;) {
+        DelayWithMessages(kPollMs, noStop);
+        elapsed += kPollMs;
+        if (!markers.IsEmpty()) {
+            const Text page = browser_->PageHtml();
+            matched = MatchesMarkers(page, markers) && (extraMarkers.IsEmpty() || MatchesMarkers(page, extraMarkers));
+        }
+        if (matched || runState.State.Value == -1 || elapsed >= timeLimit) break;
+    }
+    Text page = browser_->PageHtml();
+    if (matched) {
+        browser_->StopLoading();
+        browser_->ShowBlankPage();
+    }
+    return page;
+}
+
+Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy) {
+    ++RequestCount;
+    if (!proxy.IsEmpty()) WebAccess.ClearCookies();
+    // The stored browser user agent is never sent with these requests.
+    UserAgent = FirefoxUserAgent();
+    const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
+    ByteBlock result;
+    WebAccess.PerformRequest(result, url, std::nullopt, 0, kHttpTimeoutMs, proxy.IsEmpty() ? CookieText : Text(),
+                             proxy, referer, Text(), UserAgent, extra, nullptr, nullptr, 1);
+    return Text::FromBytes(result);
+}
+
+int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
+                                    CenWuYunHangZhuangTaiLei& runState) {
+    const PageCheckResult r = ClassifyPage(url, page, browserMode, Endpoints);
+    target = r.Target;
+    if (r.ErrorReply) {
+        if (browser_) browser_->DeleteAllCookies();
+        EnsureBaseTitle();
+        if (window_)
+            window_->SetTitle(BaseTitle + u" - 出现errorCode(" + r.ErrorCode + u")错误，采集太快所致。自动等待一分钟");
+        runState.Wait(kErrorReplyWaitMs);
+        if (window_) window_->SetTitle(BaseTitle);
+        return kPageClean;
+    }
+    return r.State;
+}
+
+int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
+    HandOverAnswer = 0;
+    for (int64_t t = 0;;) {
+        ProcessPendingMessages();
+        Sleep(10);
+        t += 10;
+        if (runState.State.Value == -1) return -1;
+        const bool check = t <= 3000 ? t % 3000 == 0 : t % 1000 == 0;
+        if (AutoContinue && check && browser_) {
+            Text ignored;
+            if (CheckPageState(url, browser_->PageHtml(), ignored, 1, runState) == kPageClean) {
+                if (window_) window_->RestoreTabs();
+                HandOverAnswer = 1;
+            }
+        }
+        if (HandOverAnswer != 0) return HandOverAnswer;
+    }
+}
+
+Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
+                            CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers,
+                            int32_t timeLimit, const Text& extraMarkers) {
+    status.Value = 0;
+    const int32_t homeTab = window_ ? window_->SelectedTab() : -1;
+    int32_t handOvers = 0;
+    int32_t quickRefetches = 0;
+    int32_t emptyPasses = 0;
+    for (;;) {
+        if (handOvers > 0 && window_ && window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
+
+        Text page;
+        if (browserMode == 1) {
+            bool matched = false;
+            page = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, matched);
+            if (matched) return page;
+        } else {
+            page = LoadOverHttp(url, referer, proxy);
+            if (!proxy.IsEmpty()) return page;
+        }
+
+        if (runState.State.Value == -1) return Text();
+        if (page.IsEmpty() && quickRefetches < kQuickEmptyRefetches) {
+            ++quickRefetches;
+            continue;
+        }
+        quickRefetches = 0;
+        if (MatchesMarkers(page, kNoResultMarkers)) {
+            status.Value = 1;
+            return Text();
+        }
+        Text target;
+        const int32_t state = CheckPageState(url, page, target, browserMode, runState);
+        if (state == kPageClean) {
+            if (browser_) browser_->StopLoading();
+            return page;
+        }
+        if (state == kPageEmpty) {
+            // An endpoint that keeps answering empty (or a dead network) must not
+            // hold the run in a hot loop: wait between passes, then give up.
+            if (++emptyPasses >= kMaxEmptyPasses) {
+                ShowStatusInTitle(Text(), Text());
+                return Text();
+            }
+            ShowStatusInTitle(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
+            const bool stopped = runState.Wait(kEmptyPassWaitMs);
+            ShowStatusInTitle(Text(), Text());
+            if (stopped) return Text();
+            continue;
+        }
+
+        // Hand-over: the user logs in or passes the verification in the browser page.
+        target = FixSchemeRelativeUrl(target);
+        if (target.IsEmpty()) target = url;
+        if (window_) window_->SelectTab(1);
+        if (browser_) {
+            browser_->Navigate(target);
+            DelayWithMessages(kHandOverNavigateMs, BoxedBool(false));
+            browser_->Navigate(target);
+        }
+        ++handOvers;
+        if (window_) {
+            window_->ShowAnswerTabs();
+            window_->Beep();
+        }
+        const int32_t answer = WaitForHandOver(url, runState);
+        if (answer == -1) {
+            if (window_) window_->RestoreTabs();
+            if (browser_) browser_->StopLoading();
+            return Text();
+        }
+        if (window_) {
+            if (window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
+            window_->RestoreTabs();
+        }
+        if (answer == 2) {
+            runState.State.Value = -1;
+            if (browser_) browser_->StopLoading();
+            return page;
+        }
+        CookieText = browser_ ? browser_->Cookies() : Text();
+        UserAgent = browser_ ? browser_->UserAgent() : Text();
+        if (window_) window_->SaveSession(CookieText, UserAgent);
+        WebAccess.Reset();
+        quickRefetches = 0;
+    }
+}

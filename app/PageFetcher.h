@@ -1,0 +1,86 @@
+#pragma once
+// The one road to a marketplace page: a search page loaded in the browser
+// view, or a review summary, product page or description over HTTP. Around
+// each fetch it recognises login, verification and error pages, hands the
+// browser page to the user when they must act and fetches again afterwards.
+// The main window owns one and forwards FetchPage and CheckPageState to it.
+//
+// All on the user-interface thread; every wait processes pending messages, so
+// pause, stop and the answer tabs act during a fetch.
+
+#include "app/MarketplaceEndpoints.h"
+#include "platform/core/Boxed.h"
+#include "platform/core/Text.h"
+#include "web/CenWuWangYeFangWenLei.h"
+
+#include <cstdint>
+
+class CenWuYunHangZhuangTaiLei;
+class FetcherBrowser;
+class FetcherWindow;
+
+class PageFetcher {
+public:
+    // Neither is owned; both must outlive the fetcher (null: that side is absent).
+    PageFetcher(FetcherBrowser* browser, FetcherWindow* window);
+
+    // Returns the page text; status (FetchStatus) is 1 only when the search found
+    // no products. "" when the run was stopped (runState -1), when a hand-over
+    // was stopped, or after kMaxEmptyPasses passes of empty replies. A cancelled
+    // hand-over returns the last page and sets runState to -1. browserMode 1
+    // loads in the browser view and polls until markers (and extraMarkers, when
+    // not empty) match or timeLimit ms have passed; 0 fetches over HTTP. Through
+    // a proxy the reply comes back unchecked.
+    Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
+                   CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
+                   const Text& extraMarkers);
+
+    // PageState of the page (0 clean, 1 verification, 2 login, 3 empty); target
+    // receives where the user must act. An error reply deletes the browser's
+    // cookies and waits a minute on runState (the title says why), then counts
+    // as clean.
+    int32_t CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
+                           CenWuYunHangZhuangTaiLei& runState);
+
+    // The window title: the base title, then " - ", "等待 <seconds> 秒后，" when
+    // seconds reads above 0, and the status; an empty status restores the base.
+    void ShowStatusInTitle(const Text& status, const Text& seconds);
+
+    // The browser view the fetcher loads search pages in (null when absent).
+    FetcherBrowser* Browser() const { return browser_; }
+
+    MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
+    CenWuWangYeFangWenLei WebAccess;
+    // Login state of the HTTP fetches.
+    Text CookieText;
+    Text UserAgent;
+    // The title status lines are built on; taken from the window when empty.
+    Text BaseTitle;
+    // Ends a hand-over by itself once the browser page is clean.
+    bool AutoContinue = false;
+    int32_t RequestCount = 0;
+    // Set by the answer tabs during a hand-over: 1 continue, 2 cancel.
+    int32_t HandOverAnswer = 0;
+
+    // Waits and bounds of the fetch.
+    static constexpr int32_t kPollMs = 100;
+    static constexpr int32_t kHandOverNavigateMs = 500;
+    static constexpr int32_t kHttpTimeoutMs = 20000;
+    static constexpr int32_t kErrorReplyWaitMs = 60000;
+    static constexpr int32_t kQuickEmptyRefetches = 3;
+    // After a pass of quick re-fetches that all came back empty, the fetcher
+    // waits before the next pass, and gives up after this many passes.
+    static constexpr int32_t kEmptyPassWaitMs = 5000;
+    static constexpr int32_t kMaxEmptyPasses = 3;
+
+private:
+    Text LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers, int32_t timeLimit,
+                       const Text& extraMarkers, bool& matched);
+    Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy);
+    // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
+    int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
+    void EnsureBaseTitle();
+
+    FetcherBrowser* browser_;
+    FetcherWindow* window_;
+};

@@ -1,0 +1,128 @@
+#include "controls/CenWuTuPianZu.h"
+
+#include "controls/IconCache.h"
+#include "foundation/ValueArrayStream.h"
+#include "platform/core/Limits.h"
+#include "platform/core/Streams.h"
+#include "platform/ui/AppInstance.h"
+
+#include <algorithm>
+
+CENWU_IMPLEMENT_CLASS(CenWuTuPianZu, u"CenWuMingLingJi_ChuangKouZuJian.CenWuTuPianZu")
+
+BitmapObject CenWuTuPianZu::GetImage(int index) const {
+    return (index >= 0 && index < Count()) ? Bitmaps[static_cast<size_t>(index)] : BitmapObject();
+}
+
+void CenWuTuPianZu::GrowTo(int count) {
+    if (count <= Count()) return;
+    Bitmaps.resize(static_cast<size_t>(count));
+    DrawModes.Resize(count);
+    if (static_cast<int>(Sources.size()) < count) Sources.resize(static_cast<size_t>(count));
+}
+
+int CenWuTuPianZu::RenderSvgImage(int index, int resourceId, ByteBlock& svg, int width, int height, int noDpiScaling,
+                                  int keepMaximum) {
+    if (width == 0 && height == 0) return -1;
+    if (index < 0) return -1;
+    GrowTo(index + 1);
+    if (width == 0) width = height;
+    if (height == 0) height = width;
+    ByteBlock& source = Sources[static_cast<size_t>(index)];
+    if (width == -1 || height == -1) {
+        if (svg.IsEmpty()) AppInstance::ReadResourceBytes(resourceId, u"RCDATA", svg);
+        source = svg;
+        return index;
+    }
+    if (resourceId == 0 && svg.IsEmpty()) {
+        if (source.IsEmpty()) return index;
+        svg = source;
+    }
+    ByteBlock image = GetCachedIconImage(resourceId, svg, width, height, IconFormatPng, noDpiScaling != 0, 0);
+    Bitmaps[static_cast<size_t>(index)] = AppInstance::PictureFromBytes(image);
+    DrawModes[index] = 0;
+    source = svg;
+    if (!keepMaximum) UpdateMaxSize();
+    return index;
+}
+
+void CenWuTuPianZu::RerenderAll(int width, int height, int noDpiScaling) {
+    for (int i = 0; i < static_cast<int>(Sources.size()); ++i) {
+        ByteBlock none;
+        RenderSvgImage(i, 0, none, width, height, noDpiScaling, 1);
+    }
+    UpdateMaxSize();
+}
+
+void CenWuTuPianZu::UpdateMaxSize() {
+    MaxWidth = 0;
+    MaxHeight = 0;
+    for (const BitmapObject& b : Bitmaps) {
+        SizeInfo size = b.GetSize();
+        MaxHeight = std::max(MaxHeight, FixedHeight ? FixedHeight : size.Height);
+        MaxWidth = std::max(MaxWidth, FixedWidth ? FixedWidth : size.Width);
+    }
+}
+
+namespace {
+
+// A count read from the stream; entries are then read one by one, so a forged
+// count costs no more than the stream holds.
+int ReadCount(InputStream& in) {
+    int32_t n = in.ReadInt32();
+    if (!in.Good()) return 0;
+    if (n < 0 || n > kMaxStreamedArrayItems) {
+        in.SetStatus(StreamShortRead);
+        return 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+void CenWuTuPianZu::Load(InputStream& in) {
+    if (!in.Good()) return;
+    CenWuTuPianZu loaded;
+    loaded.MaxWidth = in.ReadInt32();
+    loaded.MaxHeight = in.ReadInt32();
+    int bitmaps = ReadCount(in);
+    for (int i = 0; i < bitmaps && in.Good(); ++i) {
+        ByteBlock png = in.ReadBlock();
+        loaded.Bitmaps.push_back(png.IsEmpty() ? BitmapObject() : AppInstance::PictureFromBytes(png));
+    }
+    LoadIntArray(in, loaded.DrawModes);
+    loaded.FixedWidth = in.ReadInt32();
+    loaded.FixedHeight = in.ReadInt32();
+    int sources = ReadCount(in);
+    for (int i = 0; i < sources && in.Good(); ++i) loaded.Sources.push_back(in.ReadBlock());
+    if (!in.Good()) return;
+    // The lists always grow together.
+    loaded.DrawModes.Resize(static_cast<int>(loaded.Bitmaps.size()));
+    if (loaded.Sources.size() < loaded.Bitmaps.size()) loaded.Sources.resize(loaded.Bitmaps.size());
+    CopyFrom(loaded);
+}
+
+void CenWuTuPianZu::Save(OutputStream& out) const {
+    out.WriteInt32(MaxWidth);
+    out.WriteInt32(MaxHeight);
+    out.WriteInt32(Count());
+    for (const BitmapObject& b : Bitmaps) out.WriteBlock(b.ToPngBytes());
+    SaveIntArray(out, DrawModes);
+    out.WriteInt32(FixedWidth);
+    out.WriteInt32(FixedHeight);
+    out.WriteInt32(static_cast<int32_t>(Sources.size()));
+    for (const ByteBlock& s : Sources) out.WriteBlock(s);
+}
+
+void CenWuTuPianZu::CopyFrom(const CenWuTuPianZu& o) {
+    ObjectBase::CopyFrom(o);
+    MaxWidth = o.MaxWidth;
+    MaxHeight = o.MaxHeight;
+    Bitmaps = o.Bitmaps;
+    DrawModes = o.DrawModes;
+    FixedWidth = o.FixedWidth;
+    FixedHeight = o.FixedHeight;
+    Sources = o.Sources;
+}
+
+bool CenWuTuPianZu::SameAs(const CenWuTuPianZu& o) const { return this == &o; }

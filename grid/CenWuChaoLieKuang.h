@@ -1,0 +1,250 @@
+#pragma once
+// CenWuChaoLieKuang: the product grid, a custom-drawn table of columns
+// (CenWuChaoLieKuangBiaoTouLie) and rows. Rows are structures (GridRow); their
+// byte form appears only where rows leave or enter the grid as bytes (the raw
+// cell read, CopyFirstRow, the object stream). Every change asks for a repaint
+// through the paint queues, and only while AutoRefresh is 1 and the grid is
+// shown. The data model works without a window; painting and input need one.
+
+#include "grid/CenWuChaoLieKuangBiaoTouLie.h"
+#include "grid/GridRow.h"
+#include "grid/GridSelection.h"
+
+#include "controls/CenWuZiTiLei1.h"
+#include "platform/core/Arrays.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Mutex.h"
+#include "platform/ui/BitmapObject.h"
+#include "platform/ui/ComponentHost.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/PainterControl.h"
+#include "platform/ui/TimerControl.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// Sort direction shared by every grid: not 0 ascending, 0 descending. The
+// grid only reads it; the application flips it before each sort it starts.
+extern int32_t GridSortAscending;
+
+class CenWuChaoLieKuang : public ComponentHost {
+    CENWU_DECLARE_CLASS(CenWuChaoLieKuang, ComponentHost)
+public:
+    CenWuChaoLieKuang();
+    ~CenWuChaoLieKuang() override;
+
+    int DesignWidth() const override;
+    int DesignHeight() const override;
+    void CreateComponents() override;
+    void BindEvents() override;
+
+    // --- columns ---------------------------------------------------------------
+    // -1 once any row exists; else appends the column (titled "n.title" when
+    // NumberedTitles is 1) and returns its index.
+    int32_t AddColumn(const Text& title, int32_t width, int32_t headerImage);
+    int32_t ColumnCount() const { return Columns.Count(); }
+    // The stored title; empty for a bad index.
+    Text GetColumnTitle(int32_t column) const;
+    // Column 1's title, unnumbered; false with fewer than two columns.
+    bool SetSecondColumnTitle(const Text& title);
+    // Width in 96-DPI pixels (fromPixels: device pixels, divided by the scale),
+    // limited to the body less the vertical bar when that limit is at least 1.
+    // False for a bad column.
+    bool SetColumnWidth(int32_t column, int32_t width, bool fromPixels, bool noRepaint);
+    // The stored width (96-DPI pixels); 0 for a bad index.
+    int32_t GetColumnWidth(int32_t column) const;
+
+    // --- rows ------------------------------------------------------------------
+    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    // Appends (index outside the rows) or inserts the row; cellTexts, when not
+    // empty, gives every cell, else firstText is the one cell. Returns its index.
+    int32_t InsertRow(int32_t index, const Text& firstText, int32_t rowValue, int64_t userValue,
+                      const TextArray& cellTexts = TextArray());
+    // Removes one row; false for a bad row. Selection entries after it move up.
+    bool DeleteRow(int32_t row);
+    // Deletes every row and clears the selection, the current row and the top row.
+    void ClearRows();
+    // False for a bad row or a column outside the columns; missing cells up
+    // to column are added empty.
+    bool SetCellText(int32_t row, int32_t column, const Text& text);
+    // Empty for a bad row or column or a missing cell. With raw the text's
+    // UTF-16LE bytes are stored there and the result is empty.
+    Text GetCellText(int32_t row, int32_t column, ByteBlock* raw = nullptr) const;
+    // Cell value A (text colour) of a cell; -1 for a bad row, column or cell.
+    int32_t GetCellTextColour(int32_t row, int32_t column) const;
+    // The same reads on a row's byte form (missing cells: empty text or -1).
+    static Text CellTextOfRow(const ByteBlock& buffer, int32_t column);
+    static int32_t CellValueA(const ByteBlock& buffer, int32_t column);
+    static int32_t CellValueB(const ByteBlock& buffer, int32_t column);
+    bool SetRowValue(int32_t row, int32_t value, bool noRepaint);
+    int32_t GetRowValue(int32_t row) const;   // -1 for a bad row
+    int64_t GetUserValue(int32_t row) const;  // 0 for a bad row
+    uint8_t GetRowFlag(int32_t row) const;    // 0 for a bad row
+    uint8_t GetCheckState(int32_t row) const; // 0 for a bad row
+    // State 255 moves to the next state (by CheckBoxMode); false for a bad row.
+    bool SetCheckState(int32_t row, uint8_t state, bool noRepaint);
+    // Row 0's byte form; empty without rows.
+    ByteBlock CopyFirstRow() const;
+    // The byte form of any row (empty for a bad row), and the row itself.
+    ByteBlock GetRowBytes(int32_t row) const;
+    const GridRow* GetRow(int32_t row) const;
+
+    // --- images ----------------------------------------------------------------
+    // Appends bitmap (or one decoded from imageBytes when bitmap is null).
+    // Returns its index, or -1 (and adds nothing) for an image of size 0.
+    int32_t AddRowImage(const ByteBlock& imageBytes, const BitmapObject* bitmap = nullptr);
+    int32_t AddHeaderImage(const ByteBlock& imageBytes);
+
+    // Mode 1 holds the body's window repaints, 2 lets them go again and
+    // repaints; others are only stored.
+    void SetRedraw(int32_t mode);
+
+    // --- sorting and widths ----------------------------------------------------
+    // Sorts every row by mode (0 text, 1 number, 2 date, 3 bool, 4 user value,
+    // 5 row value, 6 check state, 7 row flag, 8/9 cell values, 10 first number,
+    // 11 UTF-8 length, 12 length, 13 extension) in the direction of
+    // GridSortAscending. False (nothing changed) for a bad column or no rows.
+    bool SortRows(int32_t mode, int32_t column);
+    // Sets every shown column's width from its title and its cells' estimated widths.
+    void AutoSizeColumns(double titleFactor, double cellFactor);
+
+    // --- selection -------------------------------------------------------------
+    void EnableMultiSelect();
+    // The selected row (the first selected one with MultiSelect); -1 when none
+    // or when that row no longer exists.
+    int32_t GetCurrentRow();
+    bool IsRowSelected(int32_t row) const;
+
+    // --- painting (queued requests; only shown grids with AutoRefresh paint) ---
+    void PaintRows(int32_t row, int32_t column, int32_t updateBars, int32_t changedOnly, int32_t rowOnly,
+                   int32_t now);
+    void PaintHeader(int32_t headerOnly, int32_t now);
+    void DrainRowPaintQueue();
+    void DrainHeaderPaintQueue();
+    void UpdateMetrics();
+
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+    // --- fields (stored and streamed in this order) ----------------------------
+    int32_t SelectedRowColour = 0xECECEC;
+    int32_t SelectedTextColour = -1;
+    int32_t TextColour = 0;
+    int32_t BodyColour = 0xFFFFFF;
+    int32_t ReservedColour = 0xC7C7C7;
+    int32_t BorderColour = 0xB99D7F;
+    int32_t GridLineColour = 0xC7C7C7;
+    int32_t HeaderFillColour = 0xF0F0F0;
+    int32_t HeaderColour = 0xDBEAEB;
+    int32_t HotHeaderColour = 0xEEF5FF;
+    int32_t HeaderTextColour = 0;
+    int32_t HeaderOriginX = 0, HeaderOriginY = 0;
+    int32_t RowHeight = 0;
+    int32_t CheckBoxSize;
+    int32_t TextHeight = 0;
+    int32_t RowImageSize = 0;
+    ObjectArray RowImages;
+    IntArray RowImageModes;
+    ObjectArray HeaderImages;
+    IntArray HeaderImageModes;
+    int32_t HeaderImageSize = 0;
+    int32_t FirstVisibleColumn = 0;
+    int32_t HotColumn = -1;
+    int32_t ResizeColumn = 0;
+    int32_t ResizeStartX = 0;
+    int32_t ResizeStartWidth = 0;
+    int32_t AutoRefresh = 1;
+    int32_t TopRow = 0;
+    int32_t CheckBoxMode = 2;
+    int32_t VisibleRowCount = 0;
+    int32_t VerticalBarShown = 0;
+    int32_t HorizontalBarShown = 0;
+    int32_t PaintedHotColumn = -1;
+    CenWuZiTiLei1 CellFont;
+    int32_t Shown = 0;
+    int32_t RowQueueBusy = 0;
+    Mutex RowQueueLock;
+    int32_t ProgressColumn = -1;
+    int32_t RedrawMode = 0;
+    int32_t DotsWidth = 0;
+    RectInfo ProgressRect;
+    int32_t ProgressColour = 0x9BFFD5;
+    IntArray ColumnRightEdges;
+    IntArray VisibleColumns;
+    int32_t PaintedTopRow = -1;
+    IntArray PaintedSelection;
+    IntArray VisibleSelection;
+    uint8_t HeaderCheckState = 0;
+    int32_t HeaderQueueBusy = 0;
+    Mutex HeaderQueueLock;
+    std::map<int32_t, Text> CutTexts;
+    int32_t Editable = 0;
+    int32_t ClickEmptyClearsSelection = 0;
+    int32_t RowHeightSetting = -1;
+    int32_t HeaderHeightSetting = -1;
+    Text CellFontName;
+    int32_t CellFontSize = 11;
+    Text HeaderFontName;
+    int32_t HeaderFontSize = 12;
+    int32_t MultiSelect = 0;
+    int32_t CurrentRow = -1;
+    GridSelection SelectedRows;
+    int32_t CellMargin;
+    int32_t RowSpacing = 10;
+    int32_t HeaderCheckBox = 0;
+    int32_t CheckBoxes = 0;
+    ObjectArray Columns;  // CenWuChaoLieKuangBiaoTouLie, in display order
+    int32_t NumberedTitles = 0;
+    int32_t ThreadSafe = 0;
+    Mutex DataLock;
+    int32_t Pressed = 0, HotX = 0, HotY = 0, HotRow = 0, HotCellColumn = 0, DragY = 0, PressY = 0,
+            DragLastRow = 0, DragAnchorRow = 0, DragRow = 0, PressScreenY = 0, DragCursorY = 0, DragCursorX = 0;
+    int32_t SpaceTogglesCheck = 0;
+    int32_t ClickedRow = 0, ClickedColumn = 0, EditRow = 0, EditColumn = 0, Scrolled = 0;
+    int64_t PressTick = 0;
+
+    // Children (not streamed).
+    EditControl CellEditor;
+    PainterControl HorizontalBarBack, VerticalBarBack, HeaderSurface;
+    TimerControl HoverTimer, ResizeTimer, DragTimer;
+    PainterControl BodySurface, BodyBuffer;
+
+    // Events; the handler gets the grid as sender, then the arguments listed.
+    EventConnection BodyRightClick;    // Arg1 row, Arg2 column
+    EventConnection CellEdited;        // Arg1 row, Arg2 column, Arg3 old text (const Text*), Arg4 new text (const Text*); nonzero keeps the old text
+    EventConnection BeforeEdit;        // Arg1 row, Arg2 column, Arg3 how (1 press, 2 F2); nonzero cancels
+    EventConnection SelectionChanged;  // Arg1 row, Arg2 how (1 left press, 2 arrow key, 3 right press)
+    EventConnection HotCellChanged;    // Arg1 row, Arg2 column
+    EventConnection HeaderClick;       // Arg1 column
+    EventConnection CheckBoxClicked;   // Arg1 row, Arg2 new state
+    EventConnection KeyDown;           // Arg1 key code, Arg2 key flags
+    EventConnection HeaderRightClick;  // Arg1 column
+    EventConnection CellActivated;     // Arg1 row, Arg2 column
+
+protected:
+    void CopyFrom(const CenWuChaoLieKuang& o);
+    bool SameAs(const CenWuChaoLieKuang& o) const;
+
+private:
+    struct RowPaintRequest {
+        int32_t Row, Column, UpdateBars, ChangedOnly, RowOnly;
+        friend bool operator==(const RowPaintRequest&, const RowPaintRequest&) = default;
+    };
+
+    const CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column) const;
+    CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column);
+    bool IsRow(int32_t row) const { return row >= 0 && row < RowCount(); }
+    // Pixel limit of a column: the body's client width less the vertical bar's.
+    int32_t ColumnWidthLimit() const;
+    int32_t VerticalBarWidth() const;
+    int32_t AddImage(ObjectArray& images, IntArray& modes, int32_t& size, const ByteBlock& bytes,
+                     const BitmapObject* bitmap);
+    void ShellSortRows(int32_t column, bool ascending, int32_t mode);
+    void PaintRowsNow(const RowPaintRequest& request);
+    void PaintHeaderNow(int32_t headerOnly);
+
+    std::vector<GridRow> rows_;
+    std::vector<RowPaintRequest> rowQueue_;
+    std::vector<int32_t> headerQueue_;
+};

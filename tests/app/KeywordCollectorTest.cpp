@@ -1,0 +1,273 @@
+// Whole runs against the loopback marketplace, headless: the browser view,
+// window, panel and grid are doubles; the clock makes the waits pass at once.
+#include "app/KeywordCollector.h"
+
+#include "app/PageFetcher.h"
+#include "app/ProductRows.h"
+#include "foundation/GlobalObjects.h"
+#include "tests/app/FetchDoubles.h"
+#include "tests/support/common/TestSupport.h"
+#include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeywordCollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        const Text base = Text::FromUtf8(server.BaseUrl());
+        MarketplaceEndpoints& e = fetcher.Endpoints;
+        e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
+        e.MainDomain = u"mall.jd.com";
+        browser.Navigate(base + u"/");  // the home page's cookies, one HttpOnly
+        server.ClearRequests();
+    }
+
+    std::vector<TestRequest> RequestsExceptImages() const {
+        std::vector<TestRequest> out;
+        for (const TestRequest& r : server.Requests())
+            if (r.Path.rfind("/img/", 0) != 0) out.push_back(r);
+        return out;
+    }
+
+    bool TitleShown(const std::string& status) const {
+        for (const Text& t : window.Titles)
+            if (t.ToUtf8().find(status) != std::string::npos) return true;
+        return false;
+    }
+
+    TestServer server;
+    FixtureMarketplace market{server, TestDataPath("marketplace-real")};
+    ScriptedClock clock;
+    BrowserDouble browser;
+    WindowDouble window;
+    GridDouble grid;
+    PanelDouble panel;
+    PageFetcher fetcher{&browser, &window};
+    KeywordCollector collector{fetcher, grid, panel};
+};
+
+constexpr int kRows = FixtureMarketplace::kRowsPerPage;
+
+}  // namespace
+
+TEST_F(KeywordCollectorTest, TwoKeywordsOverFourPages) {
+    collector.OnStartClick(u"  abc \r\n\r\ndef\r\n");
+    ASSERT_EQ(collector.KeywordLines.Count(), 2);
+
+    // Requests: per page the search page in the view (navigated twice), then
+    // one review request; the list address is never loaded.
+    const auto requests = RequestsExceptImages();
+    ASSERT_EQ(requests.size(), 12u);
+    const char* keywords[] = {"abc", "def"};
+    for (int k = 0; k < 2; ++k) {
+        for (int page = 1; page <= 2; ++page) {
+            const size_t at = static_cast<size_t>(k * 6 + (page - 1) * 3);
+            const TestRequest& search = requests[at];
+            EXPECT_EQ(requests[at + 1].Target, search.Target);
+            const TestRequest& review = requests[at + 2];
+            std::string query = std::string("keyword=") + keywords[k] + "&enc=utf-8&wq=" + keywords[k];
+            if (page == 2) query += "&page=2&s=31";
+            EXPECT_EQ(search.Path, "/Search");
+            EXPECT_EQ(search.Query, query);
+            EXPECT_EQ(review.Path, "/comment/productCommentSummaries.action");
+            std::string ids;
+            for (int i = 0; i < kRows; ++i) ids += (i ? "," : "") + FixtureMarketplace::SkuOf(keywords[k], page, i);
+            EXPECT_EQ(review.Query.rfind("referenceIds=" + ids + "&callback=jQuery", 0), 0u) << review.Query;
+            const long long callback = std::stoll(QueryValue(review.Query, "callback").substr(6));
+            EXPECT_GE(callback, 7000000);
+            EXPECT_LE(callback, 7200000);
+            EXPECT_FALSE(QueryValue(review.Query, "_").empty());
+            EXPECT_EQ(review.Header("Referer"), server.Url("/Search?" + query));
+            EXPECT_EQ(review.Header("Cookie"), "home=1; hsess=2");
+            EXPECT_EQ(review.Header("User-Agent"), FirefoxUserAgent().ToUtf8());
+        }
+    }
+
+    // Rows: four per page (the sponsored one included, the one without an id not).
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(4 * kRows));
+    for (size_t r = 0; r < grid.Rows.size(); ++r) {
+        const GridDouble::Row& row = grid.Rows[r];
+        const int k = static_cast<int>(r) / (2 * kRows);
+        const int page = static_cast<int>(r) % (2 * kRows) / kRows + 1;
+        const int i = static_cast<int>(r) % kRows;
+        const std::string sku = FixtureMarketplace::SkuOf(keywords[k], page, i);
+        const std::string shop = i == kRows - 1 ? "" : std::to_string(900 + i % 2);
+        const std::string expected[13] = {
+            std::to_string(static_cast<int>(r) % (2 * kRows) + 1),
+            keywords[k],
+            FixtureMarketplace::PriceOf(i),
+            std::to_string(FixtureMarketplace::ReviewCountOf(sku)),
+            SalesCellText(Text::FromInt(FixtureMarketplace::ReviewCountOf(sku)),
+                          Text::FromUtf8(FixtureMarketplace::PriceOf(i)))
+                .ToUtf8(),
+            "商品" + sku + " &" + keywords[k],
+            server.Url("/" + sku + ".html"),
+            "https://127.0.0.1/img/" + sku + ".jpg",
+            shop.empty() ? "" : "店铺" + shop,
+            server.Url("/index-" + shop + ".html"),
+            "自营，官方立减13%",
+            "",
+            ""};
+        for (int c = 0; c < 13; ++c) EXPECT_EQ(row.cells[c].ToUtf8(), expected[c]) << "row " << r << " cell " << c;
+        EXPECT_EQ(row.rowValue, 1);
+        EXPECT_EQ(row.userValue, k);
+    }
+    EXPECT_EQ(grid.Rows[0].cells[4].ToUtf8(), std::to_string(FixtureMarketplace::ReviewCountOf(
+                                                  FixtureMarketplace::SkuOf("abc", 1, 0)) * 599 / 10));
+
+    EXPECT_EQ(collector.TotalCollected, 4 * kRows);
+    EXPECT_EQ(grid.KeywordTitle.ToUtf8(), "2.关键词(16)");
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 16 个");
+    EXPECT_FALSE(panel.FailureShown);
+    EXPECT_EQ(panel.Saves, 1);
+    const std::vector<std::string> captions = {"初始化中..", "正在采集 2 个关键词", "abc(1/2)  已采集4个，全部已采集4个",
+                                               "abc(2/2)  已采集8个，全部已采集8个",
+                                               "def(1/2)  已采集4个，全部已采集12个",
+                                               "def(2/2)  已采集8个，全部已采集16个", "开始采集"};
+    ASSERT_EQ(panel.Captions.Count(), static_cast<int>(captions.size()));
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(panel.Captions[static_cast<int>(i)].ToUtf8(), captions[i]);
+    EXPECT_TRUE(TitleShown(" - 等待 2 秒后，采集下一页"));
+    // Two navigations 100 ms apart and one poll per page, and the page interval.
+    EXPECT_EQ(clock.Slept(), 4u * (200 + 2000));
+    EXPECT_EQ(collector.RunState.State.Value, -1);
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
+}
+
+TEST_F(KeywordCollectorTest, ExtraQueriesAndTheCollectLimit) {
+    collector.Options.ProductParams = true;
+    collector.Options.DetailContent = true;
+    collector.Options.CollectLimit = u"3";
+    collector.Options.QueryInterval = u"0.5";
+    collector.Options.ScrollToEnd = true;
+    collector.OnStartClick(u"abc,,,98");
+    ASSERT_EQ(grid.Rows.size(), 3u);
+    // The server hands header values over with their escapes undone.
+    const std::string list = QueryDecode(server.Url("/s_new.php?keyword=abc&enc=utf-8&wq=abc&ev=exprice_-98%5E"));
+    const auto requests = RequestsExceptImages();
+    // Page (twice), reviews, then per row the product page and the description.
+    ASSERT_EQ(requests.size(), 3u + 2 * 3);
+    EXPECT_EQ(requests[0].Query, "keyword=abc&enc=utf-8&wq=abc&ev=exprice_-98%5E");
+    for (int r = 0; r < 3; ++r) {
+        const std::string sku = FixtureMarketplace::SkuOf("abc", 1, r);
+        const TestRequest& item = requests[static_cast<size_t>(3 + 2 * r)];
+        const TestRequest& desc = requests[static_cast<size_t>(4 + 2 * r)];
+        EXPECT_EQ(item.Path, "/" + sku + ".html");
+        EXPECT_EQ(item.Header("Referer"), list);
+        EXPECT_EQ(desc.Path, "/description/channel");
+        EXPECT_EQ(desc.Query, "skuId=" + sku + "&mainSkuId=" + std::to_string(std::stoll(sku) + 5000000) +
+                                  "&cdn=2&callback=showdesc");
+        EXPECT_EQ(desc.Header("Referer"), list);
+        const GridDouble::Row& row = grid.Rows[static_cast<size_t>(r)];
+        EXPECT_EQ(row.cells[11].ToUtf8(), "品牌:品牌A; 产地:产地B");
+        EXPECT_EQ(row.cells[12].ToUtf8(),
+                  "<div class='详情'>详情" + sku + "/" + std::to_string(std::stoll(sku) + 5000000) +
+                      "<img src='//127.0.0.1/img/d.jpg'><p style='background:url(https://127.0.0.1/img/b.jpg)'>"
+                      "</p></div>");
+        EXPECT_EQ(row.rowValue, 1);
+    }
+    EXPECT_EQ(grid.LastVisible, 2);
+    EXPECT_TRUE(TitleShown(" - 等待 0.5 秒后，查询产品参数 >> >> 访问商品页 "));
+    // The limit ends the line after the first page; its page wait still follows.
+    EXPECT_EQ(clock.Slept(), 200u + 6 * 500 + 2000);
+    EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "abc,,,98(1/2)  已采集3个，全部已采集3个");
+}
+
+TEST_F(KeywordCollectorTest, SponsoredItemAsksWithItsOwnId) {
+    collector.Options.DetailContent = true;
+    collector.Options.CollectLimit = u"4";
+    collector.OnStartClick(u"abc");
+    const std::string sponsored = FixtureMarketplace::SkuOf("abc", 1, kRows - 1);
+    const auto descriptions = server.RequestsTo("/description/channel");
+    ASSERT_EQ(descriptions.size(), 4u);
+    EXPECT_EQ(QueryValue(descriptions[3].Query, "mainSkuId"), sponsored);
+}
+
+TEST_F(KeywordCollectorTest, ShopLimit) {
+    collector.Options.ShopLimit = u"1";
+    collector.OnStartClick(u"abc");
+    // Shops 900 and 901 and the shop-less sponsored item: one row each.
+    ASSERT_EQ(grid.Rows.size(), 3u);
+    EXPECT_TRUE(TitleShown(" - 该店已采数 1- 店铺ID 900"));
+    EXPECT_TRUE(TitleShown(" - 该店已采数超出，忽略采集 - 店铺ID 900"));
+    EXPECT_EQ(collector.SeenSkus.Count(), 2 * kRows);
+}
+
+TEST_F(KeywordCollectorTest, NoResultKeyword) {
+    collector.LastPageHtml = u"earlier";
+    collector.OnStartClick(u"noresult");
+    EXPECT_TRUE(grid.Rows.empty());
+    EXPECT_TRUE(panel.FailureShown);
+    EXPECT_EQ(panel.FailureText.ToUtf8(), "earlier");
+    EXPECT_EQ(server.RequestsTo("/comment/productCommentSummaries.action").size(), 0u);
+}
+
+TEST_F(KeywordCollectorTest, DuplicatesAcrossKeywordLines) {
+    collector.OnStartClick(u"abc\nabc");
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    EXPECT_EQ(collector.KeywordLines.Count(), 2);
+}
+
+TEST_F(KeywordCollectorTest, CapturedPages) {
+    collector.Options.CollectLimit = u"30";
+    collector.OnStartClick(u"real2019\nreal2024");
+    // The 2019 page's second page is the same page: its products are already there.
+    ASSERT_EQ(grid.Rows.size(), 5u + 30u);
+    EXPECT_EQ(grid.Rows[0].cells[2].ToUtf8(), "109.00");
+    EXPECT_EQ(grid.Rows[0].cells[7].ToUtf8(),
+              "https://img13.360buyimg.com/n7/jfs/t16153/272/2523564915/266320/28ef6728/5ab0a377Ndb0110f3.jpg");
+    EXPECT_EQ(grid.Rows[5].cells[5].ToUtf8(), "海尔斯KM3全掌碳板跑鞋学生中高考体育田径训练比赛专用竞速跑鞋 逐梦水青 42");
+    EXPECT_EQ(grid.Rows[5].cells[8].ToUtf8(), "海尔斯官方旗舰店");
+    EXPECT_EQ(grid.Rows[7].cells[10].ToUtf8(), "官方立减13%");
+    for (const GridDouble::Row& row : grid.Rows) {
+        EXPECT_FALSE(row.cells[2].IsEmpty()) << row.cells[6].ToUtf8();
+        EXPECT_NE(row.cells[6].ToUtf8(), server.Url("/.html"));
+    }
+}
+
+TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
+    // Pause during the first page wait, continue 10 s later, stop during the next page.
+    int step = 0;
+    clock.OnSleep = [&](uint64_t) {
+        const std::string caption = panel.StartCaption().ToUtf8();
+        if (step == 0 && TitleShown("采集下一页")) {
+            collector.OnStartRightClick();
+            EXPECT_EQ(collector.RunState.State.Value, 2);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), "abc(1/2)  已采集4个，全部已采集4个(已暂停)");
+            step = 1;
+        } else if (step == 1 && clock.Slept() > 15000) {
+            collector.OnStartRightClick();
+            EXPECT_EQ(collector.RunState.State.Value, 1);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), "abc(1/2)  已采集4个，全部已采集4个");
+            step = 2;
+        } else if (step == 2 && caption.find("(2/2)") != std::string::npos) {
+            collector.OnStartClick(Text());
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), "正在停止采集..");
+            // A right click while the run unwinds changes nothing.
+            collector.OnStartRightClick();
+            EXPECT_EQ(collector.RunState.State.Value, -1);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), "正在停止采集..");
+            step = 3;
+        }
+    };
+    collector.OnStartClick(u"abc\ndef");
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    EXPECT_EQ(server.RequestsTo("/Search").size(), 4u);  // two pages; "def" never started
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
+    // Right-clicking with no run active changes nothing.
+    collector.OnStartRightClick();
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
+    EXPECT_EQ(collector.RunState.State.Value, -1);
+}
+
+TEST_F(KeywordCollectorTest, EmptyKeywordList) {
+    collector.OnStartClick(u" \r\n\t");
+    EXPECT_EQ(panel.Captions[1].ToUtf8(), "正在采集 0 个关键词");
+    EXPECT_TRUE(panel.FailureShown);
+    EXPECT_TRUE(server.Requests().empty());
+}

@@ -1,0 +1,224 @@
+// The page fetcher against the loopback marketplace, with a browser view and
+// a main window that stand in for the real ones and a clock that makes the
+// prescribed waits pass at once.
+#include "app/PageFetcher.h"
+
+#include "foundation/CenWuYunHangZhuangTaiLei.h"
+#include "foundation/GlobalObjects.h"
+#include "tests/app/FetchDoubles.h"
+#include "tests/support/common/TestSupport.h"
+#include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageFetcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        const Text base = Text::FromUtf8(server.BaseUrl());
+        MarketplaceEndpoints& e = fetcher.Endpoints;
+        e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
+        run.State.Value = 1;
+        server.On("/always-empty", TestReply::Page(""));
+    }
+
+    Text Url(const std::string& path) const { return Text::FromUtf8(server.Url(path)); }
+
+    Text Fetch(const Text& url, int32_t browserMode = 0, const Text& markers = Text(), const Text& proxy = Text()) {
+        status.Value = -5;
+        return fetcher.FetchPage(url, u"-1", proxy, status, run, browserMode, markers, 5000, Text());
+    }
+
+    bool TitleShown(const std::string& title) const {
+        for (const Text& t : window.Titles)
+            if (t.ToUtf8() == title) return true;
+        return false;
+    }
+
+    TestServer server;
+    FixtureMarketplace market{server, TestDataPath("marketplace-real")};
+    ScriptedClock clock;
+    BrowserDouble browser;
+    WindowDouble window;
+    PageFetcher fetcher{&browser, &window};
+    CenWuYunHangZhuangTaiLei run;
+    BoxedInt status;
+    const std::string base = "岑雾·鹭禾 v2.22.0.0";
+};
+
+}  // namespace
+
+TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
+    fetcher.CookieText = u"a=1; b=2";
+    const Text page = fetcher.FetchPage(
+        Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
+        Url("/Search?keyword=x"), Text(), status, run, 0, Text(), 5000, Text());
+    // "万" in GBK must not be lost to a UTF-8 reading.
+    EXPECT_NE(page.ToUtf8().find("\"CommentCountStr\":\"5万+\""), std::string::npos) << page.ToUtf8();
+    EXPECT_EQ(status.Value, 0);
+    const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Cookie"), "a=1; b=2");
+    EXPECT_EQ(requests[0].Header("User-Agent"), FirefoxUserAgent().ToUtf8());
+    EXPECT_EQ(requests[0].Header("Referer"), server.Url("/Search?keyword=x"));
+    EXPECT_FALSE(requests[0].HasHeader("Connection") && requests[0].Header("Connection") == "close");
+    EXPECT_EQ(fetcher.RequestCount, 1);
+}
+
+TEST_F(PageFetcherTest, NoResultPage) {
+    EXPECT_EQ(Fetch(Url("/Search?keyword=noresult")), Text());
+    EXPECT_EQ(status.Value, 1);
+}
+
+TEST_F(PageFetcherTest, QuickRefetchesThenData) {
+    // Each fetch is two transfers (the web access retries an empty body once):
+    // three empty requests end within the quick re-fetches, without a wait.
+    const Text page = Fetch(Url("/Search?keyword=empty3"));
+    EXPECT_NE(page.Find(u"J_topPage"), -1);
+    EXPECT_EQ(clock.Slept(), 0u);
+}
+
+TEST_F(PageFetcherTest, EmptyPassesWaitBetweenThem) {
+    const Text page = Fetch(Url("/Search?keyword=empty9"));
+    EXPECT_NE(page.Find(u"J_topPage"), -1);
+    EXPECT_GE(clock.Slept(), static_cast<uint64_t>(PageFetcher::kEmptyPassWaitMs));
+    EXPECT_LT(clock.Slept(), static_cast<uint64_t>(2 * PageFetcher::kEmptyPassWaitMs));
+    EXPECT_TRUE(TitleShown(base + " - 等待 5 秒后，页面没有内容，重新获取 >> " + server.Url("/Search?keyword=empty9")));
+    EXPECT_EQ(window.Title().ToUtf8(), base);
+}
+
+TEST_F(PageFetcherTest, DeadEndpointEndsAfterBoundedPasses) {
+    EXPECT_EQ(Fetch(Url("/always-empty")), Text());
+    EXPECT_EQ(static_cast<int>(server.RequestsTo("/always-empty").size()),
+              PageFetcher::kMaxEmptyPasses * (PageFetcher::kQuickEmptyRefetches + 1) * 2);
+    EXPECT_EQ(clock.Slept(), static_cast<uint64_t>((PageFetcher::kMaxEmptyPasses - 1) * PageFetcher::kEmptyPassWaitMs));
+    EXPECT_EQ(run.State.Value, 1);
+    EXPECT_EQ(window.Title().ToUtf8(), base);
+}
+
+TEST_F(PageFetcherTest, StopDuringTheEmptyPassWait) {
+    clock.OnSleep = [&](uint64_t) {
+        if (clock.Slept() >= 1000) run.State.Value = -1;
+    };
+    EXPECT_EQ(Fetch(Url("/always-empty")), Text());
+    EXPECT_LT(clock.Slept(), 1100u);
+    EXPECT_EQ(server.RequestsTo("/always-empty").size(), 8u);
+}
+
+TEST_F(PageFetcherTest, ErrorCodeWaitsAMinute) {
+    const Text page = Fetch(Url("/errorcode"));
+    EXPECT_EQ(page.ToUtf8(), "{\"errorCode\":\"605\"}");
+    EXPECT_GE(clock.Slept(), 60000u);
+    EXPECT_EQ(browser.CookieDeletes, 1);
+    EXPECT_TRUE(TitleShown(base + " - 出现errorCode(605)错误，采集太快所致。自动等待一分钟"));
+    EXPECT_EQ(window.Title().ToUtf8(), base);
+}
+
+TEST_F(PageFetcherTest, StopDuringTheErrorCodeWait) {
+    clock.OnSleep = [&](uint64_t) {
+        if (clock.Slept() >= 1000) run.State.Value = -1;
+    };
+    Fetch(Url("/errorcode"));
+    EXPECT_LT(clock.Slept(), 1100u);
+    EXPECT_EQ(run.State.Value, -1);
+}
+
+TEST_F(PageFetcherTest, ScriptMentioningUrlIsNoRedirect) {
+    const Text page = Fetch(Url("/4040404.html"));
+    EXPECT_NE(page.Find(u"p-parameter"), -1);
+    EXPECT_EQ(window.HandOvers, 0);
+}
+
+TEST_F(PageFetcherTest, JsonLoginHandOverContinue) {
+    browser.Navigate(Url("/"));  // the home page's cookies, one HttpOnly
+    window.SelectTab(0);
+    clock.OnSleep = [&](uint64_t) {
+        if (!window.AnswerTabsShown || fetcher.HandOverAnswer != 0) return;
+        // The user logs in in the page, then clicks "continue".
+        browser.Navigate(Url("/login-submit"));
+        fetcher.HandOverAnswer = 1;
+    };
+    const Text page = Fetch(Url("/3030304.html"));
+    EXPECT_NE(page.Find(u"p-parameter"), -1) << page.ToUtf8();
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_FALSE(window.AnswerTabsShown);
+    EXPECT_EQ(window.SelectedTab(), 0);
+    // The login page was opened twice (the second navigation after 500 ms).
+    ASSERT_GE(browser.Navigations.Count(), 3);
+    EXPECT_EQ(browser.Navigations[1].ToUtf8(), "https://" + server.HostPort() + "/new/login.aspx");
+    EXPECT_EQ(browser.Navigations[2], browser.Navigations[1]);
+    EXPECT_EQ(window.Saves, 1);
+    EXPECT_EQ(window.SavedCookies.ToUtf8(), "home=1; hsess=2; login=ok");
+    EXPECT_EQ(window.SavedUserAgent.ToUtf8(), "BrowserDouble/1.0");
+    const auto requests = server.RequestsTo("/3030304.html");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Header("Cookie"), "home=1; hsess=2; login=ok");
+    EXPECT_EQ(run.State.Value, 1);
+}
+
+TEST_F(PageFetcherTest, JsonRedirectHandOverCancel) {
+    clock.OnSleep = [&](uint64_t) {
+        if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) fetcher.HandOverAnswer = 2;
+    };
+    const Text page = Fetch(Url("/3030303.html"));
+    EXPECT_EQ(page.ToUtf8(), "{\"url\":\"/verify\"}");
+    EXPECT_EQ(run.State.Value, -1);
+    EXPECT_EQ(browser.Navigations[0].ToUtf8(), server.Url("/verify"));
+    EXPECT_EQ(window.Saves, 0);
+    EXPECT_FALSE(window.AnswerTabsShown);
+}
+
+TEST_F(PageFetcherTest, StopDuringHandOver) {
+    clock.OnSleep = [&](uint64_t) {
+        if (window.AnswerTabsShown) run.State.Value = -1;
+    };
+    EXPECT_EQ(Fetch(Url("/3030303.html")), Text());
+    EXPECT_FALSE(window.AnswerTabsShown);
+    EXPECT_EQ(window.SelectedTab(), 1);  // the browser tab stays
+}
+
+TEST_F(PageFetcherTest, BrowserFetchMatchesMarkers) {
+    const Text page = Fetch(Url("/Search?keyword=abc"), 1, u"J_topPage");
+    EXPECT_NE(page.Find(u"gl-item"), -1);
+    EXPECT_EQ(browser.Navigations.Count(), 2);
+    EXPECT_EQ(browser.Blanks, 1);
+    EXPECT_EQ(clock.Slept(), 200u);  // between the navigations, then one poll
+}
+
+TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
+    fetcher.AutoContinue = true;
+    const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
+    uint64_t handOverStart = 0;
+    clock.OnSleep = [&](uint64_t tick) {
+        if (!window.AnswerTabsShown) return;
+        if (handOverStart == 0) handOverStart = tick;
+        if (tick - handOverStart >= 2000) browser.PageOverride = &clean;  // verified within 2 seconds
+    };
+    const Text page = Fetch(Url("/Search?keyword=verify"), 1, u"J_topPage");
+    EXPECT_EQ(page, clean);
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_EQ(window.Saves, 1);
+    EXPECT_EQ(run.State.Value, 1);
+}
+
+TEST_F(PageFetcherTest, ProxyLinesInTurnWithoutCookies) {
+    fetcher.CookieText = u"secret=1";
+    const Text proxy = Text::FromUtf8(server.HostPort() + ",u1,p1\n" + server.HostPort() + ",u2,p2");
+    fetcher.RequestCount = 58;
+    // Through a proxy nothing is checked: the login redirect comes back as it is.
+    EXPECT_EQ(Fetch(Url("/3030304.html"), 0, Text(), proxy).ToUtf8(),
+              "{\"url\":\"//" + server.HostPort() + "/new/login.aspx\"}");
+    Fetch(Url("/1.html"), 0, Text(), proxy);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].ProxyForm);
+    EXPECT_EQ(requests[0].Header("Proxy-Authorization"), "Basic dTE6cDE=");
+    EXPECT_EQ(requests[1].Header("Proxy-Authorization"), "Basic dTI6cDI=");
+    for (const auto& r : requests) EXPECT_FALSE(r.HasHeader("Cookie"));
+    EXPECT_NE(requests[0].Header("Connection"), "close");
+    EXPECT_EQ(requests[1].Header("Connection"), "close");  // the 60th request
+    EXPECT_EQ(window.HandOvers, 0);
+}

@@ -1,0 +1,263 @@
+// Product rows from search pages, review replies, product pages and
+// descriptions: the captured marketplace pages and small pages that show the
+// faults of real markup.
+#include "app/ProductRows.h"
+
+#include "app/MarketplaceEndpoints.h"
+#include "app/ProductTextCleaner.h"
+#include "tests/support/common/TestSupport.h"
+#include "web/CenWuWangYeJieXiLei.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Text LoadPage(const std::string& name) {
+    const std::string bytes = ReadWholeFile(TestDataPath(name));
+    EXPECT_FALSE(bytes.empty()) << name;
+    return Text::FromUtf8(bytes);
+}
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+
+struct PageRows {
+    int32_t pageLimit = 0;
+    int32_t itemCount = 0;
+    std::vector<ProductItem> products;
+};
+
+PageRows ReadPage(const Text& page) {
+    CenWuWangYeJieXiLei list, items;
+    ProductTextCleaner cleaner;
+    PageRows out;
+    out.pageLimit = ReadPageLimit(page, list);
+    TextArray elements;
+    out.itemCount = ReadProductList(page, list, elements);
+    for (const Text& e : elements) {
+        ProductItem p;
+        if (ReadProductItem(e, items, cleaner, MarketplaceEndpoints::Defaults(), p)) out.products.push_back(p);
+    }
+    return out;
+}
+
+ProductItem ReadOne(const std::u16string& li) {
+    CenWuWangYeJieXiLei parser;
+    ProductTextCleaner cleaner;
+    ProductItem p;
+    EXPECT_TRUE(ReadProductItem(Text(li), parser, cleaner, MarketplaceEndpoints::Defaults(), p));
+    return p;
+}
+
+}  // namespace
+
+TEST(ProductRows, CapturedSearchPage2019) {
+    const PageRows page = ReadPage(LoadPage("marketplace-real/search-1.html"));
+    EXPECT_EQ(page.pageLimit, 2);
+    ASSERT_EQ(page.products.size(), 5u);
+    // This markup has the price only as the text of the strong's "i", and the
+    // image only in source-data-lazy-img.
+    const char* prices[] = {"109.00", "109.00", "68.00", "966.00", "109.00"};
+    for (size_t i = 0; i < page.products.size(); ++i) EXPECT_EQ(U8(page.products[i].Price), prices[i]) << i;
+    const ProductItem& first = page.products[0];
+    EXPECT_EQ(U8(first.Sku), "15611327638");
+    EXPECT_EQ(U8(first.Image),
+              "https://img13.360buyimg.com/n7/jfs/t16153/272/2523564915/266320/28ef6728/5ab0a377Ndb0110f3.jpg");
+    EXPECT_EQ(U8(first.Title), "依泊姿会发芽的海藻面膜贴天然小颗粒海藻面膜免调成型贴片式50片dddd");
+    EXPECT_EQ(U8(first.ShopId), "623560");
+    EXPECT_EQ(U8(first.ShopName), "纯禾雅专护肤品营店");
+    EXPECT_EQ(U8(page.products[1].Tags), "3免1");
+
+    const TextArray cells = ProductBaseCells(first, u"20000", u"dddd", 1, MarketplaceEndpoints::Defaults());
+    const std::vector<std::string> expected = {
+        "1", "dddd", "109.00", "20000", "2180000", U8(first.Title), "https://item.jd.com/15611327638.html",
+        U8(first.Image), "纯禾雅专护肤品营店", "https://mall.jd.com/index-623560.html", ""};
+    ASSERT_EQ(cells.Count(), kProductBaseCells);
+    for (int i = 0; i < cells.Count(); ++i) EXPECT_EQ(U8(cells[i]), expected[static_cast<size_t>(i)]) << i;
+}
+
+TEST(ProductRows, CapturedSearchPage2024) {
+    const PageRows page = ReadPage(LoadPage("marketplace-real/search-2024.html"));
+    EXPECT_EQ(page.pageLimit, 164);
+    ASSERT_EQ(page.products.size(), 30u);
+    const ProductItem& first = page.products[0];
+    EXPECT_EQ(U8(first.Sku), "10086901967625");
+    EXPECT_EQ(U8(first.Spu), "10024835320448");
+    EXPECT_EQ(U8(first.Price), "609.00");
+    EXPECT_EQ(U8(first.Image),
+              "https://img10.360buyimg.com/n7/jfs/t1/196372/36/44643/150094/66306224F3e805467/ffba7d7ff7811c5c.jpg.avif");
+    EXPECT_EQ(U8(first.Title), "海尔斯KM3全掌碳板跑鞋学生中高考体育田径训练比赛专用竞速跑鞋 逐梦水青 42");
+    EXPECT_EQ(U8(first.ShopId), "25184");
+    EXPECT_EQ(U8(first.ShopName), "海尔斯官方旗舰店");
+    EXPECT_EQ(U8(first.Tags), "券609-210");
+    // The tag icon's own markup does not reach the cell.
+    EXPECT_EQ(U8(page.products[2].Tags), "官方立减13%");
+    // Sponsored items: no group id and no shop; their description asks with their own id.
+    int sponsored = 0;
+    for (const ProductItem& p : page.products) {
+        EXPECT_FALSE(p.Price.IsEmpty()) << U8(p.Sku);
+        if (!p.Spu.IsEmpty()) continue;
+        ++sponsored;
+        EXPECT_EQ(U8(DescriptionAddress(MarketplaceEndpoints::Defaults(), p.Sku, p.Spu)),
+                  "https://cd.jd.com/description/channel?skuId=" + U8(p.Sku) + "&mainSkuId=" + U8(p.Sku) +
+                      "&cdn=2&callback=showdesc");
+    }
+    EXPECT_EQ(sponsored, 4);
+}
+
+TEST(ProductRows, HandWrittenSearchPage) {
+    const PageRows page = ReadPage(LoadPage("web/search-results-page.html"));
+    ASSERT_EQ(page.products.size(), 3u);
+    EXPECT_EQ(U8(page.products[0].Title), "好物 & 手机第二行");
+    EXPECT_EQ(U8(page.products[0].Tags), "自营 ，放心购");
+    // "done" is a loaded image's mark, not an address: the address is in src.
+    EXPECT_EQ(U8(page.products[1].Image), "https://img11.360buyimg.com/n7/jfs/t1/c.jpg");
+}
+
+TEST(ProductRows, ImageAttributeChoice) {
+    struct Case {
+        const char* name;
+        std::u16string img;
+        std::string expected;
+    } cases[] = {
+        {"lazy address", u"<img data-lazy-img=\"//a/1.jpg\" src=\"//a/2.jpg\">", "https://a/1.jpg"},
+        {"loaded image", u"<img data-lazy-img=\"done\" src=\"//a/2.jpg\">", "https://a/2.jpg"},
+        {"failed image", u"<img data-lazy-img=\"done\" source-data-lazy-img=\"//a/3.jpg\">", "https://a/3.jpg"},
+        {"placeholder src", u"<img src=\"data:image/gif;base64,R0l\" source-data-lazy-img=\"//a/3.jpg\">",
+         "https://a/3.jpg"},
+        {"absolute", u"<img src=\"https://a/4.jpg\">", "https://a/4.jpg"},
+        {"none", u"<img data-lazy-img=\"done\">", ""},
+    };
+    for (const Case& c : cases) {
+        CenWuWangYeJieXiLei parser;
+        EXPECT_EQ(U8(ProductImageOf(u"<li class=\"gl-item\" data-sku=\"1\">" + Text(c.img) + u"</li>", parser)),
+                  c.expected)
+            << c.name;
+    }
+}
+
+TEST(ProductRows, ItemWithoutSkuMakesNoRow) {
+    CenWuWangYeJieXiLei parser;
+    ProductTextCleaner cleaner;
+    ProductItem p;
+    p.Sku = u"kept";
+    EXPECT_FALSE(ReadProductItem(u"<li class=\"gl-item\"><div class=\"p-name\"><em>x</em></div></li>", parser, cleaner,
+                                 MarketplaceEndpoints::Defaults(), p));
+    EXPECT_EQ(U8(p.Sku), "kept");
+    // The sku of the start tag only: an inner image's data-sku is another product's.
+    EXPECT_EQ(U8(ProductSkuOf(u"<li class=\"gl-item\"><img data-sku=\"9\"></li>")), "");
+}
+
+TEST(ProductRows, PriceForms) {
+    EXPECT_EQ(U8(ReadOne(u"<li data-sku=\"1\"><div class=\"p-price\"><strong><em>￥</em><i data-price=\"1\">59.90</i>"
+                         u"</strong></div></li>")
+                     .Price),
+              "59.90");
+    EXPECT_EQ(U8(ReadOne(u"<li data-sku=\"1\"><div class=\"p-price\"><strong class=\"J_1\"><em>￥</em><i>12.50</i>"
+                         u"</strong></div></li>")
+                     .Price),
+              "12.50");
+    // The old price beside the strong is not the price.
+    EXPECT_EQ(U8(ReadOne(u"<li data-sku=\"1\"><div class=\"p-price\"><span><i>99</i></span><strong><i>88</i>"
+                         u"</strong></div></li>")
+                     .Price),
+              "88");
+}
+
+TEST(ProductRows, TitleCleaning) {
+    const ProductItem p = ReadOne(
+        u"<li data-sku=\"1\"><div class=\"p-name p-name-type-2\"><a><em>\u3000 好物 &amp; <font>手机</font>\r\n"
+        u"  第二行 \t</em></a></div><div class=\"p-icons\"><i> 自营</i><i>立减<font style=\"x\">13%</font></i>"
+        u"<i>满&amp;减</i></div></li>");
+    EXPECT_EQ(U8(p.Title), "好物 & 手机第二行");
+    EXPECT_EQ(U8(p.Tags), "自营，立减13%，满&amp;减");
+}
+
+TEST(ProductRows, SalesCell) {
+    struct Case {
+        const char16_t* count;
+        const char16_t* price;
+        const char* expected;
+    } cases[] = {
+        {u"20000", u"59.90", "1198000"}, {u"3", u"0.5", "2"},        {u"", u"59.90", "0"},
+        {u"100", u"面议", "0"},           {u"1", u"0.0000001", "0"},   {u"1", u"-2.5", "-3"},
+        {u"400000000", u"99999999", "3.99999996E+16"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(U8(SalesCellText(c.count, c.price)), c.expected) << U8(Text(c.count));
+}
+
+TEST(ProductRows, ReviewCountsMatchBySkuId) {
+    const TextArray skus = [] {
+        TextArray a;
+        a.Add(u"11");
+        a.Add(u"22");
+        a.Add(u"33");
+        return a;
+    }();
+    struct Case {
+        const char* name;
+        std::u16string reply;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"reordered", u"jQuery1({\"CommentsCount\":[{\"SkuId\":33,\"CommentCountStr\":\"3万+\"},{\"SkuId\":11,"
+                      u"\"CommentCountStr\":\"856+\"},{\"SkuId\":22,\"CommentCountStr\":\"1.5万+\"}]});",
+         {"856", "15000", "30000"}},
+        {"by position without ids", u"jQuery1({\"CommentsCount\":[{\"CommentCountStr\":\"1万+\"},"
+                                    u"{\"CommentCountStr\":\"2\"}]});",
+         {"10000", "2", ""}},
+        {"one missing", u"jQuery1({\"CommentsCount\":[{\"SkuId\":22,\"CommentCountStr\":\"5\"},{\"SkuId\":11,"
+                        u"\"CommentCountStr\":\"7\"}]});",
+         {"7", "5", ""}},
+        {"failed request", u"", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const TextArray counts = ReadReviewCounts(Text(c.reply), skus);
+        ASSERT_EQ(counts.Count(), 3) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(U8(counts[i]), c.expected[static_cast<size_t>(i)]) << c.name << i;
+    }
+}
+
+TEST(ProductRows, CapturedReviewReply) {
+    TextArray skus;
+    skus.Add(u"100000499657");
+    const TextArray counts = ReadReviewCounts(LoadPage("marketplace-real/reviews-2.js"), skus);
+    EXPECT_EQ(U8(counts[0]), "4000000");
+}
+
+TEST(ProductRows, ParameterLists) {
+    CenWuWangYeJieXiLei parser;
+    ProductTextCleaner cleaner;
+    EXPECT_EQ(U8(ReadParameterList(u"<div class=\"p-parameter\"><ul><li title='A'>品牌：A<b>&hearts;</b></li>"
+                                   u"<li>产地：B</li></ul></div>",
+                                   parser, cleaner)),
+              "品牌:A; 产地:B");
+    const std::string real = U8(ReadParameterList(LoadPage("marketplace-real/item-1.html"), parser, cleaner));
+    EXPECT_NE(real.find("分辨率:1280×720（HD）"), std::string::npos) << real;
+    EXPECT_NE(real.find("; 商品名称:华为畅享6; "), std::string::npos) << real;
+    EXPECT_EQ(real.find("关注"), std::string::npos) << real;
+    EXPECT_EQ(real.find("<"), std::string::npos) << real;
+    const std::string newer = U8(ReadParameterList(LoadPage("marketplace-real/item-2024.html"), parser, cleaner));
+    EXPECT_NE(newer.find("商品名称:"), std::string::npos) << newer;
+    EXPECT_EQ(U8(ReadParameterList(u"<p>no list</p>", parser, cleaner)), "");
+}
+
+TEST(ProductRows, Descriptions) {
+    EXPECT_EQ(U8(DescriptionAddress(MarketplaceEndpoints::Defaults(), u"1", u"2")),
+              "https://cd.jd.com/description/channel?skuId=1&mainSkuId=2&cdn=2&callback=showdesc");
+    EXPECT_EQ(U8(ReadDescription(u"showdesc({\"date\":1,\"content\":\"<div class=\\\"a\\\">x\\n<p "
+                                 u"style=\\\"background:url(//h/b.jpg)\\\"></p></div>\"})")),
+              "<div class='a'>x<p style='background:url(https://h/b.jpg)'></p></div>");
+    const std::string real = U8(ReadDescription(LoadPage("marketplace-real/desc-1.js")));
+    EXPECT_EQ(real.rfind("<div style='text-align: center;'>", 0), 0u) << real.substr(0, 80);
+    EXPECT_EQ(real.find('"'), std::string::npos);
+    EXPECT_EQ(real.find("\\n"), std::string::npos);
+    EXPECT_NE(real.find("data-lazyload='//img11.360buyimg.com"), std::string::npos);
+}
+
+TEST(ProductRows, ReviewAddress) {
+    EXPECT_EQ(U8(ReviewAddress(MarketplaceEndpoints::Defaults(), u"1,2", 7000000, 1700000000123)),
+              "https://club.jd.com/comment/productCommentSummaries.action?referenceIds=1,2&callback=jQuery7000000&_="
+              "1700000000123");
+}

@@ -1,0 +1,145 @@
+// Sorting (text, number, date and header modes, equal keys, the ".." row) and
+// automatic column widths.
+#include "grid/CenWuChaoLieKuang.h"
+
+#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SortFixture : ::testing::Test {
+    CenWuChaoLieKuang grid;
+    void SetUp() override {
+        SetDpiScale(1.0);
+        ResetControlDpiFactor();
+        grid.AddColumn(u"name", 100, -1);
+        grid.AddColumn(u"key", 100, -1);
+    }
+    void Fill(std::initializer_list<const char16_t*> keys) {
+        grid.ClearRows();
+        char16_t tag = u'a';
+        for (const char16_t* k : keys) {
+            grid.InsertRow(-1, u"", -1, tag - u'a', TextArray{Text(1, tag), k});
+            ++tag;
+        }
+    }
+    Text Tags() {
+        Text all;
+        for (int r = 0; r < grid.RowCount(); ++r) all += grid.GetCellText(r, 0);
+        return all;
+    }
+    Text Sort(int mode, int column, bool ascending) {
+        GridSortAscending = ascending ? 1 : 0;
+        EXPECT_TRUE(grid.SortRows(mode, column));
+        return Tags();
+    }
+};
+
+TEST_F(SortFixture, OrdersByModeInBothDirections) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char16_t*> keys;
+        int mode;
+        const char16_t* ascending;
+    } cases[] = {
+        // abc and the empty text are both 0, so they come first in their Shell order.
+        {"numbers", {u"10", u"9.5", u"abc", u""}, 1, u"cdba"},
+        {"text by code units", {u"10", u"9.5", u"abc", u""}, 0, u"dabc"},
+        {"prices with units", {u"59.90", u"1.2万", u"", u"abc", u"-3"}, 1, u"edcba"},
+        {"no nan, inf or hex", {u"nan", u"inf", u"0x1F", u"2", u"-1"}, 1, u"ebacd"},
+        {"dates", {u"2024-05-01 12:00", u"2023-12-31", u"", u"2024-05-01 08:30:15", u"bad"}, 2, u"cebda"},
+        {"UTF-16 length", {u"中", u"ab", u"abc"}, 12, u"abc"},
+        {"UTF-8 length", {u"中", u"ab", u"abc"}, 11, u"bac"},
+        {"booleans", {u"真", u"0", u"TRUE", u"x"}, 3, u"bdac"},
+        {"first number", {u"共12件", u"约3.5", u"无"}, 10, u"cba"},
+        {"extension", {u"b.txt", u"a.png", u"c.jpg"}, 13, u"cba"},
+    };
+    for (const Case& c : cases) {
+        Fill(c.keys);
+        Text asc = Sort(c.mode, 1, true);
+        EXPECT_EQ(asc, Text(c.ascending)) << c.name;
+        Fill(c.keys);
+        Text desc = Sort(c.mode, 1, false);
+        Text reversed(std::u16string(asc.Str().rbegin(), asc.Str().rend()));
+        EXPECT_EQ(desc, reversed) << c.name;
+    }
+}
+
+TEST_F(SortFixture, EqualKeysKeepTheShellSortOrder) {
+    // A stable sort would give f b d g c h a e; the passes with gaps 4, 2, 1 leave g before d and b.
+    Fill({u"5", u"1", u"3", u"1", u"5", u"0", u"1", u"3"});
+    EXPECT_EQ(Sort(1, 1, true), Text(u"fgdbchae"));
+    Fill({u"5", u"1", u"3", u"1", u"5", u"0", u"1", u"3"});
+    EXPECT_EQ(Sort(1, 1, false), Text(u"eahcbdgf"));
+}
+
+TEST_F(SortFixture, HeaderModesUseColumnZeroAndBadColumnsRefuse) {
+    Fill({u"x", u"y", u"z"});
+    grid.SetRowValue(0, 9, true);
+    grid.SetRowValue(1, -1, true);
+    grid.SetRowValue(2, 4, true);
+    EXPECT_EQ(Sort(5, 99, true), Text(u"bca"));
+    EXPECT_EQ(Sort(4, -5, true), Text(u"abc"));  // user values 0, 1, 2
+    grid.SetCheckState(0, 2, true);
+    EXPECT_EQ(Sort(6, 99, false), Text(u"acb"));
+
+    GridSortAscending = 1;
+    EXPECT_FALSE(grid.SortRows(0, 2));
+    EXPECT_FALSE(grid.SortRows(0, -1));
+    EXPECT_TRUE(grid.SortRows(99, 0));  // no key: the rows stay
+    EXPECT_EQ(Tags(), Text(u"acb"));
+    grid.ClearRows();
+    EXPECT_FALSE(grid.SortRows(0, 0));
+}
+
+TEST_F(SortFixture, DotDotRowStaysOnTopAndAutoRefreshEndsOn) {
+    Fill({u"2", u"3", u"1"});
+    grid.SetCellText(0, 0, u"..");
+    grid.AutoRefresh = 0;
+    GridSortAscending = 0;
+    ASSERT_TRUE(grid.SortRows(1, 1));
+    EXPECT_EQ(grid.AutoRefresh, 1);
+    EXPECT_EQ(grid.GetCellText(0, 0), Text(u".."));
+    EXPECT_EQ(grid.GetUserValue(0), 0);
+    EXPECT_EQ(grid.GetCellText(1, 1), Text(u"3"));
+    EXPECT_EQ(grid.GetCellText(2, 1), Text(u"1"));
+    GridSortAscending = 1;
+    ASSERT_TRUE(grid.SortRows(1, 1));
+    EXPECT_EQ(grid.GetCellText(0, 0), Text(u".."));
+    EXPECT_EQ(grid.GetCellText(1, 1), Text(u"1"));
+}
+
+TEST_F(SortFixture, AutomaticWidthsFromEstimatedText) {
+    CenWuChaoLieKuang g;
+    g.AddColumn(u"abcdefgh", 100, -1);  // column 0
+    g.AddColumn(u"abcdefgh", 100, -1);  // 8 bytes of title
+    g.AddColumn(u"hidden", 0, -1);
+    g.AddColumn(u"t", 100, -1);
+    g.InsertRow(-1, u"", -1, 0, TextArray{u"x", u"abcde", u"long text here", u""});
+    g.AutoSizeColumns(0.6, 0.6);
+    // trunc(8 x 0.6 x 15.5) + 10 = 84 beats trunc(5 x 0.6 x 14.5) + 10 = 53.
+    EXPECT_EQ(g.GetColumnWidth(1), 84);
+    EXPECT_EQ(g.GetColumnWidth(2), 0);
+    // Never below the check box size: "t" gives 9 + 10 = 19, the empty cell 10.
+    EXPECT_EQ(g.GetColumnWidth(3), 19);
+    g.SetCellText(0, 3, u"");
+    g.SetCheckState(0, 0, true);
+    g.CheckBoxes = 1;
+    g.SetCellText(0, 0, u"");
+    g.AutoSizeColumns(0.6, 0.6);
+    EXPECT_EQ(g.GetColumnWidth(0), 84);
+
+    // A narrow body sets no limit instead of hiding the columns.
+    g.BodyBuffer.SetWidth(8);
+    g.AutoSizeColumns(0.6, 0.6);
+    EXPECT_EQ(g.GetColumnWidth(1), 84);
+    EXPECT_GE(g.GetColumnWidth(3), g.CheckBoxSize);
+    // A wide cell is held to the body less the bar.
+    g.BodyBuffer.SetWidth(60);
+    g.AutoSizeColumns(0.6, 0.6);
+    EXPECT_EQ(g.GetColumnWidth(1), 44);
+}
+
+}  // namespace

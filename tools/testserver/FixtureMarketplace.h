@@ -1,0 +1,67 @@
+#pragma once
+// A marketplace on the loopback server: every endpoint a keyword run uses, on
+// one host. Tests point the program's endpoints table at BaseUrl() for every
+// service. What a search answers is chosen by its keyword:
+//
+//   (any other)   search pages of kPageCount * 2 pages, three products each plus a
+//                 sponsored one (data-spu="") and one without data-sku
+//   noresult      the "item-not-found" page
+//   real2019      the captured 2019 search page; real2024 the 2024 one
+//   lazy          the products are added by a script 300 ms after loading
+//   login         a page that sends the browser to the login page
+//   verify        the security verification page
+//   errorcode     the error reply {"errorCode":"605"}
+//   emptyK        (K a digit) K empty replies, then the ordinary page
+//
+// Paths: "/" home (sets "home=1" and the HttpOnly "hsess=2"), "/Search" and
+// "/s_new.php", "/comment/productCommentSummaries.action" (JSONP in GBK, no
+// charset in the header, entries in reverse order with their SkuId),
+// "/<sku>.html" (GBK product pages with a meta charset and a parameter list;
+// 3888216 and the 2024 page's first product are the captured pages; 4040404
+// has a script that mentions url; 3030303 and 3030304 are JSON redirects to the
+// verification and the login page until the "login=ok" cookie comes along), "/description/channel" (JSONP in GBK),
+// "/new/login.aspx" with a form posting to "/login-submit" (sets "login=ok"),
+// "/verify", "/errorcode", "/img/..." (image bytes).
+//
+// The server's request log (TestServer::Requests) tells the tests what was asked.
+
+#include <map>
+#include <mutex>
+#include <string>
+
+class TestServer;
+
+class FixtureMarketplace {
+public:
+    // dataFolder holds the captured pages (search-1.html, ...). Adds the routes.
+    FixtureMarketplace(TestServer& server, std::string dataFolder);
+
+    // Products per ordinary search page with a row (the sponsored one included).
+    static constexpr int kRowsPerPage = 4;
+    // The page count an ordinary search shows ("<i>1</i>": 2 pages).
+    static constexpr int kPageCount = 1;
+
+    // The sku of product k (0 to 3) of page of an ordinary keyword.
+    static std::string SkuOf(const std::string& keyword, int page, int k);
+    // The review count text of a sku ("3万+") and its number.
+    static std::string ReviewTextOf(const std::string& sku);
+    static long long ReviewCountOf(const std::string& sku);
+    // The price of product k.
+    static std::string PriceOf(int k);
+
+private:
+    std::string SearchPage(const std::string& keyword, int page) const;
+    std::string ReadData(const std::string& name) const;
+
+    TestServer& server_;
+    std::string dataFolder_;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> emptyServed_;
+};
+
+// "%xx" escapes undone (bytes as they come); "+" stays.
+std::string QueryDecode(const std::string& text);
+// The decoded value of key in a raw query; "" when absent.
+std::string QueryValue(const std::string& query, const std::string& key);
+// UTF-8 text as GBK bytes.
+std::string Utf8ToGbk(const std::string& utf8);
