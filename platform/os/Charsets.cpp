@@ -150,7 +150,6 @@ private:
 };
 
 using TextSink = Sink<std::u16string, char16_t>;
-using Utf16BytesSink = Sink<std::vector<uint8_t>, char16_t>;
 using ByteSink = Sink<std::vector<uint8_t>, uint8_t>;
 
 // Charsets in which a byte below 0x80 at a character boundary is that ASCII
