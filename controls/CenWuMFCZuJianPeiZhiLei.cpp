@@ -4,6 +4,7 @@
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
+#include "controls/CenWuZuGeKuang1.h"
 #include "controls/WindowHelpers.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
@@ -136,6 +137,19 @@ Text CenWuMFCZuJianPeiZhiLei::SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, con
     Text key = MakeKey(box, u"岑雾超级编辑框", name, box.GetName());
     if (SaveMode) SetFileText(key, box.GetText());
     else box.SetText(GetFileText(key, box.GetText()));
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncComboBox(CenWuZuGeKuang1& box, const Text& name) {
+    Text key = MakeKey(box, u"组合框", name, box.HintText.IsEmpty() ? box.GetName() : box.HintText);
+    if (box.ColourList >= 1) {
+        const Text colourKey = key + u".颜色";
+        if (SaveMode) SetInt(colourKey, box.GetItemValue());
+        else if (FindValue(CurrentSection, colourKey)) box.SelectByValue(GetInt(colourKey, box.GetItemValue()));
+        return key;
+    }
+    if (SaveMode) SetInt(key, box.GetSelectedIndex());
+    else if (FindValue(CurrentSection, key)) box.SelectIndex(GetInt(key, box.GetSelectedIndex()));
     return key;
 }
 

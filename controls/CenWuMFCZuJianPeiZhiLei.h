@@ -23,6 +23,7 @@ class CenWuAnNiu1;
 class CenWuChaoJiBianJiKuang1;
 class CenWuXuanZeGa2;
 class CenWuXuanZhongKuang1;
+class CenWuZuGeKuang1;
 class EditControl;
 class WinControl;
 
@@ -49,6 +50,10 @@ public:
     // A super edit box's whole text in the side file of "岑雾超级编辑框" + name
     // (empty: the component name), line breaks as CR LF.
     Text SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, const Text& name = Text());
+    // A combo box's selected index (-1 none) under "组合框" + name (empty: its
+    // HintText, else its component name); restore selects the stored index. A
+    // colour list keeps its chosen colour value under the key + ".颜色" instead.
+    Text SyncComboBox(CenWuZuGeKuang1& box, const Text& name = Text());
     // A check box's checked value as "真"/"假" under "岑雾选中框" + name (empty:
     // the caption). Restore sets it, and redraws, only when it differs; no
     // event is raised.
