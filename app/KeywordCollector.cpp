@@ -22,13 +22,6 @@ int64_t UnixTimeMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Codes 0 to 32 only: a line of full-width blanks stays a keyword line.
-Text TrimLowCodes(const Text& text) {
-    int begin = 0, end = text.Length();
-    while (begin < end && text.At(begin) <= 32) ++begin;
-    while (end > begin && text.At(end - 1) <= 32) --end;
-    return text.Mid(begin, end - begin);
-}
 
 }  // namespace
 
@@ -184,7 +177,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
     RunState.State.Value = 1;
     KeywordLines.Clear();
     for (const Text& piece : keywordListText.SplitByChars(u"\r\n")) {
-        const Text line = TrimLowCodes(piece);
+        const Text line = piece.Trimmed();  // a line of full-width blanks stays
         if (!line.IsEmpty()) KeywordLines.Add(line);
     }
     FetcherBrowser* browser = fetcher_.Browser();

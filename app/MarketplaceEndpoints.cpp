@@ -1,7 +1,7 @@
 #include "app/MarketplaceEndpoints.h"
 
 #include "foundation/CenWuNeiCunPeiZhiJiLei.h"
-#include "web/RedirectDetection.h"
+#include "platform/core/WebAddress.h"
 
 const char16_t kEndpointsSection[] = u"商城地址";
 
@@ -25,9 +25,7 @@ namespace {
 void Override(const CenWuNeiCunPeiZhiJiLei& settings, const char16_t* key, Text& field) {
     Text value = settings.GetValue(kEndpointsSection, key, Text()).Trimmed();
     while (value.EndsWith(u"/")) value = value.Left(value.Length() - 1);
-    const bool web = value.StartsWith(u"http://", true) || value.StartsWith(u"https://", true);
-    if (!web || UrlHostPart(value, false).IsEmpty()) return;
-    field = value;
+    if (IsWebAddress(value)) field = value;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "app/MarketplaceEndpoints.h"
 #include "foundation/CenWuJSONLei.h"
 #include "foundation/TextFunctions.h"
-#include "web/RedirectDetection.h"
+#include "platform/core/WebAddress.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "foundation/CenWuJSONLei.h"
 #include "foundation/TextFunctions.h"
 #include "platform/core/Maps.h"
+#include "platform/core/WebAddress.h"
 #include "web/CenWuWangYeJieXiLei.h"
 #include "web/TagAttributes.h"
 #include "web/UrlEncoding.h"
@@ -20,7 +21,7 @@ Text StartTagOf(const Text& element) {
 }
 
 bool IsAddress(const Text& value) {
-    return value.StartsWith(u"//") || value.StartsWith(u"http://", true) || value.StartsWith(u"https://", true);
+    return value.StartsWith(u"//") || HasWebScheme(value);
 }
 
 // Joins with the separator in front of a piece only when the text so far is not empty.

@@ -3,24 +3,13 @@
 #include "app/MarketplaceEndpoints.h"
 #include "web/UrlEncoding.h"
 
-namespace {
-
-// Codes 0 to 32 only: a line of full-width blanks stays a keyword.
-Text TrimControlAndSpace(const Text& text) {
-    int begin = 0, end = text.Length();
-    while (begin < end && text.At(begin) <= 32) ++begin;
-    while (end > begin && text.At(end - 1) <= 32) --end;
-    return text.Mid(begin, end - begin);
-}
-
-}  // namespace
-
 KeywordLineFields SplitKeywordLine(const Text& line) {
     Text fields[4];
     int field = 0, start = 0;
     for (int i = 0; i <= line.Length() && field < 4; ++i) {
         if (i == line.Length() || line.At(i) == u',') {
-            fields[field++] = TrimControlAndSpace(line.Mid(start, i - start));
+            // Codes 0 to 32 only: full-width blanks stay part of the field.
+            fields[field++] = line.Mid(start, i - start).Trimmed();
             start = i + 1;
         }
     }

@@ -4,6 +4,9 @@
 #include "grid/CenWuChaoLieKuang.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/TestInput.h"
+#include "platform/ui/WinForm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -204,6 +207,81 @@ void BM_ResidentMemoryPerRow(benchmark::State& state) {
     state.counters["bytes_per_row"] = perRow;
 }
 
+// A shown grid in a form (offscreen), filled with n product rows, one per size.
+struct ShownGrid {
+    WinForm form;
+    CenWuChaoLieKuang grid;
+};
+
+ShownGrid& Shown(int n) {
+    static std::map<int, std::unique_ptr<ShownGrid>> shown;
+    auto& s = shown[n];
+    if (!s) {
+        s = std::make_unique<ShownGrid>();
+        s->form.Move(0, 0, 1000, 700);
+        s->form.CreateForm();
+        AddProductColumns(s->grid);
+        s->grid.CreateAt(&s->form, 0, 0, 980, 680);
+        s->grid.EnableMultiSelect();
+        TestInput::ShowAndActivate(s->form);
+        TestInput::ProcessEvents();
+        s->grid.AutoRefresh = 0;
+        FillRows(s->grid, n);
+        s->grid.AutoRefresh = 1;
+        s->grid.PaintHeader(0, 0);
+    }
+    return *s;
+}
+
+void BM_PaintOneScreen(benchmark::State& state) {
+    EnsureApplication();
+    auto& g = Shown(static_cast<int>(state.range(0))).grid;
+    g.VerticalBar.SetPosition(g.RowCount() / 2);
+    for (auto _ : state) g.PaintRows(-1, -1, 0, 0, 0, 1);
+}
+
+void BM_SelectAll(benchmark::State& state) {
+    EnsureApplication();
+    auto& g = Shown(static_cast<int>(state.range(0))).grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.SelectedRows.Clear();
+        state.ResumeTiming();
+        g.HandleKeyDown('A', KeyFlagCtrl);
+    }
+}
+
+void BM_ShiftClickRange(benchmark::State& state) {
+    EnsureApplication();
+    auto& g = Shown(static_cast<int>(state.range(0))).grid;
+    ScopedFakeInputState input;
+    g.VerticalBar.SetPosition(g.VerticalBar.Maximum);
+    int y = (g.RowHeight + g.RowSpacing) * (g.RowCount() - 1 - g.TopRow) + 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.SelectedRows.Clear();
+        g.SelectedRows.Add(0);
+        input->SetKeyDown(VK_SHIFT, true);
+        state.ResumeTiming();
+        g.TrackMouse(&g.BodySurface, 200, y, KeyFlagShift, 0);
+        state.PauseTiming();
+        input->SetKeyDown(VK_SHIFT, false);
+        state.ResumeTiming();
+    }
+    state.counters["selected"] = g.SelectedRows.Count();
+}
+
+void BM_ScrollOnePage(benchmark::State& state) {
+    EnsureApplication();
+    auto& g = Shown(static_cast<int>(state.range(0))).grid;
+    g.VerticalBar.SetPosition(1);
+    for (auto _ : state) {
+        int next = g.VerticalBar.Position + g.VisibleRowCount;
+        if (next >= g.VerticalBar.Maximum) next = 1;
+        g.VerticalBar.SetPosition(next);
+    }
+}
+
 }  // namespace
 
 #define GRID_SIZES ->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)
@@ -214,18 +292,7 @@ BENCHMARK(BM_SortTitleText) GRID_SIZES;
 BENCHMARK(BM_AutoWidths) GRID_SIZES;
 BENCHMARK(BM_ReadEveryCell) GRID_SIZES;
 BENCHMARK(BM_ResidentMemoryPerRow) GRID_SIZES->Iterations(1);
-namespace {
-void BM_ViewEveryCell(benchmark::State& state) {
-    EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        long long units = 0;
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            const GridRow* row = grid.GetRow(r);
-            for (int c = 0; c < 13; ++c) units += row->CellView(c).size();
-        }
-        benchmark::DoNotOptimize(units);
-    }
-}
-}
-BENCHMARK(BM_ViewEveryCell) GRID_SIZES;
+BENCHMARK(BM_PaintOneScreen)->Arg(100)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftClickRange)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOnePage)->Arg(100000)->Unit(benchmark::kMillisecond);

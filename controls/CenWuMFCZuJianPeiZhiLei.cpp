@@ -30,6 +30,10 @@ constexpr int32_t kShowMaximized = 3;
 // (all of a smaller form), lies on one screen's work area.
 constexpr int kMinVisibleWindowPart = 40;
 
+// Stored coordinates and sizes are held within this magnitude, so a damaged
+// value cannot overflow the rectangle's arithmetic.
+constexpr int32_t kMaxStoredCoordinate = 1 << 20;
+
 int32_t ShowStateOf(const WinControl& window) {
     const WinForm* form = KindCast<WinForm>(&window);
     if (!form) return kShowNormal;
@@ -109,13 +113,14 @@ Text CenWuMFCZuJianPeiZhiLei::SyncWindowPosition(WinControl& window, const Text&
     parts.Resize(5);
     int32_t v[5];
     for (int i = 0; i < 5; ++i) v[i] = ParseInt(parts[i]);
+    for (int i = 0; i < 4; ++i) v[i] = std::clamp(v[i], i < 2 ? -kMaxStoredCoordinate : 0, kMaxStoredCoordinate);
     const int32_t state = v[4];
     if (state == kShowMaximized) {
         if (WinForm* form = KindCast<WinForm>(&window)) form->SetWindowState(WindowMaximized);
         return key;
     }
     if (state == kShowMinimized) return key;
-    RectInfo r{v[0], v[1], v[0] + std::max(v[2], 0), v[1] + std::max(v[3], 0)};
+    RectInfo r{v[0], v[1], v[0] + v[2], v[1] + v[3]};
     if (IsTopLevel(window)) {
         // Stored without a size: the window keeps the one it has.
         if (r.Width() <= 0 || r.Height() <= 0)
@@ -140,19 +145,6 @@ Text CenWuMFCZuJianPeiZhiLei::SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, con
     return key;
 }
 
-Text CenWuMFCZuJianPeiZhiLei::SyncComboBox(CenWuZuGeKuang1& box, const Text& name) {
-    Text key = MakeKey(box, u"组合框", name, box.HintText.IsEmpty() ? box.GetName() : box.HintText);
-    if (box.ColourList >= 1) {
-        const Text colourKey = key + u".颜色";
-        if (SaveMode) SetInt(colourKey, box.GetItemValue());
-        else if (FindValue(CurrentSection, colourKey)) box.SelectByValue(GetInt(colourKey, box.GetItemValue()));
-        return key;
-    }
-    if (SaveMode) SetInt(key, box.GetSelectedIndex());
-    else if (FindValue(CurrentSection, key)) box.SelectIndex(GetInt(key, box.GetSelectedIndex()));
-    return key;
-}
-
 Text CenWuMFCZuJianPeiZhiLei::SyncCheckBox(CenWuXuanZhongKuang1& box, const Text& name) {
     Text key = MakeKey(box, u"岑雾选中框", name, box.GetCaption());
     const bool checked = box.checked != 0;
@@ -169,6 +161,21 @@ Text CenWuMFCZuJianPeiZhiLei::SyncButton(CenWuAnNiu1& button, const Text& name, 
     } else {
         button.SetName(inSideFile ? GetFileText(key, button.GetName()) : GetText(key, button.GetName()));
     }
+    return key;
+}
+
+Text CenWuMFCZuJianPeiZhiLei::SyncComboBox(CenWuZuGeKuang1& box, const Text& name) {
+    Text key = MakeKey(box, u"组合框", name, box.HintText.IsEmpty() ? box.GetName() : box.HintText);
+    if (box.ColourList > 0) {
+        key += u".颜色";
+        const int32_t colour = box.GetItemValue();
+        if (SaveMode) SetInt(key, colour);
+        else box.SelectByValue(GetInt(key, colour));
+        return key;
+    }
+    const int index = box.GetSelectedIndex();
+    if (SaveMode) SetInt(key, index);
+    else box.SelectIndex(GetInt(key, index));
     return key;
 }
 

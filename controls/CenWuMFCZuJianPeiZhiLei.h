@@ -22,8 +22,8 @@
 class CenWuAnNiu1;
 class CenWuChaoJiBianJiKuang1;
 class CenWuXuanZeGa2;
-class CenWuXuanZhongKuang1;
 class CenWuZuGeKuang1;
+class CenWuXuanZhongKuang1;
 class EditControl;
 class WinControl;
 
@@ -43,17 +43,14 @@ public:
     // is down or when nothing is stored; state 3 maximises, state 2 applies
     // nothing, any other applies the rectangle. A form placed where no screen
     // shows enough of it, or stored without a size (its current size is then
-    // kept), is moved onto the primary screen.
+    // kept), is moved onto the primary screen. Stored numbers are held within
+    // +-1048576 (sizes from 0).
     Text SyncWindowPosition(WinControl& window, const Text& name = Text());
     // An edit box's text under "编辑框" + name (empty: the component name).
     Text SyncEditBox(EditControl& box, const Text& name = Text());
     // A super edit box's whole text in the side file of "岑雾超级编辑框" + name
     // (empty: the component name), line breaks as CR LF.
     Text SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, const Text& name = Text());
-    // A combo box's selected index (-1 none) under "组合框" + name (empty: its
-    // HintText, else its component name); restore selects the stored index. A
-    // colour list keeps its chosen colour value under the key + ".颜色" instead.
-    Text SyncComboBox(CenWuZuGeKuang1& box, const Text& name = Text());
     // A check box's checked value as "真"/"假" under "岑雾选中框" + name (empty:
     // the caption). Restore sets it, and redraws, only when it differs; no
     // event is raised.
@@ -62,6 +59,13 @@ public:
     // under "岑雾按钮" + name (empty: the caption), in the key's side file when
     // inSideFile, else as a section entry. Restore redraws nothing.
     Text SyncButton(CenWuAnNiu1& button, const Text& name = Text(), bool inSideFile = false);
+    // A combo box's selected index (-1 for none) under "组合框" + name (empty:
+    // the hint text, or the component name when that is empty); restore
+    // selects the stored index (the current one when nothing is stored), which
+    // updates the edit part and raises ItemTextApplying. A colour list keeps
+    // its colour value under the key + ".颜色" instead, restored through
+    // SelectByValue; that key is the one returned.
+    Text SyncComboBox(CenWuZuGeKuang1& box, const Text& name = Text());
     // A tab strip's selected tab (-1 for none) under "岑雾选择夹" + name (empty:
     // the component name). Restore selects the stored tab; with nothing stored
     // the strip is left alone (its headers may not exist yet, and its own

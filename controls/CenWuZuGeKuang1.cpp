@@ -110,6 +110,8 @@ void CenWuZuGeKuang1::CreateComponents() {
     Surface.SetTabStop(true);
     Surface.CreateAt(this, 0, 0, w, h, 103);
     OutsideClickTimer.CreateAt(this, 0, 0, 0, 0, 104);
+    // Later windows lie above earlier ones: the edit part must not hide under the surface.
+    EditPart.BringToTop();
 }
 
 void CenWuZuGeKuang1::BindEvents() {
@@ -363,11 +365,7 @@ void CenWuZuGeKuang1::RaiseSelectionChanged() { SelectionChanged.Fire(this); }
 void CenWuZuGeKuang1::ApplyColourChoice(int row) {
     Liveness::Token alive = liveness_.GetToken();
     if (row == 0) {
-        int32_t chosen;
-        {
-            CenWuYanSeXuanZeChuangKouLei picker;
-            chosen = picker.ShowPopup(this, CustomColour);
-        }
+        int32_t chosen = PickColour(CustomColour);
         if (!*alive) return;
         if (chosen == -1) {
             SelectByValue(CustomColour);
@@ -380,6 +378,12 @@ void CenWuZuGeKuang1::ApplyColourChoice(int row) {
     }
     ProcessPendingMessages();
     if (*alive) ColourChosen.Fire(this);
+}
+
+int32_t CenWuZuGeKuang1::PickColour(int32_t initial) {
+    // A picker for each use, gone before its answer is applied.
+    CenWuYanSeXuanZeChuangKouLei picker;
+    return picker.ShowPopup(this, initial);
 }
 
 // --- opening and closing -------------------------------------------------------------
@@ -816,8 +820,10 @@ void CenWuZuGeKuang1::RedrawFace() {
         NumberedCount = 0;
         for (int i = 0; i < Items.Count(); ++i)
             if (!ItemAt(i)->IsSeparator()) numbers[i] = ++NumberedCount;
-        for (int i = FirstVisibleRow; i <= FirstVisibleRow + rows; ++i) {
-            if (i < 0 || i >= Items.Count()) continue;
+        // The rows shown, and a partly visible one below them.
+        int first = std::clamp(FirstVisibleRow, 0, Items.Count());
+        int last = std::min(Items.Count() - 1, first + rows);
+        for (int i = first; i <= last; ++i) {
             DrawX = s;
             DrawItemRow(ItemAt(i), rh, i == HoveredRow, i == SelectedIndex, false, 0, false, NumberRows ? numbers[i] : 0);
             DrawY += rh;
@@ -1026,6 +1032,11 @@ void CenWuZuGeKuang1::Load(InputStream& in) {
     for (int32_t* f : {&Mode, &GreyedOut, &OpenScroll, &scratch, &scratch, &OpenWhenEmpty, &scratch}) in.ReadInto(*f);
     SkipSlot(in);
     SkipSlot(in);
+    // Sizes of a damaged stream must not overflow the row arithmetic.
+    InnerSpacing = std::clamp(InnerSpacing, 0, 1000);
+    LineHeight = std::clamp(LineHeight, 0, 1 << 16);
+    FaceHeight = std::clamp(FaceHeight, 0, 1 << 16);
+    FirstVisibleRow = std::max(FirstVisibleRow, 0);
 }
 
 void CenWuZuGeKuang1::CopyFrom(const CenWuZuGeKuang1& o) {

@@ -224,6 +224,10 @@ public:
     void Save(OutputStream& out) const override;
 
 protected:
+    // Runs the colour picker beside the component: the chosen colour, or -1
+    // when it was closed without one.
+    virtual int32_t PickColour(int32_t initial);
+
     // Copies take the set-up, items, images and selection; the window state
     // (open list, hover, presses, focus, re-parenting) stays that of a new box.
     void CopyFrom(const CenWuZuGeKuang1& o);

@@ -34,6 +34,8 @@ Text DroppedFolderQuestion() {
     return u"你的拖放中存在目录，请选择操作：\r\n\r\n选【是】读取目录下的文件\r\n选【否】读取目录及子目录下文件\r\n选【取消】忽略目录";
 }
 
+Text DroppedFolderStatus(const Text& folder) { return Text(u"正在读取子目录：") + folder; }
+
 void ReadDroppedFiles(Text& output, const TextArray& paths, const Text& patterns, WinControl* owner,
                       const DroppedFolderProgress& progress) {
     output.Reserve(output.Length() + kReservedCharsPerDroppedPath * paths.Count());

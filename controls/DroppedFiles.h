@@ -30,8 +30,8 @@ enum DroppedFolderChoice : int32_t {
     DroppedFoldersIgnored = 3,         // "取消" (or the box closed)
 };
 
-// Called with each folder before its files are read (the input box shows it
-// in its title).
+// Called with each folder before its files are read (the window title shows
+// DroppedFolderStatus of it meanwhile).
 using DroppedFolderProgress = std::function<void(const Text& folder)>;
 
 // Appends the entries of a drop to output: full paths, or, when Ctrl is down at
@@ -48,3 +48,5 @@ void ExpandDroppedPaths(int32_t& choice, const TextArray& paths, Text& output, c
 
 // The question shown at the first folder of a drop.
 Text DroppedFolderQuestion();
+// The status shown while a folder is read: "正在读取子目录：" + folder.
+Text DroppedFolderStatus(const Text& folder);

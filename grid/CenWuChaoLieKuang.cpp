@@ -27,14 +27,16 @@ CenWuChaoLieKuang::CenWuChaoLieKuang()
     CellFont.ParseText(CellFontName + u", " + Text::FromInt(CellFontSize) + u", 0, 0, 0, 0, 0");
     BodyBuffer.SetBufferMode(1);
     BodyBuffer.SetVisible(false);
-    BodyBuffer.Move(0, ScaleByDpi(31), ScaleByDpi(496), ScaleByDpi(264));
+    BodyBuffer.Move(0, ScaleByDpiRounded(31), ScaleByDpiRounded(496), ScaleByDpiRounded(264));
     BodyBuffer.SetBackColor(0xFFFFFF);
+    // The bar's designed width, so widths can be limited before the window exists.
+    VerticalBar.Move(ScaleByDpiRounded(456), ScaleByDpiRounded(16), ScaleByDpiRounded(16), ScaleByDpiRounded(320));
 }
 
 CenWuChaoLieKuang::~CenWuChaoLieKuang() = default;
 
-int CenWuChaoLieKuang::DesignWidth() const { return static_cast<int>(500 * ControlDpiFactor() + 0.5); }
-int CenWuChaoLieKuang::DesignHeight() const { return static_cast<int>(350 * ControlDpiFactor() + 0.5); }
+int CenWuChaoLieKuang::DesignWidth() const { return ScaleByDpiRounded(500); }
+int CenWuChaoLieKuang::DesignHeight() const { return ScaleByDpiRounded(350); }
 
 // --- columns -------------------------------------------------------------------
 
@@ -82,7 +84,7 @@ bool CenWuChaoLieKuang::SetSecondColumnTitle(const Text& title) {
     return true;
 }
 
-int32_t CenWuChaoLieKuang::VerticalBarWidth() const { return ScaleByDpi(16); }
+int32_t CenWuChaoLieKuang::VerticalBarWidth() const { return VerticalBar.GetWidth(); }
 
 int32_t CenWuChaoLieKuang::ColumnWidthLimit() const {
     return BodyBuffer.GetClientWidth() - VerticalBarWidth();
@@ -153,6 +155,7 @@ void CenWuChaoLieKuang::ClearRows() {
         SelectedRows.Clear();
         CurrentRow = -1;
         TopRow = 0;
+        sortedColumn_ = -1;
     }
     PaintRows(-1, -1, 0, 0, 0, 0);
 }
@@ -550,6 +553,8 @@ void CenWuChaoLieKuang::Save(OutputStream& out) const {
     out.WriteInt32(RowCount());
     for (const GridRow& row : rows_) out.WriteBlock(row.ToBytes());
     WriteInts(out, {0, 0});  // the two reserved arrays, empty
+    VerticalBar.Save(out);
+    HorizontalBar.Save(out);
     out.WriteBlock(ByteBlock(GridRow::kSeparator, GridRow::kSeparatorLength));
     WriteInts(out, {GridRow::kSeparatorLength, GridRow::kHeaderLength, NumberedTitles, ThreadSafe, 0, 0, 0, 0, 0});
     WriteInts(out, {Pressed, HotX, HotY, HotRow, HotCellColumn, DragY, PressY, DragLastRow, DragAnchorRow, DragRow,
@@ -636,6 +641,8 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
         IntArray reserved;
         LoadIntArray(in, reserved);
     }
+    VerticalBar.Load(in);
+    HorizontalBar.Load(in);
     in.ReadBlock();  // the separator: fixed
     SkipInts(in, 2);
     NumberedTitles = in.ReadInt32();

@@ -10,6 +10,7 @@
 #include "grid/GridRow.h"
 #include "grid/GridSelection.h"
 
+#include "controls/CenWuGunDongTiao1.h"
 #include "controls/CenWuZiTiLei1.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
@@ -106,6 +107,10 @@ public:
     // 11 UTF-8 length, 12 length, 13 extension) in the direction of
     // GridSortAscending. False (nothing changed) for a bad column or no rows.
     bool SortRows(int32_t mode, int32_t column);
+    // The column the last sort ordered (-1 none) and its direction; the header
+    // shows a mark there. Not streamed.
+    int32_t SortedColumn() const { return sortedColumn_; }
+    bool SortedAscending() const { return sortedAscending_; }
     // Sets every shown column's width from its title and its cells' estimated widths.
     void AutoSizeColumns(double titleFactor, double cellFactor);
 
@@ -122,7 +127,35 @@ public:
     void PaintHeader(int32_t headerOnly, int32_t now);
     void DrainRowPaintQueue();
     void DrainHeaderPaintQueue();
+    // Cell font, text and row heights, and the rows that fit into the body.
     void UpdateMetrics();
+    // Decides which bars are needed, places them and sets their ranges.
+    void LayoutScrollBars();
+    // Grid size changed: header and body follow the client size.
+    void OnResize();
+    // One check box of side size at x, y; false (nothing drawn) for a state above 2.
+    bool DrawCheckBox(PainterControl& surface, int32_t x, int32_t y, int32_t size, uint8_t state);
+
+    // --- input (bound to the surfaces, timers and editor) ----------------------
+    // Scrolls row (and a valid column) into view; the bars follow.
+    void EnsureVisible(int32_t row, int32_t column);
+    int32_t RaiseSelectionChanged(int32_t row, int32_t how);
+    // Opens the editor on a cell (how: 1 press, 2 F2); false for a bad cell,
+    // a refusing BeforeEdit or a column the header cannot place.
+    bool BeginCellEdit(int32_t row, int32_t column, int32_t how);
+    // Closes the editor, writing a changed, non-empty text unless CellEdited refuses.
+    void CommitCellEdit();
+    // Closes the editor and keeps the cell as it was.
+    void CancelCellEdit();
+    bool IsEditing() const { return editing_; }
+    void HandleMouseMove(ObjectBase* source, int32_t x, int32_t y);
+    // Left press (userValue 0) or the right press's selection (userValue -1).
+    void TrackMouse(ObjectBase* source, int32_t x, int32_t y, int32_t flags, int32_t userValue);
+    void HandleDoubleClick(ObjectBase* source, int32_t x, int32_t y);
+    void HandleRightClick(ObjectBase* source, int32_t x, int32_t y, int32_t flags);
+    void HandleKeyDown(int32_t key, int32_t flags);
+    void DragTimerTick(ObjectBase* timer);
+    void UpdateHotCell(int32_t x, int32_t y, int32_t force);
 
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
@@ -204,15 +237,16 @@ public:
     int32_t ClickedRow = 0, ClickedColumn = 0, EditRow = 0, EditColumn = 0, Scrolled = 0;
     int64_t PressTick = 0;
 
-    // Children (not streamed).
+    // Children (not streamed, except the bars).
     EditControl CellEditor;
+    CenWuGunDongTiao1 VerticalBar, HorizontalBar;
     PainterControl HorizontalBarBack, VerticalBarBack, HeaderSurface;
     TimerControl HoverTimer, ResizeTimer, DragTimer;
     PainterControl BodySurface, BodyBuffer;
 
     // Events; the handler gets the grid as sender, then the arguments listed.
     EventConnection BodyRightClick;    // Arg1 row, Arg2 column
-    EventConnection CellEdited;        // Arg1 row, Arg2 column, Arg3 old text (const Text*), Arg4 new text (const Text*); nonzero keeps the old text
+    EventConnection CellEdited;        // Arg1 row, Arg2 column, TextArg new text, Pointer the old text (const Text*); nonzero keeps the old text
     EventConnection BeforeEdit;        // Arg1 row, Arg2 column, Arg3 how (1 press, 2 F2); nonzero cancels
     EventConnection SelectionChanged;  // Arg1 row, Arg2 how (1 left press, 2 arrow key, 3 right press)
     EventConnection HotCellChanged;    // Arg1 row, Arg2 column
@@ -243,6 +277,26 @@ private:
     void ShellSortRows(int32_t column, bool ascending, int32_t mode);
     void PaintRowsNow(const RowPaintRequest& request);
     void PaintHeaderNow(int32_t headerOnly);
+    void PaintCell(int32_t row, int32_t place, int32_t k, int32_t left, int32_t right, bool& cut);
+    int32_t Pitch() const { return RowHeight + RowSpacing; }
+    void OnVerticalPosition(int32_t position);
+    void OnHorizontalPosition(int32_t position);
+    void OnWheel(int32_t steps);
+    void HoverTick();
+    void ResizeTick();
+    void DragTick();
+    void PressBody(int32_t x, int32_t y, int32_t userValue);
+    void PressHeader(int32_t x, int32_t y, int32_t flags);
+    // Selects row b alone after a key and scrolls it into view.
+    void MoveSelectionTo(int32_t b, bool down);
+    // The vertical bar follows TopRow (its PositionChanged repaints), else a paint.
+    void SyncVerticalBar(int32_t row, int32_t changedOnly);
+
+    int32_t sortedColumn_ = -1;
+    bool sortedAscending_ = true;
+    bool editing_ = false;
+    Text editOldText_;
+    bool bodyBold_ = false;
 
     std::vector<GridRow> rows_;
     std::vector<RowPaintRequest> rowQueue_;

@@ -124,8 +124,11 @@ bool CenWuChaoLieKuang::SortRows(int32_t mode, int32_t column) {
         GridDataGuard guard(*this);
         rows_.insert(rows_.begin(), std::move(first));
     }
+    sortedColumn_ = column;
+    sortedAscending_ = ascending;
     AutoRefresh = 1;
-    PaintRows(-1, -1, 0, 0, 0, 0);
+    // The header shows the sort mark; its paint repaints the body too.
+    PaintHeader(0, 0);
     return true;
 }
 

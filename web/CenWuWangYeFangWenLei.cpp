@@ -6,10 +6,12 @@
 #include "foundation/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
+#include "platform/os/Charsets.h"
 #include "platform/os/MessagePump.h"
 #include "web/RedirectDetection.h"
 #include "web/UrlEncoding.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <system_error>
@@ -28,9 +30,54 @@ struct CenWuWangYeFangWenLei::TransferJob {
     Text proxyPassword;
     int32_t timeoutMs = 0;
     bool headOnly = false;
+    // Done after the transfer, on the same thread: -1 keeps the bytes, else the
+    // charset selector of PerformRequest. keepRaw keeps a copy as received.
+    int32_t selector = -1;
+    bool keepRaw = false;
     WebResponse response;
+    bool received = false;  // the reply had a body (before any conversion)
+    ByteBlock raw;
+    Text charset;
     std::atomic<int32_t> done{0};
 };
+
+namespace {
+
+// Reads the body as a page in the job's charset (the raw copy kept first when
+// asked for). The worker does this, so a big page never holds up the window.
+void DecodeReply(CenWuWangYeFangWenLei::TransferJob& job) {
+    ByteBlock& data = job.response.Body;
+    job.received = !data.IsEmpty();
+    if (job.keepRaw) job.raw = data;
+    if (job.selector == -1) return;
+    if (job.selector == 0) {
+        // The reply's own word on its charset comes first; without one, or when
+        // it names a charset nobody knows, the bytes are guessed (ending in GBK,
+        // the marketplace's charset).
+        job.charset = HeaderCharset(job.response.HeaderLines);
+        if (!job.charset.IsEmpty() && !IsCharsetKnown(job.charset)) job.charset.Clear();
+        int32_t bomLength = 0;
+        if (job.charset.IsEmpty()) job.charset = DetectCharset(data, true, bomLength, Text());
+    } else {
+        job.charset = CharsetNameByIndex(job.selector);
+    }
+    const Text upper = job.charset.ToUpperAscii();
+    if (upper != u"UTF-16" && upper != u"UTF-16LE") {
+        Text from = job.charset, to = u"UTF-16";
+        ConvertCharset(data, from, to, 0, Text());
+    }
+}
+
+// The start of the page as text, as far as a page redirect can stand in it.
+Text RedirectSearchText(const ByteBlock& data, bool utf16) {
+    if (utf16) {
+        const int units = std::min(data.Size() / 2, kMaxRedirectSearchChars);
+        return Text::FromBytes(data.Data(), static_cast<size_t>(units) * 2);
+    }
+    return Text::FromAnsiBytes(data.Size() <= kMaxRedirectSearchChars ? data : data.Mid(0, kMaxRedirectSearchChars));
+}
+
+}  // namespace
 
 CenWuWangYeFangWenLei::CenWuWangYeFangWenLei() = default;
 
@@ -165,10 +212,9 @@ int CenWuWangYeFangWenLei::RequestThreadEntry(std::shared_ptr<TransferJob> job) 
 
 void CenWuWangYeFangWenLei::RunThreadRequest(TransferJob& job) {
     int method = job.headOnly ? NetAccess::Head : (job.body ? NetAccess::Post : NetAccess::Get);
-    WebResponse reply;
-    job.net.SendRequest(reply, job.url, method, job.body ? &*job.body : nullptr, job.headerLines, job.cookies, {},
-                        job.proxy, job.proxyUser, job.proxyPassword, job.timeoutMs);
-    job.response.Assign(reply);
+    job.net.SendRequest(job.response, job.url, method, job.body ? &*job.body : nullptr, job.headerLines, job.cookies,
+                        {}, job.proxy, job.proxyUser, job.proxyPassword, job.timeoutMs);
+    DecodeReply(job);
     // The waiting thread reads the reply only after it sees the flag.
     job.done.store(1, std::memory_order_release);
 }
@@ -256,20 +302,19 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
     const bool viaWorker = IsUserInterfaceThread();
     const Liveness::Token alive = liveness_.GetToken();
 
-    // 6. At most two transfers while the body stays empty.
+    // 6. At most two transfers while the body stays empty. Each transfer is a
+    // job that also reads the body (steps 8 and 9) on the thread that made it.
     WebResponse reply;
-    for (int tries = 0; tries < 2 && (tries == 0 || reply.Body.IsEmpty()); ++tries) {
+    ByteBlock raw;
+    Text charset;
+    bool received = false;
+    for (int tries = 0; tries < 2 && (tries == 0 || !received); ++tries) {
         Text proxyAddress, proxyUser, proxyPassword;
         NextProxy(proxy, proxyAddress, proxyUser, proxyPassword);  // 4.
-        if (!viaWorker) {
-            NetAccess::SendRequest(reply, u, body ? NetAccess::Post : NetAccess::Get, body ? &*body : nullptr, headerLines,
-                        sentCookies, {}, proxyAddress, proxyUser, proxyPassword, timeoutMs);
-            continue;
-        }
-        Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
-        MutexLocker held(lock);
         auto job = std::make_shared<TransferJob>();
         job->net = static_cast<const NetAccess&>(*this);
+        // A page is read whole into memory and converted: it gets the page limit.
+        if (selector != -1 || follow) job->net.SetMaxBodyBytes(std::min(MaxBodyBytes(), kMaxPageBodyBytes));
         job->url = u;
         job->body = body;
         job->headerLines = headerLines;
@@ -278,89 +323,79 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
         job->proxyUser = proxyUser;
         job->proxyPassword = proxyPassword;
         job->timeoutMs = timeoutMs;
-        ThreadUrl = u;
-        ThreadBody = body;
-        ThreadHeaderLines = headerLines;
-        ThreadCookies = sentCookies;
-        ThreadProxy = proxyAddress;
-        ThreadProxyUser = proxyUser;
-        ThreadProxyPassword = proxyPassword;
-        ThreadTimeout = timeoutMs;
-        ThreadHeadOnly = 0;
-        TransferDone = 0;
-        bool started = false;
-        try {
-            std::thread(&CenWuWangYeFangWenLei::RequestThreadEntry, job).detach();
-            started = true;
-        } catch (const std::system_error&) {
-        }
-        if (!started) {
-            RunThreadRequest(*job);  // no thread to be had: transfer here
+        job->selector = selector;
+        job->keepRaw = rawBody != nullptr;
+        if (!viaWorker) {
+            RunThreadRequest(*job);
         } else {
-            while (!job->done.load(std::memory_order_acquire)) {
-                ProcessPendingMessages();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
+            MutexLocker held(lock);
+            ThreadUrl = u;
+            ThreadBody = body;
+            ThreadHeaderLines = headerLines;
+            ThreadCookies = sentCookies;
+            ThreadProxy = proxyAddress;
+            ThreadProxyUser = proxyUser;
+            ThreadProxyPassword = proxyPassword;
+            ThreadTimeout = timeoutMs;
+            ThreadHeadOnly = 0;
+            TransferDone = 0;
+            bool started = false;
+            try {
+                std::thread(&CenWuWangYeFangWenLei::RequestThreadEntry, job).detach();
+                started = true;
+            } catch (const std::system_error&) {
+            }
+            if (!started) {
+                RunThreadRequest(*job);  // no thread to be had: transfer here
+            } else {
+                while (!job->done.load(std::memory_order_acquire)) {
+                    ProcessPendingMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            // A handler run inside the wait may have destroyed this object: the
+            // request ends without a reply.
+            if (!*alive) {
+                result = ByteBlock();
+                return result;
             }
         }
-        // A handler run inside the wait may have destroyed this object: the
-        // request ends without a reply.
-        if (!*alive) {
-            result = ByteBlock();
-            return result;
+        // The body moves on; the records keep the rest of the reply.
+        ByteBlock bodyBytes = std::move(job->response.Body);
+        if (viaWorker) {
+            ThreadResponse.Assign(job->response);
+            TransferDone = 1;
         }
         reply.Assign(job->response);
-        ThreadResponse.Assign(job->response);
-        TransferDone = 1;
+        reply.Body = std::move(bodyBytes);
+        raw = std::move(job->raw);
+        charset = std::move(job->charset);
+        received = job->received;
     }
 
     // 7, 8.
     ReplyCookies = reply.SetCookies.Join(u"; ");
-    if (rawBody) *rawBody = reply.Body;
+    if (rawBody) *rawBody = std::move(raw);
 
-    // 9. Charset.
+    // 9. Charset (converted by the job).
     ByteBlock data = std::move(reply.Body);
-    Text charset;
-    bool utf16 = false;
-    if (selector != -1) {
-        if (selector == 0) {
-            // The reply's own word on its charset comes first; only without one
-            // are the bytes guessed (ending in GBK, the marketplace's charset).
-            charset = HeaderCharset(reply.HeaderLines);
-            int32_t bomLength = 0;
-            if (charset.IsEmpty()) charset = DetectCharset(data, true, bomLength, Text());
-        } else {
-            charset = CharsetNameByIndex(selector);
-        }
-        if (charsetName) *charsetName = charset;
-        Text upper = charset.ToUpperAscii();
-        if (upper != u"UTF-16" && upper != u"UTF-16LE") {
-            const ByteBlock original = selector == 0 ? data : ByteBlock();
-            Text from = charset, to = u"UTF-16";
-            ConvertCharset(data, from, to, 0, Text());
-            // A header naming a charset nobody knows: guess from the bytes instead.
-            if (selector == 0 && data.IsEmpty() && !original.IsEmpty()) {
-                data = original;
-                int32_t bomLength = 0;
-                charset = DetectCharset(data, true, bomLength, Text());
-                if (charsetName) *charsetName = charset;
-                from = charset;
-                to = u"UTF-16";
-                ConvertCharset(data, from, to, 0, Text());
-            }
-        }
-        utf16 = true;
-    }
+    const bool utf16 = selector != -1;
+    if (utf16 && charsetName) *charsetName = charset;
 
     // 10. Page-level redirects.
     if (follow && depth < kMaxPageRedirectDepth) {
-        Text page = utf16 ? Text::FromBytes(data) : Text::FromAnsiBytes(data);
-        Text target = FindPageRedirectTarget(page, url);
+        const Text target = FindPageRedirectTarget(RedirectSearchText(data, utf16), url);
         // The parser processes messages too; its handlers may destroy this object.
         if (!*alive) {
             result = ByteBlock();
             return result;
         }
         if (!target.IsEmpty()) {
+            // This level's page goes before the next one is fetched.
+            data = ByteBlock();
+            reply.Clear();
+            if (rawBody) *rawBody = ByteBlock();
             return Perform(result, target, body, selector, timeoutMs, cookies, proxy, referer, contentType,
                            userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site);
         }

@@ -44,7 +44,8 @@ public:
     // Held by the user-interface thread for a whole worker transfer; shared by copies.
     Mutex TransferLock;
     // The last worker request and its reply (for inspection; the worker itself
-    // works on a job of its own).
+    // works on a job of its own). The reply's body is not kept here: it moves
+    // on to the result, so a page is held once.
     Text ThreadUrl;
     std::optional<ByteBlock> ThreadBody;
     TextArray ThreadHeaderLines;
@@ -68,7 +69,10 @@ public:
     //   contentType: "" none; userAgent: "-1" none, "" the default one
     //   extraHeaders: further lines separated by "\r\n"
     //   rawBody: when given, the reply as received
-    //   follow: nonzero follows page-level redirects while depth < 5
+    //   follow: nonzero follows page-level redirects while depth < 5, looking
+    //           only at the start of the page (kMaxRedirectSearchChars)
+    // A page (selector other than -1, or follow) larger than kMaxPageBodyBytes
+    // fails like a failed transfer.
     // A failed transfer is tried once more; then the result is empty. Nothing
     // else is reported.
     ByteBlock& PerformRequest(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,

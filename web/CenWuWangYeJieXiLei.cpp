@@ -467,6 +467,7 @@ void CenWuWangYeJieXiLei::RemoveElements(Text& pageText, const Text& selectors, 
         FindAll(pageText, piece, false);
         SortElementsBySpan(Matches);
         for (int i = 0; i < Matches.Count(); ++i) {
+            PumpMessagesWhenDue();  // each removal moves the rest of the page
             const Text element = GetFound(i);
             if (element.IsEmpty()) continue;
             if (!keywords.IsEmpty()) {

@@ -23,6 +23,12 @@ constexpr int32_t kMaxJsonCopiesPerChar = 4;
 
 // Largest HTTP reply body kept; a transfer that goes past it fails.
 constexpr int64_t kMaxResponseBodyBytes = 64LL * 1024 * 1024;
+// Largest page body the web access class reads as a page (converted to text,
+// searched for page redirects); far above any real search or product page.
+constexpr int64_t kMaxPageBodyBytes = 16LL * 1024 * 1024;
+// UTF-16 code units at the start of a page searched for a page redirect (a
+// meta refresh or a redirecting script stands in the head or near the start).
+constexpr int32_t kMaxRedirectSearchChars = 512 * 1024;
 // HTTP redirects one transfer follows before it fails.
 constexpr int32_t kMaxHttpRedirects = 10;
 // Page-level redirects (meta refresh, script) one web request follows.

@@ -66,3 +66,15 @@ Text UrlFolder(const Text& address) {
     if (slash < pathStart) return pathStart == 0 ? Text() : address.Left(pathStart);
     return address.Left(slash);
 }
+
+Text LinkScheme(const Text& link) {
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    int i = 0;
+    for (; i < link.Length(); ++i) {
+        const char16_t c = link.At(i);
+        const bool inName = letter(c) || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+        if (!inName) break;
+    }
+    if (i == 0 || i >= link.Length() || link.At(i) != u':') return {};
+    return link.Left(i).ToLowerAscii();
+}

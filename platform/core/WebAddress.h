@@ -25,3 +25,8 @@ Text UrlHostPart(const Text& address, bool withScheme);
 // and fragment left out ("https://h/a/b?x=/y" gives "https://h/a"). An address
 // whose host has no path stands for its root ("https://h" gives "https://h").
 Text UrlFolder(const Text& address);
+
+// The scheme a link begins with, in lower case ("javascript" for
+// "JavaScript:void(0)", "file" for "file:/etc"); "" for a link that names none
+// (a relative link, "//host/...", "a.html?t=x:y").
+Text LinkScheme(const Text& link);

@@ -7,12 +7,14 @@
 #include <curl/curl.h>
 #include <libpsl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <mutex>
 #include <string>
+#include <vector>
 
 CENWU_IMPLEMENT_CLASS(NetAccess, u"CenWu_MingLingJi.NetAccess")
 
@@ -40,7 +42,8 @@ constexpr const char16_t* kEnvironmentProxy = u"<environment>";
 
 struct TransferState {
     WebResponse* reply = nullptr;
-    std::string body;
+    CURL* easy = nullptr;
+    std::vector<uint8_t> body;
     int64_t maxBody = 0;
     int64_t headerBytes = 0;
     bool tooLarge = false;
@@ -48,12 +51,23 @@ struct TransferState {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<TransferState*>(user);
-    size_t n = size * count;
-    if (static_cast<int64_t>(state->body.size() + n) > state->maxBody) {
+    const size_t n = size * count;
+    const size_t need = state->body.size() + n;
+    if (static_cast<int64_t>(need) > state->maxBody) {
         state->tooLarge = true;
         return 0;  // ends the transfer with a write error
     }
-    state->body.append(data, n);
+    if (need > state->body.capacity()) {
+        // Room for the announced length at once; else doubling, but never past
+        // the limit, so a large reply costs no more than the limit to receive.
+        size_t room = std::max(need, state->body.capacity() * 2);
+        curl_off_t announced = -1;
+        if (state->body.empty() && curl_easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0)
+            room = std::max(need, static_cast<size_t>(announced));
+        state->body.reserve(std::min(room, static_cast<size_t>(state->maxBody)));
+    }
+    state->body.insert(state->body.end(), data, data + n);
     return n;
 }
 
@@ -180,12 +194,13 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
     bool sendBody = body != nullptr;
     TransferState state;
     state.reply = &reply;
+    state.easy = easy;
     state.maxBody = maxBodyBytes_;
     char errorBuffer[CURL_ERROR_SIZE];
     CURLcode result = CURLE_OK;
 
     for (int hop = 0;; ++hop) {
-        state.body.clear();
+        state.body = {};  // a redirect's body is not kept
         errorBuffer[0] = 0;
         curl_easy_reset(easy);
         curl_easy_setopt(easy, CURLOPT_URL, hopUrl.c_str());
@@ -303,6 +318,6 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
         reply.ErrorText = Text::FromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
         return false;
     }
-    reply.Body = ByteBlock(state.body);
+    reply.Body.Bytes() = std::move(state.body);
     return true;
 }

@@ -53,6 +53,7 @@ public:
 
     // Limits of this object (and its copies made afterwards).
     void SetMaxBodyBytes(int64_t bytes) { maxBodyBytes_ = bytes; }
+    int64_t MaxBodyBytes() const { return maxBodyBytes_; }
     void SetMaxRedirects(int count) { maxRedirects_ = count; }
     // Trusts the certificates in this PEM file in place of the system store
     // (a private certificate authority); empty = the system store.

@@ -4,6 +4,8 @@
 
 #include "app/PageFetcher.h"
 #include "app/ProductRows.h"
+#include "app/ResultGridView.h"
+#include "grid/CenWuChaoLieKuang.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/TestSupport.h"
@@ -270,4 +272,36 @@ TEST_F(KeywordCollectorTest, EmptyKeywordList) {
     EXPECT_EQ(panel.Captions[1].ToUtf8(), "正在采集 0 个关键词");
     EXPECT_TRUE(panel.FailureShown);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
+    TestServer server;
+    ASSERT_TRUE(server.Start());
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ScriptedClock clock;
+    BrowserDouble browser;
+    WindowDouble window;
+    PanelDouble panel;
+    CenWuChaoLieKuang grid;
+    const char16_t* titles[] = {u"序号", u"关键词", u"价格", u"评论数", u"销售额", u"商品标题", u"商品地址",
+                                u"商品图片", u"店铺名称", u"店铺地址", u"标签", u"产品参数#", u"详情内容#"};
+    for (const char16_t* title : titles) grid.AddColumn(title, 80, -1);
+    ResultGridView view(grid);
+    PageFetcher fetcher(&browser, &window);
+    MarketplaceEndpoints& e = fetcher.Endpoints;
+    e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = Text::FromUtf8(server.BaseUrl());
+    KeywordCollector collector(fetcher, view, panel);
+    collector.Options.ProductParams = true;
+    collector.Options.CollectLimit = u"2";
+    collector.OnStartClick(u"abc");
+    ASSERT_EQ(grid.RowCount(), 2);
+    const std::string sku = FixtureMarketplace::SkuOf("abc", 1, 1);
+    EXPECT_EQ(grid.GetCellText(1, 0).ToUtf8(), "2");
+    EXPECT_EQ(grid.GetCellText(1, 2).ToUtf8(), FixtureMarketplace::PriceOf(1));
+    EXPECT_EQ(grid.GetCellText(1, 6).ToUtf8(), server.Url("/" + sku + ".html"));
+    EXPECT_EQ(grid.GetCellText(1, 11).ToUtf8(), "品牌:品牌A; 产地:产地B");
+    EXPECT_EQ(grid.GetRowValue(1), 1);
+    EXPECT_EQ(grid.GetUserValue(1), 0);
+    EXPECT_EQ(grid.GetColumnTitle(1).ToUtf8(), "2.关键词(2)");
+    EXPECT_EQ(grid.AutoRefresh, 1);
 }

@@ -480,6 +480,90 @@ TEST_F(ComboFixture, ColourPresetChoice) {
     EXPECT_EQ(log, "");  // colour lists report through ColourChosen only
 }
 
+// The custom-colour row asks the picker; the answer is given here.
+class PickingCombo : public CenWuZuGeKuang1 {
+public:
+    int32_t answer = -1;
+    int32_t asked = 0;
+    int calls = 0;
+
+protected:
+    int32_t PickColour(int32_t initial) override {
+        asked = initial;
+        ++calls;
+        return answer;
+    }
+};
+
+TEST_F(ComboFixture, CustomColourRowOpensThePicker) {
+    PickingCombo box;
+    box.ColourList = 1;
+    box.SetListText(u"自定义|-2\r\n红色|255\r\n蓝色|16711680");
+    box.SelectByValue(0x123456);
+    ASSERT_TRUE(box.CreateAt(&form, 20, 20, 200, 28));
+    TestInput::ProcessEvents();
+    int chosen = 0;
+    box.ColourChosen.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++chosen, 0; });
+    struct Case {
+        int32_t answer;
+        int32_t custom;
+        int selected, chosen;
+    } cases[] = {
+        {-1, 0x123456, 0, 0},        // cancelled: the old colour stays
+        {0x0000FF, 0x0000FF, 1, 1},  // a preset's colour selects the preset
+        {0x00FF00, 0x00FF00, 0, 2},  // any other colour is the custom one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        box.answer = c.answer;
+        int asked = box.CustomColour;
+        box.ListOpen = 0;
+        box.ToggleDropDown();
+        ASSERT_EQ(box.ListOpen, 1);
+        box.HoveredRow = 0;
+        box.ToggleDropDown();
+        EXPECT_EQ(box.asked, asked);
+        EXPECT_EQ(box.CustomColour, c.custom);
+        EXPECT_EQ(box.GetSelectedIndex(), c.selected);
+        EXPECT_EQ(box.GetItemValue(), c.custom);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+    EXPECT_EQ(box.calls, 3);
+    // A preset that stands for the custom colour keeps it.
+    box.AddItem(u"当前颜色", Text());
+    box.Items.GetAs<CenWuXiangMu>(3)->Value = -2;
+    box.ToggleDropDown();
+    box.HoveredRow = 3;
+    box.ToggleDropDown();
+    EXPECT_EQ(box.CustomColour, 0x00FF00);
+    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(box.calls, 3);
+}
+
+TEST_F(ComboFixture, HintsAndRowToolTips) {
+    combo.ColourList = 1;
+    combo.LinkItems = 1;
+    combo.SetListText(u"自定义|-2\r\n红|255");
+    Create(&form, 20, 20);
+    EXPECT_EQ(combo.Surface.GetToolTipText(), Text(u"右击可以打开网址如果需要定位上次颜色，按住Ctrl键再弹出列表"));
+    combo.UpdateHint(u"颜色");
+    EXPECT_EQ(combo.Surface.GetToolTipText(),
+              Text(u"颜色（右击可以打开网址）。如果需要定位上次颜色，按住Ctrl键再弹出列表"));
+
+    CenWuZuGeKuang1 box;
+    box.SetListText(u"短\r\n一个很长很长很长很长很长很长很长很长很长很长的商品名称");
+    ASSERT_TRUE(box.CreateAt(&form, 20, 200, 150, 28));
+    TestInput::ProcessEvents();
+    box.UpdateHint(u"排序方式");
+    box.ToggleDropDown();
+    int y = box.ListTop() + ScaleByDpi(box.InnerSpacing) + box.RowHeight() + box.RowHeight() / 2;
+    TestInput::MouseMove(box.Surface, 20, y);
+    ASSERT_EQ(box.HoveredRow, 1);
+    EXPECT_EQ(box.Surface.GetToolTipText(), box.GetItemText(1));
+    TestInput::MouseMove(box.Surface, 20, 5);  // back on the face
+    EXPECT_EQ(box.Surface.GetToolTipText(), Text(u"排序方式"));
+}
+
 TEST_F(ComboFixture, DrawsTheDropButtonAndNumbersRowsByPosition) {
     combo.NumberRows = 1;
     Text list = u"[-]\r\n[-]";

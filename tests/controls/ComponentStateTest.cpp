@@ -5,6 +5,7 @@
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
+#include "controls/CenWuZuGeKuang1.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/EditControl.h"
@@ -141,6 +142,33 @@ std::vector<KindCase> Kinds() {
          },
          [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncButton(static_cast<CenWuAnNiu1&>(w)); },
          [](const WinControl& w) { return w.GetName(); }},
+        {"combo box",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto c = std::make_unique<CenWuZuGeKuang1>();
+             c->SetHintText(u"排序");
+             c->SetListText(u"综合\r\n销量\r\n评论数\r\n价格");
+             c->SelectIndex(v ? 2 : 0);
+             return c;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncComboBox(static_cast<CenWuZuGeKuang1&>(w)); },
+         [](const WinControl& w) {
+             auto& c = static_cast<const CenWuZuGeKuang1&>(w);
+             return Text::FromInt(c.GetSelectedIndex()) + u" " + c.EditPart.GetText();
+         }},
+        {"colour list",
+         [](int v) -> std::unique_ptr<WinControl> {
+             auto c = std::make_unique<CenWuZuGeKuang1>();
+             c->SetName(u"颜色");
+             c->ColourList = 1;
+             c->SetListText(u"自定义|-2\r\n红色|255\r\n蓝色|16711680");
+             c->SelectByValue(v ? 0x123456 : 255);
+             return c;
+         },
+         [](CenWuMFCZuJianPeiZhiLei& c, WinControl& w) { return c.SyncComboBox(static_cast<CenWuZuGeKuang1&>(w)); },
+         [](const WinControl& w) {
+             auto& c = static_cast<const CenWuZuGeKuang1&>(w);
+             return Text::FromInt(c.GetSelectedIndex()) + u" " + Text::FromInt(c.GetItemValue());
+         }},
         {"tab strip",
          [](int v) -> std::unique_ptr<WinControl> {
              auto t = std::make_unique<CenWuXuanZeGa2>();
@@ -237,6 +265,43 @@ TEST_F(ComponentState, CheckBoxesAndButtonsRestoreWithoutEvents) {
     config.SyncButton(button, u"列表", true);
     EXPECT_EQ(button.GetName(), Text(u"店铺一\r\n店铺二"));
     EXPECT_EQ(events, 0);
+}
+
+TEST_F(ComponentState, ComboBoxKeysIndexesAndColours) {
+    CenWuZuGeKuang1 combo;
+    combo.SetName(u"排序框");
+    combo.SetListText(u"综合\r\n销量");
+    int applied = 0;
+    combo.ItemTextApplying.Bind([&applied](ObjectBase*, intptr_t, EventArgs&) { return ++applied, 0; });
+    config.SaveMode = 1;
+    EXPECT_EQ(config.SyncComboBox(combo), Text(u"组合框排序框"));  // no hint text: the component name
+    combo.SelectedIndex = 5;                                        // beyond the list: stored as none
+    config.SyncComboBox(combo);
+    EXPECT_EQ(config.GetInt(u"组合框排序框", 99), -1);
+
+    // Restoring an index raises the selection; with none stored and none
+    // current the edit part is emptied.
+    config.SaveMode = 0;
+    config.SetInt(u"组合框排序框", 1);
+    config.SyncComboBox(combo);
+    EXPECT_EQ(combo.GetSelectedIndex(), 1);
+    EXPECT_EQ(applied, 1);
+    CenWuZuGeKuang1 empty;
+    empty.SetName(u"空");
+    empty.EditPart.SetText(u"typed");
+    config.SyncComboBox(empty);
+    EXPECT_EQ(empty.EditPart.GetText(), Text());
+
+    // A colour list: only the ".颜色" key.
+    CenWuZuGeKuang1 colours;
+    colours.SetHintText(u"背景");
+    colours.ColourList = 1;
+    colours.SetListText(u"自定义|-2\r\n红色|255");
+    colours.SelectByValue(255);
+    config.SaveMode = 1;
+    EXPECT_EQ(config.SyncComboBox(colours), Text(u"组合框背景.颜色"));
+    EXPECT_EQ(config.GetInt(u"组合框背景.颜色", 0), 255);
+    EXPECT_EQ(config.FindValue(u"主界面", u"组合框背景"), nullptr);
 }
 
 TEST_F(ComponentState, TabStripKeysAndIndexes) {
@@ -351,6 +416,7 @@ TEST_F(ComponentState, AWindowOffEveryScreenOrWithoutSizeLandsOnThePrimaryScreen
         {"above every screen", Text(u"100,-5000,300,200,0")},
         {"only a sliver shows", Text::FromInt(screen.Right - 5) + u",100,300,200,0"},
         {"no size", Text(u"-9000,-9000,0,0,0")},
+        {"numbers at the ends of the range", Text(u"2147483647,-2147483648,2147483647,99999999999,0")},
         {"larger than the screen and off it", far + u",0," + Text::FromInt(screen.Width() * 3) + u"," +
                                                   Text::FromInt(screen.Height() * 3) + u",0"},
     };

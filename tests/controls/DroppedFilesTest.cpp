@@ -99,6 +99,7 @@ TEST_F(DropTree, EachAnswerOfTheFolderQuestion) {
         EXPECT_EQ(progress.Count(), c.folders);
         if (c.folders > 0) EXPECT_EQ(progress[0], P(root + "/top"));
     }
+    EXPECT_EQ(DroppedFolderStatus(u"/a/b"), Text(u"正在读取子目录：/a/b"));
 }
 
 TEST_F(DropTree, CtrlGivesNamesWithoutFolderAndExtension) {

@@ -5,10 +5,14 @@
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuBiaoQian.h"
 #include "controls/CenWuGunDongTiao1.h"
+#include "controls/CenWuTuPianZu.h"
+#include "controls/CenWuXiangMu.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "controls/CenWuXuanZhongKuang1.h"
+#include "controls/CenWuYanSeXuanZeChuangKouLei.h"
 #include "controls/CenWuYiRuYiChuShiJianLei.h"
 #include "controls/CenWuZiTiLei1.h"
+#include "controls/CenWuZuGeKuang1.h"
 #include "controls/ZengJiangWeiTuLei.h"
 #include "foundation/CenWuDouRuYiHangLei.h"
 #include "foundation/CenWuDuiLieLei.h"
@@ -126,6 +130,19 @@ std::vector<Sample> Samples() {
     add(new CenWuBiaoQian);
     add(new CenWuGunDongTiao1);
     add(new CenWuXuanZeGa2);
+    add(new CenWuXiangMu(u"项目", 1, 2, 3, 4));
+    auto* images = new CenWuTuPianZu;
+    ByteBlock svg(std::string_view("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 2 2'/>"));
+    images->Sources.push_back(svg);
+    images->Bitmaps.emplace_back();
+    images->DrawModes.Add(0);
+    add(images);
+    auto* combo = new CenWuZuGeKuang1;
+    combo->SetListText(u"a|1\r\nb|2");
+    combo->SetHintText(u"排序：");
+    combo->ValueTexts.Add(u"v");
+    add(combo);
+    add(new CenWuYanSeXuanZeChuangKouLei);
 
     add(new BoxedInt);
     add(new BoxedBool);

@@ -161,6 +161,13 @@ TEST_F(SuperEditBox, EachCommandActsOnTheBox) {
     EXPECT_EQ(box.GetSelectedText(), Text(u"行\r\nA\r\nB"));
 }
 
+TEST_F(SuperEditBox, CutKeepsTheTextWhenTheClipboardRefusesIt) {
+    shell->clipboardWorks = false;
+    box.SetSelection(0, 3);
+    box.RunMenuCommand(SuperEditCut);
+    EXPECT_EQ(box.GetText(), Text(u"第一行\r\nsecond"));
+}
+
 TEST_F(SuperEditBox, ADisabledChoiceOrAnUnknownCommandDoesNothing) {
     box.SetSelection(0, 0);
     shell->clipboard = u"x";

@@ -84,7 +84,7 @@ TEST_F(GridFixture, ColumnWidthIsLimitedByTheBodyOnlyWhenThatLimitIsPositive) {
         {10, 300, false, 496, 300},
         {10, 900, false, 496, 480},
         {15, 1200, true, 2000, 800},
-        {15, 1200, true, 496, 472},  // the bar is 24 pixels at 1.5
+        {15, 1200, true, 496, 480},  // the bar keeps the 16 pixels it was made with
         {10, 150, false, 10, 150},   // narrow body: no limit instead of a hidden column
         {10, 150, false, 16, 150},
         {10, 150, false, 17, 1},
@@ -317,12 +317,15 @@ TEST_F(GridFixture, StreamWritesTheRowsInTheirByteFormAndLoadsThemBack) {
                          "2C000000 FFFFFFFF FFFFFFFF 0700000000000000 00 00 FFFFFFFF FFFFFFFF 3100"
                          " 01020304 FFFFFFFF FFFFFFFF 6100 0102"
                          "1C000000 01000000 FFFFFFFF 0800000000000000 00 01 FFFFFFFF FFFFFFFF 3200");
-    // After the rows: two empty arrays, the separator block, then 9 + 19
-    // int32 and the 8-byte press tick.
-    int tail = 8 + 8 + 4 * 9 + 4 * 19 + 8;
+    // After the rows: two empty arrays, the two scroll bars, the separator
+    // block, then 9 + 19 int32 and the 8-byte press tick.
+    MemoryOutputStream bars;
+    grid.VerticalBar.Save(bars);
+    grid.HorizontalBar.Save(bars);
+    int tail = 8 + bars.Block().Size() + 8 + 4 * 9 + 4 * 19 + 8;
     ASSERT_GT(bytes.Size(), rows.Size() + tail);
     EXPECT_EQ(bytes.Mid(bytes.Size() - tail - rows.Size(), rows.Size()), rows);
-    EXPECT_EQ(bytes.Mid(bytes.Size() - tail + 8, 8), Hex("04000000 01020304"));
+    EXPECT_EQ(bytes.Mid(bytes.Size() - tail + 8 + bars.Block().Size(), 8), Hex("04000000 01020304"));
 
     CenWuChaoLieKuang loaded;
     MemoryInputStream in(bytes);

@@ -75,3 +75,14 @@ TEST(WebAddress, HostPartAndFolder) {
         EXPECT_EQ(UrlFolder(c.address), Text(c.folder));
     }
 }
+
+TEST(WebAddress, LinkScheme) {
+    struct Case { const char16_t* link; const char16_t* scheme; } cases[] = {
+        {u"http://h/", u"http"},       {u"HTTPS://h/", u"https"},      {u"JavaScript:void(0)", u"javascript"},
+        {u"file:/etc/passwd", u"file"}, {u"file:///etc", u"file"},     {u"data:text/html,x", u"data"},
+        {u"svn+ssh://h", u"svn+ssh"},  {u"a.html?t=x:y", u""},         {u"/a:b", u""},
+        {u"//h/x", u""},               {u"1abc:x", u""},               {u"", u""},
+        {u"mailto", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LinkScheme(c.link), c.scheme) << Text(c.link).ToUtf8();
+}

@@ -1,6 +1,7 @@
 #include "web/CenWuWangYeFangWenLei.h"
 
 #include "foundation/GlobalObjects.h"
+#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
@@ -210,6 +211,38 @@ TEST_F(WebAccessTest, PageRedirectsKeepCookiesWithinTheSiteAndRefuseFiles) {
     EXPECT_TRUE(result.IsEmpty());
 }
 
+TEST_F(WebAccessTest, ScriptAndFileTargetsAreNoPageRedirect) {
+    server.On("/js", TestReply::Page("<head><meta http-equiv=refresh content=\"0;url=javascript:location.reload()\"></head>"));
+    server.On("/file", TestReply::Page("<script> location.href='file:/etc/passwd'</script>"));
+    EXPECT_GE(AsText(Fetch("/js", 0, {}, 1)).Find(u"javascript:"), 0);
+    EXPECT_GE(AsText(Fetch("/file", 0, {}, 1)).Find(u"file:/etc"), 0);
+    EXPECT_EQ(server.RequestCount(), 2);  // nothing fetched from the page's host
+}
+
+TEST_F(WebAccessTest, PagesAreLimitedRawRepliesAreNot) {
+    std::string big = "<html><head></head><body>";
+    big.resize(static_cast<size_t>(kMaxPageBodyBytes) + 1, 'x');
+    server.On("/big", TestReply::Page(big));
+    ByteBlock raw(std::string_view("stale"));
+    ByteBlock result;
+    web.PerformRequest(result, T(server.Url("/big")), std::nullopt, 0, 20000, {}, {}, {}, {}, {}, {}, &charset, &raw, 0, 0);
+    EXPECT_TRUE(result.IsEmpty());
+    EXPECT_TRUE(raw.IsEmpty());
+    EXPECT_EQ(server.RequestsTo("/big").size(), 2u);  // a failed transfer is tried once more
+    // The same reply taken raw, without page redirects, comes whole.
+    EXPECT_EQ(Fetch("/big", -1).Size(), kMaxPageBodyBytes + 1);
+}
+
+TEST_F(WebAccessTest, RawBodyAndCharsetComeFromTheLastPage) {
+    server.On("/first", TestReply::Page("<head><meta http-equiv=refresh content=\"0;url=/last\"></head>"));
+    server.On("/last", TestReply::Page("<head><meta charset=\"utf-8\"></head>\xE4\xB8\xAD"));
+    ByteBlock raw, result;
+    web.PerformRequest(result, T(server.Url("/first")), std::nullopt, 0, 5000, {}, {}, {}, {}, {}, {}, &charset, &raw, 1, 0);
+    EXPECT_EQ(S(raw), "<head><meta charset=\"utf-8\"></head>\xE4\xB8\xAD");
+    EXPECT_EQ(charset, u"utf-8");
+    EXPECT_EQ(AsText(result), u"<head><meta charset=\"utf-8\"></head>中");
+}
+
 TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     TestServer second;
     ASSERT_TRUE(second.Start());
@@ -267,7 +300,9 @@ TEST_F(WebAccessTest, WorkerTransferKeepsTheMessageLoopRunning) {
     EXPECT_EQ(S(result), "slow page");
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(web.TransferDone, 1);
-    EXPECT_EQ(S(web.ThreadResponse.Body), "slow page");
+    // The reply record stays; its body moved on to the result (one copy of a page).
+    EXPECT_EQ(web.ThreadResponse.StatusCode, 200);
+    EXPECT_TRUE(web.ThreadResponse.Body.IsEmpty());
     EXPECT_EQ(web.ThreadUrl, T(server.Url("/slow")));
 }
 
@@ -316,9 +351,10 @@ TEST_F(WebAccessTest, HandlerMayResetOrDestroyTheObjectDuringTheWait) {
 
 TEST_F(WebAccessTest, HandlerMayDestroyTheObjectWhileThePageIsSearched) {
     // A long page keeps the redirect search busy long enough for a timer to
-    // fire inside it; the meta refresh at its end names another page.
+    // fire inside it; the meta refresh at its end (still inside the part of
+    // the page that is searched) names another page.
     std::string page;
-    for (int i = 0; i < 600000; ++i) page += "<headx>";
+    for (int i = 0; i < 10000; ++i) page += "<noscript>x</noscript>";
     page += "<meta http-equiv=\"refresh\" content=\"0; url=/second\">";
     server.On("/long", TestReply::Page(page).WithHeader("Set-Cookie", "seen=1"));
     server.On("/second", TestReply::Page("second"));

@@ -1,5 +1,7 @@
 #include "web/RedirectDetection.h"
 
+#include "platform/core/Limits.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,12 +39,54 @@ TEST(FindPageRedirectTarget, Cases) {
         {"file scheme refused", u"<head><meta http-equiv=refresh content=\"0;url=file:///etc/passwd\"></head>", u""},
         {"ftp scheme refused", u"<script> self.location='ftp://x.test/f'</script>", u""},
         {"no redirect", u"<html><body>plain</body></html>", u""},
+        // Another scheme is no redirect, not a path on the page's host.
+        {"javascript: in a meta", u"<head><meta http-equiv=refresh content=\"0;url=javascript:location.reload()\"></head>", u""},
+        {"JavaScript: in a script", u"<script> location.href='JavaScript:void(0)'</script>", u""},
+        {"file: with one slash", u"<script> location.href='file:/etc/passwd'</script>", u""},
+        {"data: target", u"<head><meta http-equiv=refresh content=\"0;url=data:text/html,x\"></head>", u""},
+        {"a colon in the query is no scheme", u"<script> location.href='c.html?t=a:b'</script>",
+         u"http://h.test/a/c.html?t=a:b"},
+        {"HTTPS in capitals", u"<script> location.href='HTTPS://g.test/'</script>", u"HTTPS://g.test/"},
     };
     for (const auto& c : cases) EXPECT_EQ(U8(FindPageRedirectTarget(c.page, kPage)), U8(c.target)) << c.name;
 
     const Text meta = u"<head><meta http-equiv=refresh content=\"0;url=/x.html\"></head>";
     EXPECT_EQ(FindPageRedirectTarget(meta, u"h.test/a/b.html"), u"h.test/x.html");
     EXPECT_EQ(FindPageRedirectTarget(u"<script> location.href='FILE:///etc/passwd'</script>", u"h.test/a"), u"");
+}
+
+TEST(RedirectSearchLength, EndsAfterTheHeadAndTheFirstScript) {
+    struct Case { const char* name; const char16_t* page; const char16_t* searched; } cases[] = {
+        {"empty page", u"", u""},
+        {"script in the head", u"<head><script>a</script></head><body>rest", u"<head><script>a</script></head>"},
+        {"first script in the body", u"<head></head><p>x</p><script>s</script><p>rest",
+         u"<head></head><p>x</p><script>s</script>"},
+        {"no script: the whole page", u"<head></head><body>text", u"<head></head><body>text"},
+        {"no head: the whole page", u"<body><script>s</script>text", u"<body><script>s</script>text"},
+        {"header is no head", u"<header><script>s</script></header>text", u"<header><script>s</script></header>text"},
+        {"markup in comments does not count", u"<!-- <script>x</script></head> --><head><script>y</script></head>rest",
+         u"<!-- <script>x</script></head> --><head><script>y</script></head>"},
+        {"a head end inside the script does not count", u"<head><SCRIPT>'</head>'</SCRIPT ></HEAD>rest",
+         u"<head><SCRIPT>'</head>'</SCRIPT ></HEAD>"},
+        {"unterminated comment is searched", u"<head><!-- <script>s</script></head>rest",
+         u"<head><!-- <script>s</script></head>"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string_view page(c.page);
+        EXPECT_EQ(U8(Text(page.substr(0, static_cast<size_t>(RedirectSearchLength(page))))), U8(c.searched)) << c.name;
+    }
+
+    // A long page is searched only at its start, never cut inside a tag, a
+    // comment or an unfinished first script.
+    const std::u16string filler(kMaxRedirectSearchChars, u'x');
+    EXPECT_EQ(RedirectSearchLength(u"<body>" + filler), kMaxRedirectSearchChars);
+    EXPECT_EQ(RedirectSearchLength(u"<body><script>" + filler + u"</script>"), 6);
+    EXPECT_EQ(RedirectSearchLength(u"<body><!--" + filler + u"-->"), 6);
+    const std::u16string tagAtTheCut = u"<body>" + filler.substr(0, kMaxRedirectSearchChars - 16) +
+                                       u"<meta http-equiv=refresh content=\"0;url=/x\">";
+    EXPECT_EQ(RedirectSearchLength(tagAtTheCut), kMaxRedirectSearchChars - 10);
+    // So a redirect far down a big page is not followed.
+    EXPECT_EQ(FindPageRedirectTarget(Text(u"<body>" + filler + u"<script> location.href='/far'</script>"), kPage), u"");
 }
 
 TEST(RemoveHtmlComments, RemovesEveryCommentAcrossLines) {

@@ -51,7 +51,7 @@ public:
         keywords.DroppedFiles.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
             Text lines = keywords.GetText();
             ReadDroppedFiles(lines, *static_cast<const TextArray*>(a.Pointer), u"*.txt|*.csv", this,
-                             [this](const Text& folder) { status.SetText(Text(u"正在读取子目录：") + folder); });
+                             [this](const Text& folder) { status.SetText(DroppedFolderStatus(folder)); });
             keywords.SetText(lines);
             status.SetText(u"已读取拖放的文件");
             return 0;

@@ -1,0 +1,37 @@
+#include "app/ResultGridView.h"
+
+#include "grid/CenWuChaoLieKuang.h"
+
+ResultGridView::ResultGridView(CenWuChaoLieKuang& grid) : grid_(grid) {}
+
+int32_t ResultGridView::RowCount() { return grid_.RowCount(); }
+
+void ResultGridView::DeleteAllRows() { grid_.ClearRows(); }
+
+int32_t ResultGridView::AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) {
+    return grid_.InsertRow(-1, firstCell, rowValue, userValue);
+}
+
+void ResultGridView::SetCell(int32_t row, int32_t column, const Text& text) { grid_.SetCellText(row, column, text); }
+
+void ResultGridView::SetRowValue(int32_t row, int32_t value, bool repaint) { grid_.SetRowValue(row, value, !repaint); }
+
+void ResultGridView::SetRedraw(int32_t mode) { grid_.SetRedraw(mode); }
+
+int32_t ResultGridView::AutoRefresh() { return grid_.AutoRefresh; }
+
+void ResultGridView::SetAutoRefresh(int32_t value) { grid_.AutoRefresh = value; }
+
+void ResultGridView::EnsureVisible(int32_t row, int32_t column) {
+    // FIXME: the grid's own EnsureVisible comes with its input handling; until
+    // then the new rows are only repainted.
+    (void)row;
+    (void)column;
+    PaintRows();
+}
+
+void ResultGridView::PaintRows() { grid_.PaintRows(-1, -1, 0, 0, 0, 0); }
+
+void ResultGridView::SetColumnTitle(int32_t column, const Text& title) {
+    if (column == 1) grid_.SetSecondColumnTitle(title);
+}
