@@ -206,6 +206,9 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
     keywordListTitle.Relayout();
     CreatePlaced(keywordListTitle, *this, {4, 4, 256, 41}, 148);
     keywordListTitle.SetToolTip(u"点击浏览器打开第一个关键词的搜索结果");
+    // Siblings made earlier lie on top (as in a dialog): the paste button sits
+    // inside the title's rectangle.
+    pasteButton.BringToTop();
     keywordEdit.SetName(u"关键词列表");
     keywordEdit.SetText(u"女装\r\n减肥");
     CreatePlaced(keywordEdit, *this, {4, 48, 256, 298}, 149);
@@ -333,24 +336,29 @@ int GuanJianCiShangPinXinXiJieMian::OnStartRightClick(ObjectBase* sender) {
     } else if (sender == &copyButton) {
         const int64_t row = LeadingInteger(startPriceEdit.GetText());
         const int64_t column = LeadingInteger(endPriceEdit.GetText());
-        EnsureVisible(static_cast<int32_t>(row), static_cast<int32_t>(column));
+        resultGrid.EnsureVisible(static_cast<int32_t>(row), static_cast<int32_t>(column));
     }
     return 0;
 }
 
 void GuanJianCiShangPinXinXiJieMian::StartClicked() {
     if (!MainWindow) return;
-    if (!collector_) collector_ = std::make_unique<KeywordCollector>(MainWindow->Fetcher, *this, *this);
-    // The run lives inside this handler; the main window may be asked to close
-    // meanwhile and waits until it has returned.
+    if (!collector_) collector_ = std::make_unique<KeywordCollector>(MainWindow->Fetcher, GridView, *this);
+    RunStartHandler([this] {
+        if (StartCaption() == u"开始采集") collector_->Options = CollectorOptionsNow();
+        collector_->OnStartClick(keywordEdit.GetText());
+    });
+}
+
+void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>& body) {
+    // The run lives inside this handler; a close of the main window asked for
+    // meanwhile waits until the handler has returned.
     const Liveness::Token alive = eventOwner.GetToken();
-    ZhuChuangKou1* window = MainWindow;
     ++startHandlerDepth_;
-    if (StartCaption() == u"开始采集") collector_->Options = CollectorOptionsNow();
-    collector_->OnStartClick(keywordEdit.GetText());
+    body();
     if (!*alive) return;
     --startHandlerDepth_;
-    if (startHandlerDepth_ == 0) window->OnRunReturned();
+    if (startHandlerDepth_ == 0 && MainWindow) MainWindow->OnRunReturned();
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
@@ -387,37 +395,7 @@ CollectorOptions GuanJianCiShangPinXinXiJieMian::CollectorOptionsNow() const {
     return o;
 }
 
-// --- CollectorGrid and CollectorPanel --------------------------------------------------------
-
-int32_t GuanJianCiShangPinXinXiJieMian::AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) {
-    return resultGrid.InsertRow(-1, firstCell, rowValue, userValue);
-}
-
-void GuanJianCiShangPinXinXiJieMian::SetCell(int32_t row, int32_t column, const Text& text) {
-    resultGrid.SetCellText(row, column, text);
-}
-
-void GuanJianCiShangPinXinXiJieMian::SetRowValue(int32_t row, int32_t value, bool repaint) {
-    resultGrid.SetRowValue(row, value, !repaint);
-}
-
-void GuanJianCiShangPinXinXiJieMian::EnsureVisible(int32_t row, int32_t column) {
-    (void)column;
-    if (row < 0 || row >= resultGrid.RowCount()) return;
-    // FIXME: the grid's own EnsureVisible (columns too) replaces this once it has landed.
-    const int32_t visible = resultGrid.VisibleRowCount > 0 ? resultGrid.VisibleRowCount : 1;
-    if (row < resultGrid.TopRow) resultGrid.TopRow = row;
-    else if (row >= resultGrid.TopRow + visible) resultGrid.TopRow = row - visible + 1;
-    resultGrid.PaintRows(-1, -1, 1, 0, 0, 0);
-}
-
-void GuanJianCiShangPinXinXiJieMian::SetColumnTitle(int32_t column, const Text& title) {
-    if (column == 1) {
-        // The grid numbers the title itself.
-        const int dot = title.Find(u".");
-        resultGrid.SetSecondColumnTitle(dot >= 0 ? title.Mid(dot + 1) : title);
-    }
-}
+// --- CollectorPanel ---------------------------------------------------------------------
 
 void GuanJianCiShangPinXinXiJieMian::SetStartCaption(const Text& caption) {
     startButton.SetText(caption);

@@ -10,11 +10,11 @@
 // the start button and the settings area to the panel on every size change.
 // The options are saved to and restored from section "主界面.关键词商品信息" of
 // AppConfig (TransferSettings). A run reads the options through
-// CollectorOptionsNow and fills the grid through CollectorGrid.
+// CollectorOptionsNow and fills the grid through GridView.
 
-#include "app/CollectorGrid.h"
 #include "app/CollectorPanel.h"
 #include "app/KeywordCollector.h"
+#include "app/ResultGridView.h"
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuBiaoQian.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
@@ -27,12 +27,13 @@
 #include "platform/ui/LabelControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PageFetcher;
 class ZhuChuangKou1;
 
-class GuanJianCiShangPinXinXiJieMian : public ComponentHost, public CollectorGrid, public CollectorPanel {
+class GuanJianCiShangPinXinXiJieMian : public ComponentHost, public CollectorPanel {
     CENWU_DECLARE_CLASS(GuanJianCiShangPinXinXiJieMian, ComponentHost)
 public:
     GuanJianCiShangPinXinXiJieMian();
@@ -99,6 +100,8 @@ public:
     CenWuAnNiu1 exportButton;
     CenWuAnNiu1 startButton;
     CenWuAnNiu1 settingsButton;
+    // The grid as a run fills it.
+    ResultGridView GridView{resultGrid};
 
     // Designed size 1167 x 406 times the scale, rounded half up.
     int DesignWidth() const override;
@@ -144,21 +147,11 @@ public:
     KeywordCollector* Collector() const { return collector_.get(); }
     // True while the start button's handler runs (a run or its unwinding).
     bool RunActive() const { return startHandlerDepth_ > 0; }
+    // Runs the start button's handler body as a run: RunActive holds meanwhile,
+    // and once the outermost body has returned the main window may close.
+    void RunStartHandler(const std::function<void()>& body);
     // Asks the active run to stop.
     void RequestStop();
-
-    // --- CollectorGrid ----------------------------------------------------------------------
-    int32_t RowCount() override { return resultGrid.RowCount(); }
-    void DeleteAllRows() override { resultGrid.ClearRows(); }
-    int32_t AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) override;
-    void SetCell(int32_t row, int32_t column, const Text& text) override;
-    void SetRowValue(int32_t row, int32_t value, bool repaint) override;
-    void SetRedraw(int32_t mode) override { resultGrid.SetRedraw(mode); }
-    int32_t AutoRefresh() override { return resultGrid.AutoRefresh; }
-    void SetAutoRefresh(int32_t value) override { resultGrid.AutoRefresh = value; }
-    void EnsureVisible(int32_t row, int32_t column) override;
-    void PaintRows() override { resultGrid.PaintRows(-1, -1, 1, 0, 0, 0); }
-    void SetColumnTitle(int32_t column, const Text& title) override;
 
     // --- CollectorPanel ---------------------------------------------------------------------
     Text StartCaption() override { return startButton.GetCaption(); }

@@ -9,7 +9,7 @@
 // the session through FetcherWindow, and the browser view through the adapter
 // BrowserAccess.
 
-#include "app/EdgeFetcherBrowser.h"
+#include "app/BrowserBoxPageView.h"
 #include "app/FetcherWindow.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 #include "app/PageFetcher.h"
@@ -36,7 +36,7 @@ public:
     GuanJianCiShangPinXinXiJieMian KeywordPanel;
     ComponentHost BrowserPage;
     EdgeBrowserBox BrowserBox;
-    EdgeFetcherBrowser BrowserAccess{BrowserBox};
+    BrowserBoxPageView BrowserAccess{BrowserBox};
     // The road to every marketplace page; it holds the web access object and
     // the login state (cookies, user agent, base title, auto-continue flag,
     // request count and hand-over answer), reachable under their own names below.

@@ -15,11 +15,10 @@ public:
 
 class MainWindowSettingsPage : public MainWindowPage {
 public:
-    void CreateComponents() override {
-        MainWindowPage::CreateComponents();
-        Created.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-            OnCreated();
-            KeywordPanel.ToggleSettingsArea();
+    MainWindowSettingsPage() {
+        // The panel's window is made when its tab is first shown.
+        KeywordPanel.Shown.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+            if (KeywordPanel.settingsButton.GetCaption() == u"设置") KeywordPanel.ToggleSettingsArea();
             return 0;
         }, 0, EventOwner.GetToken());
     }
