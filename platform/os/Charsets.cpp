@@ -345,7 +345,7 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
     return out;
 }
 
-int SystemCodePageLength(const Text& text) {
+int SystemCodePageLength(std::u16string_view text) {
     // Bytes per BMP code unit, read once from one conversion of all of them:
     // every unit gives one character, GBK lead bytes are 0x81 to 0xFE, and a
     // unit GBK lacks gives a single "?".
@@ -367,9 +367,9 @@ int SystemCodePageLength(const Text& text) {
         return table;
     }();
     int n = 0;
-    for (char16_t c : text.View()) {
+    for (char16_t c : text) {
         // Surrogates are left to the converter itself.
-        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(text).Size();
+        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
         n += lengths[c];
     }
     return n;

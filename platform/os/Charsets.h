@@ -36,6 +36,6 @@ Text MultiByteToWideChar(unsigned codePage, const void* data, size_t size);
 ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text);
 // The length in bytes of the text in the system code page, as
 // ByteBlock::FromTextAnsi would give it, without converting the text.
-int SystemCodePageLength(const Text& text);
+int SystemCodePageLength(std::u16string_view text);
 // The charset name of a Windows code page, "" when unknown.
 Text CodePageCharsetName(unsigned codePage);
