@@ -23,6 +23,10 @@ ByteBlock BomForCharset(const Text& charset, bool wanted);
 
 // The charset named by the first meta tag that names one, as written; empty when none.
 Text MetaCharset(const Text& html);
+// The same for a page in the system code page (or any charset that keeps ASCII
+// bytes as they are), read from the bytes: MetaCharset(Text::FromAnsiBytes(bytes))
+// without converting the page.
+Text MetaCharsetOfBytes(const ByteBlock& bytes);
 
 // Upper-cased charset name of a Windows code page; empty when the table has no row.
 Text CodePageToCharsetName(int32_t codePage);
