@@ -63,10 +63,7 @@ CenWuZuGeKuang1::CenWuZuGeKuang1() : ValueSeparator(u"|") {
     HoverTracker.MouseLeave.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
         return a.Pointer == this ? OnHoverLeave() : 0;
     }, 0, owner);
-    RedrawQueue.Event.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-        RedrawFace();
-        return 0;
-    }, 0, owner);
+    RedrawQueue.Event.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnRedrawRequest(); }, 0, owner);
 }
 
 CenWuZuGeKuang1::~CenWuZuGeKuang1() {
@@ -123,18 +120,14 @@ void CenWuZuGeKuang1::BindEvents() {
     bind(Resized, [this](ObjectBase*, EventArgs&) { return OnResized(); });
     bind(Shown, [this](ObjectBase*, EventArgs&) { return OnShown(); });
     bind(Created, [this](ObjectBase*, EventArgs&) { return OnCreated(); });
-    bind(EditPart.LeftButtonDown, [this](ObjectBase*, EventArgs&) { return PointerInside = 1, 0; });
-    bind(EditPart.LeftButtonUp, [this](ObjectBase*, EventArgs&) { return PointerInside = 0, 0; });
+    bind(EditPart.LeftButtonDown, [this](ObjectBase*, EventArgs&) { return OnEditLeftDown(); });
+    bind(EditPart.LeftButtonUp, [this](ObjectBase*, EventArgs&) { return OnEditLeftUp(); });
     bind(EditPart.TextChanged, [this](ObjectBase*, EventArgs&) { return OnEditTextChanged(); });
     bind(EditPart.KeyDown, [this](ObjectBase*, EventArgs& a) {
         return OnEditKeyDown(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
     });
     bind(EditPart.KeyUp, [this](ObjectBase*, EventArgs& a) {
-        EventArgs out;
-        out.Arg1 = a.Arg1;
-        out.Arg2 = a.Arg2;
-        EditKeyUp.Fire(this, out);
-        return 0;
+        return OnEditKeyUp(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
     });
     // Both painters are bound; only the visible surface acts.
     for (PainterControl* p : {&BackBuffer, &Surface}) {
@@ -531,8 +524,8 @@ CenWuGunDongTiao1& CenWuZuGeKuang1::GetListScrollBar() {
     bar.PositionChanged.Bind([this](ObjectBase* s, intptr_t, EventArgs& a) {
         return s == ListScrollBar.get() ? OnScrollPositionChanged(static_cast<int>(a.Arg1)) : 0;
     }, 0, owner);
-    bar.LeftButtonDown.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return PointerInside = 1, 0; }, 0, owner);
-    bar.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return PointerInside = 0, 0; }, 0, owner);
+    bar.LeftButtonDown.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnScrollBarDown(); }, 0, owner);
+    bar.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnScrollBarUp(); }, 0, owner);
     bar.BringToTop();
     return bar;
 }
@@ -710,6 +703,24 @@ int CenWuZuGeKuang1::OnEditKeyDown(int key, int flags) {
     a.Arg2 = flags;
     EditKeyDown.Fire(this, a);
     if (*alive) HandleListKey(key);
+    return 0;
+}
+
+int CenWuZuGeKuang1::OnEditKeyUp(int key, int flags) {
+    EventArgs a;
+    a.Arg1 = key;
+    a.Arg2 = flags;
+    EditKeyUp.Fire(this, a);
+    return 0;
+}
+
+int CenWuZuGeKuang1::OnEditLeftDown() { return PointerInside = 1, 0; }
+int CenWuZuGeKuang1::OnEditLeftUp() { return PointerInside = 0, 0; }
+int CenWuZuGeKuang1::OnScrollBarDown() { return PointerInside = 1, 0; }
+int CenWuZuGeKuang1::OnScrollBarUp() { return PointerInside = 0, 0; }
+
+int CenWuZuGeKuang1::OnRedrawRequest() {
+    RedrawFace();
     return 0;
 }
 
@@ -1039,7 +1050,7 @@ void CenWuZuGeKuang1::Load(InputStream& in) {
     FirstVisibleRow = std::max(FirstVisibleRow, 0);
 }
 
-void CenWuZuGeKuang1::CopyFrom(const CenWuZuGeKuang1& o) {
+void CenWuZuGeKuang1::CopyFields(const CenWuZuGeKuang1& o) {
     ComponentHost::CopyFrom(o);
     ReservedValue = o.ReservedValue;
     IconDrawWidth = o.IconDrawWidth;
