@@ -574,6 +574,20 @@ int CenWuZuGeKuang1::RowAt(int y) const {
     return row < Items.Count() ? row : -1;
 }
 
+int CenWuZuGeKuang1::RowNumber(int index) const {
+    const CenWuXiangMu* item = ItemAt(index);
+    if (!item || item->IsSeparator()) return 0;
+    int n = 0;
+    for (int i = 0; i <= index; ++i) n += ItemAt(i)->IsSeparator() ? 0 : 1;
+    return n;
+}
+
+Text CenWuZuGeKuang1::RowNumberPrefix(int number) const {
+    Text digits = Text::FromInt(number);
+    if (ZeroPadNumbers) digits = Text(Digits(NumberedCount) - digits.Length(), u'0') + digits;
+    return digits + u".";
+}
+
 // --- pointer, keys, wheel ------------------------------------------------------------
 
 int CenWuZuGeKuang1::OnMouseMove(int x, int y, int flags) {
@@ -825,18 +839,16 @@ void CenWuZuGeKuang1::RedrawFace() {
         BackBuffer.DrawRect(0, listTop, width, listTop + BackBuffer.GetClientHeight() - FaceHeight);
         DrawY = listTop + s;
         int rows = VisibleRowCount(), rh = RowHeight();
-        // Rows are numbered by their place in the whole list, separators left out.
-        IntArray numbers;
-        numbers.Resize(Items.Count());
-        NumberedCount = 0;
-        for (int i = 0; i < Items.Count(); ++i)
-            if (!ItemAt(i)->IsSeparator()) numbers[i] = ++NumberedCount;
+        if (NumberRows) {
+            NumberedCount = 0;
+            for (int i = 0; i < Items.Count(); ++i) NumberedCount += ItemAt(i)->IsSeparator() ? 0 : 1;
+        }
         // The rows shown, and a partly visible one below them.
         int first = std::clamp(FirstVisibleRow, 0, Items.Count());
         int last = std::min(Items.Count() - 1, first + rows);
         for (int i = first; i <= last; ++i) {
             DrawX = s;
-            DrawItemRow(ItemAt(i), rh, i == HoveredRow, i == SelectedIndex, false, 0, false, NumberRows ? numbers[i] : 0);
+            DrawItemRow(ItemAt(i), rh, i == HoveredRow, i == SelectedIndex, false, 0, false, NumberRows ? RowNumber(i) : 0);
             DrawY += rh;
         }
     } else {
@@ -945,12 +957,7 @@ void CenWuZuGeKuang1::DrawItemRow(const CenWuXiangMu* item, int rowHeight, bool 
             a.Arg1 = colour;
             colour = static_cast<uint32_t>(FaceTextColour.Fire(this, a, 0));
         }
-        Text prefix;
-        if (NumberRows && number > 0) {
-            prefix = Text::FromInt(number);
-            if (ZeroPadNumbers) prefix = Text(Digits(NumberedCount) - prefix.Length(), u'0') + prefix;
-            prefix += u".";
-        }
+        Text prefix = NumberRows && number > 0 ? RowNumberPrefix(number) : Text();
         BackBuffer.SetTextColor(colour);
         BackBuffer.DrawText(DrawX, DrawY + (rowHeight - LineHeight) / 2, prefix + text);
         return;

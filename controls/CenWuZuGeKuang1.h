@@ -106,6 +106,11 @@ public:
     int ListTop() const { return OpensUpward ? 0 : FaceHeight; }
     // The list row at client y (the rows' drawn places), -1 outside the rows.
     int RowAt(int y) const;
+    // The number shown before row index: its place among the rows that are no
+    // separators, counted from the list's first item (0 for a separator).
+    int RowNumber(int index) const;
+    // "7." for number 7; with ZeroPadNumbers as many digits as NumberedCount has.
+    Text RowNumberPrefix(int number) const;
     // Created on first use, hidden, a child of the component's window.
     CenWuGunDongTiao1& GetListScrollBar();
 
