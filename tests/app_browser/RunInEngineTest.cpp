@@ -6,6 +6,7 @@
 #include "app/PageFetcher.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/os/MessagePump.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/FixtureMarketplace.h"
@@ -39,6 +40,8 @@ private:
 class RunInEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A test before may have closed a main window, which asks the loop to quit.
+        ClearQuitRequest();
         server.On("/favicon.ico", ClosingPage("", "image/x-icon"));
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(view.CreateWindowIn(nullptr));
