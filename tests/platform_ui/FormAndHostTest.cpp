@@ -8,6 +8,8 @@
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +78,27 @@ TEST(ComponentHostTest, PropertiesSetBeforeTheWindowAreApplied) {
     c.DestroyWindow();
     EXPECT_FALSE(c.HasWindow());
     EXPECT_EQ(c.GetClientHeight(), 40);  // properties outlive the window
+}
+
+TEST(ComponentHostTest, ToolTipsAreShownAsPlainText) {
+    struct Case {
+        const char16_t* text;
+        bool escaped;
+    } cases[] = {{u"普通提示", false}, {u"<b>粗体</b>", true}, {u"<img src=\"file:///etc/passwd\">", true}};
+    for (const Case& k : cases) {
+        WinControl c;
+        c.SetToolTipText(k.text);
+        ASSERT_TRUE(c.Create(nullptr));
+        const QString tip = c.NativeWidget()->toolTip();
+        if (k.escaped) {
+            EXPECT_TRUE(tip.contains(QString::fromStdU16String(k.text).toHtmlEscaped())) << tip.toStdString();
+            EXPECT_FALSE(tip.contains(QString::fromStdU16String(k.text))) << tip.toStdString();
+        } else {
+            EXPECT_EQ(tip, QString::fromStdU16String(k.text));
+        }
+        EXPECT_EQ(c.GetToolTipText(), Text(k.text));
+        c.DestroyWindow();
+    }
 }
 
 TEST(WinFormTest, ClosingCanBeVetoed) {
