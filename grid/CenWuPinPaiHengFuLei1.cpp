@@ -119,6 +119,7 @@ void CenWuPinPaiHengFuLei1::CreateLink(HyperlinkControl& link, const Text& text,
     link.SetBackColor(kWhite);
     if (!text.IsEmpty()) link.SetText(text);
     link.SetFontText(kLinkFont);
+    link.SetAlignment(LabelControl::AlignCenter);
     link.SetLinkColors(normal, normal, hover);
     link.CreateAt(this, Scaled(x), Scaled(y), Scaled(w), Scaled(h), id);
     link.SetToolTipText(toolTip);

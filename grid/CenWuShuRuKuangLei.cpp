@@ -108,6 +108,7 @@ void CenWuShuRuKuangLei::CreateComponents() {
     PromptField.SetMultiLine(true);
     PromptField.SetReadOnly(true);
     PromptField.SetBorder(false);
+    PromptField.SetVerticalScrollBar(false);
     PromptField.SetFontText(u"微软雅黑, 12, 0, 0, 0, 0, 0");
     PromptField.SetTextColor(0x008000);
     PromptField.SetBackColor(0xFF000000);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the brand strip's bitmaps (logo and three icons at five DPI levels)
-into resources/RCDATA as 24-bit BMP files. Run from the source root."""
+into resources/ as 24-bit BMP files (image resources by number). Run from the source root."""
 import math
 import struct
 
@@ -102,10 +102,10 @@ def logo_shapes():
 def help_shapes():
     q = "01110 10001 00001 00010 00100 00000 00100".split()
     def mark(u, v):
-        cx = (u - 0.5) / 0.05 + 2.5
+        cx = (u - 0.5) / 0.06 + 2.5
         cy = (v - 0.5) / 0.06 + 3.5
         return 0 <= cx < 5 and 0 <= cy < 7 and q[int(cy)][int(cx)] == "1"
-    return [(circle(0.5, 0.5, 0.30, 1.5), (25, 160, 80)), (mark, WHITE)]
+    return [(circle(0.5, 0.5, 0.30), (25, 160, 80)), (mark, WHITE)]
 
 
 def home_shapes():
@@ -116,9 +116,9 @@ def home_shapes():
 
 
 def contact_shapes():
-    bubble = circle(0.5, 0.45, 0.26, 1.5)
+    bubble = circle(0.5, 0.45, 0.28)
     tail = lambda u, v: 0.62 <= v <= 0.85 and 0.30 <= u <= 0.42 and (u - 0.30) <= (0.85 - v) * 0.6
-    dots = lambda u, v: any(circle(0.5 + d * 0.1, 0.45, 0.035, 1.5)(u, v) for d in (-1, 0, 1))
+    dots = lambda u, v: any(circle(0.5 + d * 0.12, 0.45, 0.04)(u, v) for d in (-1, 0, 1))
     return [(bubble, (255, 140, 0)), (tail, (255, 140, 0)), (dots, WHITE)]
 
 
@@ -128,7 +128,7 @@ def main():
     for base, w, h, shapes in groups:
         for level, s in enumerate(SCALES):
             W, H = int(w * s), int(h * s)
-            write_bmp(f"resources/RCDATA/{base + level}.bmp", W, H, render(W, H, shapes))
+            write_bmp(f"resources/{base + level}.bmp", W, H, render(W, H, shapes))
 
 
 if __name__ == "__main__":
