@@ -65,7 +65,7 @@ int MeasureTextBlock(PainterControl& painter, const Text& fontText, TextArray& l
     return widest;
 }
 
-int EstimateTextWidth(const Text& text, int pointSize, double factor) {
+int EstimateTextWidth(std::u16string_view text, int pointSize, double factor) {
     double n = static_cast<double>(SystemCodePageLength(text));
     double sf = ControlDpiFactor() * factor;
     return TruncateToIntRange(pointSize * n * sf + sf * 3.5 * n);

@@ -26,7 +26,7 @@ int MeasureLineHeight(PainterControl& painter, const Text& line, const Text& fon
 int MeasureTextWidth(PainterControl& painter, const Text& text, int pointSize);
 // trunc(size x n x (s x f) + (s x f) x 3.5 x n): n the text's bytes in the
 // system code page, s the control DPI factor, f the factor.
-int EstimateTextWidth(const Text& text, int pointSize, double factor);
+int EstimateTextWidth(std::u16string_view text, int pointSize, double factor);
 // When text is wider than maxWidth, cuts it so that it fits with ".." appended
 // and returns true. dotsWidth 0 measures "..". When even ".." does not fit the
 // text becomes empty and the result is false; a text that fits stays (false).

@@ -3,7 +3,11 @@
 #include "foundation/GlobalObjects.h"
 #include "foundation/TextFunctions.h"
 #include "platform/core/Arrays.h"
+#include "platform/core/AsciiRuns.h"
 #include "platform/os/Charsets.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,11 +29,8 @@ void NormaliseCharsetName(Text& name, const Text& ansiCharset, const Text& syste
 
 // Bytes up to (not including) the first zero byte.
 void CutAtFirstZeroByte(ByteBlock& bytes) {
-    for (int i = 0; i < bytes.Size(); ++i)
-        if (bytes.Data()[i] == 0) {
-            bytes.Resize(i);
-            return;
-        }
+    const void* zero = bytes.IsEmpty() ? nullptr : std::memchr(bytes.Data(), 0, static_cast<size_t>(bytes.Size()));
+    if (zero) bytes.Resize(static_cast<int>(static_cast<const uint8_t*>(zero) - bytes.Data()));
 }
 
 // UTF-16LE text up to (not including) its first U+0000 unit.
@@ -50,6 +51,10 @@ Text ConverterName(const Text& charset) {
 ByteBlock ConvertWithNamedCharsets(const ByteBlock& bytes, const Text& from, const Text& to) {
     Text text;
     ByteBlock out;
+    if (ConverterName(to) == Utf16LeName) {
+        DecodeCharsetToUtf16Bytes(ConverterName(from), bytes.Data(), static_cast<size_t>(bytes.Size()), out);
+        return out;
+    }
     if (!DecodeCharset(ConverterName(from), bytes, text)) return out;
     if (!EncodeCharset(ConverterName(to), text, out)) out.Clear();
     return out;
@@ -73,8 +78,9 @@ bool LooksLikeUtf8(const ByteBlock& bytes) {
     for (int i = 0; i < n;) {
         uint8_t c = p[i];
         if (c < 0x80) {
-            ++ascii;
-            i += 1;
+            const int run = static_cast<int>(AsciiPrefix(p + i, static_cast<size_t>(n - i)));
+            ascii += run;
+            i += run;
         } else if (i + 1 < n && (c & 0xE0) == 0xC0 && isTail(i + 1)) {
             ++valid;
             i += 2;
@@ -104,22 +110,58 @@ ByteBlock BomForCharset(const Text& charset, bool wanted) {
     return mark;
 }
 
+namespace {
+
+// The charset value of one meta tag's inner text; empty when it names none.
+Text CharsetOfMetaTag(const Text& tag) {
+    int inner = 0;
+    Text value = TextBetween(tag, u"charset=\"", u"\"", inner, true);
+    if (value.IsEmpty()) {
+        inner = 0;
+        value = TextBetween(tag, u"charset='", u"'", inner, true);
+    }
+    if (value.IsEmpty()) {
+        inner = 0;
+        value = TextBetween(tag, u"charset=", u"\"", inner, true);
+    }
+    return value;
+}
+
+}  // namespace
+
 Text MetaCharset(const Text& html) {
     int position = 0;
     for (;;) {
         Text tag = TextBetween(html, u"<meta", u">", position, true);
         if (position < 0) return Text();
         if (tag.IsEmpty()) continue;
-        int inner = 0;
-        Text value = TextBetween(tag, u"charset=\"", u"\"", inner, true);
-        if (value.IsEmpty()) {
-            inner = 0;
-            value = TextBetween(tag, u"charset='", u"'", inner, true);
+        Text value = CharsetOfMetaTag(tag);
+        if (!value.IsEmpty()) return value;
+    }
+}
+
+Text MetaCharsetOfBytes(const ByteBlock& bytes) {
+    // "<meta" and ">" are ASCII, and no byte below 0x40 is ever part of a
+    // double-byte character: the tags are found in the bytes and only they
+    // are decoded.
+    const std::string_view page = bytes.View();
+    size_t at = 0;
+    for (;;) {
+        size_t start = page.find('<', at);
+        while (start != std::string_view::npos) {
+            if (page.size() - start >= 5) {
+                bool meta = true;
+                for (int i = 0; i < 4 && meta; ++i) meta = (page[start + 1 + i] | 0x20) == "meta"[i];
+                if (meta) break;
+            }
+            start = page.find('<', start + 1);
         }
-        if (value.IsEmpty()) {
-            inner = 0;
-            value = TextBetween(tag, u"charset=", u"\"", inner, true);
-        }
+        if (start == std::string_view::npos) return Text();
+        const size_t end = page.find('>', start + 5);
+        if (end == std::string_view::npos) return Text();
+        at = end + 1;
+        if (end == start + 5) continue;
+        const Text value = CharsetOfMetaTag(Text::FromAnsiBytes(ByteBlock(page.substr(start + 5, end - start - 5))));
         if (!value.IsEmpty()) return value;
     }
 }
@@ -156,7 +198,7 @@ Text DetectCharset(const ByteBlock& bytes, bool isHtml, int32_t& bomLength, cons
         if (bytes.At(0) == 0) return Utf16BeName;
     }
     if (isHtml) {
-        Text meta = MetaCharset(Text::FromAnsiBytes(bytes));
+        Text meta = MetaCharsetOfBytes(bytes);
         Text upper = meta.ToUpperAscii();
         // Pages that claim GBK are often UTF-8 in fact; trust the bytes then.
         if ((upper == u"GBK" || upper == u"GB2312") && LooksLikeUtf8(bytes)) return Utf8Name;
@@ -178,12 +220,20 @@ void SwapUtf16ByteOrder(ByteBlock& bytes) {
 
 void AnsiBytesToUtf16(ByteBlock& bytes) {
     CutAtFirstZeroByte(bytes);
-    bytes = ByteBlock::FromText(Text::FromAnsiBytes(bytes));
+    ByteBlock units;
+    DecodeCharsetToUtf16Bytes(CodePageCharsetName(GetACP()), bytes.Data(), static_cast<size_t>(bytes.Size()), units);
+    bytes = std::move(units);
 }
 
 void Utf8BytesToUtf16(ByteBlock& bytes) {
     CutAtFirstZeroByte(bytes);
-    bytes = ByteBlock::FromText(Text::FromUtf8(bytes.View()));
+    // Decoded straight into the new block: never more units than bytes.
+    ByteBlock units;
+    units.Resize(bytes.Size() * 2);
+    const size_t n = DecodeUtf8(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()),
+                                reinterpret_cast<char16_t*>(units.Data()));
+    units.Resize(static_cast<int>(n * 2));
+    bytes = std::move(units);
 }
 
 void Utf16BytesToAnsi(ByteBlock& bytes) { bytes = ByteBlock::FromTextAnsi(Utf16UpToFirstZero(bytes)); }
@@ -234,4 +284,28 @@ void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_
     // no byte-order mark. A name the converter does not know leaves nothing.
     if (bomLength > 0) bytes.RemoveFront(bomLength);
     bytes = ConvertWithNamedCharsets(bytes, fromCharset, toCharset);
+}
+
+Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset) {
+    const Text system = SystemCharsetName();
+    NormaliseCharsetName(fromCharset, ansiCharset, system);
+    const Text from = fromCharset.ToUpperAscii();
+    Text out;
+    if (IsUtf16LeName(from)) {
+        out = Text::FromBytes(bytes);
+    } else if (from == Utf16BeName) {
+        SwapUtf16ByteOrder(bytes);
+        out = Text::FromBytes(bytes);
+    } else if (from == Utf8Name) {
+        CutAtFirstZeroByte(bytes);
+        out = Text::FromUtf8(bytes.View());
+    } else if (!system.IsEmpty() && from == system) {
+        CutAtFirstZeroByte(bytes);
+        DecodeCharset(CodePageCharsetName(GetACP()), bytes, out);
+    } else {
+        // Any other charset: a name the converter does not know leaves nothing.
+        DecodeCharset(ConverterName(fromCharset), bytes, out);
+    }
+    bytes = ByteBlock();
+    return out;
 }

@@ -23,6 +23,10 @@ ByteBlock BomForCharset(const Text& charset, bool wanted);
 
 // The charset named by the first meta tag that names one, as written; empty when none.
 Text MetaCharset(const Text& html);
+// The same for a page in the system code page (or any charset that keeps ASCII
+// bytes as they are), read from the bytes: MetaCharset(Text::FromAnsiBytes(bytes))
+// without converting the page.
+Text MetaCharsetOfBytes(const ByteBlock& bytes);
 
 // Upper-cased charset name of a Windows code page; empty when the table has no row.
 Text CodePageToCharsetName(int32_t codePage);
@@ -52,3 +56,8 @@ void Utf8BytesToUtf16(ByteBlock& bytes);
 // does not know leaves the buffer empty.
 void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_t bomLength,
                     const Text& ansiCharset);
+
+// Text::FromBytes of what ConvertCharset(bytes, fromCharset, "UTF-16", 0,
+// ansiCharset) leaves, decoded straight into the text (no UTF-16 bytes in
+// between); bytes are emptied.
+Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset);

@@ -409,6 +409,7 @@ void CenWuChaoLieKuang::CopyFrom(const CenWuChaoLieKuang& o) {
     HorizontalBarShown = o.HorizontalBarShown;
     PaintedHotColumn = o.PaintedHotColumn;
     CellFont.Assign(o.CellFont);
+    Shown = o.Shown;
     ProgressColumn = o.ProgressColumn;
     RedrawMode = o.RedrawMode;
     DotsWidth = o.DotsWidth;

@@ -279,6 +279,8 @@ private:
     void PaintHeaderNow(int32_t headerOnly);
     void PaintCell(int32_t row, int32_t place, int32_t k, int32_t left, int32_t right, bool& cut);
     int32_t Pitch() const { return RowHeight + RowSpacing; }
+    // A stored width in device pixels (hidden columns: 0).
+    static int32_t ScaledWidth(int32_t width);
     void OnVerticalPosition(int32_t position);
     void OnHorizontalPosition(int32_t position);
     void OnWheel(int32_t steps);

@@ -13,14 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int32_t ScaledWidth(int32_t width) {
-    return width <= 0 ? 0 : TruncateToIntRange(width * ControlDpiFactor());
-}
-
-}  // namespace
-
 int32_t CenWuChaoLieKuang::RaiseSelectionChanged(int32_t row, int32_t how) {
     EventArgs a;
     a.Arg1 = row;
@@ -381,7 +373,7 @@ void CenWuChaoLieKuang::DragTick() {
         --TopRow;
     int pitch = Pitch();
     if (pitch <= 0) return;
-    DragRow = (DragY >= 0 ? DragY / pitch : (DragY - pitch + 1) / pitch) + TopRow;
+    DragRow = DragY / pitch + TopRow;
     if (DragRow == DragLastRow) return;
     DragLastRow = DragRow;
     int32_t first = std::max(0, std::min(DragAnchorRow, DragRow));

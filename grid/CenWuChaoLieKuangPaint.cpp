@@ -19,11 +19,11 @@ Text FontTextOf(const Text& face, int32_t size) {
     return face + u", " + Text::FromInt(size) + u", 0, 0, 0, 0, 0";
 }
 
-int32_t ScaledWidth(int32_t width) {
+}  // namespace
+
+int32_t CenWuChaoLieKuang::ScaledWidth(int32_t width) {
     return width <= 0 ? 0 : TruncateToIntRange(width * ControlDpiFactor());
 }
-
-}  // namespace
 
 void CenWuChaoLieKuang::CreateComponents() {
     CellEditor.SetVisible(false);

@@ -159,9 +159,15 @@ void CenWuChaoLieKuang::ShellSortRows(int32_t column, bool ascending, int32_t mo
     }
     // Descending is the exact reverse of ascending, equal keys included.
     if (!ascending) std::reverse(order.begin(), order.end());
+    // Each row is copied into its new place and the old one freed at once, so
+    // the rows lie in memory in their new order and reading them all back
+    // (export, copy) walks memory forward instead of jumping for every row.
     std::vector<GridRow> sorted;
     sorted.reserve(n);
-    for (int32_t i : order) sorted.push_back(std::move(rows_[i]));
+    for (int32_t i : order) {
+        sorted.push_back(rows_[i]);
+        rows_[i] = GridRow();
+    }
     rows_ = std::move(sorted);
 }
 
@@ -186,7 +192,7 @@ void CenWuChaoLieKuang::AutoSizeColumns(double titleFactor, double cellFactor) {
                 if (RowImageSize != 0 && row.RowValue >= 0 && row.RowValue < RowImages.Count())
                     w += RowImageSize + CellMargin;
             }
-            w += EstimateTextWidth(row.CellText(c), CellFontSize, cellFactor) + 2 * CellMargin;
+            w += EstimateTextWidth(row.CellView(c), CellFontSize, cellFactor) + 2 * CellMargin;
             u = std::max(u, w);
         }
         SetColumnWidth(c, std::max(u, CheckBoxSize), true, true);

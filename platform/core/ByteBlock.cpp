@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 void ByteBlock::Append(const void* data, size_t size) {
@@ -27,9 +28,13 @@ void ByteBlock::RemoveFront(int count) {
 ByteBlock ByteBlock::FromText(const Text& t) {
     ByteBlock b;
     b.bytes_.resize(static_cast<size_t>(t.Length()) * 2);
-    for (int i = 0; i < t.Length(); ++i) {
-        b.bytes_[2 * i] = uint8_t(t.At(i) & 0xFF);
-        b.bytes_[2 * i + 1] = uint8_t(t.At(i) >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!t.IsEmpty()) std::memcpy(b.bytes_.data(), t.Data(), b.bytes_.size());
+    } else {
+        for (int i = 0; i < t.Length(); ++i) {
+            b.bytes_[2 * i] = uint8_t(t.At(i) & 0xFF);
+            b.bytes_[2 * i + 1] = uint8_t(t.At(i) >> 8);
+        }
     }
     return b;
 }

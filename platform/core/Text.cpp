@@ -1,9 +1,11 @@
 #include "platform/core/Text.h"
 
 #include "platform/core/Arrays.h"
+#include "platform/core/AsciiRuns.h"
 #include "platform/core/ByteBlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -28,37 +30,9 @@ Text::Text(const char16_t* s, int length) {
 }
 
 Text Text::FromUtf8(std::string_view in) {
-    std::u16string out;
-    out.reserve(in.size());
-    size_t i = 0, n = in.size();
-    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(in[k]) & 0xC0) == 0x80; };
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c < 0xE0 && cont(i + 1)) {
-            cp = ((c & 0x1F) << 6) | (in[i + 1] & 0x3F);
-            len = 2;
-        } else if (c >= 0xE0 && c < 0xF0 && cont(i + 1) && cont(i + 2)) {
-            cp = ((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        } else if (c >= 0xF0 && c < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = ((c & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) | ((in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp);
-        }
-        i += len;
-    }
+    // Never more units than bytes: decoded straight into the text's buffer.
+    std::u16string out(in.size(), u'\0');
+    out.resize(DecodeUtf8(in.data(), in.size(), out.data()));
     return Text(std::move(out));
 }
 
@@ -103,8 +77,12 @@ Text Text::FromBytes(const ByteBlock& bytes) { return FromBytes(bytes.Data(), st
 
 Text Text::FromBytes(const void* data, size_t size) {
     std::u16string out(size / 2, u'\0');
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!out.empty()) std::memcpy(out.data(), data, out.size() * 2);
+    } else {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+    }
     return Text(std::move(out));
 }
 

@@ -1,9 +1,14 @@
 #include "platform/os/Charsets.h"
 
+#include "platform/core/AsciiRuns.h"
+
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <type_traits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -116,9 +121,57 @@ iconv_t GetConverter(const std::string& to, const std::string& from) {
 
 bool Bad(iconv_t cd) { return cd == reinterpret_cast<iconv_t>(-1); }
 
-void AppendUtf16Le(Text& out, const char* bytes, size_t n) {
-    for (size_t i = 0; i + 1 < n; i += 2)
-        out += char16_t(uint8_t(bytes[i]) | (uint16_t(uint8_t(bytes[i + 1])) << 8));
+// A growing output buffer (a text's units or a block's bytes) that the
+// converters write straight into; Finish cuts it to what was written.
+template <class Container, class Unit>
+class Sink {
+public:
+    // Writes after what the container holds, with room for expected units.
+    Sink(Container& c, size_t expected) : c_(c), used_(c.size() / kPer) { c_.resize((used_ + expected) * kPer); }
+    // Room for at least units more.
+    void Ensure(size_t units) {
+        if (Room() < units) c_.resize((Capacity() + std::max(units, Capacity() / 2 + 64)) * kPer);
+    }
+    Unit* End() { return reinterpret_cast<Unit*>(c_.data()) + used_; }
+    size_t Room() const { return Capacity() - used_; }
+    void Advance(size_t units) { used_ += units; }
+    void Put(Unit u) {
+        Ensure(1);
+        *End() = u;
+        ++used_;
+    }
+    void Finish() { c_.resize(used_ * kPer); }
+
+private:
+    static constexpr size_t kPer = sizeof(Unit) / sizeof(typename Container::value_type);
+    size_t Capacity() const { return c_.size() / kPer; }
+    Container& c_;
+    size_t used_;
+};
+
+using TextSink = Sink<std::u16string, char16_t>;
+using ByteSink = Sink<std::vector<uint8_t>, uint8_t>;
+
+// Charsets in which a byte below 0x80 at a character boundary is that ASCII
+// character and never part of another: their ASCII runs skip the converter.
+bool AsciiCompatible(const std::string& name) {
+    static const char* const kNames[] = {"UTF-8", "CP936", "GB18030", "CP950", "BIG5-HKSCS", "CP949", "EUC-JP",
+                                         "CP932", "WINDOWS-874", "KOI8-R", "KOI8-U", "KOI8-RU"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return name.rfind("CP125", 0) == 0 || name.rfind("ISO-8859-", 0) == 0;
+}
+
+// Where the converter's part of the input ends: one byte into the next run of
+// sixteen ASCII bytes (that byte may still end a double-byte character; the
+// next one cannot), or the end.
+const char* EndOfConverterStretch(const char* in, const char* end) {
+    int ascii = 0;
+    for (const char* p = in; p < end; ++p) {
+        ascii = static_cast<uint8_t>(*p) < 0x80 ? ascii + 1 : 0;
+        if (ascii == 16) return p - 14;
+    }
+    return end;
 }
 
 // The five bytes windows-1252 leaves undefined read as the C1 controls of the
@@ -127,74 +180,148 @@ bool IsUndefinedIn1252(uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F |
 
 // Decodes with U+FFFD for every byte that starts no valid sequence. strict
 // stops at the first such byte and returns false. c1Controls: windows-1252.
-bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool strict = false,
-                bool c1Controls = false) {
-    char buf[4096];
+// asciiRuns: ASCII runs are widened here, the rest goes to iconv.
+template <class Out>
+bool DecodeWith(iconv_t cd, const char* data, size_t size, Out& out, bool strict = false, bool c1Controls = false,
+                bool asciiRuns = false) {
     char* in = const_cast<char*>(data);
-    size_t inLeft = size;
+    char* const end = in + size;
     bool clean = true;
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        int err = errno;
-        AppendUtf16Le(out, buf, size_t(o - buf));
-        if (r != size_t(-1) || err == E2BIG) continue;
-        if (c1Controls && err == EILSEQ && IsUndefinedIn1252(uint8_t(*in))) {
-            out += char16_t(uint8_t(*in));
+    while (in < end) {
+        if (asciiRuns) {
+            const size_t run = AsciiPrefix(reinterpret_cast<const uint8_t*>(in), static_cast<size_t>(end - in));
+            if (run > 0) {
+                out.Ensure(run);
+                WidenAscii(reinterpret_cast<const uint8_t*>(in), run, reinterpret_cast<char16_t*>(out.End()));
+                out.Advance(run);
+                in += run;
+                continue;
+            }
+        }
+        char* stop = asciiRuns ? const_cast<char*>(EndOfConverterStretch(in, end)) : end;
+        size_t inLeft = static_cast<size_t>(stop - in);
+        while (inLeft > 0) {
+            out.Ensure(inLeft + 8);
+            char* o = reinterpret_cast<char*>(out.End());
+            size_t oLeft = out.Room() * sizeof(*out.End());
+            size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+            int err = errno;
+            out.Advance(static_cast<size_t>(o - reinterpret_cast<char*>(out.End())) / sizeof(*out.End()));
+            if (r != size_t(-1) || err == E2BIG) continue;
+            if (err == EINVAL && stop < end) {
+                // A character cut by the stretch's end: give it the bytes that follow.
+                stop = std::min(end, stop + 16);
+                inLeft = static_cast<size_t>(stop - in);
+                continue;
+            }
+            if (c1Controls && err == EILSEQ && IsUndefinedIn1252(uint8_t(*in))) {
+                out.Put(char16_t(uint8_t(*in)));
+                ++in;
+                --inLeft;
+                continue;
+            }
+            clean = false;
+            if (strict) return false;
+            out.Put(char16_t(0xFFFD));
+            if (err == EINVAL) {  // a sequence cut off by the end of the input
+                in = end;
+                break;
+            }
             ++in;
             --inLeft;
-            continue;
         }
-        clean = false;
-        if (strict) return false;
-        out += char16_t(0xFFFD);
-        if (err == EINVAL) break;  // a sequence cut off by the end of the input
-        ++in;
-        --inLeft;
     }
-    char* o = buf;
-    size_t oLeft = sizeof buf;
+    out.Ensure(16);
+    char* o = reinterpret_cast<char*>(out.End());
+    size_t oLeft = out.Room() * sizeof(*out.End());
+    char* flushed = o;
     iconv(cd, nullptr, nullptr, &o, &oLeft);
-    AppendUtf16Le(out, buf, size_t(o - buf));
+    out.Advance(static_cast<size_t>(o - flushed) / sizeof(*out.End()));
     return clean;
 }
 
-// Encodes with "?" for every character the target lacks.
-void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out) {
-    ByteBlock src = ByteBlock::FromText(text);
-    char buf[4096];
-    char* in = reinterpret_cast<char*>(src.Data());
-    size_t inLeft = static_cast<size_t>(src.Size());
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        int err = errno;
-        out.Append(buf, size_t(o - buf));
-        if (r != size_t(-1) || err == E2BIG) continue;
-        // One character the target cannot hold (or a lone surrogate): "?".
-        size_t skip = 2;
-        if (inLeft >= 4) {
-            uint16_t a = uint16_t(uint8_t(in[0]) | (uint8_t(in[1]) << 8));
-            uint16_t b = uint16_t(uint8_t(in[2]) | (uint8_t(in[3]) << 8));
-            if (a >= 0xD800 && a <= 0xDBFF && b >= 0xDC00 && b <= 0xDFFF) skip = 4;
-        }
-        if (skip > inLeft || err == EINVAL) skip = inLeft;
-        in += skip;
-        inLeft -= skip;
-        char question[2] = {'?', 0};
-        char* q = question;
-        size_t qLeft = 2;
-        o = buf;
-        oLeft = sizeof buf;
-        if (iconv(cd, &q, &qLeft, &o, &oLeft) != size_t(-1)) out.Append(buf, size_t(o - buf));
-        else out.AppendByte('?');
+bool DecodeWith(iconv_t cd, const char* data, size_t size, Text& out, bool strict = false, bool c1Controls = false,
+                bool asciiRuns = false) {
+    TextSink sink(out.Str(), size);  // appends to what the text holds
+    const bool clean = DecodeWith(cd, data, size, sink, strict, c1Controls, asciiRuns);
+    sink.Finish();
+    return clean;
+}
+
+// Encodes with "?" for every character the target lacks. asciiRuns: ASCII
+// runs are narrowed here, the rest goes to iconv.
+void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out, bool asciiRuns = false) {
+    // iconv reads the text's own UTF-16LE units (on a big-endian machine, a copy).
+    ByteBlock swapped;
+    const char16_t* units = text.Data();
+    if constexpr (std::endian::native != std::endian::little) {
+        swapped = ByteBlock::FromText(text);
+        units = reinterpret_cast<const char16_t*>(swapped.Data());
+        asciiRuns = false;
     }
-    char* o = buf;
-    size_t oLeft = sizeof buf;
+    out.Clear();
+    ByteSink sink(out.Bytes(), static_cast<size_t>(text.Length()) + 16);
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+    char* const end = in + static_cast<size_t>(text.Length()) * 2;
+    while (in < end) {
+        if (asciiRuns) {
+            const auto* u = reinterpret_cast<const char16_t*>(in);
+            const size_t run = AsciiPrefix(u, static_cast<size_t>(end - in) / 2);
+            if (run > 0) {
+                sink.Ensure(run);
+                NarrowAscii(u, run, sink.End());
+                sink.Advance(run);
+                in += run * 2;
+                continue;
+            }
+        }
+        // The converter takes everything up to the next ASCII unit (a surrogate
+        // pair never spans one).
+        size_t inLeft = static_cast<size_t>(end - in);
+        if (asciiRuns) {
+            const auto* u = reinterpret_cast<const char16_t*>(in);
+            size_t k = 0;
+            while (k < inLeft / 2 && u[k] >= 0x80) ++k;
+            inLeft = k * 2;
+        }
+        while (inLeft > 0) {
+            sink.Ensure(inLeft * 2 + 8);
+            char* o = reinterpret_cast<char*>(sink.End());
+            size_t oLeft = sink.Room();
+            size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+            int err = errno;
+            sink.Advance(static_cast<size_t>(o - reinterpret_cast<char*>(sink.End())));
+            if (r != size_t(-1) || err == E2BIG) continue;
+            // One character the target cannot hold (or a lone surrogate): "?".
+            size_t skip = 2;
+            if (inLeft >= 4) {
+                uint16_t a = uint16_t(uint8_t(in[0]) | (uint8_t(in[1]) << 8));
+                uint16_t b = uint16_t(uint8_t(in[2]) | (uint8_t(in[3]) << 8));
+                if (a >= 0xD800 && a <= 0xDBFF && b >= 0xDC00 && b <= 0xDFFF) skip = 4;
+            }
+            if (skip > inLeft || err == EINVAL) skip = inLeft;
+            in += skip;
+            inLeft -= skip;
+            char question[2] = {'?', 0};
+            char* q = question;
+            size_t qLeft = 2;
+            sink.Ensure(8);
+            o = reinterpret_cast<char*>(sink.End());
+            oLeft = sink.Room();
+            if (iconv(cd, &q, &qLeft, &o, &oLeft) != size_t(-1))
+                sink.Advance(static_cast<size_t>(o - reinterpret_cast<char*>(sink.End())));
+            else
+                sink.Put('?');
+        }
+        if (!asciiRuns) break;
+    }
+    sink.Ensure(16);
+    char* o = reinterpret_cast<char*>(sink.End());
+    size_t oLeft = sink.Room();
+    char* flushed = o;
     iconv(cd, nullptr, nullptr, &o, &oLeft);
-    out.Append(buf, size_t(o - buf));
+    sink.Advance(static_cast<size_t>(o - flushed));
+    sink.Finish();
 }
 
 // HZ (RFC 1843): ASCII with "~{" ... "~}" around GB2312 pairs written with the
@@ -289,22 +416,44 @@ std::string ResolveCharsetName(const Text& charset) {
 
 bool IsCharsetKnown(const Text& charset) { return !ResolveCharsetName(charset).empty(); }
 
-bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out) {
-    out.Clear();
+namespace {
+
+// Decodes into a fresh UTF-16 container (a text's units or a block's bytes).
+template <class Container>
+bool DecodeInto(const Text& charset, const void* data, size_t size, Container& out) {
+    out.clear();
     std::string name = ResolveCharsetName(charset);
     if (name.empty()) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     if (!p || size == 0) return true;
     if (name == kHz) {
-        DecodeHz(p, size, out);
+        Text text;
+        DecodeHz(p, size, text);
+        Sink<Container, char16_t> sink(out, static_cast<size_t>(text.Length()));
+        std::memcpy(sink.End(), text.Data(), static_cast<size_t>(text.Length()) * 2);
+        sink.Advance(static_cast<size_t>(text.Length()));
+        sink.Finish();
         return true;
     }
     if (name == kJapaneseAuto) name = GuessJapanese(p, size);
     iconv_t cd = GetConverter(kUtf16, name);
     if (Bad(cd)) return false;
-    out.Reserve(static_cast<int>(size));
-    DecodeWith(cd, reinterpret_cast<const char*>(p), size, out, false, name == "CP1252");
+    // Few charsets need more units than bytes; the sink grows when one does.
+    Sink<Container, char16_t> sink(out, size);
+    DecodeWith(cd, reinterpret_cast<const char*>(p), size, sink, false, name == "CP1252", AsciiCompatible(name));
+    sink.Finish();
     return true;
+}
+
+}  // namespace
+
+bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out) {
+    return DecodeInto(charset, data, size, out.Str());
+}
+
+bool DecodeCharsetToUtf16Bytes(const Text& charset, const void* data, size_t size, ByteBlock& out) {
+    static_assert(std::endian::native == std::endian::little, "UTF-16LE units are written as they lie in memory");
+    return DecodeInto(charset, data, size, out.Bytes());
 }
 
 bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out) {
@@ -322,7 +471,7 @@ bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out) {
     if (name == kJapaneseAuto) name = "CP932";
     iconv_t cd = GetConverter(name, kUtf16);
     if (Bad(cd)) return false;
-    EncodeWith(cd, text, out);
+    EncodeWith(cd, text, out, AsciiCompatible(name));
     return true;
 }
 
@@ -345,7 +494,7 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
     return out;
 }
 
-int SystemCodePageLength(const Text& text) {
+int SystemCodePageLength(std::u16string_view text) {
     // Bytes per BMP code unit, read once from one conversion of all of them:
     // every unit gives one character, GBK lead bytes are 0x81 to 0xFE, and a
     // unit GBK lacks gives a single "?".
@@ -367,9 +516,9 @@ int SystemCodePageLength(const Text& text) {
         return table;
     }();
     int n = 0;
-    for (char16_t c : text.View()) {
+    for (char16_t c : text) {
         // Surrogates are left to the converter itself.
-        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(text).Size();
+        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
         n += lengths[c];
     }
     return n;

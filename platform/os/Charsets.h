@@ -25,6 +25,9 @@ bool IsCharsetKnown(const Text& charset);
 // False (and out empty) for an unknown name.
 bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out);
 bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out);
+// The same, as UTF-16LE bytes written straight into out (a page converted in
+// place needs no text in between).
+bool DecodeCharsetToUtf16Bytes(const Text& charset, const void* data, size_t size, ByteBlock& out);
 // Text to bytes in the named charset, without a byte-order mark.
 // False (and out empty) for an unknown name.
 bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out);
@@ -36,6 +39,6 @@ Text MultiByteToWideChar(unsigned codePage, const void* data, size_t size);
 ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text);
 // The length in bytes of the text in the system code page, as
 // ByteBlock::FromTextAnsi would give it, without converting the text.
-int SystemCodePageLength(const Text& text);
+int SystemCodePageLength(std::u16string_view text);
 // The charset name of a Windows code page, "" when unknown.
 Text CodePageCharsetName(unsigned codePage);

@@ -177,3 +177,61 @@ TEST(BomForCharset, MarksOfTheUnicodeCharsets) {
     };
     for (const auto& c : cases) EXPECT_EQ(Str(BomForCharset(c.charset, c.wanted)), c.expected) << Text(c.charset).ToUtf8();
 }
+
+TEST(MetaCharset, ReadFromTheBytesAsFromTheDecodedPage) {
+    const std::string pages[] = {
+        "<HTML><META CHARSET=\"UTF-8\"></HTML>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">",
+        "<meta name=\"x\"><meta charset=\"big5\"><meta charset=\"gbk\">",
+        "<meta><meta charset='Shift_JIS'>",
+        "\x81<meta charset=\"gb2312\">",                                // a lead byte before the tag
+        "<meta content=\"\xD6\xD0\" charset=\"gbk\">",                   // GBK inside the tag
+        "<meta content=\"\xD6\" charset=\"\xD6\xD0x\">",                 // a cut pair and GBK in the value
+        "<p>no meta</p>", "<meta charset=\"gbk\"", "", "<metA charset=\"x\">",
+    };
+    for (const std::string& page : pages)
+        EXPECT_EQ(MetaCharsetOfBytes(Bytes(page)), MetaCharset(Text::FromAnsiBytes(Bytes(page)))) << page;
+}
+
+TEST(Utf8BytesToUtf16, AsciiRunsAndInvalidSequences) {
+    const std::string a17(17, 'a');
+    struct Case { std::string bytes; std::u16string text; } cases[] = {
+        {a17 + "中" + a17, std::u16string(17, u'a') + u"中" + std::u16string(17, u'a')},
+        {a17 + "\xF0\x9F\x98\x80", std::u16string(17, u'a') + u"😀"},
+        {"\xED\xA0\x80" + a17, u"\uFFFD" + std::u16string(17, u'a')},  // an encoded surrogate
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                                 // overlong: each byte
+        {a17 + "\xE4\xB8", std::u16string(17, u'a') + u"\uFFFD\uFFFD"},
+        {std::string("ab\0cd", 5), u"ab"},                             // stops at a zero byte
+    };
+    for (const auto& c : cases) {
+        if (c.bytes.find('\0') == std::string::npos) EXPECT_EQ(Text::FromUtf8(c.bytes).Str(), c.text);
+        ByteBlock b = Bytes(c.bytes);
+        Utf8BytesToUtf16(b);
+        EXPECT_EQ(Text::FromBytes(b).Str(), c.text);
+    }
+}
+
+TEST(ConvertCharsetToText, AsConvertCharsetThenTheText) {
+    struct Case { const char16_t* charset; std::string bytes; } cases[] = {
+        {u"GBK", "abc" + ZhongWenGbk + std::string("\0tail", 5)},
+        {u"gb2312", "x" + ZhongWenGbk + "\xFF"},
+        {u"UTF-8", "abc" + ZhongWenUtf8 + "\xE4"},
+        {u"UTF8", ZhongWenUtf8},
+        {u"ANSI", ZhongWenGbk},
+        {u"UTF-16BE", std::string("\x4E\x2D\x65", 3)},
+        {u"UTF-16LE", ZhongWenUtf16},
+        {u"big5", ZhongWenBig5},
+        {u"no-such-charset", "abc"},
+        {u"GBK", ""},
+    };
+    for (const auto& c : cases) {
+        ByteBlock expected = Bytes(c.bytes);
+        Text from = c.charset, to = u"UTF-16";
+        ConvertCharset(expected, from, to, 0, Text());
+        ByteBlock bytes = Bytes(c.bytes);
+        Text name = c.charset;
+        EXPECT_EQ(ConvertCharsetToText(bytes, name, Text()), Text::FromBytes(expected)) << Text(c.charset).ToUtf8();
+        EXPECT_EQ(name, from) << Text(c.charset).ToUtf8();  // normalised the same way
+        EXPECT_TRUE(bytes.IsEmpty());
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 ByteBlock Hex(const char* hex) {
@@ -367,6 +369,39 @@ TEST_F(GridFixture, CloneCopiesRowsAndEqualsComparesFields) {
     other->Reset();
     EXPECT_EQ(other->RowCount(), 0);
     EXPECT_EQ(other->SelectedRowColour, 0xECECEC);
+}
+
+TEST_F(GridFixture, RowMetricsFollowTheSettingAndTheFont) {
+    grid.UpdateMetrics();
+    EXPECT_GT(grid.TextHeight, 0);
+    EXPECT_EQ(grid.RowHeight, std::max(grid.TextHeight + 6, 15));
+    struct Case { double scale; int setting; int rowHeight; } cases[] = {{1.25, 30, 37}, {1.0, 30, 30}, {2.0, 40, 80}};
+    for (const Case& c : cases) {
+        SetDpiScale(c.scale);
+        ResetControlDpiFactor();
+        CenWuChaoLieKuang g;
+        g.RowHeightSetting = c.setting;
+        g.UpdateMetrics();
+        EXPECT_EQ(g.RowHeight, std::max(c.rowHeight, g.TextHeight)) << c.scale;
+        int pitch = g.RowHeight + g.RowSpacing;
+        int body = g.BodyBuffer.GetClientHeight();
+        EXPECT_EQ(g.VisibleRowCount, (body - 2 + pitch - 1) / pitch) << c.scale;
+    }
+}
+
+TEST_F(GridFixture, NothingPaintsWhileHiddenOrWithoutAutoRefresh) {
+    AddColumns(2);
+    grid.InsertRow(-1, u"a", -1, 0);
+    grid.BodyBuffer.Clear(0x123456);
+    grid.SetCellText(0, 0, u"b");
+    grid.AutoRefresh = 0;
+    grid.Shown = 1;
+    grid.SetCellText(0, 1, u"c");
+    grid.PaintRows(-1, -1, 0, 0, 0, 0);
+    grid.PaintHeader(0, 0);
+    EXPECT_EQ(grid.BodyBuffer.GetPixel(10, 10), 0x123456u);
+    EXPECT_TRUE(grid.VisibleColumns.IsEmpty());
+    EXPECT_EQ(grid.PaintedTopRow, -1);
 }
 
 }  // namespace

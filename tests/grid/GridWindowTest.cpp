@@ -373,4 +373,67 @@ TEST_F(GridWindow, DoubleClickActivatesAndRightClickSelectsFirst) {
     EXPECT_EQ(selections.back(), std::make_pair(3, 3));
 }
 
+TEST_F(GridWindow, CutCellShowsItsTextAsToolTip) {
+    AddRows(3);
+    Text longText = u"一段很长很长的商品标题文字，放不进这一列";
+    grid.SetCellText(1, 1, longText);
+    grid.PaintRows(-1, -1, 0, 0, 0, 0);
+    TestInput::MouseMove(grid.BodySurface, 120, PlaceY(1));
+    EXPECT_EQ(grid.BodySurface.GetToolTipText(), longText);
+    TestInput::MouseMove(grid.BodySurface, 120, PlaceY(0));
+    EXPECT_EQ(grid.BodySurface.GetToolTipText(), Text());
+    // Right of every column: no cell, no tip.
+    TestInput::MouseMove(grid.BodySurface, 590, PlaceY(1));
+    EXPECT_EQ(grid.HotCellColumn, -1);
+    EXPECT_EQ(grid.BodySurface.GetToolTipText(), Text());
+}
+
+TEST_F(GridWindow, DragSelectsTheRowsBetweenPressAndPointer) {
+    AddRows(20);
+    grid.EnableMultiSelect();
+    PointInfo origin = grid.BodySurface.ClientToScreen(PointInfo{0, 0});
+    input->SetCursorPos(origin.X + 100, origin.Y + PlaceY(1));
+    input->SetKeyDown(VK_LBUTTON, true);
+    TestInput::MouseMove(grid.BodySurface, 100, PlaceY(1));
+    TestInput::MouseDown(grid.BodySurface, TestInput::Left, 100, PlaceY(1));
+    TestInput::MouseMove(grid.BodySurface, 100, PlaceY(1) + 3);
+    EXPECT_TRUE(grid.DragTimer.IsRunning());
+    input->SetCursorPos(origin.X + 100, origin.Y + PlaceY(4));
+    grid.DragTimerTick(&grid.DragTimer);
+    EXPECT_EQ(Selected(), (IntArray{1, 2, 3, 4}));
+    input->SetCursorPos(origin.X + 100, origin.Y + PlaceY(0));
+    grid.DragTimerTick(&grid.DragTimer);
+    EXPECT_EQ(Selected(), (IntArray{0, 1}));
+    input->SetKeyDown(VK_LBUTTON, false);
+    grid.DragTimerTick(&grid.DragTimer);
+    EXPECT_FALSE(grid.DragTimer.IsRunning());
+}
+
+TEST(GridLayout, HorizontalBarCountsFiveStepsPerShownColumn) {
+    if (ControlDpiFactor() != 1) GTEST_SKIP() << "needs a DPI factor of 1";
+    WinForm form;
+    form.Move(0, 0, 700, 500);
+    ASSERT_TRUE(form.CreateForm());
+    CenWuChaoLieKuang grid;
+    for (int c = 0; c < 13; ++c) grid.AddColumn(u"c", c == 4 || c == 9 ? 0 : 100, -1);
+    ASSERT_TRUE(grid.CreateAt(&form, 0, 0, 450, 300));
+    TestInput::ShowAndActivate(form);
+    TestInput::ProcessEvents();
+    grid.PaintHeader(0, 0);
+    ASSERT_EQ(grid.BodyBuffer.GetClientWidth(), 450);
+    EXPECT_EQ(grid.HorizontalBarShown, 1);
+    // 11 shown columns, the last four fit: 5 x 11 - 5 x 4 + 5.
+    EXPECT_EQ(grid.HorizontalBar.Maximum, 40);
+    grid.HorizontalBar.SetPosition(36);  // 36 / 5 rounded up: the 8th shown column
+    EXPECT_EQ(grid.FirstVisibleColumn, 8);
+    EXPECT_EQ(grid.VisibleColumns.Get(0), 8);
+    // No rows: no vertical bar.
+    EXPECT_EQ(grid.VerticalBarShown, 0);
+    // Narrow columns together: no horizontal bar, and its position goes back to 1.
+    for (int c = 0; c < 13; ++c) grid.SetColumnWidth(c, c == 4 || c == 9 ? 0 : 20, false, true);
+    grid.PaintHeader(0, 0);
+    EXPECT_EQ(grid.HorizontalBarShown, 0);
+    EXPECT_EQ(grid.HorizontalBar.Position, 1);
+}
+
 }  // namespace

@@ -145,3 +145,39 @@ TEST(Charsets, SystemCodePageLengthMatchesTheConversion) {
     const Text samples[] = {u"", u"abc", u"手机 Pro", u"€·—", u"a\U0001F600b", u"\xD800x"};
     for (const Text& t : samples) EXPECT_EQ(SystemCodePageLength(t), ByteBlock::FromTextAnsi(t).Size());
 }
+
+// ASCII runs are copied apart from the converter; what lies at the seams must
+// decode as it does in one piece.
+TEST(Charsets, AsciiRunsAndTheConverterMeetCleanly) {
+    const std::string a16(16, 'a'), b20(20, 'b');
+    struct Case { const char* name; const char16_t* charset; std::string bytes; std::u16string text; } cases[] = {
+        {"GBK pair with an ASCII trail byte before a run", u"gbk", a16 + "\x81\x40" + b20,
+         std::u16string(16, u'a') + u"丂" + std::u16string(20, u'b')},
+        {"GBK lead byte whose trail starts a long run", u"gbk", "\x81" + std::string(17, 'A'),
+         u"丄" + std::u16string(16, u'A')},
+        {"GB18030 four bytes between runs", u"gb18030", a16 + "\x81\x30\x81\x30" + b20,
+         std::u16string(16, u'a') + u"\u0080" + std::u16string(20, u'b')},
+        {"GB18030 cut after its digit", u"gb18030", std::string("\x81\x30") + b20,
+         u"\uFFFD0" + std::u16string(20, u'b')},
+        {"lead byte at the very end", u"gbk", a16 + "\x81", std::u16string(16, u'a') + u"\uFFFD"},
+        {"invalid byte inside a run", u"gbk", a16 + "\xFF" + b20, std::u16string(16, u'a') + u"\uFFFD" + std::u16string(20, u'b')},
+        {"UTF-8 by the converter", u"utf-8", a16 + "\xE4\xB8\xAD" + b20 + "\xE6",
+         std::u16string(16, u'a') + u"中" + std::u16string(20, u'b') + u"\uFFFD"},
+        {"windows-1252 undefined byte", u"windows-1252", a16 + "\x81\x80" + b20,
+         std::u16string(16, u'a') + u"\u0081\u20AC" + std::u16string(20, u'b')},
+        {"Big5 between runs", u"big5", a16 + "\xA4\xA4" + b20, std::u16string(16, u'a') + u"中" + std::u16string(20, u'b')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Decode(c.charset, c.bytes).Str(), c.text) << c.name;
+        ByteBlock units;
+        ASSERT_TRUE(DecodeCharsetToUtf16Bytes(c.charset, c.bytes.data(), c.bytes.size(), units)) << c.name;
+        EXPECT_EQ(Text::FromBytes(units).Str(), c.text) << c.name;
+    }
+
+    // Encoding: ASCII runs narrowed, the rest by the converter, "?" for what GBK lacks.
+    const std::u16string text = std::u16string(20, u'x') + u"中文" + std::u16string(17, u'y') + u"😀z\xD800" + u"é";
+    EXPECT_EQ(Encode(u"gbk", Text(text)),
+              std::string(20, 'x') + "\xD6\xD0\xCE\xC4" + std::string(17, 'y') + "?z?\xA8\xA6");
+    EXPECT_EQ(Encode(u"utf-8", Text(text)),
+              std::string(20, 'x') + "中文" + std::string(17, 'y') + "😀z?é");
+}

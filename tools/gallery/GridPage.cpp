@@ -51,7 +51,7 @@ public:
         int titleImage = grid.AddHeaderImage(icon(kTitleIcon));
         grid.NumberedTitles = 1;
         struct Column { const char16_t* title; int width; int image; } columns[] = {
-            {u"序号", 78, -1}, {u"关键词", 70, -1}, {u"价格", 64, -1}, {u"评论数", 70, -1},
+            {u"序号", 78, -1}, {u"关键词", 70, -1}, {u"价格", 84, -1}, {u"评论数", 70, -1},
             {u"销量", 56, -1}, {u"标题", 260, titleImage}, {u"商品地址", 200, -1}, {u"商品图片", 160, -1},
             {u"店铺名称", 110, -1}, {u"店铺地址", 160, -1}, {u"标签", 90, -1}, {u"参数", 0, -1},
             {u"详情内容#", 0, -1}};

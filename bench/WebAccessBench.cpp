@@ -1,0 +1,138 @@
+// A 16 MB page fetched the way the page fetcher fetches it (charset detected
+// and converted, page redirects followed, as text), from a loopback
+// server in a child process. Reported per page: the peak memory the fetch adds
+// (peak_MB, and peak_x: times the page's size) and the longest time the window
+// went without its messages (blocked_ms: the longest gap between the ticks of a
+// 10 ms timer, less the 10 ms).
+#include "bench/BenchPages.h"
+#include "platform/core/Limits.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WindowlessTimer.h"
+#include "tools/testserver/TestServer.h"
+#include "web/CenWuWangYeFangWenLei.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int g_port = 0;
+const size_t kPageBytes = static_cast<size_t>(kMaxPageBodyBytes) - 4096;
+
+// Resident and peak resident memory of this process, in bytes.
+long long StatusBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, key.size(), key) == 0) return std::atoll(line.c_str() + key.size()) * 1024;
+    return 0;
+}
+
+// Starts the peak count afresh at the present resident size.
+void ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+}
+
+void BM_FetchBigPage(benchmark::State& state) {
+    const bool gbk = state.range(0) != 0;
+    const bool asText = state.range(1) != 0;
+    const Text url = Text::FromUtf8("http://127.0.0.1:" + std::to_string(g_port) + (gbk ? "/gbk" : "/utf8"));
+    double worstPeak = 0, worstBlocked = 0;
+    for (auto _ : state) {
+        CenWuWangYeFangWenLei web;
+        auto last = std::chrono::steady_clock::now();
+        double longestGap = 0;
+        const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        });
+        malloc_trim(0);
+        const long long before = StatusBytes("VmRSS");
+        ResetPeak();
+        last = std::chrono::steady_clock::now();
+        size_t units = 0;
+        if (asText) {
+            Text page;
+            web.PerformPageRequest(page, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
+            units = static_cast<size_t>(page.Length());
+        } else {
+            ByteBlock result;
+            web.PerformRequest(result, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
+            units = static_cast<size_t>(result.Size()) / 2;
+        }
+        const long long peak = StatusBytes("VmHWM");
+        const auto end = std::chrono::steady_clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(end - last).count());
+        WindowlessTimer::Kill(timer);
+        if (units < kPageBytes / 2) state.SkipWithError("the page did not arrive whole");
+        worstPeak = std::max(worstPeak, static_cast<double>(peak - before));
+        worstBlocked = std::max(worstBlocked, longestGap - 10.0);
+    }
+    state.counters["peak_MB"] = worstPeak / bench::kMB;
+    state.counters["peak_x"] = worstPeak / static_cast<double>(kPageBytes);
+    state.counters["blocked_ms"] = std::max(0.0, worstBlocked);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageBytes));
+}
+// Arguments: GBK (0 UTF-8, 1 GBK); then 0 PerformRequest (UTF-16 bytes), 1 PerformPageRequest
+// (text, as the page fetcher asks for it).
+BENCHMARK(BM_FetchBigPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The server runs in a child process, so its copies of the page are not counted.
+pid_t StartServerProcess() {
+    const std::string utf8 = bench::Page(kPageBytes, false);
+    const std::string gbk = bench::Page(kPageBytes, true);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        TestServer server;
+        server.On("/utf8", TestReply::Page(utf8));
+        server.On("/gbk", TestReply::Page(gbk));
+        int port = server.Start() ? server.Port() : 0;
+        if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+        close(fds[1]);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    if (read(fds[0], &g_port, sizeof g_port) != sizeof g_port) g_port = 0;
+    close(fds[0]);
+    return child;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Big buffers go straight back to the system when freed, so that the
+    // resident size follows what is live.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    const pid_t server = StartServerProcess();
+    if (server <= 0 || g_port == 0) {
+        std::fprintf(stderr, "no loopback server\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application::Create(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Application::Destroy();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return 0;
+}

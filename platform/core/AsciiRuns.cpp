@@ -1,0 +1,95 @@
+#include "platform/core/AsciiRuns.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+size_t AsciiPrefix(const uint8_t* p, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (high != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    }
+#endif
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+size_t AsciiPrefix(const char16_t* p, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int high = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), _mm_setzero_si128())) ^ 0xFFFF;
+        if (high != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(high))) / 2;
+    }
+#endif
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+void WidenAscii(const uint8_t* in, size_t n, char16_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i) out[i] = in[i];
+}
+
+void NarrowAscii(const char16_t* in, size_t n, uint8_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i]);
+}
+
+size_t DecodeUtf8(const char* text, size_t n, char16_t* out) {
+    const auto* in = reinterpret_cast<const uint8_t*>(text);
+    size_t i = 0, o = 0;
+    auto cont = [&](size_t k) { return k < n && (in[k] & 0xC0) == 0x80; };
+    while (i < n) {
+        if (in[i] < 0x80) {
+            const size_t run = AsciiPrefix(in + i, n - i);
+            WidenAscii(in + i, run, out + o);
+            i += run;
+            o += run;
+            continue;
+        }
+        const uint8_t c = in[i];
+        char32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c >= 0xC2 && c < 0xE0 && cont(i + 1)) {
+            cp = ((c & 0x1F) << 6) | (in[i + 1] & 0x3F);
+            len = 2;
+        } else if (c >= 0xE0 && c < 0xF0 && cont(i + 1) && cont(i + 2)) {
+            cp = ((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+            len = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        } else if (c >= 0xF0 && c < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            cp = ((c & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) | ((in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
+            len = 4;
+            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[o++] = char16_t(0xD800 + (cp >> 10));
+            out[o++] = char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out[o++] = char16_t(cp);
+        }
+        i += len;
+    }
+    return o;
+}
