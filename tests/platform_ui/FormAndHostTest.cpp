@@ -8,8 +8,6 @@
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
 
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,12 +87,15 @@ TEST(ComponentHostTest, ToolTipsAreShownAsPlainText) {
         WinControl c;
         c.SetToolTipText(k.text);
         ASSERT_TRUE(c.Create(nullptr));
-        const QString tip = c.NativeWidget()->toolTip();
+        bool rich = false;
+        const Text tip = TestInput::NativeToolTip(c, &rich);
         if (k.escaped) {
-            EXPECT_TRUE(tip.contains(QString::fromStdU16String(k.text).toHtmlEscaped())) << tip.toStdString();
-            EXPECT_FALSE(tip.contains(QString::fromStdU16String(k.text))) << tip.toStdString();
+            // Shown as escaped markup: the text appears literally.
+            EXPECT_TRUE(rich);
+            EXPECT_LT(tip.Find(k.text), 0) << tip.ToUtf8();
+            EXPECT_GE(tip.Find(u"&lt;"), 0) << tip.ToUtf8();
         } else {
-            EXPECT_EQ(tip, QString::fromStdU16String(k.text));
+            EXPECT_EQ(tip, Text(k.text));
         }
         EXPECT_EQ(c.GetToolTipText(), Text(k.text));
         c.DestroyWindow();
