@@ -229,26 +229,21 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
 
 void GuanJianCiShangPinXinXiJieMian::BindEvents() {
     const Liveness::Token owner = eventOwner.GetToken();
-    Created.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return SetUpGrid(); }, 0, owner);
+    using Self = GuanJianCiShangPinXinXiJieMian;
+    const auto stub = [this](int (Self::*handler)(ObjectBase*, intptr_t, EventArgs&)) {
+        return [this, handler](ObjectBase* sender, intptr_t user, EventArgs& args) {
+            return (this->*handler)(sender, user, args);
+        };
+    };
+    Created.Bind(stub(&Self::HandleGridReady), 0, owner);
     Resized.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return ArrangeChildren(); }, 0, owner);
-
-    const auto linkClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OpenFirstKeywordSearch(sender); };
-    const auto optionChecked = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnOptionChecked(sender); };
-    const auto buttonClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnButtonClick(sender); };
-    const auto rightClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnStartRightClick(sender); };
-    const auto formatChanged = [this](ObjectBase* sender, intptr_t, EventArgs&) {
-        return OnExportFormatChanged(sender);
-    };
-    const auto fillTemplate = [this](ObjectBase* sender, intptr_t, EventArgs&) {
-        return FillAllColumnsTemplate(sender);
-    };
 
     // In member order: groups and the list title (pressed), check boxes
     // (click, right-click), buttons (click, right-click), combo boxes
     // (selection, right press), then the grid.
     CenWuBiaoQian* labels[] = {&extraQueryGroup, &searchParamsGroup, &exportSettingsGroup, &generalSettingsGroup};
-    for (CenWuBiaoQian* label : labels) label->Pressed.Bind(linkClick, 0, owner);
-    keywordListTitle.BindPressEvent(linkClick, owner);
+    for (CenWuBiaoQian* label : labels) label->Pressed.Bind(stub(&Self::HandleLinkClick), 0, owner);
+    keywordListTitle.BindPressEvent(stub(&Self::HandleLinkClick), owner);
 
     CenWuXuanZhongKuang1* checks[] = {&detailContentCheck, &productParamsCheck, &newProductsCheck,
                                       &plusOnlyCheck, &cashOnDeliveryCheck, &inStockCheck,
@@ -257,19 +252,20 @@ void GuanJianCiShangPinXinXiJieMian::BindEvents() {
                                       &perKeywordFileCheck, &saveDetailsCheck, &downloadImagesCheck,
                                       &useProxyCheck, &autoContinueCheck, &scrollToEndCheck};
     for (CenWuXuanZhongKuang1* check : checks) {
-        check->Click.Bind(optionChecked, 0, owner);
-        check->RightClick.Bind(rightClick, 0, owner);
+        check->Click.Bind(stub(&Self::HandleOptionChecked), 0, owner);
+        check->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
     }
     CenWuAnNiu1* buttons[] = {&priceFilterInputButton, &shopFilterInputButton, &proxyInputButton, &pasteButton,
                               &copyButton, &exportButton, &startButton, &settingsButton};
     for (CenWuAnNiu1* button : buttons) {
-        button->Click.Bind(buttonClick, 0, owner);
-        button->RightClick.Bind(rightClick, 0, owner);
+        button->Click.Bind(stub(&Self::HandleButtonClick), 0, owner);
+        button->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
     }
     CenWuZuGeKuang1* combos[] = {&sortCombo, &encodingCombo, &formatPresetCombo};
     for (CenWuZuGeKuang1* combo : combos) {
-        combo->SelectionChanged.Bind(formatChanged, 0, owner);
-        combo->RightClick.Bind(fillTemplate, 0, owner);
+        combo->SelectionChanged.Bind(stub(&Self::HandleExportFormatChanged), 0, owner);
+        combo->RightClick.Bind([this](ObjectBase* sender, intptr_t, EventArgs&) { return FillAllColumnsTemplate(sender); },
+                               0, owner);
     }
 
     resultGrid.HeaderClick.Bind(
@@ -279,11 +275,33 @@ void GuanJianCiShangPinXinXiJieMian::BindEvents() {
         0, owner);
     resultGrid.HeaderRightClick.Bind(
         [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnHeaderRightClick(sender); }, 0, owner);
-    resultGrid.CellActivated.Bind(
-        [this](ObjectBase* sender, intptr_t user, EventArgs& a) {
-            return OnGridDoubleClick(sender, user, static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
-        },
-        0, owner);
+    resultGrid.CellActivated.Bind(stub(&Self::HandleGridDoubleClick), 0, owner);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleGridReady(ObjectBase*, intptr_t, EventArgs&) { return SetUpGrid(); }
+
+int GuanJianCiShangPinXinXiJieMian::HandleLinkClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OpenFirstKeywordSearch(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleGridDoubleClick(ObjectBase* sender, intptr_t user, EventArgs& a) {
+    return OnGridDoubleClick(sender, user, static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleOptionChecked(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnOptionChecked(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleExportFormatChanged(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnExportFormatChanged(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleButtonClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnButtonClick(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleStartRightClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnStartRightClick(sender);
 }
 
 int GuanJianCiShangPinXinXiJieMian::ArrangeChildren() {
@@ -362,7 +380,8 @@ void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
-    if (collector_ && collector_->RunState.State.Value != 0) collector_->RunState.State.Value = -1;
+    // The start button's own stop: caption "正在停止采集..", run state -1.
+    if (collector_ && StartCaption() != u"开始采集") collector_->OnStartClick(Text());
 }
 
 SearchOptions GuanJianCiShangPinXinXiJieMian::SearchOptionsNow() const {

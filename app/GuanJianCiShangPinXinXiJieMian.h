@@ -138,6 +138,15 @@ public:
     int OnButtonClick(ObjectBase* sender);
     int OnStartRightClick(ObjectBase* sender);
 
+    // --- event stubs: each passes its arguments on to the handler named after it
+    int HandleGridReady(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // SetUpGrid
+    int HandleLinkClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // OpenFirstKeywordSearch
+    int HandleGridDoubleClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnGridDoubleClick
+    int HandleOptionChecked(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // OnOptionChecked
+    int HandleExportFormatChanged(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnExportFormatChanged
+    int HandleButtonClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);      // OnButtonClick
+    int HandleStartRightClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnStartRightClick
+
     // --- what a run reads and drives -----------------------------------------------------
     // The options as the controls hold them now.
     CollectorOptions CollectorOptionsNow() const;
@@ -161,7 +170,8 @@ public:
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
 
-    // Every control's state in member order, then the run's working state.
+    // Every control's state in member order (the run's working state is the
+    // collector's).
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 

@@ -67,7 +67,10 @@ public:
     // The marketplace's home page: the home address and "/".
     Text HomePageUrl() const;
 
-    // --- handlers ---------------------------------------------------------------
+    // --- handlers (the Handle stubs pass their arguments on) ---------------------
+    int HandleResize(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // ArrangeChildren
+    int HandleShown(ObjectBase* sender, intptr_t userValue, EventArgs& args);     // OnShown
+    int HandleTabClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnTabClick
     int OnCreated();
     int OnShown();
     int OnClosing();

@@ -34,6 +34,8 @@ protected:
     }
     void TearDown() override {
         startup.reset();
+        // Closing the main window asks the message loop to end; later tests wait on it.
+        ClearQuitRequest();
         OverrideSettingsFolder(Text());
         AppConfig().Clear();
     }
