@@ -2,6 +2,7 @@
 
 #include "app/ZhuChuangKou1.h"
 #include "foundation/TextFunctions.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/os/ShellServices.h"
@@ -15,6 +16,15 @@ const char16_t kGroupFont[] = u"微软雅黑, 13, 0, 0, 0, 0, 0";
 const char16_t kCommandFont[] = u"微软雅黑, 15, 0, 0, 0, 0, 0";
 const char16_t kSettingsCaption[] = u"设置";
 const char16_t kCloseCaption[] = u"关闭";
+const char16_t kProxyListPrompt[] =
+    u"输入代理列表，一行一个，格式为：\r\n\r\n域名或ip地址:端口,用户,密码\r\n\r\n（用户密码没有可以留空）\r\n\r\n"
+    u"可以使用隧道代理（也叫云代理，只需设置一个，每次请求时云端自动换ip的那种）,格式同样为：隧道域名:隧道端口号,隧道用户名,隧道密码"
+    u"\r\n\r\n当你使用代理时，验证和浏览器访问功能就无效，如果代理不能确保没有验证，那就不必使用代理。并且代理如果不稳定的话，失败率就高";
+const char16_t kShopListPrompt[] = u"请输入需要过滤掉的店铺名称数据，一行一个";
+const char16_t kPriceListPrompt[] =
+    u"请输入需要过滤掉的最高价格数据，每个关键词独立设置一个价格，一行一个，如 关键词,98\r\n"
+    u"如需要通用所有关键词过滤，可以忽略关键词只输入 ,98\r\n"
+    u"当通用关键词和指定关键词一起提供时，没有指定关键词的将使用通用价格过滤";
 
 // The designed place (96-DPI pixels) of a control, scaled half up.
 struct Place {
@@ -340,8 +350,12 @@ int GuanJianCiShangPinXinXiJieMian::OnButtonClick(ObjectBase* sender) {
         keywordEdit.SetText(GetClipboardText());
     } else if (sender == &startButton) {
         StartClicked();
-    } else if (sender == &proxyInputButton || sender == &shopFilterInputButton || sender == &priceFilterInputButton) {
-        // FIXME: the list is edited in the input box (CenWuShuRuKuangLei) once it has landed.
+    } else if (sender == &proxyInputButton) {
+        EditList(proxyInputButton, kProxyListPrompt);
+    } else if (sender == &shopFilterInputButton) {
+        EditList(shopFilterInputButton, kShopListPrompt);
+    } else if (sender == &priceFilterInputButton) {
+        EditList(priceFilterInputButton, kPriceListPrompt);
     } else if (sender == &exportButton || sender == &copyButton) {
         // FIXME: export and copy of the product addresses come with the exporter.
     }
@@ -426,8 +440,13 @@ void GuanJianCiShangPinXinXiJieMian::BringWindowToFront() {
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowFailureCode(const Text& text) {
-    // FIXME: shown read-only in the input box (titled "失败代码") once it has landed.
-    MessageBoxW(nullptr, text, u"失败代码", MB_OK);
+    ShowInputBox(text, Text(), u"失败代码", nullptr);
+}
+
+void GuanJianCiShangPinXinXiJieMian::EditList(CenWuAnNiu1& button, const Text& prompt) {
+    // The list lives in the button's name text; the box edits a copy.
+    Text edited;
+    if (ShowInputBox(button.GetName(), prompt, Text(), &edited) == 1) button.SetName(edited);
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowInformation(const Text& text) {

@@ -183,6 +183,8 @@ protected:
 private:
     void CreateControls();
     void StartClicked();
+    // Edits the button's list in the input box; a confirmed text replaces it.
+    void EditList(CenWuAnNiu1& button, const Text& prompt);
 
     std::unique_ptr<KeywordCollector> collector_;
     int startHandlerDepth_ = 0;
