@@ -70,10 +70,11 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     // The stored browser user agent is never sent with these requests.
     UserAgent = FirefoxUserAgent();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
-    ByteBlock result;
-    WebAccess.PerformRequest(result, url, std::nullopt, 0, kHttpTimeoutMs, proxy.IsEmpty() ? CookieText : Text(),
-                             proxy, referer, Text(), UserAgent, extra, nullptr, nullptr, 1);
-    return Text::FromBytes(result);
+    // Straight to text: a big page is never held as bytes and as text at once.
+    Text page;
+    WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs, proxy.IsEmpty() ? CookieText : Text(),
+                                 proxy, referer, Text(), UserAgent, extra, nullptr, nullptr, 1);
+    return page;
 }
 
 int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,

@@ -1,5 +1,5 @@
 // A 16 MB page fetched the way the page fetcher fetches it (charset detected
-// and converted, page redirects followed, then read as text), from a loopback
+// and converted, page redirects followed, as text), from a loopback
 // server in a child process. Reported per page: the peak memory the fetch adds
 // (peak_MB, and peak_x: times the page's size) and the longest time the window
 // went without its messages (blocked_ms: the longest gap between the ticks of a
@@ -64,14 +64,14 @@ void BM_FetchBigPage(benchmark::State& state) {
         ResetPeak();
         last = std::chrono::steady_clock::now();
         size_t units = 0;
-        {
+        if (asText) {
+            Text page;
+            web.PerformPageRequest(page, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
+            units = static_cast<size_t>(page.Length());
+        } else {
             ByteBlock result;
             web.PerformRequest(result, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
             units = static_cast<size_t>(result.Size()) / 2;
-            if (asText) {
-                const Text page = Text::FromBytes(result);
-                benchmark::DoNotOptimize(page.Length());
-            }
         }
         const long long peak = StatusBytes("VmHWM");
         const auto end = std::chrono::steady_clock::now();
@@ -86,7 +86,8 @@ void BM_FetchBigPage(benchmark::State& state) {
     state.counters["blocked_ms"] = std::max(0.0, worstBlocked);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageBytes));
 }
-// Arguments: GBK (0 UTF-8, 1 GBK); then read as text like the page fetcher (0 no, 1 yes).
+// Arguments: GBK (0 UTF-8, 1 GBK); then 0 PerformRequest (UTF-16 bytes), 1 PerformPageRequest
+// (text, as the page fetcher asks for it).
 BENCHMARK(BM_FetchBigPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

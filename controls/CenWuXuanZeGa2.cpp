@@ -266,6 +266,17 @@ void CenWuXuanZeGa2::SetTabNames(const Text& text) {
     Relayout(nullptr, 0);
 }
 
+void CenWuXuanZeGa2::SetTabIcon(int resourceId, int index) {
+    headerTransparentColour = 0;
+    headerHoverBrightness = 0;
+    ByteBlock svg;
+    if (!HasWindow()) tabIcons.RenderSvgImage(index, resourceId, svg, -1, -1, 1, 0);  // rendered by ApplyFontText
+    else if (iconRenderWidth != 0 && iconRenderHeight != 0)
+        tabIcons.RenderSvgImage(index, resourceId, svg, iconRenderWidth, iconRenderHeight, 0, 0);
+    else tabIcons.RenderSvgImage(index, resourceId, svg, iconSize, iconSize, 1, 0);
+    Relayout(nullptr, 0);
+}
+
 void CenWuXuanZeGa2::HighlightTab(int index) {
     styleByTab.Set(index, 1);
     if (CenWuAnNiu1* header = HeaderAt(index)) ApplyHeader(*header, Text(), 1);
@@ -284,6 +295,9 @@ void CenWuXuanZeGa2::ApplyFontText(const Text& font) {
         }
     }
     iconSize = MeasureLineHeight(measurePainter, Text(), headerFontText);
+    if (!HasWindow()) return;
+    if (iconRenderWidth != 0 && iconRenderHeight != 0) tabIcons.RerenderAll(iconRenderWidth, iconRenderHeight, 0);
+    else tabIcons.RerenderAll(iconSize, iconSize, 1);
 }
 
 void CenWuXuanZeGa2::SelectTab(int index) {
@@ -378,9 +392,12 @@ int CenWuXuanZeGa2::LayoutHeader(CenWuAnNiu1& header, int index) {
     if (headerHeight < 1) headerHeight = 45;
     header.autoRedraw = 0;
 
-    // Icons: the strip holds none of its own, so a header shows an icon only
-    // when it keeps its own.
-    if (keepHeaderIcons == 0) header.normalBitmap = BitmapObject();
+    if (keepHeaderIcons == 0) {
+        const BitmapObject first = tabIcons.GetImage(0);
+        BitmapObject icon = index < tabIcons.Count() ? tabIcons.GetImage(index) : BitmapObject();
+        if (icon.IsEmpty() && reuseFirstIcon != 0) icon = first;
+        header.normalBitmap = icon;
+    }
     header.transparentColour = headerTransparentColour;
     header.hoverBrightness = headerHoverBrightness;
     const bool hasIcon = !header.normalBitmap.IsEmpty();
@@ -462,6 +479,7 @@ void CenWuXuanZeGa2::CopyFields(const CenWuXuanZeGa2& o) {
     currentIndex = o.currentIndex;
     headerHeight = o.headerHeight;
     std::copy(std::begin(o.pages), std::end(o.pages), std::begin(pages));
+    tabIcons.Assign(o.tabIcons);
     iconSize = o.iconSize;
     iconRenderWidth = o.iconRenderWidth;
     iconRenderHeight = o.iconRenderHeight;
@@ -510,7 +528,10 @@ void CenWuXuanZeGa2::CopyFields(const CenWuXuanZeGa2& o) {
 
 void CenWuXuanZeGa2::Save(OutputStream& out) const {
     if (!out.Good()) return;
-    for (int32_t v : {currentIndex, headerHeight, iconSize, iconRenderWidth, iconRenderHeight}) out.WriteInt32(v);
+    out.WriteInt32(currentIndex);
+    out.WriteInt32(headerHeight);
+    tabIcons.Save(out);
+    for (int32_t v : {iconSize, iconRenderWidth, iconRenderHeight}) out.WriteInt32(v);
     out.WriteText(titlesText);
     out.WriteInt32(static_cast<int32_t>(tipTemplates.Count()));
     for (int i = 0; i < tipTemplates.Count(); ++i) out.WriteText(tipTemplates.Get(i));
@@ -526,7 +547,10 @@ void CenWuXuanZeGa2::Save(OutputStream& out) const {
 
 void CenWuXuanZeGa2::Load(InputStream& in) {
     if (!in.Good()) return;
-    for (int32_t* f : {&currentIndex, &headerHeight, &iconSize, &iconRenderWidth, &iconRenderHeight}) in.ReadInto(*f);
+    in.ReadInto(currentIndex);
+    in.ReadInto(headerHeight);
+    tabIcons.Load(in);
+    for (int32_t* f : {&iconSize, &iconRenderWidth, &iconRenderHeight}) in.ReadInto(*f);
     in.ReadInto(titlesText);
     int32_t count = 0;
     in.ReadInto(count);

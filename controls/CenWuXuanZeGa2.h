@@ -11,6 +11,7 @@
 // checked and no page is shown.
 
 #include "controls/CenWuAnNiu1.h"
+#include "controls/CenWuTuPianZu.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/EventConnection.h"
 #include "platform/core/Maps.h"
@@ -43,10 +44,13 @@ public:
     void ApplyHeader(CenWuAnNiu1& header, const Text& title, int noCreate);
     // Tool-tip templates by tab ("[序号]" becomes the tab number), "|"-separated.
     void SetTabNames(const Text& text);
+    // The SVG resource as the icon of tab index (rendered at the explicit icon
+    // size, else at the line height; without a window only stored).
+    void SetTabIcon(int resourceId, int index);
     // Gives tab index header style 1.
     void HighlightTab(int index);
     // A non-empty font goes to the measuring painter and every header; then the
-    // icon size is measured in headerFontText.
+    // icon size is measured in headerFontText and the icons rendered at it.
     void ApplyFontText(const Text& font);
     // Stores index as it is (no range check) and lays out again.
     void SelectTab(int index);
@@ -87,7 +91,7 @@ public:
     void CreateComponents() override;
     void BindEvents() override;
 
-    // The plain properties (numbers, texts, styles, templates) in declaration
+    // The plain properties (numbers, texts, icons, templates) in declaration
     // order; children, pages and headers are not streamed. Nothing is read
     // from a failed stream; a short read sets -3.
     void Load(InputStream& in) override;
@@ -103,7 +107,9 @@ public:
     int32_t headerHeight = 45;   // px at 96 DPI; below 1 counts as 45
     // Set by the owner before the first layout; not owned.
     WinControl* pages[kPageSlots] = {};
-    int32_t iconSize = 0;
+    CenWuTuPianZu tabIcons;      // icon by tab index
+    int32_t iconSize = 0;        // line height of headerFontText
+    // Explicit icon size (px at 96 DPI), used when both are set.
     int32_t iconRenderWidth = 0, iconRenderHeight = 0;
     Text titlesText;
     IntToIntMap styleByTab;      // tab index -> header style
@@ -128,10 +134,10 @@ public:
     int32_t headerPadding = 0;
     int32_t tabStyle = -1;       // -1: each tab's style from styleByTab
     int32_t layoutX = 0, layoutY = 0, lastRowTop = 0;
-    int32_t reuseFirstIcon = 0;
+    int32_t reuseFirstIcon = 0;  // a tab without an icon takes the first one
     int32_t repeatFirstTip = 0;
     int32_t measureTitles = 0;   // 0 estimates title widths
-    int32_t keepHeaderIcons = 0;
+    int32_t keepHeaderIcons = 0;  // 1 leaves each header's own icon
     int32_t rowFitCount = 0;
     WinControl* selectedPage = nullptr;
     std::vector<WinControl*> visiblePages;

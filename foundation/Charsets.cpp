@@ -285,3 +285,27 @@ void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_
     if (bomLength > 0) bytes.RemoveFront(bomLength);
     bytes = ConvertWithNamedCharsets(bytes, fromCharset, toCharset);
 }
+
+Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset) {
+    const Text system = SystemCharsetName();
+    NormaliseCharsetName(fromCharset, ansiCharset, system);
+    const Text from = fromCharset.ToUpperAscii();
+    Text out;
+    if (IsUtf16LeName(from)) {
+        out = Text::FromBytes(bytes);
+    } else if (from == Utf16BeName) {
+        SwapUtf16ByteOrder(bytes);
+        out = Text::FromBytes(bytes);
+    } else if (from == Utf8Name) {
+        CutAtFirstZeroByte(bytes);
+        out = Text::FromUtf8(bytes.View());
+    } else if (!system.IsEmpty() && from == system) {
+        CutAtFirstZeroByte(bytes);
+        DecodeCharset(CodePageCharsetName(GetACP()), bytes, out);
+    } else {
+        // Any other charset: a name the converter does not know leaves nothing.
+        DecodeCharset(ConverterName(fromCharset), bytes, out);
+    }
+    bytes = ByteBlock();
+    return out;
+}

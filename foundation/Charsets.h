@@ -56,3 +56,8 @@ void Utf8BytesToUtf16(ByteBlock& bytes);
 // does not know leaves the buffer empty.
 void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_t bomLength,
                     const Text& ansiCharset);
+
+// Text::FromBytes of what ConvertCharset(bytes, fromCharset, "UTF-16", 0,
+// ansiCharset) leaves, decoded straight into the text (no UTF-16 bytes in
+// between); bytes are emptied.
+Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset);

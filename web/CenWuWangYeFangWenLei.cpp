@@ -34,10 +34,12 @@ struct CenWuWangYeFangWenLei::TransferJob {
     // charset selector of PerformRequest. keepRaw keeps a copy as received.
     int32_t selector = -1;
     bool keepRaw = false;
+    bool asText = false;  // the page goes to text, not to the body's bytes
     WebResponse response;
     bool received = false;  // the reply had a body (before any conversion)
     ByteBlock raw;
     Text charset;
+    Text text;
     std::atomic<int32_t> done{0};
 };
 
@@ -49,7 +51,13 @@ void DecodeReply(CenWuWangYeFangWenLei::TransferJob& job) {
     ByteBlock& data = job.response.Body;
     job.received = !data.IsEmpty();
     if (job.keepRaw) job.raw = data;
-    if (job.selector == -1) return;
+    if (job.selector == -1) {
+        if (job.asText) {
+            job.text = Text::FromAnsiBytes(data);
+            data = ByteBlock();
+        }
+        return;
+    }
     if (job.selector == 0) {
         // The reply's own word on its charset comes first; without one, or when
         // it names a charset nobody knows, the bytes are guessed (ending in GBK,
@@ -62,8 +70,12 @@ void DecodeReply(CenWuWangYeFangWenLei::TransferJob& job) {
         job.charset = CharsetNameByIndex(job.selector);
     }
     const Text upper = job.charset.ToUpperAscii();
-    if (upper != u"UTF-16" && upper != u"UTF-16LE") {
-        Text from = job.charset, to = u"UTF-16";
+    const bool converted = upper != u"UTF-16" && upper != u"UTF-16LE";
+    Text from = job.charset, to = u"UTF-16";
+    if (job.asText) {
+        job.text = converted ? ConvertCharsetToText(data, from, Text()) : Text::FromBytes(data);
+        data = ByteBlock();
+    } else if (converted) {
         ConvertCharset(data, from, to, 0, Text());
     }
 }
@@ -254,14 +266,25 @@ ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const Text& 
                                                 const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
                                                 int32_t follow, int32_t depth) {
     return Perform(result, url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent,
-                   extraHeaders, charsetName, rawBody, follow, depth, Text());
+                   extraHeaders, charsetName, rawBody, follow, depth, Text(), nullptr);
+}
+
+Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body,
+                                               int32_t selector, int32_t timeoutMs, const Text& cookies,
+                                               const Text& proxy, const Text& referer, const Text& contentType,
+                                               const Text& userAgent, const Text& extraHeaders, Text* charsetName,
+                                               ByteBlock* rawBody, int32_t follow) {
+    ByteBlock unused;
+    Perform(unused, url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders,
+            charsetName, rawBody, follow, 0, Text(), &page);
+    return page;
 }
 
 ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,
                                          int32_t selector, int32_t timeoutMs, const Text& cookies, const Text& proxy,
                                          const Text& referer, const Text& contentType, const Text& userAgent,
                                          const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
-                                         int32_t follow, int32_t depth, const Text& cookieSite) {
+                                         int32_t follow, int32_t depth, const Text& cookieSite, Text* pageText) {
     // 1. Complete the address; "a#b" keeps its "#".
     Text u = FixSchemeRelativeUrl(url);
     if (!u.Contains(u"://")) u = u"http://" + u;
@@ -307,6 +330,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
     WebResponse reply;
     ByteBlock raw;
     Text charset;
+    Text text;  // the page, when it is wanted as text
     bool received = false;
     for (int tries = 0; tries < 2 && (tries == 0 || !received); ++tries) {
         Text proxyAddress, proxyUser, proxyPassword;
@@ -325,6 +349,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
         job->timeoutMs = timeoutMs;
         job->selector = selector;
         job->keepRaw = rawBody != nullptr;
+        job->asText = pageText != nullptr;
         if (!viaWorker) {
             RunThreadRequest(*job);
         } else {
@@ -358,6 +383,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
             // request ends without a reply.
             if (!*alive) {
                 result = ByteBlock();
+                if (pageText) pageText->Clear();
                 return result;
             }
         }
@@ -371,6 +397,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
         reply.Body = std::move(bodyBytes);
         raw = std::move(job->raw);
         charset = std::move(job->charset);
+        text = std::move(job->text);
         received = job->received;
     }
 
@@ -385,19 +412,24 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
 
     // 10. Page-level redirects.
     if (follow && depth < kMaxPageRedirectDepth) {
-        const Text target = FindPageRedirectTarget(RedirectSearchText(data, utf16), url);
+        const Text searched =
+            pageText ? Text(text.View().substr(0, static_cast<size_t>(kMaxRedirectSearchChars)))
+                     : RedirectSearchText(data, utf16);
+        const Text target = FindPageRedirectTarget(searched, url);
         // The parser processes messages too; its handlers may destroy this object.
         if (!*alive) {
             result = ByteBlock();
+            if (pageText) pageText->Clear();
             return result;
         }
         if (!target.IsEmpty()) {
             // This level's page goes before the next one is fetched.
             data = ByteBlock();
+            text = Text();
             reply.Clear();
             if (rawBody) *rawBody = ByteBlock();
             return Perform(result, target, body, selector, timeoutMs, cookies, proxy, referer, contentType,
-                           userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site);
+                           userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site, pageText);
         }
     }
 
@@ -429,5 +461,6 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
 
     // 12.
     result = std::move(data);
+    if (pageText) *pageText = std::move(text);
     return result;
 }

@@ -81,6 +81,15 @@ public:
                               const Text& extraHeaders, Text* charsetName = nullptr, ByteBlock* rawBody = nullptr,
                               int32_t follow = 0, int32_t depth = 0);
 
+    // PerformRequest for a page wanted as text: the converted reply goes to
+    // page (result stays empty), decoded on the worker straight into the text,
+    // so the page is never held as UTF-16 bytes and as text at once. Selector
+    // -1 reads the reply in the system code page.
+    Text& PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
+                             int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
+                             const Text& contentType, const Text& userAgent, const Text& extraHeaders,
+                             Text* charsetName = nullptr, ByteBlock* rawBody = nullptr, int32_t follow = 0);
+
     // A raw request: GET without post text, POST (in the system code page) with
     // one, even an empty one; no conversion, no page-level redirects.
     // charsetName is never written (the reply is not converted).
@@ -106,7 +115,8 @@ private:
     ByteBlock& Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
                        int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
                        const Text& contentType, const Text& userAgent, const Text& extraHeaders, Text* charsetName,
-                       ByteBlock* rawBody, int32_t follow, int32_t depth, const Text& cookieSite);
+                       ByteBlock* rawBody, int32_t follow, int32_t depth, const Text& cookieSite,
+                       Text* pageText);
     // The proxy line for the next transfer: address, user, password.
     void NextProxy(const Text& proxy, Text& address, Text& user, Text& password);
 

@@ -3,6 +3,7 @@
 #include "controls/CenWuXuanZeGa2.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
+#include "platform/ui/AppInstance.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 
@@ -255,6 +256,35 @@ TEST_F(TabStripTest, SelectingHandlerMayRebuildTheHeaders) {
     f.Click(1);
     EXPECT_EQ(f.strip.headers.Count(), 3);
     EXPECT_EQ(f.strip.GetCurrentIndex(), 1);
+}
+
+TEST_F(TabStripTest, TabIconsFromResources) {
+    const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='red'/></svg>";
+    AppInstance::RegisterResource(9140, ByteBlock(svg, sizeof svg - 1));
+    WinForm form;
+    form.Move(0, 0, 300, 200);
+    ASSERT_TRUE(form.CreateForm());
+    // Before the window only the source is kept; the created event renders it.
+    CenWuXuanZeGa2 early;
+    early.SetTabIcon(9140, 1);
+    ASSERT_EQ(early.tabIcons.Count(), 2);
+    EXPECT_TRUE(early.tabIcons.GetImage(1).IsEmpty());
+    EXPECT_FALSE(early.tabIcons.Sources[1].IsEmpty());
+    ASSERT_TRUE(early.CreateAt(&form, 0, 0, 300, 100));
+    EXPECT_EQ(early.tabIcons.GetImage(1).GetSize().Height, early.iconSize);
+    EXPECT_EQ(early.headerTransparentColour, 0);
+
+    StripFixture f;
+    const int plainWidth = f.Header(0).GetWidth();
+    f.strip.SetTabIcon(9140, 0);
+    const BitmapObject icon = f.Header(0).normalBitmap;
+    ASSERT_FALSE(icon.IsEmpty());
+    EXPECT_EQ(icon.GetSize().Width, f.strip.iconSize);
+    EXPECT_EQ(f.Header(0).GetWidth(), plainWidth + f.strip.iconSize + f.Header(0).iconGap);
+    EXPECT_TRUE(f.Header(1).normalBitmap.IsEmpty());
+    f.strip.reuseFirstIcon = 1;
+    f.strip.Relayout(nullptr, 0);
+    EXPECT_FALSE(f.Header(3).normalBitmap.IsEmpty());
 }
 
 TEST_F(TabStripTest, CopyCompareAndStream) {

@@ -210,3 +210,28 @@ TEST(Utf8BytesToUtf16, AsciiRunsAndInvalidSequences) {
         EXPECT_EQ(Text::FromBytes(b).Str(), c.text);
     }
 }
+
+TEST(ConvertCharsetToText, AsConvertCharsetThenTheText) {
+    struct Case { const char16_t* charset; std::string bytes; } cases[] = {
+        {u"GBK", "abc" + ZhongWenGbk + std::string("\0tail", 5)},
+        {u"gb2312", "x" + ZhongWenGbk + "\xFF"},
+        {u"UTF-8", "abc" + ZhongWenUtf8 + "\xE4"},
+        {u"UTF8", ZhongWenUtf8},
+        {u"ANSI", ZhongWenGbk},
+        {u"UTF-16BE", std::string("\x4E\x2D\x65", 3)},
+        {u"UTF-16LE", ZhongWenUtf16},
+        {u"big5", ZhongWenBig5},
+        {u"no-such-charset", "abc"},
+        {u"GBK", ""},
+    };
+    for (const auto& c : cases) {
+        ByteBlock expected = Bytes(c.bytes);
+        Text from = c.charset, to = u"UTF-16";
+        ConvertCharset(expected, from, to, 0, Text());
+        ByteBlock bytes = Bytes(c.bytes);
+        Text name = c.charset;
+        EXPECT_EQ(ConvertCharsetToText(bytes, name, Text()), Text::FromBytes(expected)) << Text(c.charset).ToUtf8();
+        EXPECT_EQ(name, from) << Text(c.charset).ToUtf8();  // normalised the same way
+        EXPECT_TRUE(bytes.IsEmpty());
+    }
+}

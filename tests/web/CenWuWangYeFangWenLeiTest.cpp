@@ -243,6 +243,26 @@ TEST_F(WebAccessTest, RawBodyAndCharsetComeFromTheLastPage) {
     EXPECT_EQ(AsText(result), u"<head><meta charset=\"utf-8\"></head>中");
 }
 
+TEST_F(WebAccessTest, PageRequestGivesTheTextOfWhatPerformRequestGives) {
+    server.On("/first", TestReply::Page("<head><meta http-equiv=refresh content=\"0;url=/last\"></head>"));
+    server.On("/last", TestReply::Page("<head><meta charset=\"gbk\"></head>\xD6\xD0\xCE\xC4"));
+    server.On("/utf16", TestReply::Page(std::string("<\0p\0>\0", 6)));
+    struct Case { const char* path; int selector; int follow; } cases[] = {
+        {"/first", 0, 1}, {"/first", 0, 0}, {"/last", 2, 0}, {"/last", -1, 1}, {"/utf16", 3, 0}, {"/missing", 0, 1},
+    };
+    for (const auto& c : cases) {
+        ByteBlock bytes, raw, pageRaw;
+        Text charsetOfBytes, charsetOfText, page(u"stale");
+        web.PerformRequest(bytes, T(server.Url(c.path)), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
+                           &charsetOfBytes, &raw, c.follow, 0);
+        web.PerformPageRequest(page, T(server.Url(c.path)), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
+                               &charsetOfText, &pageRaw, c.follow);
+        EXPECT_EQ(page, c.selector == -1 ? Text::FromAnsiBytes(bytes) : AsText(bytes)) << c.path << " " << c.selector;
+        EXPECT_EQ(charsetOfText, charsetOfBytes) << c.path;
+        EXPECT_EQ(S(pageRaw), S(raw)) << c.path;
+    }
+}
+
 TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     TestServer second;
     ASSERT_TRUE(second.Start());

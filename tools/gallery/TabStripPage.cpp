@@ -4,11 +4,25 @@
 #include "GalleryPage.h"
 
 #include "controls/CenWuXuanZeGa2.h"
+#include "platform/core/ByteBlock.h"
 #include "platform/os/DpiScale.h"
+#include "platform/ui/AppInstance.h"
 #include "platform/ui/LabelControl.h"
 #include "platform/ui/WinForm.h"
 
+#include <string_view>
+
 namespace {
+
+// Two tab icons, registered as resources as the program's own are.
+constexpr int kHomeIcon = 9500, kWebIcon = 9501;
+const char kHomeSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+    "<path d='M3 11l9-8 9 8v10h-6v-6h-6v6H3z' fill='#ff0090'/></svg>";
+const char kWebSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+    "<circle cx='12' cy='12' r='9' fill='none' stroke='#2d8cf0' stroke-width='2'/>"
+    "<path d='M3 12h18M12 3c4 4 4 14 0 18M12 3c-4 4-4 14 0 18' fill='none' stroke='#2d8cf0' stroke-width='2'/></svg>";
 
 class TabStripPage : public WinForm {
 public:
@@ -20,6 +34,8 @@ public:
     TabStripPage() {
         SetText(u"岑雾 gallery: 选择夹");
         SetStartCentered(true);
+        AppInstance::RegisterResource(kHomeIcon, ByteBlock(std::string_view(kHomeSvg)));
+        AppInstance::RegisterResource(kWebIcon, ByteBlock(std::string_view(kWebSvg)));
     }
     int DesignWidth() const override { return ScaleByDpi(560); }
     int DesignHeight() const override { return ScaleByDpi(330); }
@@ -39,6 +55,8 @@ public:
         tabs.SetTabNames(u"第[序号]页");
         tabs.repeatFirstTip = 1;
         tabs.HighlightTab(3);
+        tabs.SetTabIcon(kHomeIcon, 0);
+        tabs.SetTabIcon(kWebIcon, 1);
         tabs.CreateAt(this, ScaleByDpi(10), ScaleByDpi(10), ScaleByDpi(540), ScaleByDpi(200));
         headersOnly.tabStyle = 2;
         headersOnly.headerHeight = 30;
