@@ -1,7 +1,7 @@
 #include "app/ProductExport.h"
 
+#include "foundation/Charsets.h"
 #include "foundation/FilePaths.h"
-#include "foundation/TextFiles.h"
 #include "foundation/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
@@ -18,8 +18,9 @@ namespace {
 
 constexpr int kImageTimeoutMs = 60000;
 constexpr int kStatusDetailChars = 300;
-// Room the output takes per row before it has to grow.
-constexpr int kCharsPerRowStep = 30;
+// Rows are gathered as text and encoded in pieces of about this many code
+// units, so a large export never holds its whole text twice.
+constexpr int kEncodeChunkUnits = 1 << 16;
 
 Text JoinPath(const Text& folder, const Text& name) {
     return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
@@ -81,9 +82,25 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
 
 }  // namespace
 
-// The text of one output file, and whether a row is in it yet.
+// One row of the copy taken when the export starts: the cells of every row lie
+// back to back in one text (one copy, no allocation per row).
+struct ProductExport::RowView {
+    const std::u16string* text = nullptr;
+    const size_t* ends = nullptr;  // ends[-1] is where cell 0 starts
+    int32_t columns = 0;
+    std::u16string_view CellView(int32_t column) const {
+        if (column < 0 || column >= columns) return {};
+        const size_t start = ends[column - 1];
+        return std::u16string_view(*text).substr(start, ends[column] - start);
+    }
+};
+
+// One output file: its bytes so far, the rows not yet encoded, and whether a
+// row is in it yet.
 struct ProductExport::Output {
-    Text text;
+    ByteBlock bytes;
+    Text pending;
+    int32_t pendingRows = 0;
     bool hasRow = false;
 };
 
@@ -172,7 +189,7 @@ void ProductExport::ShowStatus(const Text& text) const {
     if (status_) status_(text);
 }
 
-bool ProductExport::PassesFilters(const GridRow& row, const Text& keywordLine) const {
+bool ProductExport::PassesFilters(const RowView& row, const Text& keywordLine) const {
     if (shops_.Count() > 0 && shops_.Contains(Text(row.CellView(kShopColumn)))) return false;
     if (!prices_.IsEmpty()) {
         const int32_t maximum = prices_.Contains(keywordLine) ? prices_.Get(keywordLine) : prices_.Get(Text());
@@ -182,20 +199,25 @@ bool ProductExport::PassesFilters(const GridRow& row, const Text& keywordLine) c
 }
 
 void ProductExport::WriteHeader(Output& out) const {
-    std::u16string& s = out.text.Str();
+    std::u16string& s = out.pending.Str();
     for (int i = 0; i < pieces_.Count(); ++i) {
         if (numbers_[i] < 0) s += pieces_[i].Str();
         else if (numbers_[i] >= 1 && numbers_[i] <= grid_.ColumnCount()) s += grid_.GetColumnTitle(numbers_[i] - 1).Str();
     }
 }
 
-void ProductExport::WriteRow(Output& out, const GridRow& row) const {
-    std::u16string& s = out.text.Str();
-    if (s.capacity() - s.size() < static_cast<size_t>(kCharsPerRowStep) * 16)
-        s.reserve(s.size() + s.size() / 2 + kCharsPerRowStep * 256);
-    if (!out.hasRow && csv_) WriteHeader(out);
-    if (!s.empty()) s += u"\r\n";
+void ProductExport::WriteRow(Output& out, const RowView& row) const {
+    std::u16string& s = out.pending.Str();
+    if (s.capacity() < static_cast<size_t>(kEncodeChunkUnits)) s.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
+    // One line per row, after the header (csv only); no line break at the end.
+    if (out.hasRow) {
+        s += u"\r\n";
+    } else if (csv_) {
+        WriteHeader(out);
+        if (!s.empty()) s += u"\r\n";
+    }
     out.hasRow = true;
+    ++out.pendingRows;
     for (int i = 0; i < pieces_.Count(); ++i) {
         const int32_t number = numbers_[i];
         if (number < 0) {
@@ -206,17 +228,33 @@ void ProductExport::WriteRow(Output& out, const GridRow& row) const {
             else s.append(cell);
         }
     }
+    if (s.size() >= static_cast<size_t>(kEncodeChunkUnits)) Encode(out);
 }
 
-bool ProductExport::WriteOutput(const Output& out, const Text& path) const {
-    Text charset = u"UTF-8";
-    bool bom = false;
-    switch (options_.EncodingIndex) {
-    case 0: bom = true; break;
-    case 2: charset = u"ANSI"; break;
-    default: break;
+void ProductExport::Encode(Output& out) const {
+    // A U+0000 from a page would end the text at the converter; it carries nothing.
+    std::u16string& s = out.pending.Str();
+    if (s.find(u'\0') != std::u16string::npos) std::erase(s, u'\0');
+    Text charset = options_.EncodingIndex == 2 ? Text(u"ANSI") : Text(u"UTF-8");
+    const ByteBlock bytes = ConvertTextToCharset(out.pending, charset, Text());
+    // The first piece tells how many bytes a row takes: room for all rows at
+    // once saves copying a large export while it grows.
+    if (out.bytes.IsEmpty() && out.pendingRows > 0)
+        out.bytes.Bytes().reserve(static_cast<size_t>(bytes.Size()) / static_cast<size_t>(out.pendingRows) *
+                                      static_cast<size_t>(gridRowCount_) * 9 / 8 + 16);
+    out.bytes.Append(bytes);
+    s.clear();
+    out.pendingRows = 0;
+}
+
+bool ProductExport::WriteOutput(Output& out, const Text& path) const {
+    Encode(out);
+    // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
+    if (options_.EncodingIndex == 0) {
+        static const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
+        out.bytes.Bytes().insert(out.bytes.Bytes().begin(), std::begin(bom), std::end(bom));
     }
-    return WriteTextFile(out.text, path, charset, bom, Text());
+    return WriteBytesToFile(path, out.bytes);
 }
 
 Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
@@ -233,7 +271,7 @@ Text ProductExport::UniqueFilePath(const Text& folder, const Text& name, const T
     return JoinPath(folder, UniqueStem(folder, name, Utf8Bytes(ext.View()), usedStems) + ext);
 }
 
-void ProductExport::SaveDetail(const GridRow& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
+void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
     const Text detail(row.CellView(kDetailColumn));
     if (detail.IsEmpty()) return;
     ShowStatus(u"正在保存详情内容..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
@@ -244,12 +282,12 @@ void ProductExport::SaveDetail(const GridRow& row, int32_t rowNumber, const Text
     const Text path =
         UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), u".html", usedStems_);
     Output out;
-    out.text = detail;
+    out.pending = detail;
     if (!WriteOutput(out, path)) ++result.DetailFailures;
     ProcessPendingMessages();
 }
 
-void ProductExport::SaveImage(const GridRow& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
+void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
     const Text address(row.CellView(kImageColumn));
     ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                address);
@@ -288,12 +326,23 @@ ExportResult ProductExport::Run() {
     // The rows as they are now; handlers that run while messages are processed
     // may sort or clear the grid.
     gridRowCount_ = grid_.RowCount();
-    std::vector<GridRow> rows;
+    const int32_t columns = grid_.ColumnCount();
+    std::u16string cells;
+    std::vector<size_t> ends(1, 0);
     std::vector<int64_t> userValues;
-    rows.reserve(static_cast<size_t>(gridRowCount_));
+    size_t units = 0;
+    for (int32_t r = 0; r < gridRowCount_; ++r)
+        if (const GridRow* row = grid_.GetRow(r))
+            for (int32_t c = 0; c < columns; ++c) units += row->CellView(c).size();
+    cells.reserve(units);
+    ends.reserve(static_cast<size_t>(gridRowCount_) * static_cast<size_t>(columns) + 1);
+    userValues.reserve(static_cast<size_t>(gridRowCount_));
     for (int32_t r = 0; r < gridRowCount_; ++r) {
         const GridRow* row = grid_.GetRow(r);
-        rows.push_back(row ? *row : GridRow());
+        for (int32_t c = 0; c < columns; ++c) {
+            if (row) cells.append(row->CellView(c));
+            ends.push_back(cells.size());
+        }
         userValues.push_back(row ? row->UserValue : 0);
     }
 
@@ -305,7 +354,7 @@ ExportResult ProductExport::Run() {
 
     for (int32_t r = 0; r < gridRowCount_; ++r) {
         ProcessPendingMessages();
-        const GridRow& row = rows[static_cast<size_t>(r)];
+        const RowView row{&cells, ends.data() + 1 + static_cast<size_t>(r) * static_cast<size_t>(columns), columns};
         const Text keywordLine = KeywordLineOf(userValues[static_cast<size_t>(r)]);
         if (!PassesFilters(row, keywordLine)) continue;
         size_t target = 0;

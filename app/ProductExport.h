@@ -20,7 +20,6 @@
 
 class CenWuChaoLieKuang;
 class CenWuWangYeFangWenLei;
-class GridRow;
 
 // What the panel's export settings say, as plain values.
 struct ExportOptions {
@@ -103,13 +102,17 @@ public:
     static Text ImageExtensionOf(const ByteBlock& bytes);
 
 private:
+    struct RowView;
     struct Output;
-    void WriteRow(Output& out, const GridRow& row) const;
+    void WriteRow(Output& out, const RowView& row) const;
     void WriteHeader(Output& out) const;
-    bool WriteOutput(const Output& out, const Text& path) const;
-    bool PassesFilters(const GridRow& row, const Text& keywordLine) const;
-    void SaveDetail(const GridRow& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
-    void SaveImage(const GridRow& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
+    // Encodes the pending rows onto the output's bytes.
+    void Encode(Output& out) const;
+    // Writes the output, with its byte-order mark, atomically; false on failure.
+    bool WriteOutput(Output& out, const Text& path) const;
+    bool PassesFilters(const RowView& row, const Text& keywordLine) const;
+    void SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
+    void SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
     // folder/name + ext, unique within this export (" (2)", " (3)", ...) and
     // cut to the file name limit. usedStems holds folder/name of earlier files.
     Text UniqueFilePath(const Text& folder, const Text& name, const Text& ext, TextSet& usedStems) const;

@@ -75,6 +75,7 @@ void BM_ExportCsv(benchmark::State& state) {
         bytes += st.st_size;
     }
     state.SetBytesProcessed(bytes);
+    state.counters["file_MB"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
     std::remove(file.c_str());
     rmdir(folder);
 }
