@@ -99,7 +99,10 @@ void CenWuTuPianZu::Load(InputStream& in) {
     // The lists always grow together.
     loaded.DrawModes.Resize(static_cast<int>(loaded.Bitmaps.size()));
     if (loaded.Sources.size() < loaded.Bitmaps.size()) loaded.Sources.resize(loaded.Bitmaps.size());
-    CopyFrom(loaded);
+    // The stream holds the fields only: the object's own flags and tag stay.
+    loaded.SetNullObject(IsNullObject());
+    loaded.SetUserTag(UserTag());
+    CopyFields(loaded);
 }
 
 void CenWuTuPianZu::Save(OutputStream& out) const {
@@ -114,7 +117,7 @@ void CenWuTuPianZu::Save(OutputStream& out) const {
     for (const ByteBlock& s : Sources) out.WriteBlock(s);
 }
 
-void CenWuTuPianZu::CopyFrom(const CenWuTuPianZu& o) {
+void CenWuTuPianZu::CopyFields(const CenWuTuPianZu& o) {
     ObjectBase::CopyFrom(o);
     MaxWidth = o.MaxWidth;
     MaxHeight = o.MaxHeight;
@@ -123,6 +126,12 @@ void CenWuTuPianZu::CopyFrom(const CenWuTuPianZu& o) {
     FixedWidth = o.FixedWidth;
     FixedHeight = o.FixedHeight;
     Sources = o.Sources;
+}
+
+void CenWuTuPianZu::Destroy() {
+    Bitmaps.clear();
+    DrawModes.Clear();
+    Sources.clear();
 }
 
 bool CenWuTuPianZu::SameAs(const CenWuTuPianZu& o) const { return this == &o; }

@@ -184,6 +184,10 @@ void WinControl::BringToTop() {
     if (widget_) widget_->raise();
 }
 
+void WinControl::SendToBack() {
+    if (widget_) widget_->lower();
+}
+
 void WinControl::SetRedraw(bool on) {
     if (!widget_) return;
     widget_->setUpdatesEnabled(on);

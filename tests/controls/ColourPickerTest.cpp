@@ -274,4 +274,22 @@ TEST_F(ColourPickerPopupTest, LosingActivationCancels) {
     EXPECT_FALSE(picker.HasWindow());
 }
 
+TEST_F(ColourPickerPopupTest, PlacedBesideItsOwnerOnTheOwnersScreen) {
+    WinForm owner;
+    RectInfo screen = owner.GetScreenArea();
+    owner.Move(screen.Right - 150, screen.Bottom - 60, 120, 30);
+    ASSERT_TRUE(owner.CreateForm(nullptr));
+    TestInput::ShowAndActivate(owner);
+    CenWuYanSeXuanZeChuangKouLei picker;
+    PointInfo at{-1, -1};
+    WhenShown(picker, [&] {
+        at = PointInfo{picker.GetLeft(), picker.GetTop()};
+        picker.Close();
+    });
+    EXPECT_EQ(picker.ShowPopup(&owner, 0), -1);
+    EXPECT_EQ(at, PlacePopupBeside(owner.GetScreenRect(true), picker.DesignWidth(), picker.DesignHeight(), screen));
+    EXPECT_GE(at.X, screen.Left);
+    EXPECT_GE(at.Y, screen.Top);
+}
+
 }  // namespace

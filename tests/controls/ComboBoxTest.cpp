@@ -580,6 +580,16 @@ TEST_F(ComboFixture, DrawsTheDropButtonAndNumbersRowsByPosition) {
     EXPECT_EQ(combo.NumberedCount, 0);
     ClickFace();
     EXPECT_EQ(combo.NumberedCount, 10);
+    // Numbers follow the place in the whole list, not the first visible row.
+    EXPECT_EQ(combo.RowNumber(0), 0);
+    EXPECT_EQ(combo.RowNumber(2), 1);
+    EXPECT_EQ(combo.RowNumber(11), 10);
+    EXPECT_EQ(combo.RowNumberPrefix(combo.RowNumber(2)), Text(u"01."));
+    EXPECT_EQ(combo.RowNumberPrefix(10), Text(u"10."));
+    combo.NumberedCount = 120;
+    EXPECT_EQ(combo.RowNumberPrefix(7), Text(u"007."));
+    combo.ZeroPadNumbers = 0;
+    EXPECT_EQ(combo.RowNumberPrefix(7), Text(u"7."));
     const BitmapObject open = combo.Surface.GetImage();
     EXPECT_EQ(open.GetPixel(x + 3, 2 + 3), 0x1981F4u);  // hot while open
 }
