@@ -324,8 +324,10 @@ int GuanJianCiShangPinXinXiJieMian::OnButtonClick(ObjectBase* sender) {
         StartClicked();
     } else if (sender == &proxyInputButton || sender == &shopFilterInputButton || sender == &priceFilterInputButton) {
         // FIXME: the list is edited in the input box (CenWuShuRuKuangLei) once it has landed.
-    } else if (sender == &exportButton || sender == &copyButton) {
-        // FIXME: export and copy of the product addresses come with the exporter.
+    } else if (sender == &exportButton) {
+        ExportClicked();
+    } else if (sender == &copyButton) {
+        CopyClicked();
     }
     return 0;
 }

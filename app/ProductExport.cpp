@@ -202,7 +202,7 @@ void ProductExport::WriteHeader(Output& out) const {
     std::u16string& s = out.pending.Str();
     for (int i = 0; i < pieces_.Count(); ++i) {
         if (numbers_[i] < 0) s += pieces_[i].Str();
-        else if (numbers_[i] >= 1 && numbers_[i] <= grid_.ColumnCount()) s += grid_.GetColumnTitle(numbers_[i] - 1).Str();
+        else if (numbers_[i] >= 1) s += titles_.Get(numbers_[i] - 1).Str();
     }
 }
 
@@ -323,10 +323,12 @@ ExportResult ProductExport::Run() {
     extension_ = GetFileExtension(GetFileName(options_.Path));
     usedStems_.Clear();
 
-    // The rows as they are now; handlers that run while messages are processed
-    // may sort or clear the grid.
+    // The rows and titles as they are now; handlers that run while messages are
+    // processed may sort or clear the grid, or close the panel that holds it.
     gridRowCount_ = grid_.RowCount();
     const int32_t columns = grid_.ColumnCount();
+    titles_.Clear();
+    for (int32_t c = 0; c < columns; ++c) titles_.Add(grid_.GetColumnTitle(c));
     std::u16string cells;
     std::vector<size_t> ends(1, 0);
     std::vector<int64_t> userValues;

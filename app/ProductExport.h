@@ -5,9 +5,10 @@
 // panel gathers the options and the chosen path and shows the message; this
 // class does the rest, so it runs without a panel.
 //
-// The grid's rows are copied when the export starts: the export processes
-// pending messages for every row, and a sort of the grid meanwhile must not
-// make it write a row twice or miss one.
+// The grid's rows and titles are copied when the export starts and the grid
+// is not read again: the export processes pending messages for every row, and
+// a sort of the grid meanwhile must not make it write a row twice or miss
+// one. The grid need only live until Run has taken that copy.
 
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
@@ -121,10 +122,11 @@ private:
     void ShowStatus(const Text& text) const;
 
     const CenWuChaoLieKuang& grid_;
-    const TextArray& keywordLines_;
+    TextArray keywordLines_;
     ExportOptions options_;
     std::function<void(const Text&)> status_;
 
+    TextArray titles_;
     TextArray pieces_;
     IntArray numbers_;
     bool csv_ = false;
