@@ -5,6 +5,7 @@
 #include "foundation/GlobalObjects.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/FakeShell.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/TestInput.h"
 
@@ -290,6 +291,14 @@ TEST_F(ColourPickerPopupTest, PlacedBesideItsOwnerOnTheOwnersScreen) {
     EXPECT_EQ(at, PlacePopupBeside(owner.GetScreenRect(true), picker.DesignWidth(), picker.DesignHeight(), screen));
     EXPECT_GE(at.X, screen.Left);
     EXPECT_GE(at.Y, screen.Top);
+}
+
+TEST_F(ColourPickerPopupTest, APendingQuitEndsThePicker) {
+    CenWuYanSeXuanZeChuangKouLei picker;
+    RequestQuit(0);
+    EXPECT_EQ(picker.ShowPopup(nullptr, 0x00FF00), -1);
+    EXPECT_FALSE(picker.HasWindow());
+    ClearQuitRequest();
 }
 
 }  // namespace

@@ -262,6 +262,23 @@ TEST(HyperlinkTest, ClickRaisesTheEventThenOpensTheAddress) {
     EXPECT_EQ(shell.openedUrls[0], Text(u"https://example.com/home"));
 }
 
+TEST(HyperlinkTest, LinkColoursFollowVisitAndHover) {
+    FakeShell shell;
+    ShellServices::Install(&shell);
+    HyperlinkControl link;
+    link.SetLinkColors(0x0000FF, 0x00FF00, 0xFF0000);
+    EXPECT_EQ(link.GetTextColor(), 0x0000FFu);
+    link.SetUrl(u"https://example.com/news");
+    EXPECT_TRUE(link.OpenUrl());
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_EQ(link.GetTextColor(), 0x00FF00u);
+    HyperlinkControl empty;
+    empty.SetLinkColors(1, 2, 3);
+    EXPECT_FALSE(empty.OpenUrl());  // no address: nothing opens, the link stays unvisited
+    EXPECT_EQ(empty.GetTextColor(), 1u);
+    ShellServices::Install(nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,61 @@
+// The whole program under Xvfb: start-up with the settings file pointing the
+// marketplace at the loopback server, the main window with its browser page,
+// and the settings written when it closes.
+
+#include "app/startup_class.h"
+#include "foundation/CenWuPeiZhiLei.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/Folders.h"
+#include "tests/support/common/BrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+
+void WriteUtf16Ini(const std::string& path, const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    const Text text = Text::FromUtf8(utf8);
+    for (char16_t c : text.Str()) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+TEST(ProgramBrowserTest, MainWindowOpensTheHomePageAndClosingSavesTheSettings) {
+    TestServer server;
+    server.On("/", ClosingPage("<html><head><title>home</title></head><body>LOOPBACK-HOME</body></html>"));
+    server.On("/favicon.ico", ClosingPage("", "image/x-icon"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    const std::string ini = dir.File("软件配置.ini");
+    WriteUtf16Ini(ini, "[商城地址]\r\n首页=" + server.BaseUrl() + "\r\n[主界面]\r\nCookies=c0\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ZhuChuangKou1& w = startup.MainWindow;
+        ASSERT_TRUE(App::StartUp(startup));
+        EXPECT_TRUE(w.IsWindowVisible());
+        EXPECT_TRUE(w.BrowserBox.IsWindowCreated());
+        EXPECT_EQ(U8(w.CookieText), "c0");
+        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
+        EXPECT_TRUE(PumpUntil(10000, [&] { return w.BrowserAccess.PageHtml().Contains(u"LOOPBACK-HOME"); }));
+        EXPECT_TRUE(shell->boxes.empty());
+
+        EXPECT_TRUE(w.Close());
+        EXPECT_FALSE(w.HasWindow());
+    }
+    CenWuPeiZhiLei saved;
+    saved.LoadFromFile(Text::FromUtf8(ini), 0);
+    EXPECT_NE(saved.FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
+    EXPECT_NE(saved.FindValue(u"主界面.关键词商品信息", u"编辑框间隔秒"), nullptr);
+    EXPECT_EQ(U8(*saved.FindValue(u"主界面", u"Cookies")), "c0");
+    EXPECT_EQ(U8(saved.GetValue(u"商城地址", u"首页", Text())), server.BaseUrl());
+    OverrideSettingsFolder(Text());
+}
+
+}  // namespace
