@@ -2,6 +2,7 @@
 
 #include "app/ZhuChuangKou1.h"
 #include "foundation/TextFunctions.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/os/ShellServices.h"
@@ -15,6 +16,15 @@ const char16_t kGroupFont[] = u"微软雅黑, 13, 0, 0, 0, 0, 0";
 const char16_t kCommandFont[] = u"微软雅黑, 15, 0, 0, 0, 0, 0";
 const char16_t kSettingsCaption[] = u"设置";
 const char16_t kCloseCaption[] = u"关闭";
+const char16_t kProxyListPrompt[] =
+    u"输入代理列表，一行一个，格式为：\r\n\r\n域名或ip地址:端口,用户,密码\r\n\r\n（用户密码没有可以留空）\r\n\r\n"
+    u"可以使用隧道代理（也叫云代理，只需设置一个，每次请求时云端自动换ip的那种）,格式同样为：隧道域名:隧道端口号,隧道用户名,隧道密码"
+    u"\r\n\r\n当你使用代理时，验证和浏览器访问功能就无效，如果代理不能确保没有验证，那就不必使用代理。并且代理如果不稳定的话，失败率就高";
+const char16_t kShopListPrompt[] = u"请输入需要过滤掉的店铺名称数据，一行一个";
+const char16_t kPriceListPrompt[] =
+    u"请输入需要过滤掉的最高价格数据，每个关键词独立设置一个价格，一行一个，如 关键词,98\r\n"
+    u"如需要通用所有关键词过滤，可以忽略关键词只输入 ,98\r\n"
+    u"当通用关键词和指定关键词一起提供时，没有指定关键词的将使用通用价格过滤";
 
 // The designed place (96-DPI pixels) of a control, scaled half up.
 struct Place {
@@ -229,26 +239,21 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
 
 void GuanJianCiShangPinXinXiJieMian::BindEvents() {
     const Liveness::Token owner = eventOwner.GetToken();
-    Created.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return SetUpGrid(); }, 0, owner);
+    using Self = GuanJianCiShangPinXinXiJieMian;
+    const auto stub = [this](int (Self::*handler)(ObjectBase*, intptr_t, EventArgs&)) {
+        return [this, handler](ObjectBase* sender, intptr_t user, EventArgs& args) {
+            return (this->*handler)(sender, user, args);
+        };
+    };
+    Created.Bind(stub(&Self::HandleGridReady), 0, owner);
     Resized.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return ArrangeChildren(); }, 0, owner);
-
-    const auto linkClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OpenFirstKeywordSearch(sender); };
-    const auto optionChecked = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnOptionChecked(sender); };
-    const auto buttonClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnButtonClick(sender); };
-    const auto rightClick = [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnStartRightClick(sender); };
-    const auto formatChanged = [this](ObjectBase* sender, intptr_t, EventArgs&) {
-        return OnExportFormatChanged(sender);
-    };
-    const auto fillTemplate = [this](ObjectBase* sender, intptr_t, EventArgs&) {
-        return FillAllColumnsTemplate(sender);
-    };
 
     // In member order: groups and the list title (pressed), check boxes
     // (click, right-click), buttons (click, right-click), combo boxes
     // (selection, right press), then the grid.
     CenWuBiaoQian* labels[] = {&extraQueryGroup, &searchParamsGroup, &exportSettingsGroup, &generalSettingsGroup};
-    for (CenWuBiaoQian* label : labels) label->Pressed.Bind(linkClick, 0, owner);
-    keywordListTitle.BindPressEvent(linkClick, owner);
+    for (CenWuBiaoQian* label : labels) label->Pressed.Bind(stub(&Self::HandleLinkClick), 0, owner);
+    keywordListTitle.BindPressEvent(stub(&Self::HandleLinkClick), owner);
 
     CenWuXuanZhongKuang1* checks[] = {&detailContentCheck, &productParamsCheck, &newProductsCheck,
                                       &plusOnlyCheck, &cashOnDeliveryCheck, &inStockCheck,
@@ -257,19 +262,20 @@ void GuanJianCiShangPinXinXiJieMian::BindEvents() {
                                       &perKeywordFileCheck, &saveDetailsCheck, &downloadImagesCheck,
                                       &useProxyCheck, &autoContinueCheck, &scrollToEndCheck};
     for (CenWuXuanZhongKuang1* check : checks) {
-        check->Click.Bind(optionChecked, 0, owner);
-        check->RightClick.Bind(rightClick, 0, owner);
+        check->Click.Bind(stub(&Self::HandleOptionChecked), 0, owner);
+        check->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
     }
     CenWuAnNiu1* buttons[] = {&priceFilterInputButton, &shopFilterInputButton, &proxyInputButton, &pasteButton,
                               &copyButton, &exportButton, &startButton, &settingsButton};
     for (CenWuAnNiu1* button : buttons) {
-        button->Click.Bind(buttonClick, 0, owner);
-        button->RightClick.Bind(rightClick, 0, owner);
+        button->Click.Bind(stub(&Self::HandleButtonClick), 0, owner);
+        button->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
     }
     CenWuZuGeKuang1* combos[] = {&sortCombo, &encodingCombo, &formatPresetCombo};
     for (CenWuZuGeKuang1* combo : combos) {
-        combo->SelectionChanged.Bind(formatChanged, 0, owner);
-        combo->RightClick.Bind(fillTemplate, 0, owner);
+        combo->SelectionChanged.Bind(stub(&Self::HandleExportFormatChanged), 0, owner);
+        combo->RightClick.Bind([this](ObjectBase* sender, intptr_t, EventArgs&) { return FillAllColumnsTemplate(sender); },
+                               0, owner);
     }
 
     resultGrid.HeaderClick.Bind(
@@ -279,11 +285,33 @@ void GuanJianCiShangPinXinXiJieMian::BindEvents() {
         0, owner);
     resultGrid.HeaderRightClick.Bind(
         [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnHeaderRightClick(sender); }, 0, owner);
-    resultGrid.CellActivated.Bind(
-        [this](ObjectBase* sender, intptr_t user, EventArgs& a) {
-            return OnGridDoubleClick(sender, user, static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
-        },
-        0, owner);
+    resultGrid.CellActivated.Bind(stub(&Self::HandleGridDoubleClick), 0, owner);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleGridReady(ObjectBase*, intptr_t, EventArgs&) { return SetUpGrid(); }
+
+int GuanJianCiShangPinXinXiJieMian::HandleLinkClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OpenFirstKeywordSearch(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleGridDoubleClick(ObjectBase* sender, intptr_t user, EventArgs& a) {
+    return OnGridDoubleClick(sender, user, static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleOptionChecked(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnOptionChecked(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleExportFormatChanged(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnExportFormatChanged(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleButtonClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnButtonClick(sender);
+}
+
+int GuanJianCiShangPinXinXiJieMian::HandleStartRightClick(ObjectBase* sender, intptr_t, EventArgs&) {
+    return OnStartRightClick(sender);
 }
 
 int GuanJianCiShangPinXinXiJieMian::ArrangeChildren() {
@@ -322,8 +350,12 @@ int GuanJianCiShangPinXinXiJieMian::OnButtonClick(ObjectBase* sender) {
         keywordEdit.SetText(GetClipboardText());
     } else if (sender == &startButton) {
         StartClicked();
-    } else if (sender == &proxyInputButton || sender == &shopFilterInputButton || sender == &priceFilterInputButton) {
-        // FIXME: the list is edited in the input box (CenWuShuRuKuangLei) once it has landed.
+    } else if (sender == &proxyInputButton) {
+        EditList(proxyInputButton, kProxyListPrompt);
+    } else if (sender == &shopFilterInputButton) {
+        EditList(shopFilterInputButton, kShopListPrompt);
+    } else if (sender == &priceFilterInputButton) {
+        EditList(priceFilterInputButton, kPriceListPrompt);
     } else if (sender == &exportButton) {
         ExportClicked();
     } else if (sender == &copyButton) {
@@ -364,7 +396,8 @@ void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
-    if (collector_ && collector_->RunState.State.Value != 0) collector_->RunState.State.Value = -1;
+    // The start button's own stop: caption "正在停止采集..", run state -1.
+    if (collector_ && StartCaption() != u"开始采集") collector_->OnStartClick(Text());
 }
 
 SearchOptions GuanJianCiShangPinXinXiJieMian::SearchOptionsNow() const {
@@ -409,8 +442,13 @@ void GuanJianCiShangPinXinXiJieMian::BringWindowToFront() {
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowFailureCode(const Text& text) {
-    // FIXME: shown read-only in the input box (titled "失败代码") once it has landed.
-    MessageBoxW(nullptr, text, u"失败代码", MB_OK);
+    ShowInputBox(text, Text(), u"失败代码", nullptr);
+}
+
+void GuanJianCiShangPinXinXiJieMian::EditList(CenWuAnNiu1& button, const Text& prompt) {
+    // The list lives in the button's name text; the box edits a copy.
+    Text edited;
+    if (ShowInputBox(button.GetName(), prompt, Text(), &edited) == 1) button.SetName(edited);
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowInformation(const Text& text) {

@@ -145,6 +145,15 @@ public:
     bool ExportActive() const { return exporting_; }
     int OnStartRightClick(ObjectBase* sender);
 
+    // --- event stubs: each passes its arguments on to the handler named after it
+    int HandleGridReady(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // SetUpGrid
+    int HandleLinkClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // OpenFirstKeywordSearch
+    int HandleGridDoubleClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnGridDoubleClick
+    int HandleOptionChecked(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // OnOptionChecked
+    int HandleExportFormatChanged(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnExportFormatChanged
+    int HandleButtonClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);      // OnButtonClick
+    int HandleStartRightClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnStartRightClick
+
     // --- what a run reads and drives -----------------------------------------------------
     // The options as the controls hold them now.
     CollectorOptions CollectorOptionsNow() const;
@@ -168,7 +177,8 @@ public:
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
 
-    // Every control's state in member order, then the run's working state.
+    // Every control's state in member order (the run's working state is the
+    // collector's).
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -182,6 +192,8 @@ private:
     void StartClicked();
     void ExportClicked();
     void CopyClicked();
+    // Edits the button's list in the input box; a confirmed text replaces it.
+    void EditList(CenWuAnNiu1& button, const Text& prompt);
 
     std::unique_ptr<KeywordCollector> collector_;
     int startHandlerDepth_ = 0;

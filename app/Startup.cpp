@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/startup_class.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/ui/Application.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ int RunApplication(int argc, char** argv) {
         auto startup = std::make_unique<startup_class>();
         rc = App::RunStartUpGuarded() ? Application::Run() : 1;
     }
+    ReleaseGlobalInputBox();
     Application::Destroy();
     return rc;
 }

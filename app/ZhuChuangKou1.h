@@ -14,6 +14,7 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 #include "app/PageFetcher.h"
 #include "controls/CenWuXuanZeGa2.h"
+#include "grid/CenWuPinPaiHengFuLei1.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/ui/WinForm.h"
 
@@ -30,8 +31,7 @@ public:
     Text TabTitles = u"关键词采集商品信息|登录或验证";
     Text TabTips = u"使用关键词采集京东搜索页面的详细商品信息|登录或验证京东";
     int32_t NormalTabCount = 2;
-    // FIXME: the brand strip (CenWuPinPaiHengFuLei1) goes here once it has
-    // landed; until then its designed height stays free above the tab strip.
+    CenWuPinPaiHengFuLei1 BrandStrip;
     CenWuXuanZeGa2 TabStrip;
     GuanJianCiShangPinXinXiJieMian KeywordPanel;
     ComponentHost BrowserPage;
@@ -67,7 +67,10 @@ public:
     // The marketplace's home page: the home address and "/".
     Text HomePageUrl() const;
 
-    // --- handlers ---------------------------------------------------------------
+    // --- handlers (the Handle stubs pass their arguments on) ---------------------
+    int HandleResize(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // ArrangeChildren
+    int HandleShown(ObjectBase* sender, intptr_t userValue, EventArgs& args);     // OnShown
+    int HandleTabClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnTabClick
     int OnCreated();
     int OnShown();
     int OnClosing();

@@ -5,6 +5,7 @@
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
 #include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
@@ -34,6 +35,9 @@ protected:
     }
     void TearDown() override {
         startup.reset();
+        // Closing the main window asks the message loop to end; later tests wait on it.
+        ClearQuitRequest();
+        ReleaseGlobalInputBox();
         OverrideSettingsFolder(Text());
         AppConfig().Clear();
     }
