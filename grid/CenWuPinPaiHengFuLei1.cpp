@@ -173,7 +173,7 @@ void CenWuPinPaiHengFuLei1::BindEvents() {
         return 0;
     }, 0, owner);
     Resized.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-        OnResized();
+        ApplyResizeRule();
         return 0;
     }, 0, owner);
     LeftButtonDown.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return BackgroundPressed.Fire(this); }, 0,
@@ -213,7 +213,7 @@ void CenWuPinPaiHengFuLei1::BindExtraSlot(int i) {
                                        owner);
 }
 
-void CenWuPinPaiHengFuLei1::OnResized() {
+void CenWuPinPaiHengFuLei1::ApplyResizeRule() {
     SeparatorLine.SetWidth(GetClientWidth());
     const int height = Truncated(91) + 2;
     if (GetHeight() != height) SetHeight(height);

@@ -102,7 +102,8 @@ public:
     int32_t OpenHomePage(ObjectBase* component);
     int32_t HandleButtonClick(ObjectBase* component);
     int32_t OnButtonRightClick(ObjectBase* component);
-    void OnResized();
+    // The separator spans the strip; the strip keeps its own height.
+    void ApplyResizeRule();
     // One 20 ms step of the logo's slide.
     void SlideStep();
     // The news download (once per arrangement).

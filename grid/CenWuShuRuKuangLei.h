@@ -68,6 +68,7 @@ public:
     bool PrepareShow(const Text& initial, const Text& prompt, const Text& caption, bool informationMode,
                      const Text& commandList = Text(), const Text& commandHint = Text(),
                      const Text& commandSection = Text());
+    using WinForm::Show;
     // Prepares, creates the window and waits in the local loop until it is gone;
     // see ShowInputBox.
     int32_t Show(const Text& initial, const Text& prompt, const Text& caption, Text* output,

@@ -11,10 +11,12 @@
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -427,6 +429,55 @@ TEST_F(MainWindowTest, RightClickOnTheFormatComboFillsTheTemplate) {
     EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
     p.FillAllColumnsTemplate(&p.formatPresetCombo);
     EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
+}
+
+// The input box waits in its own loop: act once it is on the screen.
+void WhenInputBoxShown(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (InputBox().IsWindowVisible()) action();
+        else WhenInputBoxShown(action);
+    });
+}
+
+void PressButton(CenWuAnNiu1& button) {
+    TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);
+    TestInput::MouseUp(button.surface, TestInput::Left, 4, 4);
+}
+
+TEST_F(MainWindowTest, ListButtonsEditTheirListsInTheInputBox) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.proxyInputButton.SetName(u"http://127.0.0.1:1");
+    Text prompt;
+    WhenInputBoxShown([&] {
+        prompt = InputBox().PromptField.GetText();
+        EXPECT_EQ(U8(InputBox().EditArea.GetText()), "http://127.0.0.1:1");
+        InputBox().EditArea.SetText(u"a:1,u,p\r\nb:2");
+        PressButton(InputBox().OkButton);
+    });
+    p.OnButtonClick(&p.proxyInputButton);
+    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "a:1,u,p\r\nb:2");
+    EXPECT_TRUE(prompt.StartsWith(u"输入代理列表，一行一个"));
+
+    // Cancelling keeps the list.
+    WhenInputBoxShown([&] {
+        InputBox().EditArea.SetText(u"店丙");
+        PressButton(InputBox().CloseButton);
+    });
+    p.shopFilterInputButton.SetName(u"店甲");
+    p.OnButtonClick(&p.shopFilterInputButton);
+    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
+}
+
+TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
+    ZhuChuangKou1& w = Start();
+    EXPECT_EQ(w.TabStrip.headers.Count(), 2);
+    w.ShowAnswerTabs();
+    EXPECT_EQ(U8(w.TabStrip.titlesText), "关键词采集商品信息|登录或验证|我已完成登录或验证，继续采集|取消采集");
+    EXPECT_EQ(w.TabStrip.headers.Count(), 4);
+    w.RestoreTabs();
+    EXPECT_EQ(w.TabStrip.headers.Count(), 2);
+    EXPECT_EQ(w.SelectedTab(), 0);
 }
 
 TEST_F(MainWindowTest, DistinctPanelsNeverCompareEqual) {

@@ -10,6 +10,7 @@
 #include "platform/ui/InputState.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/TestInput.h"
+#include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,16 @@ TEST_F(InputBoxTest, AQuitRequestEndsTheWaitAsCancelled) {
     EXPECT_EQ(output, Text(u"原值"));
     EXPECT_FALSE(InputBox().HasWindow());
     EXPECT_TRUE(IsQuitRequested());  // left for the main loop
+    ClearQuitRequest();
+}
+
+TEST_F(InputBoxTest, TheMainWindowClosingEndsTheWait) {
+    WinForm mainWindow;
+    mainWindow.Move(0, 0, 200, 100);
+    ASSERT_TRUE(mainWindow.CreateAsMainWindow());
+    WhenShown([&] { mainWindow.DestroyWindow(); });
+    EXPECT_EQ(ShowInputBox(u"", u"", u"", nullptr), 0);
+    EXPECT_FALSE(InputBox().HasWindow());
     ClearQuitRequest();
 }
 

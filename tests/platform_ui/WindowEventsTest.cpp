@@ -106,6 +106,27 @@ TEST_F(EventFixture, DraggedMovesGoToTheControlUnderThePointer) {
     EXPECT_EQ(log, "Rup ");
 }
 
+TEST_F(EventFixture, SendToBackPutsAWindowUnderItsSiblings) {
+    // A third painter over the right one, made later: it lies on top.
+    PainterControl cover;
+    ASSERT_TRUE(cover.CreateAt(&form, 100, 0, 100, 100));
+    Record(cover, "C");
+    const auto dragOver = [&] {
+        TestInput::MouseDown(left, TestInput::Left, 50, 50);
+        log.clear();
+        TestInput::MouseMove(left, 150, 10, TestInput::Left);
+        TestInput::MouseUp(left, TestInput::Left, 150, 10);
+        const std::string seen = log.substr(0, 1);
+        log.clear();
+        return seen;
+    };
+    EXPECT_EQ(dragOver(), "C");
+    cover.SendToBack();
+    EXPECT_EQ(dragOver(), "R");
+    cover.BringToTop();
+    EXPECT_EQ(dragOver(), "C");
+}
+
 TEST_F(EventFixture, CapturedMovesStayWithTheCapturingControl) {
     left.SetCapture();
     TestInput::MouseMove(left, 150, 10, TestInput::Left);
