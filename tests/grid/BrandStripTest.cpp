@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +197,29 @@ TEST_F(BrandStripTest, TheLogoSlidesOnePixelPerTickAndTurnsAtItsBounds) {
     EXPECT_EQ(strip.LogoButton.GetLeft(), 412);
     strip.SlideStep();
     EXPECT_EQ(strip.LogoButton.GetLeft(), 413);
+}
+
+TEST_F(BrandStripTest, ExtraSlotsSitAtTheRightAndBoundTheSlide) {
+    strip.ExtraSlotEnabled[0] = 1;
+    strip.ExtraSlotEnabled[2] = 1;
+    std::vector<int64_t> clicked;
+    strip.ExtraButtonClicked.Bind([&](ObjectBase*, intptr_t, EventArgs& a) { return clicked.push_back(a.Arg1), 0; });
+    Create();
+    const int w = strip.GetClientWidth();
+    EXPECT_EQ(strip.ExtraButtons[0].GetLeft(), w - 96 - 10);
+    EXPECT_EQ(strip.ExtraButtons[2].GetLeft(), w - 3 * 96 - 10);
+    EXPECT_FALSE(strip.ExtraButtons[1].HasWindow());
+    EXPECT_EQ(strip.ExtraLinks[2].GetTop(), strip.HelpLink.GetTop());
+    // Both name the last one made, the leftmost: the logo stays clear of all.
+    EXPECT_EQ(strip.FirstExtraButton, &strip.ExtraButtons[2]);
+    EXPECT_EQ(strip.LastExtraButton, &strip.ExtraButtons[2]);
+    EXPECT_EQ(strip.ExtraRightGap, 3 * 96 + 10);
+    Click(strip.ExtraButtons[2]);
+    EXPECT_EQ(clicked, std::vector<int64_t>{2});
+    // The logo turns 10 pixels before the leftmost extra button.
+    int steps = 0;
+    while (CenWuPinPaiHengFuLei1::SlideDirection == 0 && steps++ < 2000) strip.SlideStep();
+    EXPECT_EQ(strip.LogoButton.GetLeft() + strip.LogoButton.GetWidth(), w - 3 * 96 - 10 - 10 + 1);
 }
 
 TEST_F(BrandStripTest, HelpShowsTheHelpTextInTheInputBox) {
