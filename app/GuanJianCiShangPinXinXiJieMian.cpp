@@ -356,8 +356,10 @@ int GuanJianCiShangPinXinXiJieMian::OnButtonClick(ObjectBase* sender) {
         EditList(shopFilterInputButton, kShopListPrompt);
     } else if (sender == &priceFilterInputButton) {
         EditList(priceFilterInputButton, kPriceListPrompt);
-    } else if (sender == &exportButton || sender == &copyButton) {
-        // FIXME: export and copy of the product addresses come with the exporter.
+    } else if (sender == &exportButton) {
+        ExportClicked();
+    } else if (sender == &copyButton) {
+        CopyClicked();
     }
     return 0;
 }

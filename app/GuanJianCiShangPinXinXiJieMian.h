@@ -14,6 +14,7 @@
 
 #include "app/CollectorPanel.h"
 #include "app/KeywordCollector.h"
+#include "app/ProductExport.h"
 #include "app/ResultGridView.h"
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuBiaoQian.h"
@@ -136,6 +137,12 @@ public:
 
     // --- buttons ---------------------------------------------------------------------------
     int OnButtonClick(ObjectBase* sender);
+    // The export settings as the controls hold them now, for the file at path.
+    ExportOptions ExportOptionsNow(const Text& path) const;
+    // The large image's address when "商品图片取大图" is checked, else the address.
+    Text ToBigImageUrl(const Text& address) const;
+    // True while an export runs (its waits process messages).
+    bool ExportActive() const { return exporting_; }
     int OnStartRightClick(ObjectBase* sender);
 
     // --- event stubs: each passes its arguments on to the handler named after it
@@ -183,11 +190,14 @@ protected:
 private:
     void CreateControls();
     void StartClicked();
+    void ExportClicked();
+    void CopyClicked();
     // Edits the button's list in the input box; a confirmed text replaces it.
     void EditList(CenWuAnNiu1& button, const Text& prompt);
 
     std::unique_ptr<KeywordCollector> collector_;
     int startHandlerDepth_ = 0;
+    bool exporting_ = false;
 
 public:
     // The owner of every binding; declared last, so it dies first.
