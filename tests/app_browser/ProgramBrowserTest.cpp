@@ -7,6 +7,7 @@
 #include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tools/testserver/FixtureMarketplace.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,41 @@ TEST(ProgramBrowserTest, MainWindowOpensTheHomePageAndClosingSavesTheSettings) {
     EXPECT_EQ(U8(*saved.FindValue(u"主界面", u"Cookies")), "c0");
     EXPECT_EQ(U8(saved.GetValue(u"商城地址", u"首页", Text())), server.BaseUrl());
     OverrideSettingsFolder(Text());
+    // Closing the main window asked the message loop to end.
+    ClearQuitRequest();
+}
+
+TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
+    TestServer server;
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    WriteUtf16Ini(dir.File("软件配置.ini"),
+                  endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ASSERT_TRUE(App::StartUp(startup));
+        GuanJianCiShangPinXinXiJieMian& panel = startup.MainWindow.KeywordPanel;
+        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
+        panel.keywordEdit.SetText(u"abc");
+        // The run lives inside the click handler.
+        panel.OnButtonClick(&panel.startButton);
+        EXPECT_EQ(U8(panel.StartCaption()), "开始采集");
+        EXPECT_EQ(panel.resultGrid.RowCount(), 2 * FixtureMarketplace::kRowsPerPage);
+        EXPECT_EQ(U8(panel.resultGrid.GetCellText(0, 1)), "abc");
+        ASSERT_FALSE(shell->boxes.empty());
+        EXPECT_NE(U8(shell->boxes.back().text).find("采集完成"), std::string::npos);
+        startup.MainWindow.Close();
+    }
+    OverrideSettingsFolder(Text());
+    // Closing the main window asked the message loop to end.
+    ClearQuitRequest();
 }
 
 }  // namespace
