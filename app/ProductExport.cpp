@@ -61,6 +61,8 @@ bool StartsLikeFormula(std::u16string_view cell) {
     return !IsPlainNumber(cell);
 }
 
+// The cell with its quotes doubled, after an apostrophe when a spreadsheet
+// would take it for a formula.
 void AppendCsvCell(std::u16string& out, std::u16string_view cell) {
     if (StartsLikeFormula(cell)) out += u'\'';
     size_t start = 0;
@@ -136,12 +138,6 @@ TextToIntMap ProductExport::ParsePriceList(const Text& list) {
                                                                            std::numeric_limits<int32_t>::max())));
     }
     return prices;
-}
-
-Text ProductExport::CsvCell(std::u16string_view cell) {
-    Text out;
-    AppendCsvCell(out.Str(), cell);
-    return out;
 }
 
 Text ProductExport::CutToUtf8Bytes(const Text& name, int maxBytes) {
@@ -291,6 +287,8 @@ void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text&
     const Text address(row.CellView(kImageColumn));
     ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                address);
+    // A product without an image has nothing to fetch; that is no failure.
+    if (address.Trimmed().IsEmpty()) return;
     const Text url = ImageRequestUrl(address, options_.BigImage);
     // Addresses come from the page: only web addresses are fetched.
     if (!HasWebScheme(url)) {
@@ -380,7 +378,11 @@ ExportResult ProductExport::Run() {
     const bool perKeyword = options_.PerKeywordFile && outputs.size() > 1;
     result.Written = true;
     Text failedPath;
+    // Two lines can give one file name ("a/b" and "a／b", or past the name
+    // limit), or the chosen file's: later ones get " (2)", " (3)", ...
+    TextSet fileStems;
     if (!perKeyword || outputs[0].hasRow) {
+        fileStems.Add(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path))));
         result.Path = options_.Path;
         if (!WriteOutput(outputs[0], options_.Path)) {
             result.Written = false;
@@ -391,7 +393,7 @@ ExportResult ProductExport::Run() {
         const Text suffix = extension_.IsEmpty() ? Text() : u"." + extension_;
         const int suffixBytes = Utf8Bytes(suffix.View());
         for (size_t i = 1; i < outputs.size(); ++i) {
-            const Text name = CutToUtf8Bytes(SanitizeFileName(outputKeywords[i]), kMaxFileNameBytes - suffixBytes);
+            const Text name = UniqueStem(folder_, SanitizeFileName(outputKeywords[i]), suffixBytes, fileStems);
             const Text path = JoinPath(folder_, name + suffix);
             result.Path = path;
             if (!WriteOutput(outputs[i], path) && failedPath.IsEmpty()) {

@@ -90,9 +90,6 @@ public:
     // "keyword,maximum" lines: key trimmed, maximum its leading integer; a later
     // line replaces an earlier one with the same key.
     static TextToIntMap ParsePriceList(const Text& list);
-    // A cell as a CSV cell: quotes doubled, and an apostrophe in front of a text
-    // a spreadsheet would take for a formula ("=", "+", "-", "@" first, not a number).
-    static Text CsvCell(std::u16string_view cell);
     // name cut to at most maxBytes of UTF-8, at a character boundary.
     static Text CutToUtf8Bytes(const Text& name, int maxBytes);
     // The image address to fetch: the big image when asked, and the JPEG behind

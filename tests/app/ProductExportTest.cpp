@@ -272,6 +272,22 @@ TEST_F(ProductExportTest, PerKeywordFilesGroupInterleavedRows) {
     EXPECT_EQ(ReadWholeFile(dir.File("减肥.csv")), "商品标题\r\nr2");
     EXPECT_EQ(Bytes(r.Message), "已导出（不同关键词独立文件）：" + dir.File("a／b.csv"));
 
+    // Lines that give one file name, and rows without a line (to the chosen file).
+    keywordLines.Add(u"a／b");
+    keywordLines.Add(u"结果");
+    AddRow(u"r5", u"1", 3);
+    AddRow(u"r6", u"1", 4);
+    AddRow(u"r7", u"1", 99);
+    TempDir second;
+    o.Path = Text::FromUtf8(second.File("结果.csv"));
+    Export(o);
+    EXPECT_EQ(FilesIn(second.Path()), (std::vector<std::string>{"a／b (2).csv", "a／b.csv", "减肥.csv", "女装.csv",
+                                                                "结果 (2).csv", "结果.csv"}));
+    EXPECT_EQ(ReadWholeFile(second.File("a／b (2).csv")), "商品标题\r\nr5");
+    EXPECT_EQ(ReadWholeFile(second.File("结果.csv")), "商品标题\r\nr7");
+    EXPECT_EQ(ReadWholeFile(second.File("结果 (2).csv")), "商品标题\r\nr6");
+    o.Path = Text::FromUtf8(dir.File("结果.csv"));
+
     // Nothing left after the filters: the chosen file is written, empty.
     grid.ClearRows();
     AddRow(u"dear", u"9", 0);
@@ -361,6 +377,25 @@ TEST_F(ProductExportTest, BigImageAddresses) {
     EXPECT_EQ(ProductExport::ImageRequestUrl(u"https://x.com/n7/a.avif", false), Text(u"https://x.com/n7/a.avif"));
 }
 
+TEST_F(ProductExportTest, ImageFilesAreNamedByTheirSignature) {
+    struct Case {
+        std::string bytes;
+        const char16_t* ext;
+    } cases[] = {
+        {std::string("\xFF\xD8\xFF\xE0", 4), u".jpg"},
+        {std::string("\x89PNG\r\n\x1A\n", 8), u".png"},
+        {"GIF89a", u".gif"},
+        {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), u".webp"},
+        {std::string("\0\0\0\x1C" "ftypavif", 12), u".avif"},
+        {"BM" + std::string(20, '\0'), u".bmp"},
+        {"<html>not found</html>", u""},
+        {std::string("RIFF\x10\0\0\0WAVE", 12), u""},
+        {"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductExport::ImageExtensionOf(ByteBlock(c.bytes)), Text(c.ext)) << c.bytes;
+}
+
 TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
     TestServer server;
     ASSERT_TRUE(server.Start());
@@ -378,6 +413,7 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
     AddRow(u"丁", u"1", 0, u"s", base + u"/img.com/n7/jfs/missing.jpg");  // 404 page
     AddRow(u"戊", u"1", 0, u"s", base + u"/img.com/n7/jfs/e.jpg");        // empty reply
     AddRow(u"己", u"1", 0, u"s", u"file:///etc/passwd");
+    AddRow(u"庚", u"1", 0, u"s", Text());  // no image: nothing to fetch, no failure
     ExportOptions o = Options(1, "结果.csv");
     o.TemplateText = u"#6";
     o.DownloadImages = true;
@@ -405,7 +441,7 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
                           "/img.com/n0/jfs/missing.jpg", "/img.com/n0/jfs/e.jpg"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
     for (const std::string& p : paths) EXPECT_EQ(p.find("avif"), std::string::npos);
-    EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(6/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
+    EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(7/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
               0u);
 }
 

@@ -6,10 +6,13 @@
 #include "foundation/CenWuPeiZhiLei.h"
 #include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
+#include "platform/ui/TestInput.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tools/testserver/FixtureMarketplace.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -91,6 +94,52 @@ TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
     }
     OverrideSettingsFolder(Text());
     // Closing the main window asked the message loop to end.
+    ClearQuitRequest();
+}
+
+// Calls action once the condition holds, from a zero-delay timer of the loop.
+void WhenTrue(std::function<bool()> condition, std::function<void()> action) {
+    TestInput::PostZeroTimer([condition, action] {
+        if (condition()) action();
+        else WhenTrue(condition, action);
+    });
+}
+
+TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
+    TestServer server;
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    // A long wait between the result pages: the close comes during it.
+    WriteUtf16Ini(dir.File("软件配置.ini"), endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=60\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ZhuChuangKou1& w = startup.MainWindow;
+        ASSERT_TRUE(App::StartUp(startup));
+        GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+        panel.keywordEdit.SetText(u"abc");
+        bool closedAtOnce = true;
+        WhenTrue([&] { return panel.resultGrid.RowCount() > 0; },
+                 [&] {
+                     closedAtOnce = w.Close();
+                     EXPECT_TRUE(w.ClosePending());
+                     EXPECT_TRUE(w.HasWindow());
+                 });
+        const uint64_t start = GetTickCount64();
+        panel.OnButtonClick(&panel.startButton);
+        EXPECT_FALSE(closedAtOnce);
+        EXPECT_LT(GetTickCount64() - start, 30000u);
+        EXPECT_EQ(panel.resultGrid.RowCount(), FixtureMarketplace::kRowsPerPage);
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(panel.RunActive());
+    }
+    OverrideSettingsFolder(Text());
     ClearQuitRequest();
 }
 
