@@ -287,6 +287,8 @@ void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text&
     const Text address(row.CellView(kImageColumn));
     ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                address);
+    // A product without an image has nothing to fetch; that is no failure.
+    if (address.Trimmed().IsEmpty()) return;
     const Text url = ImageRequestUrl(address, options_.BigImage);
     // Addresses come from the page: only web addresses are fetched.
     if (!HasWebScheme(url)) {

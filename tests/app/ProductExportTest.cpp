@@ -413,6 +413,7 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
     AddRow(u"丁", u"1", 0, u"s", base + u"/img.com/n7/jfs/missing.jpg");  // 404 page
     AddRow(u"戊", u"1", 0, u"s", base + u"/img.com/n7/jfs/e.jpg");        // empty reply
     AddRow(u"己", u"1", 0, u"s", u"file:///etc/passwd");
+    AddRow(u"庚", u"1", 0, u"s", Text());  // no image: nothing to fetch, no failure
     ExportOptions o = Options(1, "结果.csv");
     o.TemplateText = u"#6";
     o.DownloadImages = true;
@@ -440,7 +441,7 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
                           "/img.com/n0/jfs/missing.jpg", "/img.com/n0/jfs/e.jpg"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
     for (const std::string& p : paths) EXPECT_EQ(p.find("avif"), std::string::npos);
-    EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(6/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
+    EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(7/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
               0u);
 }
 
