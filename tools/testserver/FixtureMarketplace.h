@@ -8,7 +8,8 @@
 //   noresult      the "item-not-found" page
 //   real2019      the captured 2019 search page; real2024 the 2024 one
 //   lazy          the products are added by a script 300 ms after loading
-//   login         a page that sends the browser to the login page
+//   login         a page that sends the browser to the login page, until the
+//                 "login=ok" cookie comes along
 //   verify        the security verification page
 //   errorcode     the error reply {"errorCode":"605"}
 //   emptyK        (K a digit) K empty replies, then the ordinary page
