@@ -46,7 +46,10 @@ bool DebuggerAttached() {
 
 [[noreturn]] void ReportAndExit(const AppRuntimeError* error) {
     MessageBoxW(nullptr, StartUpExceptionText(error), u"运行时异常", MB_OK | MB_ICONERROR);
-    std::exit(-1);
+    // Without the destructors of static objects: the window system may be
+    // half set up, and tearing it down from here can crash.
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 }  // namespace
@@ -113,16 +116,20 @@ bool StartUp(startup_class& startup) {
     return startup.MainWindow.HasWindow();
 }
 
-bool RunStartUpGuarded() {
-    if (!StartupObject) return false;
-    if (DebuggerAttached()) return StartUp(*StartupObject);
+bool RunGuarded(const std::function<bool()>& start) {
+    if (DebuggerAttached()) return start();
     try {
-        return StartUp(*StartupObject);
+        return start();
     } catch (const AppRuntimeError& e) {
         ReportAndExit(&e);
     } catch (...) {
         ReportAndExit(nullptr);
     }
+}
+
+bool RunStartUpGuarded() {
+    if (!StartupObject) return false;
+    return RunGuarded([] { return StartUp(*StartupObject); });
 }
 
 }  // namespace App

@@ -6,6 +6,8 @@
 #include "app/ZhuChuangKou1.h"
 #include "platform/core/ObjectBase.h"
 
+#include <functional>
+
 class CenWuMFCZuJianPeiZhiLei;
 
 class startup_class : public ObjectBase {
@@ -55,7 +57,12 @@ namespace App {
 // startup as the application's main window. True when the window exists.
 bool StartUp(startup_class& startup);
 
-// StartUp on StartupObject. Unless a debugger is attached, an exception that
+// Runs start (unguarded when a debugger is attached); an exception that leaves
+// it is shown in a message box ("运行时异常") and ends the process with exit
+// code -1.
+bool RunGuarded(const std::function<bool()>& start);
+
+// StartUp on StartupObject through RunGuarded. Unless a debugger is attached, an exception that
 // leaves it is shown in a message box ("运行时异常") and ends the process with
 // exit code -1. False when there is no start-up object.
 bool RunStartUpGuarded();

@@ -116,6 +116,21 @@ TEST_F(MainWindowTest, ExceptionTextsOfTheStartRoutine) {
     EXPECT_EQ(U8(StartUpExceptionText(nullptr)), "程序在运行时抛出了未被管理的异常");
 }
 
+TEST(StartUpGuard, AnExceptionLeavingTheStartEndsTheProcessWithMinusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto throwing = [](bool runtimeType) {
+        ScopedFakeShell shell;
+        App::RunGuarded([runtimeType]() -> bool {
+            if (runtimeType) throw AppRuntimeError{5, u"x"};
+            throw 42;
+        });
+    };
+    EXPECT_EXIT(throwing(true), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(throwing(false), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(App::RunGuarded([] { return true; }));
+    EXPECT_FALSE(App::RunStartUpGuarded());  // no start-up object
+}
+
 TEST_F(MainWindowTest, PanelLayoutAtItsDesignedSize) {
     Start();
     GuanJianCiShangPinXinXiJieMian& p = Panel();
