@@ -1,6 +1,5 @@
 #include "app/ProductExport.h"
 
-#include "foundation/Charsets.h"
 #include "foundation/FilePaths.h"
 #include "foundation/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
@@ -228,18 +227,16 @@ void ProductExport::WriteRow(Output& out, const RowView& row) const {
 }
 
 void ProductExport::Encode(Output& out) const {
-    // A U+0000 from a page would end the text at the converter; it carries nothing.
-    std::u16string& s = out.pending.Str();
-    if (s.find(u'\0') != std::u16string::npos) std::erase(s, u'\0');
-    Text charset = options_.EncodingIndex == 2 ? Text(u"ANSI") : Text(u"UTF-8");
-    const ByteBlock bytes = ConvertTextToCharset(out.pending, charset, Text());
+    // Straight from the text, whole: a U+0000 from a page must not end it.
+    const ByteBlock bytes = options_.EncodingIndex == 2 ? ByteBlock::FromTextAnsi(out.pending)
+                                                        : ByteBlock::FromTextUtf8(out.pending);
     // The first piece tells how many bytes a row takes: room for all rows at
     // once saves copying a large export while it grows.
     if (out.bytes.IsEmpty() && out.pendingRows > 0)
         out.bytes.Bytes().reserve(static_cast<size_t>(bytes.Size()) / static_cast<size_t>(out.pendingRows) *
                                       static_cast<size_t>(gridRowCount_) * 9 / 8 + 16);
     out.bytes.Append(bytes);
-    s.clear();
+    out.pending.Clear();
     out.pendingRows = 0;
 }
 

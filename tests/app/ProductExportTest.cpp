@@ -166,6 +166,15 @@ TEST_F(ProductExportTest, BytesByFormatEncodingAndExtension) {
     EXPECT_NE(ReadWholeFile(dir.File("g.csv")).find("\xC1\xAC\xD2\xC2\xC8\xB9"), std::string::npos);
 }
 
+TEST_F(ProductExportTest, AZeroUnitInACellEndsNothing) {
+    AddRow(Text(std::u16string(u"a\0b", 3)), u"1");
+    AddRow(u"after", u"2");
+    ExportOptions o = Options(1, "z.txt", 2);
+    o.TemplateText = u"#6";
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("z.txt")), std::string("a\0b\r\nafter", 10));
+}
+
 TEST_F(ProductExportTest, TemplatesOfThePanel) {
     AddRow(u"标题", u"59");
     AddRow(u"标题2", u"61");
