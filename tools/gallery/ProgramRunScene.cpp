@@ -80,7 +80,9 @@ void PrintGrid(CenWuChaoLieKuang& grid) {
     }
 }
 
-int ProgramRunScene(int& argc, char** argv, const char* shot) {
+enum class Variant { Plain, Details, Stop };
+
+int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
     const std::string image = shot ? shot : "/tmp/program-run.png";
     // No GPU under Xvfb and no background traffic; values already set win.
     setenv("QTWEBENGINE_CHROMIUM_FLAGS",
@@ -116,6 +118,11 @@ int ProgramRunScene(int& argc, char** argv, const char* shot) {
             Shoot(w, WithSuffix(image, "-home"));
             w.SelectTab(0);
             panel.keywordEdit.SetText(u"连衣裙");
+            if (variant == Variant::Details) {
+                // Each product's page and description: the rows are filled one at a time.
+                panel.productParamsCheck.checked = 1;
+                panel.detailContentCheck.checked = 1;
+            }
 
             // The run lives inside the click handler: the mid-run image comes from a timer.
             bool runningShot = false;
@@ -125,6 +132,12 @@ int ProgramRunScene(int& argc, char** argv, const char* shot) {
                     PrintWindowState("running", w);
                     Shoot(w, WithSuffix(image, "-running"));
                     runningShot = true;
+                    if (variant == Variant::Stop) {
+                        // The user's second click on the start button.
+                        panel.OnButtonClick(&panel.startButton);
+                        PrintWindowState("stop clicked", w);
+                        Shoot(w, WithSuffix(image, "-stopping"));
+                    }
                 } else if (panel.RunActive() || panel.StartCaption() == u"开始采集") {
                     TestInput::PostZeroTimer(watch);
                 }
@@ -157,6 +170,16 @@ int ProgramRunScene(int& argc, char** argv, const char* shot) {
     return rc;
 }
 
+int ProgramRunScene(int& argc, char** argv, const char* shot) { return PlayScene(argc, argv, shot, Variant::Plain); }
+int ProgramDetailsScene(int& argc, char** argv, const char* shot) {
+    return PlayScene(argc, argv, shot, Variant::Details);
+}
+int ProgramStopScene(int& argc, char** argv, const char* shot) { return PlayScene(argc, argv, shot, Variant::Stop); }
+
 }  // namespace
 
 CENWU_GALLERY_SCENE("program-run", ProgramRunScene);
+// With product parameters and descriptions.
+CENWU_GALLERY_SCENE("program-run-details", ProgramDetailsScene);
+// Stopped with the start button during the wait after the first page (<shot>-stopping.png).
+CENWU_GALLERY_SCENE("program-stop", ProgramStopScene);
