@@ -23,7 +23,7 @@ const char16_t kDefaultFace[] = u"微软雅黑";
 CenWuChaoLieKuang::CenWuChaoLieKuang()
     : CheckBoxSize(ScaleByDpi(15)), CellFontName(kDefaultFace), HeaderFontName(kDefaultFace),
       CellMargin(ScaleByDpi(5)) {
-    CellFont.ParseText(CellFontName + u", " + Text::FromInt(CellFontSize) + u", 0, 0, 0, 0, 0");
+    CellFont.ParseText(FontTextOf(CellFontName, CellFontSize));
     BodyBuffer.SetBufferMode(1);
     BodyBuffer.SetVisible(false);
     BodyBuffer.Move(0, ScaleByDpiRounded(31), ScaleByDpiRounded(496), ScaleByDpiRounded(264));

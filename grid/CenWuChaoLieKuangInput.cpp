@@ -489,7 +489,7 @@ bool CenWuChaoLieKuang::BeginCellEdit(int32_t row, int32_t column, int32_t how) 
         k = column - FirstVisibleColumn;
         if (k < 0 || k >= ColumnRightEdges.Count()) return false;
     }
-    CellEditor.SetFontText(CellFontName + u", " + Text::FromInt(CellFontSize) + u", 0, 0, 0, 0, 0");
+    CellEditor.SetFontText(FontTextOf(CellFontName, CellFontSize));
     int pitch = Pitch();
     int top = BodyBuffer.GetTop() + (row - TopRow) * pitch + 1;
     int left = k > 0 ? ColumnRightEdges[k - 1] - 1 : 0;

@@ -15,11 +15,11 @@ namespace {
 
 int R(int n) { return ScaleByDpiRounded(n); }
 
-Text FontTextOf(const Text& face, int32_t size) {
+}  // namespace
+
+Text CenWuChaoLieKuang::FontTextOf(const Text& face, int32_t size) {
     return face + u", " + Text::FromInt(size) + u", 0, 0, 0, 0, 0";
 }
-
-}  // namespace
 
 int32_t CenWuChaoLieKuang::ScaledWidth(int32_t width) {
     return width <= 0 ? 0 : TruncateToIntRange(width * ControlDpiFactor());
