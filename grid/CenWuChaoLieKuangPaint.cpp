@@ -177,11 +177,7 @@ void CenWuChaoLieKuang::LayoutScrollBars() {
             HorizontalBar.Paint(0, 0, 0);
         }
     } else {
-        {
-            MutexLocker lock(HorizontalBar.ComponentLock);
-            HorizontalBar.Position = 1;
-        }
-        HorizontalBar.Paint(0, 0, 0);
+        HorizontalBar.SetPosition(1);
     }
     if (VerticalBarShown) {
         if (VerticalBar.ItemCount != RowCount()) {
@@ -194,11 +190,7 @@ void CenWuChaoLieKuang::LayoutScrollBars() {
             VerticalBar.Paint(0, 0, 0);
         }
     } else {
-        {
-            MutexLocker lock(VerticalBar.ComponentLock);
-            VerticalBar.Position = 1;
-        }
-        VerticalBar.Paint(0, 0, 0);
+        VerticalBar.SetPosition(1);
     }
     if (VerticalBarShown) {
         VerticalBarBack.Move(VerticalBar.GetLeft(), VerticalBar.GetTop(), VerticalBar.GetWidth() + 1,
