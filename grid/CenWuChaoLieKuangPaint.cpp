@@ -414,9 +414,9 @@ void CenWuChaoLieKuang::PaintCell(int32_t r, int32_t j, int32_t k, int32_t L, in
         bodyBold_ = bold;
     }
     Text text = row.CellText(m);
-    Text whole = text;
     bool wasCut = FitTextToWidth(b, text, R - CellMargin / 2 - x, DotsWidth, CellFontSize);
-    CutTexts[MakeLong(j, k)] = wasCut ? whole.Left(1000) : Text();
+    // The whole text is copied again only for the rare cut cell.
+    CutTexts[MakeLong(j, k)] = wasCut ? row.CellText(m).Left(1000) : Text();
     if (text.IsEmpty()) return;
     int32_t colour = (selected && SelectedTextColour != -1) ? SelectedTextColour : (A != -1 ? A : TextColour);
     b.SetTextColor(static_cast<uint32_t>(colour));
