@@ -20,9 +20,9 @@
 // "/<sku>.html" (GBK product pages with a meta charset and a parameter list;
 // 3888216 and the 2024 page's first product are the captured pages; 4040404
 // has a script that mentions url; 3030303 and 3030304 are JSON redirects to the
-// verification and the login page until the "login=ok" cookie comes along), "/description/channel" (JSONP in GBK),
-// "/new/login.aspx" with a form posting to "/login-submit" (sets "login=ok"),
-// "/verify", "/errorcode", "/img/..." (image bytes).
+// verification and the login page until the "login=ok" cookie comes along),
+// "/description/channel" (JSONP in GBK), "/new/login.aspx" with a form posting
+// to "/login-submit" (sets "login=ok"), "/verify", "/errorcode", "/img/..." (image bytes).
 //
 // The server's request log (TestServer::Requests) tells the tests what was asked.
 
