@@ -157,6 +157,9 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
     CreatePlaced(priceFilterCheck, exportSettingsGroup, {416, 72, 115, 26}, 122);
     SetUpCheck(shopFilterCheck, u"过滤铺名");
     CreatePlaced(shopFilterCheck, exportSettingsGroup, {416, 42, 115, 26}, 123);
+    // The check boxes reach into the list buttons made before them, which lie on top.
+    priceFilterInputButton.BringToTop();
+    shopFilterInputButton.BringToTop();
     SetUpCheck(bigImageCheck, u"商品图片取大图");
     CreatePlaced(bigImageCheck, exportSettingsGroup, {230, 42, 192, 26}, 124);
     SetUpCheck(perKeywordFileCheck, u"不同关键词独立导出");
@@ -177,6 +180,7 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
     CreatePlaced(proxyInputButton, generalSettingsGroup, {189, 234, 30, 26}, 130);
     SetUpCheck(useProxyCheck, u"使用代理");
     CreatePlaced(useProxyCheck, generalSettingsGroup, {102, 234, 102, 26}, 131);
+    proxyInputButton.BringToTop();
     SetUpEdit(templateEdit, u"\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"", u"导出格式", Text(), false);
     CreatePlaced(templateEdit, generalSettingsGroup, {102, 45, 326, 26}, 132);
     SetUpCombo(formatPresetCombo, u"Excel兼容csv格式\n0\n自由引用列\n0", 0, u"格式预定义", 505);

@@ -3,6 +3,7 @@
 #include "app/MarketplaceEndpoints.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ShellServices.h"
 #include "web/RedirectDetection.h"
@@ -115,6 +116,8 @@ bool StartUp(startup_class& startup) {
     ProgramTitle() = u"岑雾·鹭禾";
     if (HelpText().IsEmpty()) HelpText() = BuildHelpText();
     AppConfig().LoadFromFile(AppConfigPath(), 2);
+    // The input box keeps the user's own commands ("自定义") in the settings file.
+    InputBox().CommandSettings = &AppConfig();
     startup.MainWindow.Fetcher.Endpoints = MarketplaceEndpoints::FromSettings(AppConfig());
     startup.MainWindow.CreateAsMainWindow();
     return startup.MainWindow.HasWindow();

@@ -10,7 +10,9 @@
 #include "web/CenWuWangYeFangWenLei.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 CENWU_IMPLEMENT_CLASS(CenWuPinPaiHengFuLei1, u"CenWu_GongNengChuangKou.CenWuPinPaiHengFuLei1")
 
@@ -32,6 +34,17 @@ int Scaled(int n) { return ScaleByDpiRounded(n); }
 int Truncated(double n) { return static_cast<int>(n * GetDpiScale()); }
 
 bool IsHttpsAddress(const Text& address) { return address.StartsWith(u"https://", true) && address.Length() > 8; }
+
+// The children streamed after the fields, in stream order: one list for Load
+// and Save, so the two cannot drift apart.
+template <class Box>
+auto StreamedChildren(Box& b) {
+    using Object = std::conditional_t<std::is_const_v<Box>, const ObjectBase, ObjectBase>;
+    return std::array<Object*, 13>{
+        &b.HomeLink, &b.HelpLink, &b.ContactLink, &b.SlideTimer, &b.SlideLeftMarker, &b.LogoButton,
+        &b.HomeButton, &b.ContactButton, &b.HelpButton, &b.SeparatorLine, &b.NewsLink, &b.NewsButton,
+        &b.NewsTimer};
+}
 
 }  // namespace
 
@@ -391,14 +404,7 @@ void CenWuPinPaiHengFuLei1::CopyFrom(const CenWuPinPaiHengFuLei1& o) {
 void CenWuPinPaiHengFuLei1::Load(InputStream& in) {
     if (!in.Good()) return;
     ComponentHost::Load(in);
-    for (ObjectBase* c : {static_cast<ObjectBase*>(&HomeLink), static_cast<ObjectBase*>(&HelpLink),
-                          static_cast<ObjectBase*>(&ContactLink), static_cast<ObjectBase*>(&SlideTimer),
-                          static_cast<ObjectBase*>(&SlideLeftMarker), static_cast<ObjectBase*>(&LogoButton),
-                          static_cast<ObjectBase*>(&HomeButton), static_cast<ObjectBase*>(&ContactButton),
-                          static_cast<ObjectBase*>(&HelpButton), static_cast<ObjectBase*>(&SeparatorLine),
-                          static_cast<ObjectBase*>(&NewsLink), static_cast<ObjectBase*>(&NewsButton),
-                          static_cast<ObjectBase*>(&NewsTimer)})
-        c->Load(in);
+    for (ObjectBase* c : StreamedChildren(*this)) c->Load(in);
     in.ReadInto(NewsDelay);
     in.ReadInt64();  // a reference of another run: the current one stays
     for (int32_t& id : ImageIds) in.ReadInto(id);
@@ -413,15 +419,7 @@ void CenWuPinPaiHengFuLei1::Load(InputStream& in) {
 
 void CenWuPinPaiHengFuLei1::Save(OutputStream& out) const {
     ComponentHost::Save(out);
-    for (const ObjectBase* c :
-         {static_cast<const ObjectBase*>(&HomeLink), static_cast<const ObjectBase*>(&HelpLink),
-          static_cast<const ObjectBase*>(&ContactLink), static_cast<const ObjectBase*>(&SlideTimer),
-          static_cast<const ObjectBase*>(&SlideLeftMarker), static_cast<const ObjectBase*>(&LogoButton),
-          static_cast<const ObjectBase*>(&HomeButton), static_cast<const ObjectBase*>(&ContactButton),
-          static_cast<const ObjectBase*>(&HelpButton), static_cast<const ObjectBase*>(&SeparatorLine),
-          static_cast<const ObjectBase*>(&NewsLink), static_cast<const ObjectBase*>(&NewsButton),
-          static_cast<const ObjectBase*>(&NewsTimer)})
-        c->Save(out);
+    for (const ObjectBase* c : StreamedChildren(*this)) c->Save(out);
     out.WriteInt32(NewsDelay);
     out.WriteInt64(0);
     for (int32_t id : ImageIds) out.WriteInt32(id);

@@ -10,8 +10,10 @@
 #include "platform/ui/ShellServices.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 CENWU_IMPLEMENT_CLASS(CenWuShuRuKuangLei, u"CenWu_MingLingJi.CenWuShuRuKuangLei")
 
@@ -33,6 +35,17 @@ Text TrimBlanks(const Text& t) {
 std::unique_ptr<CenWuShuRuKuangLei>& GlobalBox() {
     static std::unique_ptr<CenWuShuRuKuangLei> box;
     return box;
+}
+
+// The children streamed after the fields, in stream order: one list for Load
+// and Save, so the two cannot drift apart.
+template <class Box>
+auto StreamedChildren(Box& b) {
+    using Object = std::conditional_t<std::is_const_v<Box>, const ObjectBase, ObjectBase>;
+    return std::array<Object*, 15>{
+        &b.Toolbar, &b.RestoreButton, &b.ClearButton, &b.PasteButton, &b.ImportContentButton,
+        &b.ImportPathButton, &b.OkButton, &b.PromptField, &b.MeasureSurface, &b.EditArea, &b.CloseButton,
+        &b.CommandList, &b.AddButton, &b.DeleteButton, &b.ModifyButton};
 }
 
 }  // namespace
@@ -457,15 +470,7 @@ void CenWuShuRuKuangLei::Load(InputStream& in) {
     in.ReadInto(ResultText);
     in.ReadInto(Confirmed);
     TextMetrics.Load(in);
-    for (ObjectBase* c : {static_cast<ObjectBase*>(&Toolbar), static_cast<ObjectBase*>(&RestoreButton),
-                          static_cast<ObjectBase*>(&ClearButton), static_cast<ObjectBase*>(&PasteButton),
-                          static_cast<ObjectBase*>(&ImportContentButton), static_cast<ObjectBase*>(&ImportPathButton),
-                          static_cast<ObjectBase*>(&OkButton), static_cast<ObjectBase*>(&PromptField),
-                          static_cast<ObjectBase*>(&MeasureSurface), static_cast<ObjectBase*>(&EditArea),
-                          static_cast<ObjectBase*>(&CloseButton), static_cast<ObjectBase*>(&CommandList),
-                          static_cast<ObjectBase*>(&AddButton), static_cast<ObjectBase*>(&DeleteButton),
-                          static_cast<ObjectBase*>(&ModifyButton)})
-        c->Load(in);
+    for (ObjectBase* c : StreamedChildren(*this)) c->Load(in);
     in.ReadInto(CommandListLocked);
 }
 
@@ -477,15 +482,6 @@ void CenWuShuRuKuangLei::Save(OutputStream& out) const {
     out.WriteText(ResultText);
     out.WriteInt32(Confirmed);
     TextMetrics.Save(out);
-    for (const ObjectBase* c :
-         {static_cast<const ObjectBase*>(&Toolbar), static_cast<const ObjectBase*>(&RestoreButton),
-          static_cast<const ObjectBase*>(&ClearButton), static_cast<const ObjectBase*>(&PasteButton),
-          static_cast<const ObjectBase*>(&ImportContentButton), static_cast<const ObjectBase*>(&ImportPathButton),
-          static_cast<const ObjectBase*>(&OkButton), static_cast<const ObjectBase*>(&PromptField),
-          static_cast<const ObjectBase*>(&MeasureSurface), static_cast<const ObjectBase*>(&EditArea),
-          static_cast<const ObjectBase*>(&CloseButton), static_cast<const ObjectBase*>(&CommandList),
-          static_cast<const ObjectBase*>(&AddButton), static_cast<const ObjectBase*>(&DeleteButton),
-          static_cast<const ObjectBase*>(&ModifyButton)})
-        c->Save(out);
+    for (const ObjectBase* c : StreamedChildren(*this)) c->Save(out);
     out.WriteInt32(CommandListLocked);
 }

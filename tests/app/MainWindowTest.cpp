@@ -484,6 +484,42 @@ TEST_F(MainWindowTest, ListButtonsEditTheirListsInTheInputBox) {
     EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
 }
 
+TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {
+    Start();
+    WhenInputBoxShown([] {
+        InputBox().EditArea.SetText(u"自己的指令");
+        PressButton(InputBox().AddButton);
+        PressButton(InputBox().CloseButton);
+    });
+    Text output;
+    ShowInputBox(u"", u"", u"", &output, u"甲\r\n乙", u"", u"代理");
+    AppConfig().CurrentSection = u"代理";
+    EXPECT_EQ(U8(AppConfig().GetText(u"自定义", Text())), "自己的指令");
+}
+
+TEST_F(MainWindowTest, BrandStripKeepsItsHeightAndIsWholeWithEmptyAddresses) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        SetDpiScale(scale);
+        ResetControlDpiFactor();
+        ZhuChuangKou1& w = Start();
+        const int height = static_cast<int>(91 * scale) + 2;
+        EXPECT_EQ(w.BrandStrip.GetHeight(), height);
+        EXPECT_EQ(w.TabStrip.GetTop(), height);
+        EXPECT_EQ(w.TabStrip.GetHeight(), w.GetClientHeight() - height);
+        EXPECT_EQ(w.BrandStrip.GetWidth(), w.GetClientWidth());
+        // No publisher address is known: every button shows and none opens anything.
+        EXPECT_TRUE(w.BrandStrip.HomeButton.IsVisible());
+        EXPECT_TRUE(w.BrandStrip.HomeLink.IsVisible());
+        EXPECT_EQ(U8(w.BrandStrip.ContactLink.GetText()), "联系客服");
+        for (CenWuAnNiu1* b : {&w.BrandStrip.LogoButton, &w.BrandStrip.HomeButton, &w.BrandStrip.ContactButton,
+                               &w.BrandStrip.NewsButton})
+            PressButton(*b);
+        EXPECT_TRUE(shell->openedUrls.empty());
+        EXPECT_TRUE(shell->openedPaths.empty());
+    }
+}
+
 TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
     ZhuChuangKou1& w = Start();
     EXPECT_EQ(w.TabStrip.headers.Count(), 2);
