@@ -183,8 +183,8 @@ public:
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
 
-    // Every control's state in member order (the run's working state is the
-    // collector's).
+    // Every control's state in member order (not the run's working state:
+    // runState and the collector's).
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
