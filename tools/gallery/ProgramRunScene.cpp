@@ -14,6 +14,7 @@
 #include "GalleryPage.h"
 
 #include "app/startup_class.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FakeShell.h"
@@ -82,7 +83,7 @@ void PrintGrid(CenWuChaoLieKuang& grid) {
     }
 }
 
-enum class Variant { Plain, Details, Stop };
+enum class Variant { Plain, Details, Stop, NoResult };
 
 int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
     const std::string image = shot ? shot : "/tmp/program-run.png";
@@ -119,7 +120,21 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
             PumpUntil(1000, [] { return false; });
             Shoot(w, WithSuffix(image, "-home"));
             w.SelectTab(0);
-            panel.keywordEdit.SetText(u"连衣裙");
+            panel.keywordEdit.SetText(variant == Variant::NoResult ? u"noresult" : u"连衣裙");
+            // A run without a product ends in the input box with the last page: its image, then 关闭.
+            std::function<void()> watchBox = [&] {
+                if (!InputBox().HasWindow() || !InputBox().IsWindowVisible()) {
+                    TestInput::PostZeroTimer(watchBox);
+                    return;
+                }
+                PumpUntil(500, [] { return false; });
+                PrintWindowState("failure box", w);
+                std::printf("failure box text (%d characters): %.200s\n", InputBox().EditArea.GetText().Length(),
+                            InputBox().EditArea.GetText().ToUtf8().c_str());
+                Shoot(InputBox(), WithSuffix(image, "-box"));
+                InputBox().Close();
+            };
+            if (variant == Variant::NoResult) TestInput::PostZeroTimer(watchBox);
             if (variant == Variant::Details) {
                 // Each product's page and description: the rows are filled one at a time.
                 for (CenWuXuanZhongKuang1* check : {&panel.productParamsCheck, &panel.detailContentCheck}) {
@@ -193,6 +208,9 @@ int ProgramRunScene(int& argc, char** argv, const char* shot) { return PlayScene
 int ProgramDetailsScene(int& argc, char** argv, const char* shot) {
     return PlayScene(argc, argv, shot, Variant::Details);
 }
+int ProgramNoResultScene(int& argc, char** argv, const char* shot) {
+    return PlayScene(argc, argv, shot, Variant::NoResult);
+}
 int ProgramStopScene(int& argc, char** argv, const char* shot) { return PlayScene(argc, argv, shot, Variant::Stop); }
 
 }  // namespace
@@ -200,5 +218,7 @@ int ProgramStopScene(int& argc, char** argv, const char* shot) { return PlayScen
 CENWU_GALLERY_SCENE("program-run", ProgramRunScene);
 // With product parameters and descriptions.
 CENWU_GALLERY_SCENE("program-run-details", ProgramDetailsScene);
+// A keyword without products: the failure box (<shot>-box.png).
+CENWU_GALLERY_SCENE("program-noresult", ProgramNoResultScene);
 // Stopped with the start button during the wait after the first page (<shot>-stopping.png).
 CENWU_GALLERY_SCENE("program-stop", ProgramStopScene);
