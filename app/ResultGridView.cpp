@@ -22,13 +22,7 @@ int32_t ResultGridView::AutoRefresh() { return grid_.AutoRefresh; }
 
 void ResultGridView::SetAutoRefresh(int32_t value) { grid_.AutoRefresh = value; }
 
-void ResultGridView::EnsureVisible(int32_t row, int32_t column) {
-    // FIXME: the grid's own EnsureVisible comes with its input handling; until
-    // then the new rows are only repainted.
-    (void)row;
-    (void)column;
-    PaintRows();
-}
+void ResultGridView::EnsureVisible(int32_t row, int32_t column) { grid_.EnsureVisible(row, column); }
 
 void ResultGridView::PaintRows() { grid_.PaintRows(-1, -1, 0, 0, 0, 0); }
 

@@ -1,9 +1,19 @@
 #include "app/Startup.h"
 
-#include <cstdio>
+#include "app/startup_class.h"
+#include "grid/CenWuShuRuKuangLei.h"
+#include "platform/ui/Application.h"
+
+#include <memory>
 
 int RunApplication(int argc, char** argv) {
-    // FIXME: the main window is not built yet; the start routine only reports that.
-    std::printf("岑雾·鹭禾: the main window is not built yet.\n");
-    return 0;
+    Application::Create(argc, argv);
+    int rc = 0;
+    {
+        auto startup = std::make_unique<startup_class>();
+        rc = App::RunStartUpGuarded() ? Application::Run() : 1;
+    }
+    ReleaseGlobalInputBox();
+    Application::Destroy();
+    return rc;
 }

@@ -2,7 +2,6 @@
 
 #include "controls/IconCache.h"
 #include "foundation/ValueArrayStream.h"
-#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/AppInstance.h"
 
@@ -64,28 +63,12 @@ void CenWuTuPianZu::UpdateMaxSize() {
     }
 }
 
-namespace {
-
-// A count read from the stream; entries are then read one by one, so a forged
-// count costs no more than the stream holds.
-int ReadCount(InputStream& in) {
-    int32_t n = in.ReadInt32();
-    if (!in.Good()) return 0;
-    if (n < 0 || n > kMaxStreamedArrayItems) {
-        in.SetStatus(StreamShortRead);
-        return 0;
-    }
-    return n;
-}
-
-}  // namespace
-
 void CenWuTuPianZu::Load(InputStream& in) {
     if (!in.Good()) return;
     CenWuTuPianZu loaded;
     loaded.MaxWidth = in.ReadInt32();
     loaded.MaxHeight = in.ReadInt32();
-    int bitmaps = ReadCount(in);
+    int bitmaps = in.ReadCount();
     for (int i = 0; i < bitmaps && in.Good(); ++i) {
         ByteBlock png = in.ReadBlock();
         loaded.Bitmaps.push_back(png.IsEmpty() ? BitmapObject() : AppInstance::PictureFromBytes(png));
@@ -93,13 +76,16 @@ void CenWuTuPianZu::Load(InputStream& in) {
     LoadIntArray(in, loaded.DrawModes);
     loaded.FixedWidth = in.ReadInt32();
     loaded.FixedHeight = in.ReadInt32();
-    int sources = ReadCount(in);
+    int sources = in.ReadCount();
     for (int i = 0; i < sources && in.Good(); ++i) loaded.Sources.push_back(in.ReadBlock());
     if (!in.Good()) return;
     // The lists always grow together.
     loaded.DrawModes.Resize(static_cast<int>(loaded.Bitmaps.size()));
     if (loaded.Sources.size() < loaded.Bitmaps.size()) loaded.Sources.resize(loaded.Bitmaps.size());
-    CopyFrom(loaded);
+    // The stream holds the fields only: the object's own flags and tag stay.
+    loaded.SetNullObject(IsNullObject());
+    loaded.SetUserTag(UserTag());
+    CopyFields(loaded);
 }
 
 void CenWuTuPianZu::Save(OutputStream& out) const {
@@ -114,7 +100,7 @@ void CenWuTuPianZu::Save(OutputStream& out) const {
     for (const ByteBlock& s : Sources) out.WriteBlock(s);
 }
 
-void CenWuTuPianZu::CopyFrom(const CenWuTuPianZu& o) {
+void CenWuTuPianZu::CopyFields(const CenWuTuPianZu& o) {
     ObjectBase::CopyFrom(o);
     MaxWidth = o.MaxWidth;
     MaxHeight = o.MaxHeight;
@@ -123,6 +109,12 @@ void CenWuTuPianZu::CopyFrom(const CenWuTuPianZu& o) {
     FixedWidth = o.FixedWidth;
     FixedHeight = o.FixedHeight;
     Sources = o.Sources;
+}
+
+void CenWuTuPianZu::Destroy() {
+    Bitmaps.clear();
+    DrawModes.Clear();
+    Sources.clear();
 }
 
 bool CenWuTuPianZu::SameAs(const CenWuTuPianZu& o) const { return this == &o; }

@@ -54,8 +54,13 @@ public:
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
+    // All seven fields (the lists as copies of their entries).
+    void CopyFields(const CenWuTuPianZu& o);
+    // Empties the three lists.
+    void Destroy();
+
 protected:
-    void CopyFrom(const CenWuTuPianZu& o);
+    void CopyFrom(const CenWuTuPianZu& o) { CopyFields(o); }
     // Identity: a group equals only itself.
     bool SameAs(const CenWuTuPianZu& o) const;
 

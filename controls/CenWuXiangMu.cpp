@@ -24,7 +24,7 @@ void CenWuXiangMu::Save(OutputStream& out) const {
     for (int32_t v : {Value, ImageIndex, ExtraValue, State}) out.WriteInt32(v);
 }
 
-void CenWuXiangMu::CopyFrom(const CenWuXiangMu& o) {
+void CenWuXiangMu::CopyFields(const CenWuXiangMu& o) {
     ObjectBase::CopyFrom(o);
     DisplayText = o.DisplayText;
     Value = o.Value;

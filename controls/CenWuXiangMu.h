@@ -33,7 +33,10 @@ public:
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
+    // The flags, tag, text and the four integers.
+    void CopyFields(const CenWuXiangMu& o);
+
 protected:
-    void CopyFrom(const CenWuXiangMu& o);
+    void CopyFrom(const CenWuXiangMu& o) { CopyFields(o); }
     bool SameAs(const CenWuXiangMu& o) const;
 };

@@ -63,10 +63,7 @@ CenWuZuGeKuang1::CenWuZuGeKuang1() : ValueSeparator(u"|") {
     HoverTracker.MouseLeave.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
         return a.Pointer == this ? OnHoverLeave() : 0;
     }, 0, owner);
-    RedrawQueue.Event.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-        RedrawFace();
-        return 0;
-    }, 0, owner);
+    RedrawQueue.Event.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnRedrawRequest(); }, 0, owner);
 }
 
 CenWuZuGeKuang1::~CenWuZuGeKuang1() {
@@ -123,18 +120,14 @@ void CenWuZuGeKuang1::BindEvents() {
     bind(Resized, [this](ObjectBase*, EventArgs&) { return OnResized(); });
     bind(Shown, [this](ObjectBase*, EventArgs&) { return OnShown(); });
     bind(Created, [this](ObjectBase*, EventArgs&) { return OnCreated(); });
-    bind(EditPart.LeftButtonDown, [this](ObjectBase*, EventArgs&) { return PointerInside = 1, 0; });
-    bind(EditPart.LeftButtonUp, [this](ObjectBase*, EventArgs&) { return PointerInside = 0, 0; });
+    bind(EditPart.LeftButtonDown, [this](ObjectBase*, EventArgs&) { return OnEditLeftDown(); });
+    bind(EditPart.LeftButtonUp, [this](ObjectBase*, EventArgs&) { return OnEditLeftUp(); });
     bind(EditPart.TextChanged, [this](ObjectBase*, EventArgs&) { return OnEditTextChanged(); });
     bind(EditPart.KeyDown, [this](ObjectBase*, EventArgs& a) {
         return OnEditKeyDown(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
     });
     bind(EditPart.KeyUp, [this](ObjectBase*, EventArgs& a) {
-        EventArgs out;
-        out.Arg1 = a.Arg1;
-        out.Arg2 = a.Arg2;
-        EditKeyUp.Fire(this, out);
-        return 0;
+        return OnEditKeyUp(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
     });
     // Both painters are bound; only the visible surface acts.
     for (PainterControl* p : {&BackBuffer, &Surface}) {
@@ -531,8 +524,8 @@ CenWuGunDongTiao1& CenWuZuGeKuang1::GetListScrollBar() {
     bar.PositionChanged.Bind([this](ObjectBase* s, intptr_t, EventArgs& a) {
         return s == ListScrollBar.get() ? OnScrollPositionChanged(static_cast<int>(a.Arg1)) : 0;
     }, 0, owner);
-    bar.LeftButtonDown.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return PointerInside = 1, 0; }, 0, owner);
-    bar.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return PointerInside = 0, 0; }, 0, owner);
+    bar.LeftButtonDown.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnScrollBarDown(); }, 0, owner);
+    bar.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return OnScrollBarUp(); }, 0, owner);
     bar.BringToTop();
     return bar;
 }
@@ -579,6 +572,20 @@ int CenWuZuGeKuang1::RowAt(int y) const {
     if (offset < 0 || rh <= 0) return -1;
     int row = offset / rh + FirstVisibleRow;
     return row < Items.Count() ? row : -1;
+}
+
+int CenWuZuGeKuang1::RowNumber(int index) const {
+    const CenWuXiangMu* item = ItemAt(index);
+    if (!item || item->IsSeparator()) return 0;
+    int n = 0;
+    for (int i = 0; i <= index; ++i) n += ItemAt(i)->IsSeparator() ? 0 : 1;
+    return n;
+}
+
+Text CenWuZuGeKuang1::RowNumberPrefix(int number) const {
+    Text digits = Text::FromInt(number);
+    if (ZeroPadNumbers) digits = Text(Digits(NumberedCount) - digits.Length(), u'0') + digits;
+    return digits + u".";
 }
 
 // --- pointer, keys, wheel ------------------------------------------------------------
@@ -713,6 +720,24 @@ int CenWuZuGeKuang1::OnEditKeyDown(int key, int flags) {
     return 0;
 }
 
+int CenWuZuGeKuang1::OnEditKeyUp(int key, int flags) {
+    EventArgs a;
+    a.Arg1 = key;
+    a.Arg2 = flags;
+    EditKeyUp.Fire(this, a);
+    return 0;
+}
+
+int CenWuZuGeKuang1::OnEditLeftDown() { return PointerInside = 1, 0; }
+int CenWuZuGeKuang1::OnEditLeftUp() { return PointerInside = 0, 0; }
+int CenWuZuGeKuang1::OnScrollBarDown() { return PointerInside = 1, 0; }
+int CenWuZuGeKuang1::OnScrollBarUp() { return PointerInside = 0, 0; }
+
+int CenWuZuGeKuang1::OnRedrawRequest() {
+    RedrawFace();
+    return 0;
+}
+
 int CenWuZuGeKuang1::OnEditTextChanged() {
     if (Mode == 1 && ColourList == 0) EditTextChanged.Fire(this);
     return 0;
@@ -814,18 +839,16 @@ void CenWuZuGeKuang1::RedrawFace() {
         BackBuffer.DrawRect(0, listTop, width, listTop + BackBuffer.GetClientHeight() - FaceHeight);
         DrawY = listTop + s;
         int rows = VisibleRowCount(), rh = RowHeight();
-        // Rows are numbered by their place in the whole list, separators left out.
-        IntArray numbers;
-        numbers.Resize(Items.Count());
-        NumberedCount = 0;
-        for (int i = 0; i < Items.Count(); ++i)
-            if (!ItemAt(i)->IsSeparator()) numbers[i] = ++NumberedCount;
+        if (NumberRows) {
+            NumberedCount = 0;
+            for (int i = 0; i < Items.Count(); ++i) NumberedCount += ItemAt(i)->IsSeparator() ? 0 : 1;
+        }
         // The rows shown, and a partly visible one below them.
         int first = std::clamp(FirstVisibleRow, 0, Items.Count());
         int last = std::min(Items.Count() - 1, first + rows);
         for (int i = first; i <= last; ++i) {
             DrawX = s;
-            DrawItemRow(ItemAt(i), rh, i == HoveredRow, i == SelectedIndex, false, 0, false, NumberRows ? numbers[i] : 0);
+            DrawItemRow(ItemAt(i), rh, i == HoveredRow, i == SelectedIndex, false, 0, false, NumberRows ? RowNumber(i) : 0);
             DrawY += rh;
         }
     } else {
@@ -934,12 +957,7 @@ void CenWuZuGeKuang1::DrawItemRow(const CenWuXiangMu* item, int rowHeight, bool 
             a.Arg1 = colour;
             colour = static_cast<uint32_t>(FaceTextColour.Fire(this, a, 0));
         }
-        Text prefix;
-        if (NumberRows && number > 0) {
-            prefix = Text::FromInt(number);
-            if (ZeroPadNumbers) prefix = Text(Digits(NumberedCount) - prefix.Length(), u'0') + prefix;
-            prefix += u".";
-        }
+        Text prefix = NumberRows && number > 0 ? RowNumberPrefix(number) : Text();
         BackBuffer.SetTextColor(colour);
         BackBuffer.DrawText(DrawX, DrawY + (rowHeight - LineHeight) / 2, prefix + text);
         return;
@@ -1039,7 +1057,7 @@ void CenWuZuGeKuang1::Load(InputStream& in) {
     FirstVisibleRow = std::max(FirstVisibleRow, 0);
 }
 
-void CenWuZuGeKuang1::CopyFrom(const CenWuZuGeKuang1& o) {
+void CenWuZuGeKuang1::CopyFields(const CenWuZuGeKuang1& o) {
     ComponentHost::CopyFrom(o);
     ReservedValue = o.ReservedValue;
     IconDrawWidth = o.IconDrawWidth;

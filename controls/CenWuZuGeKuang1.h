@@ -106,6 +106,11 @@ public:
     int ListTop() const { return OpensUpward ? 0 : FaceHeight; }
     // The list row at client y (the rows' drawn places), -1 outside the rows.
     int RowAt(int y) const;
+    // The number shown before row index: its place among the rows that are no
+    // separators, counted from the list's first item (0 for a separator).
+    int RowNumber(int index) const;
+    // "7." for number 7; with ZeroPadNumbers as many digits as NumberedCount has.
+    Text RowNumberPrefix(int number) const;
     // Created on first use, hidden, a child of the component's window.
     CenWuGunDongTiao1& GetListScrollBar();
 
@@ -132,7 +137,20 @@ public:
     int OnWheelMessage(int64_t message, int64_t wParam);
     int OnScrollPositionChanged(int position);
     int OnEditKeyDown(int key, int flags);
+    int OnEditKeyUp(int key, int flags);
+    // A left press held in the edit part or on the list's bar is no click outside.
+    int OnEditLeftDown();
+    int OnEditLeftUp();
+    int OnScrollBarDown();
+    int OnScrollBarUp();
     int OnEditTextChanged();
+    int OnRedrawRequest();
+
+    // Copies the set-up, items, images and selection; the window state (open
+    // list, hover, presses, focus, re-parenting) stays that of a new box.
+    void CopyFields(const CenWuZuGeKuang1& o);
+    // Identity: a combo box equals only itself.
+    bool FieldsEqual(const CenWuZuGeKuang1& o) const { return this == &o; }
 
     // --- fields, in the order of the stream form -------------------------------------
     int32_t ReservedValue = 0;
@@ -224,15 +242,14 @@ public:
     void Save(OutputStream& out) const override;
 
 protected:
+    // The window's own size notification stays reachable beside the handler.
+    using ComponentHost::OnResized;
     // Runs the colour picker beside the component: the chosen colour, or -1
     // when it was closed without one.
     virtual int32_t PickColour(int32_t initial);
 
-    // Copies take the set-up, items, images and selection; the window state
-    // (open list, hover, presses, focus, re-parenting) stays that of a new box.
-    void CopyFrom(const CenWuZuGeKuang1& o);
-    // Identity: a combo box equals only itself.
-    bool SameAs(const CenWuZuGeKuang1& o) const { return this == &o; }
+    void CopyFrom(const CenWuZuGeKuang1& o) { CopyFields(o); }
+    bool SameAs(const CenWuZuGeKuang1& o) const { return FieldsEqual(o); }
 
 private:
     CenWuXiangMu* Item(int index) const { return Items.GetAs<CenWuXiangMu>(index); }

@@ -286,6 +286,23 @@ void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_
     bytes = ConvertWithNamedCharsets(bytes, fromCharset, toCharset);
 }
 
+ByteBlock ConvertTextToCharset(const Text& text, Text& toCharset, const Text& ansiCharset) {
+    const Text system = SystemCharsetName();
+    NormaliseCharsetName(toCharset, ansiCharset, system);
+    const Text to = toCharset.ToUpperAscii();
+    if (to == Utf8Name || (!system.IsEmpty() && to == system)) {
+        // As from UTF-16 bytes: the text ends at its first U+0000.
+        const int zero = text.FindChar(u'\0');
+        const Text cut = zero >= 0 ? text.Left(zero) : Text();
+        const Text& source = zero >= 0 ? cut : text;
+        return to == Utf8Name ? ByteBlock::FromTextUtf8(source) : ByteBlock::FromTextAnsi(source);
+    }
+    ByteBlock bytes = ByteBlock::FromText(text);
+    Text from = Utf16Name;
+    ConvertCharset(bytes, from, toCharset, 0, ansiCharset);
+    return bytes;
+}
+
 Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset) {
     const Text system = SystemCharsetName();
     NormaliseCharsetName(fromCharset, ansiCharset, system);

@@ -57,6 +57,12 @@ void Utf8BytesToUtf16(ByteBlock& bytes);
 void ConvertCharset(ByteBlock& bytes, Text& fromCharset, Text& toCharset, int32_t bomLength,
                     const Text& ansiCharset);
 
+// The text in a charset (the name normalised in place, as ConvertCharset does),
+// no byte-order mark: what ConvertCharset makes of the text's UTF-16 bytes, made
+// straight from the text for UTF-8 and the system charset. A charset this system
+// does not know gives empty bytes.
+ByteBlock ConvertTextToCharset(const Text& text, Text& toCharset, const Text& ansiCharset);
+
 // Text::FromBytes of what ConvertCharset(bytes, fromCharset, "UTF-16", 0,
 // ansiCharset) leaves, decoded straight into the text (no UTF-16 bytes in
 // between); bytes are emptied.

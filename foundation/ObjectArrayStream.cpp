@@ -1,7 +1,6 @@
 #include "foundation/ObjectArrayStream.h"
 
 #include "platform/core/Arrays.h"
-#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 
 #include <memory>
@@ -20,13 +19,8 @@ void SaveObjectArray(OutputStream& out, const ObjectArray& items, const ObjectBa
 
 void LoadObjectArray(InputStream& in, ObjectArray& items, const ObjectBase& prototype) {
     if (!in.Good()) return;
-    int32_t count = in.ReadInt32();
+    const int32_t count = in.ReadCount();
     items.Clear();
-    if (!in.Good()) return;
-    if (count < 0 || count > kMaxStreamedArrayItems) {
-        in.SetStatus(StreamShortRead);
-        return;
-    }
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         ObjectBase* o = prototype.CreateDefault();
         o->Load(in);

@@ -40,12 +40,10 @@ Text ReadTextFileAsText(const Text& path, Text& charset, bool& bomFound, const T
 }
 
 bool WriteTextFile(const Text& text, const Text& path, Text& charset, bool withBom, const Text& ansiCharset) {
-    ByteBlock bytes = ByteBlock::FromText(text);
-    Text source = u"UTF-16";
-    ConvertCharset(bytes, source, charset, 0, ansiCharset);
+    ByteBlock bytes = ConvertTextToCharset(text, charset, ansiCharset);
     // An unknown charset converts to nothing; writing that would pass for success.
     if (bytes.IsEmpty() && !text.IsEmpty() && !IsCharsetKnown(charset)) return false;
-    ByteBlock out = BomForCharset(charset, withBom);
-    out.Append(bytes);
-    return WriteBytesToFile(path, out);
+    const ByteBlock bom = BomForCharset(charset, withBom);
+    bytes.Bytes().insert(bytes.Bytes().begin(), bom.Bytes().begin(), bom.Bytes().end());
+    return WriteBytesToFile(path, bytes);
 }

@@ -5,7 +5,6 @@
 #include "controls/ControlDpi.h"
 #include "foundation/ObjectArrayStream.h"
 #include "foundation/ValueArrayStream.h"
-#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"
 
@@ -25,7 +24,7 @@ const char16_t kDefaultFace[] = u"微软雅黑";
 CenWuChaoLieKuang::CenWuChaoLieKuang()
     : CheckBoxSize(ScaleByDpi(15)), CellFontName(kDefaultFace), HeaderFontName(kDefaultFace),
       CellMargin(ScaleByDpi(5)) {
-    CellFont.ParseText(CellFontName + u", " + Text::FromInt(CellFontSize) + u", 0, 0, 0, 0, 0");
+    CellFont.ParseText(FontTextOf(CellFontName, CellFontSize));
     BodyBuffer.SetBufferMode(1);
     BodyBuffer.SetVisible(false);
     BodyBuffer.Move(0, ScaleByDpiRounded(31), ScaleByDpiRounded(496), ScaleByDpiRounded(264));
@@ -496,17 +495,6 @@ void SkipInts(InputStream& in, int n) {
     for (int i = 0; i < n; ++i) in.ReadInt32();
 }
 
-// A count read from a stream: negative or oversized ones damage the stream.
-int32_t ReadCount(InputStream& in) {
-    int32_t n = in.ReadInt32();
-    if (!in.Good()) return 0;
-    if (n < 0 || n > kMaxStreamedArrayItems) {
-        in.SetStatus(StreamShortRead);
-        return 0;
-    }
-    return n;
-}
-
 }  // namespace
 
 void CenWuChaoLieKuang::Save(OutputStream& out) const {
@@ -590,7 +578,7 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     SkipInts(in, 1);
     Shown = in.ReadInt32();
     // Paint requests of another session mean nothing here; they are read and dropped.
-    for (int32_t n = ReadCount(in); n > 0 && in.Good(); --n) in.ReadBlock();
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) in.ReadBlock();
     RowQueueBusy = in.ReadInt32();
     ProgressColumn = in.ReadInt32();
     RedrawMode = in.ReadInt32();
@@ -606,10 +594,10 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     LoadIntArray(in, PaintedSelection);
     LoadIntArray(in, VisibleSelection);
     HeaderCheckState = static_cast<uint8_t>(in.ReadInt8());
-    for (int32_t n = ReadCount(in); n > 0 && in.Good(); --n) in.ReadBlock();
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) in.ReadBlock();
     HeaderQueueBusy = in.ReadInt32();
     CutTexts.clear();
-    for (int32_t n = ReadCount(in); n > 0 && in.Good(); --n) {
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
         int32_t key = in.ReadInt32();
         Text text = in.ReadText();
         if (in.Good()) CutTexts[key] = text;
@@ -635,7 +623,7 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     CheckBoxes = in.ReadInt32();
     LoadObjectArray(in, Columns, CenWuChaoLieKuangBiaoTouLie());
     rows_.clear();
-    for (int32_t n = ReadCount(in); n > 0 && in.Good(); --n) {
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
         ByteBlock bytes = in.ReadBlock();
         if (in.Good()) rows_.push_back(GridRow::FromBytes(bytes));
     }

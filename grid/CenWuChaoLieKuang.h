@@ -285,6 +285,8 @@ private:
     int32_t Pitch() const { return RowHeight + RowSpacing; }
     // A stored width in device pixels (hidden columns: 0).
     static int32_t ScaledWidth(int32_t width);
+    // A plain font of this face and size as a font text.
+    static Text FontTextOf(const Text& face, int32_t size);
     void OnVerticalPosition(int32_t position);
     void OnHorizontalPosition(int32_t position);
     void OnWheel(int32_t steps);

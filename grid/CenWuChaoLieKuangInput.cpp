@@ -380,8 +380,7 @@ void CenWuChaoLieKuang::DragTick() {
     int32_t last = std::min(RowCount() - 1, std::max(DragAnchorRow, DragRow));
     if (first <= last) SelectedRows.SetRange(first, last);
     else SelectedRows.Clear();
-    if (VerticalBarShown && VerticalBar.Position != TopRow + 1) VerticalBar.SetPosition(TopRow + 1);
-    else PaintRows(-1, -1, 0, 1, 0, 0);
+    SyncVerticalBar(-1, 1);
 }
 
 // --- keys ----------------------------------------------------------------------
@@ -402,14 +401,12 @@ void CenWuChaoLieKuang::MoveSelectionTo(int32_t b, bool down) {
         ProcessPendingMessages();
         if (!*alive) return;
         LayoutScrollBars();
-        if (VerticalBarShown && VerticalBar.Position != TopRow + 1) VerticalBar.SetPosition(TopRow + 1);
-        else PaintRows(b, -1, 1, 0, 0, 0);
+        SyncVerticalBar(b, 0);
     } else {
         TopRow = b;
         ProcessPendingMessages();
         if (!*alive) return;
-        if (VerticalBarShown && VerticalBar.Position != TopRow + 1) VerticalBar.SetPosition(TopRow + 1);
-        else PaintRows(-1, -1, 0, 1, 0, 0);
+        SyncVerticalBar(-1, 1);
     }
     if (!*alive) return;
     RaiseSelectionChanged(b, 2);
@@ -489,7 +486,7 @@ bool CenWuChaoLieKuang::BeginCellEdit(int32_t row, int32_t column, int32_t how) 
         k = column - FirstVisibleColumn;
         if (k < 0 || k >= ColumnRightEdges.Count()) return false;
     }
-    CellEditor.SetFontText(CellFontName + u", " + Text::FromInt(CellFontSize) + u", 0, 0, 0, 0, 0");
+    CellEditor.SetFontText(FontTextOf(CellFontName, CellFontSize));
     int pitch = Pitch();
     int top = BodyBuffer.GetTop() + (row - TopRow) * pitch + 1;
     int left = k > 0 ? ColumnRightEdges[k - 1] - 1 : 0;

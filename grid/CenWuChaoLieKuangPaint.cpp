@@ -15,11 +15,11 @@ namespace {
 
 int R(int n) { return ScaleByDpiRounded(n); }
 
-Text FontTextOf(const Text& face, int32_t size) {
+}  // namespace
+
+Text CenWuChaoLieKuang::FontTextOf(const Text& face, int32_t size) {
     return face + u", " + Text::FromInt(size) + u", 0, 0, 0, 0, 0";
 }
-
-}  // namespace
 
 int32_t CenWuChaoLieKuang::ScaledWidth(int32_t width) {
     return width <= 0 ? 0 : TruncateToIntRange(width * ControlDpiFactor());
@@ -177,11 +177,7 @@ void CenWuChaoLieKuang::LayoutScrollBars() {
             HorizontalBar.Paint(0, 0, 0);
         }
     } else {
-        {
-            MutexLocker lock(HorizontalBar.ComponentLock);
-            HorizontalBar.Position = 1;
-        }
-        HorizontalBar.Paint(0, 0, 0);
+        HorizontalBar.SetPosition(1);
     }
     if (VerticalBarShown) {
         if (VerticalBar.ItemCount != RowCount()) {
@@ -194,11 +190,7 @@ void CenWuChaoLieKuang::LayoutScrollBars() {
             VerticalBar.Paint(0, 0, 0);
         }
     } else {
-        {
-            MutexLocker lock(VerticalBar.ComponentLock);
-            VerticalBar.Position = 1;
-        }
-        VerticalBar.Paint(0, 0, 0);
+        VerticalBar.SetPosition(1);
     }
     if (VerticalBarShown) {
         VerticalBarBack.Move(VerticalBar.GetLeft(), VerticalBar.GetTop(), VerticalBar.GetWidth() + 1,
@@ -422,9 +414,9 @@ void CenWuChaoLieKuang::PaintCell(int32_t r, int32_t j, int32_t k, int32_t L, in
         bodyBold_ = bold;
     }
     Text text = row.CellText(m);
-    Text whole = text;
     bool wasCut = FitTextToWidth(b, text, R - CellMargin / 2 - x, DotsWidth, CellFontSize);
-    CutTexts[MakeLong(j, k)] = wasCut ? whole.Left(1000) : Text();
+    // The whole text is copied again only for the rare cut cell.
+    CutTexts[MakeLong(j, k)] = wasCut ? row.CellText(m).Left(1000) : Text();
     if (text.IsEmpty()) return;
     int32_t colour = (selected && SelectedTextColour != -1) ? SelectedTextColour : (A != -1 ? A : TextColour);
     b.SetTextColor(static_cast<uint32_t>(colour));

@@ -18,3 +18,6 @@ void NarrowAscii(const char16_t* in, size_t n, uint8_t* out);
 // needed); returns the units written. Each byte that starts no valid sequence
 // (and each encoded surrogate or overlong form) becomes U+FFFD.
 size_t DecodeUtf8(const char* in, size_t n, char16_t* out);
+// Encodes UTF-16 as UTF-8 into out, which has room for 3 * n bytes (never
+// more are needed); returns the bytes written. A lone surrogate becomes U+FFFD.
+size_t EncodeUtf8(const char16_t* in, size_t n, uint8_t* out);

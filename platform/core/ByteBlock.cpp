@@ -1,5 +1,6 @@
 #include "platform/core/ByteBlock.h"
 
+#include "platform/core/AsciiRuns.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -39,7 +40,12 @@ ByteBlock ByteBlock::FromText(const Text& t) {
     return b;
 }
 
-ByteBlock ByteBlock::FromTextUtf8(const Text& t) { return ByteBlock(t.ToUtf8()); }
+ByteBlock ByteBlock::FromTextUtf8(const Text& t) {
+    ByteBlock out;
+    out.Resize(t.Length() * 3);
+    out.Resize(static_cast<int>(EncodeUtf8(t.Data(), static_cast<size_t>(t.Length()), out.Data())));
+    return out;
+}
 
 Text ByteBlock::ToHex() const {
     static const char16_t digits[] = u"0123456789abcdef";

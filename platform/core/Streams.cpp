@@ -1,5 +1,7 @@
 #include "platform/core/Streams.h"
 
+#include "platform/core/Limits.h"
+
 #include <cstring>
 #include <utility>
 
@@ -79,6 +81,16 @@ void InputStream::ReadInto(double& field) {
 void InputStream::ReadInto(Text& field) {
     Text v = ReadText();
     if (Good()) field = std::move(v);
+}
+
+int32_t InputStream::ReadCount() {
+    const int32_t n = ReadInt32();
+    if (!Good()) return 0;
+    if (n < 0 || n > kMaxStreamedArrayItems) {
+        status_ = StreamShortRead;
+        return 0;
+    }
+    return n;
 }
 
 bool OutputStream::WriteBytes(const void* src, int n) {

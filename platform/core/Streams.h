@@ -32,6 +32,10 @@ public:
     void ReadInto(int32_t& field);
     void ReadInto(double& field);
     void ReadInto(Text& field);
+    // The count of entries that follow: 0 after a failure; a negative count or
+    // one above kMaxStreamedArrayItems sets -3 and gives 0. Callers read the
+    // entries one by one, so a forged count costs no more than the stream holds.
+    int32_t ReadCount();
 
 protected:
     // Reads up to n bytes, returns how many were read.

@@ -44,32 +44,8 @@ Text Text::FromAscii(const char* ascii) {
 }
 
 std::string Text::ToUtf8() const {
-    std::string out;
-    out.reserve(str_.size());
-    for (size_t i = 0; i < str_.size(); ++i) {
-        char32_t cp = str_[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < str_.size() && str_[i + 1] >= 0xDC00 && str_[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (str_[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        }
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
+    std::string out(str_.size() * 3, '\0');
+    out.resize(EncodeUtf8(str_.data(), str_.size(), reinterpret_cast<uint8_t*>(out.data())));
     return out;
 }
 

@@ -201,13 +201,17 @@ bool DecodeWith(iconv_t cd, const char* data, size_t size, Out& out, bool strict
         char* stop = asciiRuns ? const_cast<char*>(EndOfConverterStretch(in, end)) : end;
         size_t inLeft = static_cast<size_t>(stop - in);
         while (inLeft > 0) {
-            out.Ensure(inLeft + 8);
+            out.Ensure(inLeft);  // one unit a byte covers most charsets; E2BIG asks for more
             char* o = reinterpret_cast<char*>(out.End());
             size_t oLeft = out.Room() * sizeof(*out.End());
             size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
             int err = errno;
             out.Advance(static_cast<size_t>(o - reinterpret_cast<char*>(out.End())) / sizeof(*out.End()));
-            if (r != size_t(-1) || err == E2BIG) continue;
+            if (r != size_t(-1)) continue;
+            if (err == E2BIG) {
+                out.Ensure(out.Room() + inLeft + 16);  // more units than bytes: grow
+                continue;
+            }
             if (err == EINVAL && stop < end) {
                 // A character cut by the stretch's end: give it the bytes that follow.
                 stop = std::min(end, stop + 16);
@@ -231,12 +235,13 @@ bool DecodeWith(iconv_t cd, const char* data, size_t size, Out& out, bool strict
             --inLeft;
         }
     }
-    out.Ensure(16);
-    char* o = reinterpret_cast<char*>(out.End());
-    size_t oLeft = out.Room() * sizeof(*out.End());
-    char* flushed = o;
+    // What a stateful decoder still holds goes through a small buffer, so a
+    // full output does not grow for it.
+    char16_t rest[16];
+    char* o = reinterpret_cast<char*>(rest);
+    size_t oLeft = sizeof rest;
     iconv(cd, nullptr, nullptr, &o, &oLeft);
-    out.Advance(static_cast<size_t>(o - flushed) / sizeof(*out.End()));
+    for (const char16_t* u = rest; u < reinterpret_cast<char16_t*>(o); ++u) out.Put(*u);
     return clean;
 }
 
@@ -285,13 +290,17 @@ void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out, bool asciiRuns = f
             inLeft = k * 2;
         }
         while (inLeft > 0) {
-            sink.Ensure(inLeft * 2 + 8);
+            sink.Ensure(inLeft);  // two bytes a unit covers GBK; E2BIG asks for more
             char* o = reinterpret_cast<char*>(sink.End());
             size_t oLeft = sink.Room();
             size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
             int err = errno;
             sink.Advance(static_cast<size_t>(o - reinterpret_cast<char*>(sink.End())));
-            if (r != size_t(-1) || err == E2BIG) continue;
+            if (r != size_t(-1)) continue;
+            if (err == E2BIG) {
+                sink.Ensure(sink.Room() + inLeft + 16);  // more bytes than a unit's two: grow
+                continue;
+            }
             // One character the target cannot hold (or a lone surrogate): "?".
             size_t skip = 2;
             if (inLeft >= 4) {
@@ -315,12 +324,11 @@ void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out, bool asciiRuns = f
         }
         if (!asciiRuns) break;
     }
-    sink.Ensure(16);
-    char* o = reinterpret_cast<char*>(sink.End());
-    size_t oLeft = sink.Room();
-    char* flushed = o;
+    uint8_t rest[16];
+    char* o = reinterpret_cast<char*>(rest);
+    size_t oLeft = sizeof rest;
     iconv(cd, nullptr, nullptr, &o, &oLeft);
-    sink.Advance(static_cast<size_t>(o - flushed));
+    for (const uint8_t* b = rest; b < reinterpret_cast<uint8_t*>(o); ++b) sink.Put(*b);
     sink.Finish();
 }
 

@@ -51,6 +51,7 @@ void EditControl::ApplyLook() {
     if (auto* pe = qobject_cast<QPlainTextEdit*>(NativeWidget())) {
         pe->setReadOnly(readOnly_);
         pe->setFrameStyle(border_ ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+        pe->setVerticalScrollBarPolicy(vScroll_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     } else if (auto* le = qobject_cast<QLineEdit*>(NativeWidget())) {
         le->setReadOnly(readOnly_);
         le->setEchoMode(password_ ? QLineEdit::Password : QLineEdit::Normal);
@@ -84,6 +85,11 @@ void EditControl::SetPassword(bool password) {
 void EditControl::SetAlignment(int align) {
     align_ = align;
     ApplyLook();
+}
+
+void EditControl::SetVerticalScrollBar(bool show) {
+    vScroll_ = show;
+    if (NativeWidget()) ApplyLook();
 }
 
 void EditControl::SetBorder(bool border) {
@@ -131,6 +137,7 @@ void EditControl::CopyFrom(const EditControl& o) {
     readOnly_ = o.readOnly_;
     password_ = o.password_;
     border_ = o.border_;
+    vScroll_ = o.vScroll_;
     align_ = o.align_;
     o.GetSelection(selStart_, selEnd_);
     if (HasWindow()) {
@@ -141,5 +148,5 @@ void EditControl::CopyFrom(const EditControl& o) {
 
 bool EditControl::SameAs(const EditControl& o) const {
     return WinControl::SameAs(o) && multiLine_ == o.multiLine_ && readOnly_ == o.readOnly_ &&
-           password_ == o.password_ && border_ == o.border_ && align_ == o.align_;
+           password_ == o.password_ && border_ == o.border_ && vScroll_ == o.vScroll_ && align_ == o.align_;
 }

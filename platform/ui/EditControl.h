@@ -22,6 +22,9 @@ public:
     void SetPassword(bool password);
     void SetAlignment(int align);
     void SetBorder(bool border);
+    // A multi-line box shows its vertical scroll bar when needed (the default);
+    // false never shows one (a prompt sized to its text).
+    void SetVerticalScrollBar(bool show);
     // Selection as character positions (end exclusive); SetSelection(0, -1) selects all.
     void SetSelection(int start, int end);
     void GetSelection(int& start, int& end) const;
@@ -44,6 +47,7 @@ private:
     bool readOnly_ = false;
     bool password_ = false;
     bool border_ = true;
+    bool vScroll_ = true;
     int align_ = AlignLeft;
     int selStart_ = 0;
     int selEnd_ = 0;

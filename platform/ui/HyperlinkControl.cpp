@@ -28,6 +28,10 @@ bool HyperlinkControl::OnNativeEvent(QEvent* event) {
         f.setUnderline(true);
         NativeWidget()->setFont(f);
     }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        hovered_ = event->type() == QEvent::Enter;
+        ApplyLinkColor();
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The owner's handlers run first (the bridge raises the event), the link opens after.
         Liveness::Token alive = GetLivenessToken();
@@ -41,10 +45,31 @@ bool HyperlinkControl::OnNativeEvent(QEvent* event) {
 bool HyperlinkControl::OpenUrl() {
     if (url_.IsEmpty()) return false;
     // Only web addresses; the shell service refuses anything else.
-    return ShellServices::Current().OpenUrl(url_);
+    if (!ShellServices::Current().OpenUrl(url_)) return false;
+    visited_ = true;
+    ApplyLinkColor();
+    return true;
+}
+
+void HyperlinkControl::SetLinkColors(uint32_t normal, uint32_t visited, uint32_t hover) {
+    linkColors_ = true;
+    normalColor_ = normal;
+    visitedColor_ = visited;
+    hoverColor_ = hover;
+    ApplyLinkColor();
+}
+
+void HyperlinkControl::ApplyLinkColor() {
+    if (!linkColors_) return;
+    SetTextColor(hovered_ ? hoverColor_ : visited_ ? visitedColor_ : normalColor_);
 }
 
 void HyperlinkControl::CopyFrom(const HyperlinkControl& o) {
     LabelControl::CopyFrom(o);
     url_ = o.url_;
+    linkColors_ = o.linkColors_;
+    normalColor_ = o.normalColor_;
+    visitedColor_ = o.visitedColor_;
+    hoverColor_ = o.hoverColor_;
+    visited_ = o.visited_;
 }

@@ -12,6 +12,10 @@ public:
     void SetUrl(const Text& url) { url_ = url; }
     // Called after a left click; opens the address. Returns true when opened.
     bool OpenUrl();
+    // The text colour before the link was opened, after it opened its address
+    // and while the pointer is over it (0x00BBGGRR).
+    void SetLinkColors(uint32_t normal, uint32_t visited, uint32_t hover);
+    bool IsVisited() const { return visited_; }
 
 protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
@@ -20,5 +24,11 @@ protected:
     bool SameAs(const HyperlinkControl& o) const { return LabelControl::SameAs(o) && url_ == o.url_; }
 
 private:
+    void ApplyLinkColor();
+
     Text url_;
+    bool linkColors_ = false;
+    uint32_t normalColor_ = 0, visitedColor_ = 0, hoverColor_ = 0;
+    bool visited_ = false;
+    bool hovered_ = false;
 };

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <memory>
@@ -214,6 +215,13 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text) {
 const void* NativeParentOf(const WinControl& c) {
     QWidget* w = c.NativeWidget();
     return w ? w->parentWidget() : nullptr;
+}
+
+Text NativeToolTip(const WinControl& c, bool* richText) {
+    QWidget* w = c.NativeWidget();
+    const QString tip = w ? w->toolTip() : QString();
+    if (richText) *richText = Qt::mightBeRichText(tip);
+    return FromQString(tip);
 }
 
 uint32_t NativeBaseColor(const WinControl& c) {

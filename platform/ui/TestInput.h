@@ -58,5 +58,8 @@ const void* NativeParentOf(const WinControl& c);
 // The base (text-entry background) colour of c's widget as 0x00BBGGRR; a
 // translucent colour has 255 - alpha in the top byte. 0 without a window.
 uint32_t NativeBaseColor(const WinControl& c);
+// The tool-tip c's widget carries, as Qt takes it (empty without a window), and
+// whether Qt shows it as rich text.
+Text NativeToolTip(const WinControl& c, bool* richText = nullptr);
 
 }  // namespace TestInput

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <unordered_map>
@@ -28,7 +29,11 @@ Liveness::Token g_captureToken;
 
 QString ToolTipMarkup(const Text& text, uint32_t color) {
     if (text.IsEmpty()) return QString();
-    if (color == 0xFFFFFFFFu) return ToQString(text);
+    // Tool-tips are plain text: a text Qt would take for markup (a downloaded
+    // one, say) is escaped so that it shows literally and loads nothing.
+    if (color == 0xFFFFFFFFu && !Qt::mightBeRichText(ToQString(text))) return ToQString(text);
+    if (color == 0xFFFFFFFFu)
+        return QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(ToQString(text).toHtmlEscaped());
     // A coloured tip is rich text; keep the author's line breaks and spaces.
     return QStringLiteral("<span style=\"color:%1; white-space:pre\">%2</span>")
         .arg(ToQColor(color).name(), ToQString(text).toHtmlEscaped());
@@ -182,6 +187,10 @@ bool WinControl::SetParent(WinControl* newParent) {
 
 void WinControl::BringToTop() {
     if (widget_) widget_->raise();
+}
+
+void WinControl::SendToBack() {
+    if (widget_) widget_->lower();
 }
 
 void WinControl::SetRedraw(bool on) {

@@ -43,6 +43,8 @@ public:
     bool SetParent(WinControl* newParent);
     // Puts the window above its siblings.
     void BringToTop();
+    // Puts the window below its siblings.
+    void SendToBack();
     // Switches repainting of the window off (false) and on again (true, which
     // repaints it).
     void SetRedraw(bool on);

@@ -5,6 +5,7 @@
 #include "foundation/GlobalObjects.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/FakeShell.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/TestInput.h"
 
@@ -272,6 +273,32 @@ TEST_F(ColourPickerPopupTest, LosingActivationCancels) {
     });
     EXPECT_EQ(picker.ShowPopup(&other, 0x00FF00), -1);
     EXPECT_FALSE(picker.HasWindow());
+}
+
+TEST_F(ColourPickerPopupTest, PlacedBesideItsOwnerOnTheOwnersScreen) {
+    WinForm owner;
+    RectInfo screen = owner.GetScreenArea();
+    owner.Move(screen.Right - 150, screen.Bottom - 60, 120, 30);
+    ASSERT_TRUE(owner.CreateForm(nullptr));
+    TestInput::ShowAndActivate(owner);
+    CenWuYanSeXuanZeChuangKouLei picker;
+    PointInfo at{-1, -1};
+    WhenShown(picker, [&] {
+        at = PointInfo{picker.GetLeft(), picker.GetTop()};
+        picker.Close();
+    });
+    EXPECT_EQ(picker.ShowPopup(&owner, 0), -1);
+    EXPECT_EQ(at, PlacePopupBeside(owner.GetScreenRect(true), picker.DesignWidth(), picker.DesignHeight(), screen));
+    EXPECT_GE(at.X, screen.Left);
+    EXPECT_GE(at.Y, screen.Top);
+}
+
+TEST_F(ColourPickerPopupTest, APendingQuitEndsThePicker) {
+    CenWuYanSeXuanZeChuangKouLei picker;
+    RequestQuit(0);
+    EXPECT_EQ(picker.ShowPopup(nullptr, 0x00FF00), -1);
+    EXPECT_FALSE(picker.HasWindow());
+    ClearQuitRequest();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and drawing.
 #include "controls/CenWuZuGeKuang1.h"
 #include "controls/ControlDpi.h"
+#include "platform/os/FakeClock.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"
@@ -231,13 +232,13 @@ TEST_F(ComboFixture, SeparatorsAndDisabledRowsChooseNothing) {
     EXPECT_EQ(combo.FindSeparatorItem(), 1);
 }
 
-// Runs events for about ms milliseconds (timers included).
-void RunFor(int ms) {
-    for (int i = 0; i < ms / 10 + 1; ++i) {
+// Runs events (timers included) until done() holds, for two seconds at most.
+template <class Pred> bool RunUntil(Pred done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
         TestInput::ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    TestInput::ProcessEvents();
+    return done();
 }
 
 TEST_F(ComboFixture, ClickOnAnotherControlClosesWithoutChoice) {
@@ -254,12 +255,11 @@ TEST_F(ComboFixture, ClickOnAnotherControlClosesWithoutChoice) {
     // The pointer goes to the other control: the hover tracker sees it leave.
     PointInfo away = other.ClientToScreen(PointInfo{10, 10});
     input->SetCursorPos(away.X, away.Y);
-    RunFor(120);
-    EXPECT_EQ(combo.Hovered, 0);
+    EXPECT_TRUE(RunUntil([&] { return combo.Hovered == 0; }));
     EXPECT_EQ(combo.ListOpen, 1);
     input->SetKeyDown(VK_LBUTTON, true);
     TestInput::MouseDown(other, TestInput::Left, 10, 10);
-    RunFor(80);
+    EXPECT_TRUE(RunUntil([&] { return combo.ListOpen == 0; }));
     input->SetKeyDown(VK_LBUTTON, false);
     TestInput::MouseUp(other, TestInput::Left, 10, 10);
     EXPECT_EQ(combo.ListOpen, 0);
@@ -295,8 +295,11 @@ TEST_F(ComboFixture, ProgramLosingActivationClosesTheList) {
     Create(&form, 20, 20);
     ClickFace();
     combo.OnHoverLeave();
+    FakeClock clock;
+    Clock::Install(&clock);
     TestInput::DeactivateApplication();
     combo.OnPollTick();
+    Clock::Install(nullptr);
     EXPECT_EQ(combo.ListOpen, 0);
 }
 
@@ -580,6 +583,16 @@ TEST_F(ComboFixture, DrawsTheDropButtonAndNumbersRowsByPosition) {
     EXPECT_EQ(combo.NumberedCount, 0);
     ClickFace();
     EXPECT_EQ(combo.NumberedCount, 10);
+    // Numbers follow the place in the whole list, not the first visible row.
+    EXPECT_EQ(combo.RowNumber(0), 0);
+    EXPECT_EQ(combo.RowNumber(2), 1);
+    EXPECT_EQ(combo.RowNumber(11), 10);
+    EXPECT_EQ(combo.RowNumberPrefix(combo.RowNumber(2)), Text(u"01."));
+    EXPECT_EQ(combo.RowNumberPrefix(10), Text(u"10."));
+    combo.NumberedCount = 120;
+    EXPECT_EQ(combo.RowNumberPrefix(7), Text(u"007."));
+    combo.ZeroPadNumbers = 0;
+    EXPECT_EQ(combo.RowNumberPrefix(7), Text(u"7."));
     const BitmapObject open = combo.Surface.GetImage();
     EXPECT_EQ(open.GetPixel(x + 3, 2 + 3), 0x1981F4u);  // hot while open
 }

@@ -181,3 +181,14 @@ TEST(Charsets, AsciiRunsAndTheConverterMeetCleanly) {
     EXPECT_EQ(Encode(u"utf-8", Text(text)),
               std::string(20, 'x') + "中文" + std::string(17, 'y') + "😀z?é");
 }
+
+TEST(Charsets, OutputsLongerThanTheirInputGrowTheBuffer) {
+    // Three UTF-8 bytes for each unit, and escapes around each run in ISO-2022-JP.
+    const Text han(std::u16string(3000, u'中'));
+    EXPECT_EQ(Encode(u"utf-8", han).size(), 9000u);
+    const std::string jis = Encode(u"iso-2022-jp", Text(u"a日本b日本c"));
+    EXPECT_EQ(Decode(u"iso-2022-jp", jis), Text(u"a日本b日本c"));
+    std::u16string mixed;
+    for (int i = 0; i < 500; ++i) mixed += u"日x";
+    EXPECT_EQ(Decode(u"iso-2022-jp", Encode(u"iso-2022-jp", Text(mixed))).Str(), mixed);
+}

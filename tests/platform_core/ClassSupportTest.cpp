@@ -1,4 +1,5 @@
 #include "platform/core/Boxed.h"
+#include "platform/core/Limits.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Streams.h"
 
@@ -141,4 +142,30 @@ TEST(ClassSupport, ReadIntoKeepsTheFieldOnAFailedRead) {
     EXPECT_EQ(number, 7);
     in.ReadInto(text);
     EXPECT_EQ(text, Text(u"甲"));
+}
+
+TEST(ClassSupport, ReadCountRefusesForgedCounts) {
+    struct Case {
+        int32_t written;
+        int32_t expected;
+        int status;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {3, 3, 0},
+        {kMaxStreamedArrayItems, kMaxStreamedArrayItems, 0},
+        {kMaxStreamedArrayItems + 1, 0, -3},
+        {-1, 0, -3},
+    };
+    for (const Case& c : cases) {
+        MemoryOutputStream out;
+        out.WriteInt32(c.written);
+        ByteBlock bytes = out.Block();
+        MemoryInputStream in(bytes);
+        EXPECT_EQ(in.ReadCount(), c.expected) << c.written;
+        EXPECT_EQ(in.Status(), c.status) << c.written;
+    }
+    MemoryInputStream empty(nullptr, 0);
+    EXPECT_EQ(empty.ReadCount(), 0);
+    EXPECT_EQ(empty.Status(), -3);
 }

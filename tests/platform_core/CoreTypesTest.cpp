@@ -49,6 +49,30 @@ TEST(Text, SplitTrimAndUtf8) {
     EXPECT_EQ(Text::FromUtf8("a\xFF" "b"), Text(u"a\uFFFDb"));
 }
 
+TEST(Text, Utf8EncodingAcrossAsciiRuns) {
+    const std::string longAscii = "0123456789abcdefghijklmnopqrstuv";  // two full runs
+    struct Case {
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"a", "a"},
+        {u"0123456789abcdefghijklmnopqrstuv", longAscii},
+        {u"0123456789abcdefghijklmnopqrstuv鹭x", longAscii + "\xE9\xB9\xADx"},
+        {u"é0123456789abcdefghijklmnopqrstuv", "\xC3\xA9" + longAscii},
+        {u"\u007F\u0080\u07FF\u0800\uFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {u"😀", "\xF0\x9F\x98\x80"},
+        {std::u16string(u"a") + char16_t(0xD800) + u"b", "a\xEF\xBF\xBD" "b"},  // lone high surrogate
+        {std::u16string(u"a") + char16_t(0xDC00), "a\xEF\xBF\xBD"},           // lone low surrogate
+        {std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD"},                   // high surrogate at the end
+        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text(c.text).ToUtf8(), c.utf8);
+        EXPECT_EQ(ByteBlock::FromTextUtf8(Text(c.text)).View(), c.utf8);
+    }
+}
+
 TEST(TextOrderedSet, KeepsInsertionOrder) {
     TextOrderedSet s;
     for (const char16_t* t : {u"c", u"a", u"b", u"a"}) s.Add(t);

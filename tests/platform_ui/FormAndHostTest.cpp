@@ -78,6 +78,30 @@ TEST(ComponentHostTest, PropertiesSetBeforeTheWindowAreApplied) {
     EXPECT_EQ(c.GetClientHeight(), 40);  // properties outlive the window
 }
 
+TEST(ComponentHostTest, ToolTipsAreShownAsPlainText) {
+    struct Case {
+        const char16_t* text;
+        bool escaped;
+    } cases[] = {{u"普通提示", false}, {u"<b>粗体</b>", true}, {u"<img src=\"file:///etc/passwd\">", true}};
+    for (const Case& k : cases) {
+        WinControl c;
+        c.SetToolTipText(k.text);
+        ASSERT_TRUE(c.Create(nullptr));
+        bool rich = false;
+        const Text tip = TestInput::NativeToolTip(c, &rich);
+        if (k.escaped) {
+            // Shown as escaped markup: the text appears literally.
+            EXPECT_TRUE(rich);
+            EXPECT_LT(tip.Find(k.text), 0) << tip.ToUtf8();
+            EXPECT_GE(tip.Find(u"&lt;"), 0) << tip.ToUtf8();
+        } else {
+            EXPECT_EQ(tip, Text(k.text));
+        }
+        EXPECT_EQ(c.GetToolTipText(), Text(k.text));
+        c.DestroyWindow();
+    }
+}
+
 TEST(WinFormTest, ClosingCanBeVetoed) {
     WinForm form;
     form.Move(0, 0, 100, 100);

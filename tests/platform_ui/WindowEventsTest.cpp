@@ -106,6 +106,27 @@ TEST_F(EventFixture, DraggedMovesGoToTheControlUnderThePointer) {
     EXPECT_EQ(log, "Rup ");
 }
 
+TEST_F(EventFixture, SendToBackPutsAWindowUnderItsSiblings) {
+    // A third painter over the right one, made later: it lies on top.
+    PainterControl cover;
+    ASSERT_TRUE(cover.CreateAt(&form, 100, 0, 100, 100));
+    Record(cover, "C");
+    const auto dragOver = [&] {
+        TestInput::MouseDown(left, TestInput::Left, 50, 50);
+        log.clear();
+        TestInput::MouseMove(left, 150, 10, TestInput::Left);
+        TestInput::MouseUp(left, TestInput::Left, 150, 10);
+        const std::string seen = log.substr(0, 1);
+        log.clear();
+        return seen;
+    };
+    EXPECT_EQ(dragOver(), "C");
+    cover.SendToBack();
+    EXPECT_EQ(dragOver(), "R");
+    cover.BringToTop();
+    EXPECT_EQ(dragOver(), "C");
+}
+
 TEST_F(EventFixture, CapturedMovesStayWithTheCapturingControl) {
     left.SetCapture();
     TestInput::MouseMove(left, 150, 10, TestInput::Left);
@@ -260,6 +281,23 @@ TEST(HyperlinkTest, ClickRaisesTheEventThenOpensTheAddress) {
     EXPECT_EQ(openedAtHandler, 0u);
     ASSERT_EQ(shell.openedUrls.size(), 1u);
     EXPECT_EQ(shell.openedUrls[0], Text(u"https://example.com/home"));
+}
+
+TEST(HyperlinkTest, LinkColoursFollowVisitAndHover) {
+    FakeShell shell;
+    ShellServices::Install(&shell);
+    HyperlinkControl link;
+    link.SetLinkColors(0x0000FF, 0x00FF00, 0xFF0000);
+    EXPECT_EQ(link.GetTextColor(), 0x0000FFu);
+    link.SetUrl(u"https://example.com/news");
+    EXPECT_TRUE(link.OpenUrl());
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_EQ(link.GetTextColor(), 0x00FF00u);
+    HyperlinkControl empty;
+    empty.SetLinkColors(1, 2, 3);
+    EXPECT_FALSE(empty.OpenUrl());  // no address: nothing opens, the link stays unvisited
+    EXPECT_EQ(empty.GetTextColor(), 1u);
+    ShellServices::Install(nullptr);
 }
 
 }  // namespace

@@ -460,3 +460,42 @@ TEST(WebAccessClass, ClassSupport) {
 }
 
 }  // namespace
+
+// The reply's Content-Type charset comes before the bytes' own signs; without
+// one, a GBK reply without a meta tag is read as GBK ("万" kept).
+TEST_F(WebAccessTest, HeaderCharsetFirst) {
+    const std::string utf8Page = "<meta charset=\"gbk\"><p>" + kChinesePageTextUtf8 + "</p>";
+    server.On("/utf8-says-header", TestReply::Page(utf8Page, "text/html; charset=UTF-8"));
+    server.On("/gbk-says-header", TestReply::Page("<p>" + kChinesePageTextGbk + "</p>", "text/html;charset=\"gbk\""));
+    server.On("/odd-header", TestReply::Page("<p>" + kChinesePageTextGbk + "</p>", "text/html; charset=x-nonsense"));
+    server.On("/gbk-jsonp", TestReply::Page("jQuery1({\"CommentCountStr\":\"20\xCD\xF2+\"});", "text/html"));
+    struct Case {
+        const char* path;
+        const char* charset;
+        std::u16string text;
+    } cases[] = {
+        {"/utf8-says-header", "UTF-8", u"中文页面"},
+        {"/gbk-says-header", "gbk", u"中文页面"},
+        {"/odd-header", "GBK", u"中文页面"},
+        {"/gbk-jsonp", "GBK", u"20万+"},
+    };
+    for (const Case& c : cases) {
+        const Text page = AsText(Fetch(c.path, 0));
+        EXPECT_GE(page.Find(Text(c.text)), 0) << c.path << " " << page.ToUtf8();
+        EXPECT_EQ(charset.ToUpperAscii().ToUtf8(), Text::FromUtf8(c.charset).ToUpperAscii().ToUtf8()) << c.path;
+    }
+}
+
+TEST(HeaderCharset, LastResponseOnly) {
+    TextArray lines;
+    lines.Add(u"HTTP/1.1 302 Found");
+    lines.Add(u"Content-Type: text/html; charset=big5");
+    lines.Add(u"HTTP/1.1 200 OK");
+    lines.Add(u"content-type: application/json; Charset='utf-8'; x=1");
+    EXPECT_EQ(HeaderCharset(lines).ToUtf8(), "utf-8");
+    lines.Add(u"HTTP/1.1 200 OK");
+    lines.Add(u"Content-Type: text/html");
+    EXPECT_EQ(HeaderCharset(lines).ToUtf8(), "");
+    lines.Add(u"Content-Type: text/html; charset=gbk//TRANSLIT");
+    EXPECT_EQ(HeaderCharset(lines).ToUtf8(), "");
+}

@@ -58,6 +58,21 @@ TestReply GbkPage(const std::string& utf8, const std::string& contentType = "tex
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
+std::string Base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string QueryDecode(const std::string& text) {
@@ -143,27 +158,21 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
                                                                     "class=\"item-not-found\">没有找到</div></div>"));
         if (keyword == "real2019") return TestReply::Page(ReadData("search-1.html"), "text/html; charset=utf-8");
         if (keyword == "real2024") return TestReply::Page(ReadData("search-2024.html"), "text/html; charset=utf-8");
-        if (keyword == "login")
+        if (keyword == "login" && r.Header("Cookie").find("login=ok") == std::string::npos)
             return TestReply::Page("<script>window.location.href='" + server_.BaseUrl() +
                                    "/new/login.aspx?ReturnUrl=x'</script>");
         if (keyword == "verify") return TestReply::Page(Html("<title>京东安全</title>", "<p>>快速验证<</p>"));
         if (keyword == "errorcode") return TestReply::Page("{\"errorCode\":\"605\"}", "application/json");
         if (keyword == "lazy") {
-            std::string page1 = SearchPage(keyword, page);
-            const size_t open = page1.find("<ul class=\"gl-warp clearfix\">") + 29;
-            const size_t close = page1.find("</ul>", open);
-            const std::string items = page1.substr(open, close - open);
-            std::string script = "<template id=\"late\">" + items +
-                                 "</template><script>setTimeout(function(){var u=document.querySelector('.gl-warp');"
-                                 "u.innerHTML=document.getElementById('late').innerHTML;"
-                                 "document.body.insertAdjacentHTML('beforeend','<div class=\"p-stock\"></div>');},300);"
-                                 "</script>";
-            page1 = page1.substr(0, open) + page1.substr(close);
-            // Without the items the ready markers are not there yet either.
-            size_t at;
-            while ((at = page1.find("p-stock")) != std::string::npos) page1.replace(at, 7, "p-wait");
-            page1.insert(page1.rfind("</body>"), script);
-            return TestReply::Page(page1).WithHeader("Connection", "close");
+            // The whole list arrives by script, base64-encoded so that the page
+            // as served holds none of the ready markers.
+            const std::string full = SearchPage(keyword, page);
+            const size_t open = full.find("<body>") + 6;
+            const std::string body = full.substr(open, full.rfind("</body>") - open);
+            const std::string script =
+                "<div id=\"late\"></div><script>setTimeout(function(){document.getElementById('late').innerHTML="
+                "decodeURIComponent(escape(atob('" + Base64(body) + "')));},300);</script>";
+            return TestReply::Page(full.substr(0, open) + script + "</body></html>").WithHeader("Connection", "close");
         }
         if (StartsWith(keyword, "empty") && keyword.size() == 6 && isdigit(static_cast<unsigned char>(keyword[5]))) {
             std::lock_guard lock(mutex_);

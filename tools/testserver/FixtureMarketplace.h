@@ -8,7 +8,8 @@
 //   noresult      the "item-not-found" page
 //   real2019      the captured 2019 search page; real2024 the 2024 one
 //   lazy          the products are added by a script 300 ms after loading
-//   login         a page that sends the browser to the login page
+//   login         a page that sends the browser to the login page, until the
+//                 "login=ok" cookie comes along
 //   verify        the security verification page
 //   errorcode     the error reply {"errorCode":"605"}
 //   emptyK        (K a digit) K empty replies, then the ordinary page
@@ -19,9 +20,9 @@
 // "/<sku>.html" (GBK product pages with a meta charset and a parameter list;
 // 3888216 and the 2024 page's first product are the captured pages; 4040404
 // has a script that mentions url; 3030303 and 3030304 are JSON redirects to the
-// verification and the login page until the "login=ok" cookie comes along), "/description/channel" (JSONP in GBK),
-// "/new/login.aspx" with a form posting to "/login-submit" (sets "login=ok"),
-// "/verify", "/errorcode", "/img/..." (image bytes).
+// verification and the login page until the "login=ok" cookie comes along),
+// "/description/channel" (JSONP in GBK), "/new/login.aspx" with a form posting
+// to "/login-submit" (sets "login=ok"), "/verify", "/errorcode", "/img/..." (image bytes).
 //
 // The server's request log (TestServer::Requests) tells the tests what was asked.
 

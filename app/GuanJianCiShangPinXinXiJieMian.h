@@ -1,0 +1,205 @@
+#pragma once
+// GuanJianCiShangPinXinXiJieMian: the keyword collection panel, content of the
+// main window's first tab. The keyword list on the left, the product grid on
+// the right, a bar of four command buttons along the bottom and a settings
+// area with the search, export and run options that floats above the button
+// bar, hidden until the settings button opens it.
+//
+// Controls are created at their designed places (96-DPI pixels times the
+// scale, rounded half up); ArrangeChildren fits the list, the grid, the bar,
+// the start button and the settings area to the panel on every size change.
+// The options are saved to and restored from section "主界面.关键词商品信息" of
+// AppConfig (TransferSettings). A run reads the options through
+// CollectorOptionsNow and fills the grid through GridView.
+
+#include "app/CollectorPanel.h"
+#include "app/KeywordCollector.h"
+#include "app/ProductExport.h"
+#include "app/ResultGridView.h"
+#include "controls/CenWuAnNiu1.h"
+#include "controls/CenWuBiaoQian.h"
+#include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuXuanZhongKuang1.h"
+#include "controls/CenWuZuGeKuang1.h"
+#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "grid/CenWuChaoLieKuang.h"
+#include "platform/ui/ComponentHost.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/LabelControl.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class PageFetcher;
+class ZhuChuangKou1;
+
+class GuanJianCiShangPinXinXiJieMian : public ComponentHost, public CollectorPanel {
+    CENWU_DECLARE_CLASS(GuanJianCiShangPinXinXiJieMian, ComponentHost)
+public:
+    GuanJianCiShangPinXinXiJieMian();
+    // Cuts the event owner first, so events on their way reach nothing.
+    ~GuanJianCiShangPinXinXiJieMian() override;
+
+    // The main window the panel reports to (auto-continue flag, title, closing
+    // during a run) and the fetcher a run goes through; null for a panel on
+    // its own. Not owned.
+    ZhuChuangKou1* MainWindow = nullptr;
+
+    // --- controls, in member order ------------------------------------------------
+    ComponentHost settingsArea;
+    CenWuBiaoQian extraQueryGroup;
+    CenWuXuanZhongKuang1 detailContentCheck;
+    CenWuXuanZhongKuang1 productParamsCheck;
+    CenWuBiaoQian searchParamsGroup;
+    CenWuXuanZhongKuang1 newProductsCheck;
+    CenWuXuanZhongKuang1 plusOnlyCheck;
+    CenWuXuanZhongKuang1 cashOnDeliveryCheck;
+    CenWuZuGeKuang1 sortCombo;
+    LabelControl sortLabel;
+    EditControl endPriceEdit;
+    LabelControl priceDashLabel;
+    EditControl startPriceEdit;
+    LabelControl priceLabel;
+    CenWuXuanZhongKuang1 inStockCheck;
+    CenWuXuanZhongKuang1 jdLogisticsCheck;
+    CenWuXuanZhongKuang1 globalDeliveryCheck;
+    CenWuXuanZhongKuang1 jdInternationalCheck;
+    CenWuBiaoQian exportSettingsGroup;
+    CenWuAnNiu1 priceFilterInputButton;
+    CenWuAnNiu1 shopFilterInputButton;
+    CenWuXuanZhongKuang1 priceFilterCheck;
+    CenWuXuanZhongKuang1 shopFilterCheck;
+    CenWuXuanZhongKuang1 bigImageCheck;
+    CenWuXuanZhongKuang1 perKeywordFileCheck;
+    CenWuXuanZhongKuang1 saveDetailsCheck;
+    CenWuXuanZhongKuang1 downloadImagesCheck;
+    CenWuBiaoQian generalSettingsGroup;
+    CenWuZuGeKuang1 encodingCombo;
+    CenWuAnNiu1 proxyInputButton;
+    CenWuXuanZhongKuang1 useProxyCheck;
+    EditControl templateEdit;
+    CenWuZuGeKuang1 formatPresetCombo;
+    EditControl pageIntervalEdit;
+    EditControl collectLimitEdit;
+    LabelControl templateLabel;
+    LabelControl pageIntervalLabel;
+    LabelControl collectLimitLabel;
+    CenWuXuanZhongKuang1 autoContinueCheck;
+    LabelControl shopLimitLabel;
+    EditControl shopLimitEdit;
+    LabelControl queryIntervalLabel;
+    EditControl queryIntervalEdit;
+    CenWuXuanZhongKuang1 scrollToEndCheck;
+    LabelControl otherOptionsLabel;
+    CenWuAnNiu1 pasteButton;
+    CenWuBiaoQian keywordListTitle;
+    CenWuChaoJiBianJiKuang1 keywordEdit;
+    CenWuChaoLieKuang resultGrid;
+    ComponentHost buttonBar;
+    CenWuAnNiu1 copyButton;
+    CenWuAnNiu1 exportButton;
+    CenWuAnNiu1 startButton;
+    CenWuAnNiu1 settingsButton;
+    // The grid as a run fills it.
+    ResultGridView GridView{resultGrid};
+
+    // Designed size 1167 x 406 times the scale, rounded half up.
+    int DesignWidth() const override;
+    int DesignHeight() const override;
+    void CreateComponents() override;
+    void BindEvents() override;
+
+    // --- layout -----------------------------------------------------------------------
+    int ArrangeChildren();
+    // Shows or hides the settings area and renames the settings button.
+    void ToggleSettingsArea();
+
+    // --- settings binding ---------------------------------------------------------------
+    // mode 1 saves the options into AppConfig (keepFile 0 also writes the
+    // file), mode 0 restores them and applies their dependent states. Nothing
+    // without a window.
+    void TransferSettings(int mode, int keepFile);
+    int OnExportFormatChanged(ObjectBase* sender);
+    int OnOptionChecked(ObjectBase* sender);
+
+    // --- grid set-up and handlers ---------------------------------------------------------
+    int SetUpGrid();
+    // "#1","#2",... for every shown column, numbered by position.
+    Text BuildAllColumnsTemplate() const;
+    int FillAllColumnsTemplate(ObjectBase* sender);
+    int OnHeaderClick(ObjectBase* sender, intptr_t userValue, int column);
+    int OnHeaderRightClick(ObjectBase* sender);
+    int OnGridDoubleClick(ObjectBase* sender, intptr_t userValue, int row, int column);
+    int OpenFirstKeywordSearch(ObjectBase* sender);
+    // The search address of a keyword line at page 1 with the panel's options.
+    Text BuildSearchUrl(const Text& line, int32_t page, bool list) const;
+
+    // --- buttons ---------------------------------------------------------------------------
+    int OnButtonClick(ObjectBase* sender);
+    // The export settings as the controls hold them now, for the file at path.
+    ExportOptions ExportOptionsNow(const Text& path) const;
+    // The large image's address when "商品图片取大图" is checked, else the address.
+    Text ToBigImageUrl(const Text& address) const;
+    // True while an export runs (its waits process messages).
+    bool ExportActive() const { return exporting_; }
+    int OnStartRightClick(ObjectBase* sender);
+
+    // --- event stubs: each passes its arguments on to the handler named after it
+    int HandleGridReady(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // SetUpGrid
+    int HandleLinkClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);        // OpenFirstKeywordSearch
+    int HandleGridDoubleClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnGridDoubleClick
+    int HandleOptionChecked(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // OnOptionChecked
+    int HandleExportFormatChanged(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnExportFormatChanged
+    int HandleButtonClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);      // OnButtonClick
+    int HandleStartRightClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnStartRightClick
+
+    // --- what a run reads and drives -----------------------------------------------------
+    // The options as the controls hold them now.
+    CollectorOptions CollectorOptionsNow() const;
+    SearchOptions SearchOptionsNow() const;
+    // The run of the start button (created with the main window's fetcher at
+    // the first click; null before).
+    KeywordCollector* Collector() const { return collector_.get(); }
+    // True while the start button's handler runs (a run or its unwinding).
+    bool RunActive() const { return startHandlerDepth_ > 0; }
+    // Runs the start button's handler body as a run: RunActive holds meanwhile,
+    // and once the outermost body has returned the main window may close.
+    void RunStartHandler(const std::function<void()>& body);
+    // Asks the active run to stop.
+    void RequestStop();
+
+    // --- CollectorPanel ---------------------------------------------------------------------
+    Text StartCaption() override { return startButton.GetCaption(); }
+    void SetStartCaption(const Text& caption) override;
+    void SaveSettings() override { TransferSettings(1, 0); }
+    void BringWindowToFront() override;
+    void ShowFailureCode(const Text& text) override;
+    void ShowInformation(const Text& text) override;
+
+    // Every control's state in member order (the run's working state is the
+    // collector's).
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const GuanJianCiShangPinXinXiJieMian& o);
+    // Identity: two distinct panels never compare equal.
+    bool SameAs(const GuanJianCiShangPinXinXiJieMian& o) const { return this == &o; }
+
+private:
+    void CreateControls();
+    void StartClicked();
+    void ExportClicked();
+    void CopyClicked();
+    // Edits the button's list in the input box; a confirmed text replaces it.
+    void EditList(CenWuAnNiu1& button, const Text& prompt);
+
+    std::unique_ptr<KeywordCollector> collector_;
+    int startHandlerDepth_ = 0;
+    bool exporting_ = false;
+
+public:
+    // The owner of every binding; declared last, so it dies first.
+    Liveness eventOwner;
+};

@@ -1,0 +1,434 @@
+#include "app/ProductExport.h"
+
+#include "foundation/FilePaths.h"
+#include "foundation/TextFunctions.h"
+#include "grid/CenWuChaoLieKuang.h"
+#include "grid/GridRow.h"
+#include "platform/core/WebAddress.h"
+#include "platform/os/MessagePump.h"
+#include "web/CenWuWangYeFangWenLei.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kImageTimeoutMs = 60000;
+constexpr int kStatusDetailChars = 300;
+// Rows are gathered as text and encoded in pieces of about this many code
+// units, so a large export never holds its whole text twice.
+constexpr int kEncodeChunkUnits = 1 << 16;
+
+Text JoinPath(const Text& folder, const Text& name) {
+    return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
+}
+
+int Utf8Bytes(std::u16string_view text) {
+    int bytes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) bytes += 1;
+        else if (c < 0x800) bytes += 2;
+        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            bytes += 4;
+            ++i;
+        } else bytes += 3;
+    }
+    return bytes;
+}
+
+// A plain number a spreadsheet reads as a number, not as a formula: sign,
+// digits, an optional fraction.
+bool IsPlainNumber(std::u16string_view cell) {
+    size_t i = 0;
+    if (i < cell.size() && (cell[i] == u'+' || cell[i] == u'-')) ++i;
+    size_t digits = 0;
+    while (i < cell.size() && cell[i] >= u'0' && cell[i] <= u'9') ++i, ++digits;
+    if (i < cell.size() && cell[i] == u'.') {
+        ++i;
+        while (i < cell.size() && cell[i] >= u'0' && cell[i] <= u'9') ++i, ++digits;
+    }
+    return digits > 0 && i == cell.size();
+}
+
+bool StartsLikeFormula(std::u16string_view cell) {
+    if (cell.empty()) return false;
+    const char16_t c = cell[0];
+    if (c != u'=' && c != u'+' && c != u'-' && c != u'@') return false;
+    return !IsPlainNumber(cell);
+}
+
+// The cell with its quotes doubled, after an apostrophe when a spreadsheet
+// would take it for a formula.
+void AppendCsvCell(std::u16string& out, std::u16string_view cell) {
+    if (StartsLikeFormula(cell)) out += u'\'';
+    size_t start = 0;
+    for (size_t quote = cell.find(u'"'); quote != std::u16string_view::npos; quote = cell.find(u'"', start)) {
+        out.append(cell.substr(start, quote + 1 - start));
+        out += u'"';
+        start = quote + 1;
+    }
+    out.append(cell.substr(start));
+}
+
+bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int offset = 0) {
+    if (bytes.Size() < offset + static_cast<int>(mark.size())) return false;
+    int i = offset;
+    for (uint8_t b : mark)
+        if (bytes.Data()[i++] != b) return false;
+    return true;
+}
+
+}  // namespace
+
+// One row of the copy taken when the export starts: the cells of every row lie
+// back to back in one text (one copy, no allocation per row).
+struct ProductExport::RowView {
+    const std::u16string* text = nullptr;
+    const size_t* ends = nullptr;  // ends[-1] is where cell 0 starts
+    int32_t columns = 0;
+    std::u16string_view CellView(int32_t column) const {
+        if (column < 0 || column >= columns) return {};
+        const size_t start = ends[column - 1];
+        return std::u16string_view(*text).substr(start, ends[column] - start);
+    }
+};
+
+// One output file: its bytes so far, the rows not yet encoded, and whether a
+// row is in it yet.
+struct ProductExport::Output {
+    ByteBlock bytes;
+    Text pending;
+    int32_t pendingRows = 0;
+    bool hasRow = false;
+};
+
+ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
+                             std::function<void(const Text&)> status)
+    : grid_(grid), keywordLines_(keywordLines), options_(std::move(options)), status_(std::move(status)) {}
+
+ProductExport::~ProductExport() = default;
+
+Text ProductExport::ChooseTemplate(const ExportOptions& options) {
+    const int32_t k = options.PresetIndex < 0 ? 0 : options.PresetIndex;
+    if (k == 0) return options.AllColumnsTemplate;
+    if (k == 1) return options.TemplateText;
+    return u"#" + Text::FromInt(k - 1);
+}
+
+bool ProductExport::IsCsv(const ExportOptions& options) {
+    return options.PresetIndex <= 0 || GetFileExtension(GetFileName(options.Path)).ToLowerAscii() == u"csv";
+}
+
+TextSet ProductExport::ParseShopList(const Text& list) {
+    TextSet shops;
+    for (const Text& line : list.SplitByChars(u"\r\n", true, true)) shops.Add(line);
+    return shops;
+}
+
+TextToIntMap ProductExport::ParsePriceList(const Text& list) {
+    TextToIntMap prices;
+    for (const Text& line : list.SplitByChars(u"\r\n", true, true)) {
+        const TextArray pieces = line.Split(u",", true, false);
+        const int64_t maximum = LeadingInteger(pieces.Get(1));
+        prices.Set(pieces.Get(0), static_cast<int32_t>(std::clamp<int64_t>(maximum, std::numeric_limits<int32_t>::min(),
+                                                                           std::numeric_limits<int32_t>::max())));
+    }
+    return prices;
+}
+
+Text ProductExport::CutToUtf8Bytes(const Text& name, int maxBytes) {
+    int bytes = 0;
+    const std::u16string_view s = name.View();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool pair = s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
+        const int n = Utf8Bytes(s.substr(i, pair ? 2 : 1));
+        if (bytes + n > maxBytes) return Text(s.substr(0, i));
+        bytes += n;
+        if (pair) ++i;
+    }
+    return name;
+}
+
+Text ProductExport::ImageRequestUrl(const Text& address, bool bigImage) {
+    Text url = ToBigImageUrl(address, bigImage);
+    // Search pages name the AVIF form of a JPEG by appending ".avif"; the
+    // address without it gives the JPEG a ".jpg" file should hold.
+    int pathEnd = url.FindAnyOf(u"?#");
+    if (pathEnd < 0) pathEnd = url.Length();
+    const Text path = url.Left(pathEnd);
+    if (path.EndsWith(u".jpg.avif", true)) url.Remove(pathEnd - 5, 5);
+    return url;
+}
+
+Text ProductExport::ImageExtensionOf(const ByteBlock& bytes) {
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return u".jpg";
+    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return u".png";
+    if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return u".gif";
+    if (StartsWith(bytes, {'R', 'I', 'F', 'F'}) && StartsWith(bytes, {'W', 'E', 'B', 'P'}, 8)) return u".webp";
+    if (StartsWith(bytes, {'f', 't', 'y', 'p', 'a', 'v', 'i', 'f'}, 4) ||
+        StartsWith(bytes, {'f', 't', 'y', 'p', 'a', 'v', 'i', 's'}, 4))
+        return u".avif";
+    if (StartsWith(bytes, {'B', 'M'}) && bytes.Size() > 14) return u".bmp";
+    return Text();
+}
+
+Text ProductExport::KeywordLineOf(int64_t userValue) const {
+    if (userValue < 0 || userValue >= keywordLines_.Count()) return Text();
+    return keywordLines_[static_cast<int>(userValue)];
+}
+
+void ProductExport::ShowStatus(const Text& text) const {
+    if (status_) status_(text);
+}
+
+bool ProductExport::PassesFilters(const RowView& row, const Text& keywordLine) const {
+    if (shops_.Count() > 0 && shops_.Contains(Text(row.CellView(kShopColumn)))) return false;
+    if (!prices_.IsEmpty()) {
+        const int32_t maximum = prices_.Contains(keywordLine) ? prices_.Get(keywordLine) : prices_.Get(Text());
+        if (maximum > 0 && LeadingDecimalNumber(Text(row.CellView(kPriceColumn))) > maximum) return false;
+    }
+    return true;
+}
+
+void ProductExport::WriteHeader(Output& out) const {
+    std::u16string& s = out.pending.Str();
+    for (int i = 0; i < pieces_.Count(); ++i) {
+        if (numbers_[i] < 0) s += pieces_[i].Str();
+        else if (numbers_[i] >= 1) s += titles_.Get(numbers_[i] - 1).Str();
+    }
+}
+
+void ProductExport::WriteRow(Output& out, const RowView& row) const {
+    std::u16string& s = out.pending.Str();
+    if (s.capacity() < static_cast<size_t>(kEncodeChunkUnits)) s.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
+    // One line per row, after the header (csv only); no line break at the end.
+    if (out.hasRow) {
+        s += u"\r\n";
+    } else if (csv_) {
+        WriteHeader(out);
+        if (!s.empty()) s += u"\r\n";
+    }
+    out.hasRow = true;
+    ++out.pendingRows;
+    for (int i = 0; i < pieces_.Count(); ++i) {
+        const int32_t number = numbers_[i];
+        if (number < 0) {
+            s += pieces_[i].Str();
+        } else if (number >= 1) {
+            const std::u16string_view cell = row.CellView(number - 1);
+            if (csv_) AppendCsvCell(s, cell);
+            else s.append(cell);
+        }
+    }
+    if (s.size() >= static_cast<size_t>(kEncodeChunkUnits)) Encode(out);
+}
+
+void ProductExport::Encode(Output& out) const {
+    // Straight from the text, whole: a U+0000 from a page must not end it.
+    const ByteBlock bytes = options_.EncodingIndex == 2 ? ByteBlock::FromTextAnsi(out.pending)
+                                                        : ByteBlock::FromTextUtf8(out.pending);
+    // The first piece tells how many bytes a row takes: room for all rows at
+    // once saves copying a large export while it grows.
+    if (out.bytes.IsEmpty() && out.pendingRows > 0)
+        out.bytes.Bytes().reserve(static_cast<size_t>(bytes.Size()) / static_cast<size_t>(out.pendingRows) *
+                                      static_cast<size_t>(gridRowCount_) * 9 / 8 + 16);
+    out.bytes.Append(bytes);
+    out.pending.Clear();
+    out.pendingRows = 0;
+}
+
+bool ProductExport::WriteOutput(Output& out, const Text& path) const {
+    Encode(out);
+    // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
+    if (options_.EncodingIndex == 0) {
+        static const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
+        out.bytes.Bytes().insert(out.bytes.Bytes().begin(), std::begin(bom), std::end(bom));
+    }
+    return WriteBytesToFile(path, out.bytes);
+}
+
+Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
+    const int room = kMaxFileNameBytes - extBytes;
+    Text stem = CutToUtf8Bytes(name, room);
+    for (int n = 2; !usedStems.Add(JoinPath(folder, stem)); ++n) {
+        const Text suffix = u" (" + Text::FromInt(n) + u")";
+        stem = CutToUtf8Bytes(name, room - Utf8Bytes(suffix.View())) + suffix;
+    }
+    return stem;
+}
+
+Text ProductExport::UniqueFilePath(const Text& folder, const Text& name, const Text& ext, TextSet& usedStems) const {
+    return JoinPath(folder, UniqueStem(folder, name, Utf8Bytes(ext.View()), usedStems) + ext);
+}
+
+void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
+    const Text detail(row.CellView(kDetailColumn));
+    if (detail.IsEmpty()) return;
+    ShowStatus(u"正在保存详情内容..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
+               detail.Left(kStatusDetailChars));
+    Text folderName = u"详情内容";
+    if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
+    const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
+    const Text path =
+        UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), u".html", usedStems_);
+    Output out;
+    out.pending = detail;
+    if (!WriteOutput(out, path)) ++result.DetailFailures;
+    ProcessPendingMessages();
+}
+
+void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
+    const Text address(row.CellView(kImageColumn));
+    ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
+               address);
+    // A product without an image has nothing to fetch; that is no failure.
+    if (address.Trimmed().IsEmpty()) return;
+    const Text url = ImageRequestUrl(address, options_.BigImage);
+    // Addresses come from the page: only web addresses are fetched.
+    if (!HasWebScheme(url)) {
+        ++result.ImageFailures;
+        return;
+    }
+    if (!web_) web_ = std::make_unique<CenWuWangYeFangWenLei>();
+    ByteBlock bytes;
+    web_->SendRequest(bytes, url, std::nullopt, kImageTimeoutMs, Text(), Text(), u"-1");
+    // Nothing, or an error page, is no image: no file for it.
+    const Text ext = ImageExtensionOf(bytes);
+    if (ext.IsEmpty()) {
+        ++result.ImageFailures;
+        return;
+    }
+    Text folderName = u"商品图片";
+    if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
+    const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
+    const Text path = UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), ext, usedStems_);
+    if (!WriteBytesToFile(path, bytes)) ++result.ImageFailures;
+}
+
+ExportResult ProductExport::Run() {
+    ExportResult result;
+    SplitNumberPlaceholders(ChooseTemplate(options_), pieces_, numbers_);
+    csv_ = IsCsv(options_);
+    shops_ = options_.ShopFilter ? ParseShopList(options_.ShopList) : TextSet();
+    prices_ = options_.PriceFilter ? ParsePriceList(options_.PriceList) : TextToIntMap();
+    folder_ = GetFolderPart(options_.Path);
+    extension_ = GetFileExtension(GetFileName(options_.Path));
+    usedStems_.Clear();
+
+    // The rows and titles as they are now; handlers that run while messages are
+    // processed may sort or clear the grid, or close the panel that holds it.
+    gridRowCount_ = grid_.RowCount();
+    const int32_t columns = grid_.ColumnCount();
+    titles_.Clear();
+    for (int32_t c = 0; c < columns; ++c) titles_.Add(grid_.GetColumnTitle(c));
+    std::u16string cells;
+    std::vector<size_t> ends(1, 0);
+    std::vector<int64_t> userValues;
+    size_t units = 0;
+    for (int32_t r = 0; r < gridRowCount_; ++r)
+        if (const GridRow* row = grid_.GetRow(r))
+            for (int32_t c = 0; c < columns; ++c) units += row->CellView(c).size();
+    cells.reserve(units);
+    ends.reserve(static_cast<size_t>(gridRowCount_) * static_cast<size_t>(columns) + 1);
+    userValues.reserve(static_cast<size_t>(gridRowCount_));
+    for (int32_t r = 0; r < gridRowCount_; ++r) {
+        const GridRow* row = grid_.GetRow(r);
+        for (int32_t c = 0; c < columns; ++c) {
+            if (row) cells.append(row->CellView(c));
+            ends.push_back(cells.size());
+        }
+        userValues.push_back(row ? row->UserValue : 0);
+    }
+
+    // One output per keyword line in per-keyword mode, in order of first
+    // appearance, so a sorted grid still gives every line all of its rows.
+    std::vector<Output> outputs(1);
+    std::vector<Text> outputKeywords(1);
+    std::unordered_map<Text, size_t> outputOf;
+
+    for (int32_t r = 0; r < gridRowCount_; ++r) {
+        ProcessPendingMessages();
+        const RowView row{&cells, ends.data() + 1 + static_cast<size_t>(r) * static_cast<size_t>(columns), columns};
+        const Text keywordLine = KeywordLineOf(userValues[static_cast<size_t>(r)]);
+        if (!PassesFilters(row, keywordLine)) continue;
+        size_t target = 0;
+        if (options_.PerKeywordFile && !keywordLine.IsEmpty()) {
+            auto [it, added] = outputOf.try_emplace(keywordLine, outputs.size());
+            if (added) {
+                outputs.emplace_back();
+                outputKeywords.push_back(keywordLine);
+            }
+            target = it->second;
+        }
+        if (options_.SaveDetails) SaveDetail(row, r + 1, keywordLine, result);
+        if (options_.DownloadImages) SaveImage(row, r + 1, keywordLine, result);
+        ProcessPendingMessages();
+        WriteRow(outputs[target], row);
+    }
+    ShowStatus(Text());
+
+    // The chosen file holds rows without a keyword line, and is written (even
+    // empty) whenever no per-keyword file is.
+    const bool perKeyword = options_.PerKeywordFile && outputs.size() > 1;
+    result.Written = true;
+    Text failedPath;
+    // Two lines can give one file name ("a/b" and "a／b", or past the name
+    // limit), or the chosen file's: later ones get " (2)", " (3)", ...
+    TextSet fileStems;
+    if (!perKeyword || outputs[0].hasRow) {
+        fileStems.Add(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path))));
+        result.Path = options_.Path;
+        if (!WriteOutput(outputs[0], options_.Path)) {
+            result.Written = false;
+            failedPath = options_.Path;
+        }
+    }
+    if (perKeyword) {
+        const Text suffix = extension_.IsEmpty() ? Text() : u"." + extension_;
+        const int suffixBytes = Utf8Bytes(suffix.View());
+        for (size_t i = 1; i < outputs.size(); ++i) {
+            const Text name = UniqueStem(folder_, SanitizeFileName(outputKeywords[i]), suffixBytes, fileStems);
+            const Text path = JoinPath(folder_, name + suffix);
+            result.Path = path;
+            if (!WriteOutput(outputs[i], path) && failedPath.IsEmpty()) {
+                result.Written = false;
+                failedPath = path;
+            }
+        }
+    }
+    if (!result.Written) result.Path = failedPath;
+
+    if (perKeyword)
+        result.Message = (result.Written ? u"已导出（不同关键词独立文件）：" : u"导出失败！（不同关键词独立文件）") + result.Path;
+    else
+        result.Message = (result.Written ? u"已导出：" : u"导出失败！") + result.Path;
+    if (result.DetailFailures > 0)
+        result.Message += u"\r\n详情内容保存失败：" + Text::FromInt(result.DetailFailures);
+    if (result.ImageFailures > 0)
+        result.Message += u"\r\n商品图片下载失败：" + Text::FromInt(result.ImageFailures);
+    return result;
+}
+
+Text ToBigImageUrl(const Text& address, bool bigImage) {
+    if (!bigImage) return address;
+    Text size;
+    const int marker = address.Find(u"com/n", 0, true);
+    if (marker >= 0) {
+        const int start = marker + 5;
+        const int end = address.FindChar(u'/', start);
+        if (end >= 0) size = address.Mid(start, end - start);
+    }
+    return address.Replace(u"/n" + size + u"/", u"/n0/");
+}
+
+Text RowAddresses(const CenWuChaoLieKuang& grid) {
+    Text text;
+    for (int32_t r = 0; r < grid.RowCount(); ++r) {
+        if (!text.IsEmpty()) text += u"\r\n";
+        text += grid.GetCellText(r, ProductExport::kAddressColumn);
+    }
+    return text;
+}

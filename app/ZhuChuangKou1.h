@@ -1,0 +1,114 @@
+#pragma once
+// ZhuChuangKou1: the program's main window. A tab strip with the keyword panel
+// and the browser page (the brand strip goes above it), the login state of the
+// HTTP fetches (in its page fetcher) and the two answer tabs through which the
+// user ends a login or verification hand-over. Its position, selected tab,
+// cookies and user agent live in section "主界面" of AppConfig.
+//
+// It is the page fetcher's window: the fetcher reaches the title, the tabs and
+// the session through FetcherWindow, and the browser view through the adapter
+// BrowserAccess.
+
+#include "app/BrowserBoxPageView.h"
+#include "app/FetcherWindow.h"
+#include "app/GuanJianCiShangPinXinXiJieMian.h"
+#include "app/PageFetcher.h"
+#include "controls/CenWuXuanZeGa2.h"
+#include "grid/CenWuPinPaiHengFuLei1.h"
+#include "platform/browser/EdgeBrowserBox.h"
+#include "platform/ui/WinForm.h"
+
+#include <cstdint>
+
+class ZhuChuangKou1 : public WinForm, public FetcherWindow {
+    CENWU_DECLARE_CLASS(ZhuChuangKou1, WinForm)
+public:
+    ZhuChuangKou1();
+    // Cuts the event owner first, so no event reaches a half-destroyed window.
+    ~ZhuChuangKou1() override;
+
+    // --- members, in copy and stream order ------------------------------------
+    Text TabTitles = u"关键词采集商品信息|登录或验证";
+    Text TabTips = u"使用关键词采集京东搜索页面的详细商品信息|登录或验证京东";
+    int32_t NormalTabCount = 2;
+    CenWuPinPaiHengFuLei1 BrandStrip;
+    CenWuXuanZeGa2 TabStrip;
+    GuanJianCiShangPinXinXiJieMian KeywordPanel;
+    ComponentHost BrowserPage;
+    EdgeBrowserBox BrowserBox;
+    BrowserBoxPageView BrowserAccess{BrowserBox};
+    // The road to every marketplace page; it holds the web access object and
+    // the login state (cookies, user agent, base title, auto-continue flag,
+    // request count and hand-over answer), reachable under their own names below.
+    PageFetcher Fetcher;
+    CenWuWangYeFangWenLei& WebAccess = Fetcher.WebAccess;
+    Text& CookieText = Fetcher.CookieText;        // "Cookies"
+    Text& UserAgent = Fetcher.UserAgent;          // "UA"
+    Text& BaseTitle = Fetcher.BaseTitle;
+    bool& AutoContinue = Fetcher.AutoContinue;
+    int32_t& RequestCount = Fetcher.RequestCount;
+    int32_t& HandOverAnswer = Fetcher.HandOverAnswer;
+
+    // 0 keeps the browser view without a window (tests without the engine).
+    int32_t CreateBrowserView = 1;
+
+    // Designed client size 1150 x 720 times the DPI scale, rounded half up.
+    int DesignWidth() const override;
+    int DesignHeight() const override;
+    void CreateComponents() override;
+    void BindEvents() override;
+
+    // Restores (save 0) or saves (save 1, then writes the file) the window
+    // record, the selected tab and, on restore, "Cookies" and "UA". Saving
+    // first lets the panel store its options without writing the file.
+    void TransferState(int save);
+    // Stores the session in "主界面" and writes the settings file.
+    void SaveSession();
+    // The marketplace's home page: the home address and "/".
+    Text HomePageUrl() const;
+
+    // --- handlers (the Handle stubs pass their arguments on) ---------------------
+    int HandleResize(ObjectBase* sender, intptr_t userValue, EventArgs& args);    // ArrangeChildren
+    int HandleShown(ObjectBase* sender, intptr_t userValue, EventArgs& args);     // OnShown
+    int HandleTabClick(ObjectBase* sender, intptr_t userValue, EventArgs& args);  // OnTabClick
+    int OnCreated();
+    int OnShown();
+    int OnClosing();
+    void ArrangeChildren();
+    int OnBrowserPageResize(ObjectBase* component);
+    int OnTabSelecting(ObjectBase* component, int index);
+    int OnTabClick(ObjectBase* component, int index);
+    // The panel's start handler returned: a close asked for during the run
+    // happens now.
+    void OnRunReturned();
+    bool ClosePending() const { return closePending_; }
+
+    // --- FetcherWindow ------------------------------------------------------------
+    Text Title() override { return GetText(); }
+    void SetTitle(const Text& title) override { SetText(title); }
+    int32_t SelectedTab() override { return TabStrip.GetCurrentIndex(); }
+    void SelectTab(int32_t index) override { TabStrip.SelectTab(index); }
+    void ShowAnswerTabs() override;
+    void RestoreTabs() override;
+    void Beep() override;
+    void SaveSession(const Text& cookies, const Text& userAgent) override;
+
+    // The members of the table above (not the windows' states).
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const ZhuChuangKou1& o);
+    // Identity: a main window equals only itself.
+    bool SameAs(const ZhuChuangKou1& o) const { return this == &o; }
+
+private:
+    void SetTabHeaders(const Text& titles, const Text& tips);
+
+    bool closePending_ = false;
+    bool shownOnce_ = false;
+
+public:
+    // The owner of every binding; declared last, so it dies first.
+    Liveness EventOwner;
+};

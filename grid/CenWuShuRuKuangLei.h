@@ -1,0 +1,141 @@
+#pragma once
+// CenWuShuRuKuangLei: the program's multi-line input box, a topmost window with
+// a prompt, a large edit area and buttons, shown by ShowInputBox while the
+// caller waits in a local loop. Input mode (an output text given) edits a text
+// and confirms it with 确定; information mode (no output) only shows a text
+// with 关闭. There is one instance for the program (InputBox()); a second
+// ShowInputBox while it is open returns 0 at once.
+//
+// An optional command list (a combo box of ready-made texts above the edit
+// area) offers the caller's commands and the user's own; the own ones are kept
+// under the key "自定义" of the caller's section in CommandSettings.
+//
+// The box is not modal: every other window keeps working while it is open, and
+// their handlers run inside the local loop. The loop ends when the window is
+// gone or when the program is asked to quit (the main window closing asks
+// too); a quit closes the box as cancelled.
+
+#include "controls/CenWuAnNiu1.h"
+#include "controls/CenWuChaoJiBianJiKuang1.h"
+#include "controls/CenWuZuGeKuang1.h"
+#include "foundation/CenWuWeiZhiLei.h"
+#include "platform/core/Text.h"
+#include "platform/ui/ComponentHost.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/PainterControl.h"
+#include "platform/ui/WinForm.h"
+
+#include <cstdint>
+
+class CenWuPeiZhiLei;
+
+class CenWuShuRuKuangLei : public WinForm {
+    CENWU_DECLARE_CLASS(CenWuShuRuKuangLei, WinForm)
+public:
+    CenWuShuRuKuangLei();
+    ~CenWuShuRuKuangLei() override;
+
+    // --- fields, in the order of the stream ---------------------------------------
+    int32_t CommandApplyMode = 0;  // 0: a chosen command replaces the edit text
+    Text CommandListText;           // the user's own commands, one per line
+    Text CommandSection;            // their settings section
+    Text ResultText;                // the edit text taken by the last 确定
+    int32_t Confirmed = 0;          // 1 once 确定 was pressed in this show
+    CenWuWeiZhiLei TextMetrics;     // Value10 character width (at least 1), Value11 line height
+    int32_t CommandListLocked = 0;  // 1 while the box changes the list itself
+
+    // The edit text at the start of the show: what 恢复 restores and what a
+    // close request compares with (empty in information mode).
+    Text OriginalText;
+    // Where the own commands are stored (the program's settings set); null
+    // keeps them for the show only. Not copied or streamed.
+    CenWuPeiZhiLei* CommandSettings = nullptr;
+
+    // --- children -----------------------------------------------------------------
+    ComponentHost Toolbar;
+    CenWuAnNiu1 RestoreButton, ClearButton, PasteButton, ImportContentButton, ImportPathButton;
+    CenWuAnNiu1 OkButton;
+    EditControl PromptField;
+    PainterControl MeasureSurface;
+    CenWuChaoJiBianJiKuang1 EditArea;
+    CenWuAnNiu1 CloseButton;
+    CenWuZuGeKuang1 CommandList;
+    CenWuAnNiu1 AddButton, DeleteButton, ModifyButton;
+
+    // Steps of a show before the window exists: texts, mode, title, buttons and
+    // the command list. output null = information mode. False (nothing
+    // changed) when the window exists.
+    bool PrepareShow(const Text& initial, const Text& prompt, const Text& caption, bool informationMode,
+                     const Text& commandList = Text(), const Text& commandHint = Text(),
+                     const Text& commandSection = Text());
+    using WinForm::Show;
+    // Prepares, creates the window and waits in the local loop until it is gone;
+    // see ShowInputBox.
+    int32_t Show(const Text& initial, const Text& prompt, const Text& caption, Text* output,
+                 const Text& commandList = Text(), const Text& commandHint = Text(),
+                 const Text& commandSection = Text());
+
+    // A message box owned by the box: icon information, OK, caption "信息:".
+    void ShowNotice(const Text& text);
+
+    int DesignWidth() const override;
+    int DesignHeight() const override;
+    void CreateComponents() override;
+    void BindEvents() override;
+
+    // Handlers (one click handler serves every button).
+    void OnButtonClick(ObjectBase* button);
+    void OnCustomCommandSelected();
+    void MeasureTextMetrics();
+    void LayoutChildren(int clientWidth, int clientHeight);
+    // Nonzero keeps the window: an edited text in input mode asks first.
+    int OnClosing();
+    void OnFilesDropped(const TextArray& paths);
+
+    // The own commands (items before the first "[-]") into CommandListText and
+    // the settings.
+    void SaveCustomCommands();
+
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuShuRuKuangLei& o);
+    // Identity: a box equals only itself.
+    bool SameAs(const CenWuShuRuKuangLei& o) const { return this == &o; }
+
+private:
+    void PrepareCommandList(const Text& commandList, const Text& commandHint, const Text& commandSection);
+    // The selected index when it names an own command, else -1.
+    int SelectedCustomCommand() const;
+    void InsertCustomCommand(const Text& line);
+    void FinishWithoutQuestion();
+
+    bool closeWithoutQuestion_ = false;
+    Liveness liveness_;
+};
+
+// The one input box of the program, made on first use.
+CenWuShuRuKuangLei& InputBox();
+// Destroys the one input box (its window first); the program calls it before
+// the application object goes. InputBox() makes a new one afterwards.
+void ReleaseGlobalInputBox();
+
+// Shows the input box and returns when it is closed: 1 when the user pressed
+// 确定 (output then holds the edited text), 0 otherwise, and 0 at once, changing
+// nothing, when the box is already open. initial "-1" keeps the edit text of the
+// previous show. output null selects information mode. An empty command list
+// hides the command row.
+int32_t ShowInputBox(const Text& initial, const Text& prompt, const Text& caption, Text* output,
+                     const Text& commandList = Text(), const Text& commandHint = Text(),
+                     const Text& commandSection = Text());
+int32_t ShowInputBoxSimple(const Text& initial, const Text& prompt, const Text& caption, Text* output,
+                           const Text& commandList = Text(), const Text& commandHint = Text(),
+                           const Text& commandSection = Text());
+
+// The text after "【...】" when "【" stands at index 3 or before and "】" follows;
+// otherwise the text unchanged.
+Text StripCustomMarks(const Text& text);
+// Lines of text split at every CR and LF, each trimmed of characters up to
+// U+0020, empty ones dropped.
+TextArray SplitCommandLines(const Text& text);

@@ -1,0 +1,540 @@
+// The start-up, the main window and the keyword panel on the offscreen
+// platform: settings files, designed places, the settings binding, closing,
+// the answer tabs and the grid's double-click.
+
+#include "app/startup_class.h"
+#include "controls/CenWuMFCZuJianPeiZhiLei.h"
+#include "foundation/GlobalObjects.h"
+#include "grid/CenWuShuRuKuangLei.h"
+#include "platform/os/DpiScale.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/TestInput.h"
+#include "tests/support/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+
+const char16_t kPanelSection[] = u"主界面.关键词商品信息";
+
+// A settings folder of its own and a start-up object whose main window has no
+// browser engine; the fake shell keeps the desktop out of it.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+        SetDpiScale(1);
+        ResetControlDpiFactor();
+        GridSortAscending = 0;
+    }
+    void TearDown() override {
+        startup.reset();
+        // Closing the main window asks the message loop to end; later tests wait on it.
+        ClearQuitRequest();
+        ReleaseGlobalInputBox();
+        OverrideSettingsFolder(Text());
+        AppConfig().Clear();
+    }
+
+    std::string IniPath() const { return dir.File("软件配置.ini"); }
+    // Writes an INI text as the program stores it (UTF-16LE with FF FE).
+    void WriteIni(const std::string& path, const Text& text) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text.Str()) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+    }
+    // Starts the program's start-up on the settings folder.
+    ZhuChuangKou1& Start() {
+        startup.reset();
+        startup = std::make_unique<startup_class>();
+        startup->MainWindow.CreateBrowserView = 0;
+        EXPECT_TRUE(App::StartUp(*startup));
+        for (int i = 0; i < 5; ++i) ProcessPendingMessages();
+        EXPECT_TRUE(startup->MainWindow.KeywordPanel.HasWindow());
+        return startup->MainWindow;
+    }
+    GuanJianCiShangPinXinXiJieMian& Panel() { return startup->MainWindow.KeywordPanel; }
+    // The settings file as it is on disk now.
+    std::unique_ptr<CenWuPeiZhiLei> ReadBack() {
+        auto set = std::make_unique<CenWuPeiZhiLei>();
+        set->LoadFromFile(Text::FromUtf8(IniPath()), 0);
+        return set;
+    }
+
+    TempDir dir;
+    ScopedFakeShell shell;
+    std::unique_ptr<startup_class> startup;
+};
+
+TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {
+    struct Case {
+        const char* name;
+        const char* file;  // nullptr: none
+        const char16_t* interval;
+    } cases[] = {
+        {"no file", nullptr, u"2"},
+        {"软件配置.ini", "软件配置.ini", u"7"},
+        {"only the title's ini", "岑雾·鹭禾.ini", u"9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(IniPath().c_str());
+        std::remove(dir.File("岑雾·鹭禾.ini").c_str());
+        if (c.file)
+            WriteIni(dir.File(c.file), Text(u"[主界面.关键词商品信息]\r\n编辑框间隔秒=") + c.interval + u"\r\n");
+        Start();
+        EXPECT_EQ(U8(ProgramTitle()), "岑雾·鹭禾");
+        EXPECT_EQ(U8(Panel().pageIntervalEdit.GetText()), U8(c.interval));
+        EXPECT_EQ(U8(AppConfig().FilePath()), IniPath());
+    }
+}
+
+TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {
+    const Text help = BuildHelpText();
+    const TextArray lines = help.Split(u"\r\n");
+    ASSERT_EQ(lines.Count(), 18);
+    EXPECT_TRUE(lines[0].EndsWith(u"出品鹭禾。"));
+    EXPECT_EQ(U8(lines[2]), "【提示】");
+    EXPECT_TRUE(lines[17].StartsWith(u"分类搜索链接如：http://search.jd.com/Search?enc=utf-8&keyword="));
+    EXPECT_FALSE(help.EndsWith(u"\n"));
+}
+
+TEST_F(MainWindowTest, ExceptionTextsOfTheStartRoutine) {
+    AppRuntimeError e{5, u"x"};
+    EXPECT_EQ(U8(StartUpExceptionText(&e)), "俘获到异常,代码值为: 5, 描述为: x");
+    EXPECT_EQ(U8(StartUpExceptionText(nullptr)), "程序在运行时抛出了未被管理的异常");
+}
+
+TEST(StartUpGuard, AnExceptionLeavingTheStartEndsTheProcessWithMinusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto throwing = [](bool runtimeType) {
+        ScopedFakeShell shell;
+        App::RunGuarded([runtimeType]() -> bool {
+            if (runtimeType) throw AppRuntimeError{5, u"x"};
+            throw 42;
+        });
+    };
+    EXPECT_EXIT(throwing(true), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(throwing(false), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(App::RunGuarded([] { return true; }));
+    EXPECT_FALSE(App::RunStartUpGuarded());  // no start-up object
+}
+
+TEST_F(MainWindowTest, PanelLayoutAtItsDesignedSize) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.Move(p.GetLeft(), p.GetTop(), 1167, 406);
+    p.ArrangeChildren();
+    EXPECT_EQ(p.keywordEdit.GetRect(), (RectInfo{4, 48, 4 + 256, 48 + 305}));
+    EXPECT_EQ(p.resultGrid.GetRect(), (RectInfo{268, 4, 268 + 895, 4 + 349}));
+    EXPECT_EQ(p.buttonBar.GetRect(), (RectInfo{4, 357, 4 + 1163, 357 + 45}));
+    EXPECT_EQ(p.startButton.GetWidth(), 757);
+    EXPECT_EQ(p.settingsArea.GetLeft(), 4);
+    EXPECT_EQ(p.settingsArea.GetTop(), 54);
+    EXPECT_EQ(p.settingsArea.GetWidth(), 1062);
+
+    // Growing widens the grid and the start button; the list keeps its width.
+    p.Move(p.GetLeft(), p.GetTop(), 1367, 506);
+    p.ArrangeChildren();
+    EXPECT_EQ(p.resultGrid.GetWidth(), 1095);
+    EXPECT_EQ(p.startButton.GetWidth(), 957);
+    EXPECT_EQ(p.keywordEdit.GetWidth(), 256);
+    EXPECT_EQ(p.keywordEdit.GetHeight(), 405);
+    EXPECT_EQ(p.settingsArea.GetTop(), p.buttonBar.GetTop() - 301 - 2);
+}
+
+TEST_F(MainWindowTest, ControlsAtTheirDesignedPlacesTimesTheScale) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        SetDpiScale(scale);
+        ResetControlDpiFactor();
+        Start();
+        GuanJianCiShangPinXinXiJieMian& p = Panel();
+        const auto s = [](int v) { return ScaleByDpiRounded(v); };
+        EXPECT_EQ(p.pasteButton.GetRect(), (RectInfo{s(180), s(9), s(180) + s(80), s(9) + s(26)}));
+        EXPECT_EQ(p.sortCombo.GetLeft(), s(70));
+        EXPECT_EQ(p.sortCombo.GetTop(), s(42));
+        EXPECT_EQ(p.encodingCombo.GetLeft(), s(250));
+        EXPECT_EQ(p.copyButton.GetRect(), (RectInfo{s(267), 0, s(267) + s(121), s(45)}));
+        EXPECT_EQ(p.keywordEdit.GetLeft(), s(4));
+        EXPECT_EQ(p.settingsArea.GetWidth(), s(1062));
+        EXPECT_EQ(p.settingsArea.GetHeight(), s(301));
+        EXPECT_EQ(p.generalSettingsGroup.GetRect(), (RectInfo{s(4), s(4), s(4) + s(437), s(4) + s(291)}));
+        EXPECT_EQ(p.keywordListTitle.GetId(), 148);
+        EXPECT_EQ(p.startButton.GetId(), 154);
+    }
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    EXPECT_FALSE(p.settingsArea.IsVisible());
+    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
+    EXPECT_EQ(p.shopFilterInputButton.state, 3);
+    EXPECT_EQ(p.priceFilterInputButton.state, 3);
+    EXPECT_EQ(p.proxyInputButton.state, 3);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 0);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(12), 0);
+    EXPECT_FALSE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(U8(p.formatPresetCombo.GetCurrentText()), "Excel兼容csv格式");
+    EXPECT_EQ(U8(p.sortCombo.GetCurrentText()), "销量");
+    EXPECT_TRUE(w.AutoContinue);
+    EXPECT_EQ(U8(p.keywordEdit.GetText()), "女装\r\n减肥");
+    EXPECT_EQ(U8(p.templateEdit.GetText()), "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"");
+
+    // The grid's columns and the single-column export items.
+    ASSERT_EQ(p.resultGrid.ColumnCount(), 13);
+    EXPECT_EQ(U8(p.resultGrid.GetColumnTitle(0)), "1.序号");
+    EXPECT_EQ(U8(p.resultGrid.GetColumnTitle(12)), "13.详情内容#");
+    ASSERT_EQ(p.formatPresetCombo.ItemCount(), 15);
+    EXPECT_EQ(U8(p.formatPresetCombo.GetItemText(2)), "单列[1.序号]");
+    EXPECT_EQ(U8(p.formatPresetCombo.GetItemText(14)), "单列[13.详情内容#]");
+    EXPECT_EQ(U8(p.BuildAllColumnsTemplate()),
+              "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\",\"#9\",\"#10\",\"#11\"");
+}
+
+TEST_F(MainWindowTest, SettingsButtonShowsAndHidesTheAreaAboveTheBar) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.OnButtonClick(&p.settingsButton);
+    EXPECT_TRUE(p.settingsArea.IsVisible());
+    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "关闭");
+    EXPECT_EQ(p.settingsArea.GetTop() + p.settingsArea.GetHeight() + 2, p.buttonBar.GetTop());
+    p.OnButtonClick(&p.settingsButton);
+    EXPECT_FALSE(p.settingsArea.IsVisible());
+    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
+}
+
+TEST_F(MainWindowTest, EveryOptionSurvivesARestartWithItsDependentStates) {
+    Start();
+    {
+        GuanJianCiShangPinXinXiJieMian& p = Panel();
+        p.keywordEdit.SetText(u"连衣裙,1343\r\n手机");
+        p.templateEdit.SetText(u"\"#2\"|\"#6\"");
+        p.pageIntervalEdit.SetText(u"3");
+        p.queryIntervalEdit.SetText(u"1");
+        p.shopLimitEdit.SetText(u"5");
+        p.collectLimitEdit.SetText(u"100");
+        p.formatPresetCombo.SelectIndex(1);
+        p.encodingCombo.SelectIndex(2);
+        p.sortCombo.SelectIndex(4);
+        p.startPriceEdit.SetText(u"10");
+        p.endPriceEdit.SetText(u"99");
+        CenWuXuanZhongKuang1* flipped[] = {
+            &p.perKeywordFileCheck, &p.saveDetailsCheck, &p.downloadImagesCheck, &p.bigImageCheck,
+            &p.shopFilterCheck, &p.priceFilterCheck, &p.scrollToEndCheck, &p.autoContinueCheck,
+            &p.jdLogisticsCheck, &p.cashOnDeliveryCheck, &p.newProductsCheck, &p.plusOnlyCheck,
+            &p.jdInternationalCheck, &p.globalDeliveryCheck, &p.inStockCheck, &p.productParamsCheck,
+            &p.detailContentCheck, &p.useProxyCheck};
+        for (CenWuXuanZhongKuang1* c : flipped) c->SetChecked(c->checked ? 0 : 1);
+        p.shopFilterInputButton.SetName(u"店甲\r\n店乙");
+        p.priceFilterInputButton.SetName(u"100\r\n200");
+        p.proxyInputButton.SetName(u"http://u:p@127.0.0.1:1\r\nhttp://127.0.0.1:2");
+        p.TransferSettings(1, 0);
+    }
+    auto saved = ReadBack();
+    saved->CurrentSection = kPanelSection;
+    // The lists of the filter buttons are side files; the proxy list an entry.
+    EXPECT_EQ(saved->FindValue(kPanelSection, u"岑雾按钮过滤店铺名称"), nullptr);
+    EXPECT_EQ(U8(saved->GetFileText(u"岑雾按钮过滤店铺名称", Text())), "店甲\r\n店乙");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"岑雾按钮")),
+              "http://u:p@127.0.0.1:1\x1Ehttp://127.0.0.1:2");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"组合框导出编码")), "2");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"组合框排序")), "4");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"岑雾选中框检测已验证时自动继续")), "假");
+
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    EXPECT_EQ(U8(p.keywordEdit.GetText()), "连衣裙,1343\r\n手机");
+    EXPECT_EQ(U8(p.templateEdit.GetText()), "\"#2\"|\"#6\"");
+    EXPECT_EQ(U8(p.pageIntervalEdit.GetText()), "3");
+    EXPECT_EQ(U8(p.queryIntervalEdit.GetText()), "1");
+    EXPECT_EQ(U8(p.shopLimitEdit.GetText()), "5");
+    EXPECT_EQ(U8(p.collectLimitEdit.GetText()), "100");
+    EXPECT_EQ(p.formatPresetCombo.GetSelectedIndex(), 1);
+    EXPECT_EQ(p.encodingCombo.GetSelectedIndex(), 2);
+    EXPECT_EQ(p.sortCombo.GetSelectedIndex(), 4);
+    EXPECT_EQ(U8(p.startPriceEdit.GetText()), "10");
+    EXPECT_EQ(U8(p.endPriceEdit.GetText()), "99");
+    EXPECT_EQ(p.perKeywordFileCheck.checked, 1);
+    EXPECT_EQ(p.scrollToEndCheck.checked, 0);
+    EXPECT_EQ(p.inStockCheck.checked, 1);
+    EXPECT_EQ(p.useProxyCheck.checked, 1);
+    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲\r\n店乙");
+    EXPECT_EQ(U8(p.priceFilterInputButton.GetName()), "100\r\n200");
+    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "http://u:p@127.0.0.1:1\r\nhttp://127.0.0.1:2");
+    // Dependent states follow the restored options.
+    EXPECT_TRUE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 150);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(12), 150);
+    EXPECT_EQ(p.shopFilterInputButton.state, 0);
+    EXPECT_EQ(p.priceFilterInputButton.state, 0);
+    EXPECT_EQ(p.proxyInputButton.state, 0);
+    EXPECT_FALSE(w.AutoContinue);
+    EXPECT_EQ(AppConfig().SaveMode, 1);
+
+    // Unchecking takes effect at once.
+    p.productParamsCheck.SetChecked(0);
+    p.OnOptionChecked(&p.productParamsCheck);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 0);
+    p.formatPresetCombo.SelectIndex(0);
+    p.OnExportFormatChanged(&p.formatPresetCombo);
+    EXPECT_FALSE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(U8(p.BuildAllColumnsTemplate()).substr(0, 5), "\"#1\",");
+    EXPECT_NE(U8(p.BuildAllColumnsTemplate()).find("\"#11\",\"#13\""), std::string::npos);
+}
+
+TEST_F(MainWindowTest, CookiesWithALineBreakRoundTrip) {
+    ZhuChuangKou1& w = Start();
+    w.CookieText = u"a=1\r\nb=2";
+    w.UserAgent = u"UA/1";
+    w.SaveSession();
+    EXPECT_EQ(U8(*ReadBack()->FindValue(u"主界面", u"Cookies")), "a=1\x1E" "b=2");
+    ZhuChuangKou1& again = Start();
+    EXPECT_EQ(U8(again.CookieText), "a=1\r\nb=2");
+    EXPECT_EQ(U8(again.UserAgent), "UA/1");
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheWindowAndPanelButNotTheSession) {
+    WriteIni(IniPath(), u"[主界面]\r\nCookies=c0\r\nUA=u0\r\n");
+    ZhuChuangKou1& w = Start();
+    EXPECT_EQ(U8(w.CookieText), "c0");
+    w.CookieText = u"changed";
+    w.UserAgent = u"changed";
+    Panel().pageIntervalEdit.SetText(u"4");
+    EXPECT_TRUE(w.Close());
+    EXPECT_FALSE(w.HasWindow());
+    auto saved = ReadBack();
+    EXPECT_EQ(U8(*saved->FindValue(u"主界面", u"Cookies")), "c0");
+    EXPECT_EQ(U8(*saved->FindValue(u"主界面", u"UA")), "u0");
+    EXPECT_NE(saved->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
+    EXPECT_NE(saved->FindValue(u"主界面", u"窗口位置<DPI" + CenWuMFCZuJianPeiZhiLei::DpiText() + u">主窗口"),
+              nullptr);
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
+}
+
+TEST_F(MainWindowTest, TabSelectingAnswersOnlyForTheAnswerTabs) {
+    ZhuChuangKou1& w = Start();
+    struct Case {
+        int index, result, answer;
+    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 1, 1}, {3, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        w.HandOverAnswer = 0;
+        EXPECT_EQ(w.OnTabSelecting(&w.TabStrip, c.index), c.result);
+        EXPECT_EQ(w.HandOverAnswer, c.answer);
+    }
+    // Another sender never answers.
+    EXPECT_EQ(w.OnTabSelecting(&w.BrowserPage, 3), 0);
+}
+
+TEST_F(MainWindowTest, RightClickOnTheFirstTabOpensTheHomePage) {
+    ZhuChuangKou1& w = Start();
+    ScopedFakeInputState keys;
+    EXPECT_EQ(w.OnTabClick(&w.TabStrip, 0), 1);
+    ASSERT_EQ(shell->openedUrls.size(), 1u);
+    EXPECT_EQ(U8(shell->openedUrls[0]), "https://www.jd.com/");
+    // With Ctrl the browser view opens it instead; tab 1 opens nothing.
+    keys->SetKeyDown(VK_CONTROL, true);
+    w.OnTabClick(&w.TabStrip, 0);
+    w.OnTabClick(&w.TabStrip, 1);
+    EXPECT_EQ(shell->openedUrls.size(), 1u);
+}
+
+TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
+    ZhuChuangKou1& w = Start();
+    bool closedDuringRun = true;
+    Panel().RunStartHandler([&] {
+        EXPECT_TRUE(Panel().RunActive());
+        EXPECT_FALSE(w.Close());
+        EXPECT_TRUE(w.ClosePending());
+        closedDuringRun = !w.HasWindow();
+    });
+    EXPECT_FALSE(closedDuringRun);
+    EXPECT_FALSE(Panel().RunActive());
+    EXPECT_FALSE(w.HasWindow());
+    EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
+}
+
+TEST_F(MainWindowTest, GridDoubleClickOpensOnlyWebAddresses) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    struct Case {
+        const char16_t* cell;
+        const char* opened;  // nullptr: nothing
+    } cases[] = {
+        {u"https://item.jd.com/1.html", "https://item.jd.com/1.html"},
+        {u"//item.jd.com/2.html", "https://item.jd.com/2.html"},
+        {u"/etc/passwd", nullptr},
+        {u"file:///x", nullptr},
+        {u"javascript:x", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.cell));
+        shell->openedUrls.clear();
+        shell->openedPaths.clear();
+        shell->boxes.clear();
+        p.resultGrid.ClearRows();
+        const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
+        p.resultGrid.SetCellText(row, 6, c.cell);
+        p.OnGridDoubleClick(&p.resultGrid, 0, row, 5);
+        if (c.opened) {
+            ASSERT_EQ(shell->openedUrls.size(), 1u);
+            EXPECT_EQ(U8(shell->openedUrls[0]), c.opened);
+        } else {
+            EXPECT_TRUE(shell->openedUrls.empty());
+            EXPECT_TRUE(shell->openedPaths.empty());
+            EXPECT_TRUE(shell->boxes.empty());
+        }
+    }
+    // The shop columns open the shop address, the keyword column its search page.
+    shell->openedUrls.clear();
+    p.resultGrid.SetCellText(0, 9, u"https://mall.jd.com/index-1.html");
+    p.resultGrid.SetCellText(0, 1, u"女装");
+    p.OnGridDoubleClick(&p.resultGrid, 0, 0, 8);
+    p.OnGridDoubleClick(&p.resultGrid, 0, 0, 1);
+    ASSERT_EQ(shell->openedUrls.size(), 2u);
+    EXPECT_EQ(U8(shell->openedUrls[0]), "https://mall.jd.com/index-1.html");
+    EXPECT_EQ(U8(shell->openedUrls[1]).rfind("https://search.jd.com/Search?", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ListTitleOpensTheFirstKeywordsSearch) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.keywordEdit.SetText(u"\r\n  \r\n女装\r\n减肥");
+    p.OpenFirstKeywordSearch(&p.searchParamsGroup);
+    EXPECT_TRUE(shell->openedUrls.empty());
+    p.OpenFirstKeywordSearch(&p.keywordListTitle);
+    ASSERT_EQ(shell->openedUrls.size(), 1u);
+    EXPECT_EQ(shell->openedUrls[0], p.BuildSearchUrl(u"女装", 1, false));
+}
+
+TEST_F(MainWindowTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    for (const char16_t* price : {u"20", u"3", u"100"}) {
+        const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
+        p.resultGrid.SetCellText(row, 2, price);
+    }
+    p.OnHeaderClick(&p.resultGrid, 0, 2);
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, 2)), "3");
+    p.OnHeaderClick(&p.resultGrid, 0, 2);
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, 2)), "100");
+    p.SetStartCaption(u"初始化中..");
+    p.OnHeaderClick(&p.resultGrid, 0, 2);
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, 2)), "100");
+}
+
+TEST_F(MainWindowTest, RightClickOnTheFormatComboFillsTheTemplate) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.templateEdit.SetText(Text());
+    p.FillAllColumnsTemplate(&p.sortCombo);
+    EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
+    p.FillAllColumnsTemplate(&p.formatPresetCombo);
+    EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
+}
+
+// The input box waits in its own loop: act once it is on the screen.
+void WhenInputBoxShown(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (InputBox().IsWindowVisible()) action();
+        else WhenInputBoxShown(action);
+    });
+}
+
+void PressButton(CenWuAnNiu1& button) {
+    TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);
+    TestInput::MouseUp(button.surface, TestInput::Left, 4, 4);
+}
+
+TEST_F(MainWindowTest, ListButtonsEditTheirListsInTheInputBox) {
+    Start();
+    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    p.proxyInputButton.SetName(u"http://127.0.0.1:1");
+    Text prompt;
+    WhenInputBoxShown([&] {
+        prompt = InputBox().PromptField.GetText();
+        EXPECT_EQ(U8(InputBox().EditArea.GetText()), "http://127.0.0.1:1");
+        InputBox().EditArea.SetText(u"a:1,u,p\r\nb:2");
+        PressButton(InputBox().OkButton);
+    });
+    p.OnButtonClick(&p.proxyInputButton);
+    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "a:1,u,p\r\nb:2");
+    EXPECT_TRUE(prompt.StartsWith(u"输入代理列表，一行一个"));
+
+    // Cancelling keeps the list.
+    WhenInputBoxShown([&] {
+        InputBox().EditArea.SetText(u"店丙");
+        PressButton(InputBox().CloseButton);
+    });
+    p.shopFilterInputButton.SetName(u"店甲");
+    p.OnButtonClick(&p.shopFilterInputButton);
+    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
+}
+
+TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {
+    Start();
+    WhenInputBoxShown([] {
+        InputBox().EditArea.SetText(u"自己的指令");
+        PressButton(InputBox().AddButton);
+        PressButton(InputBox().CloseButton);
+    });
+    Text output;
+    ShowInputBox(u"", u"", u"", &output, u"甲\r\n乙", u"", u"代理");
+    AppConfig().CurrentSection = u"代理";
+    EXPECT_EQ(U8(AppConfig().GetText(u"自定义", Text())), "自己的指令");
+}
+
+TEST_F(MainWindowTest, BrandStripKeepsItsHeightAndIsWholeWithEmptyAddresses) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        SetDpiScale(scale);
+        ResetControlDpiFactor();
+        ZhuChuangKou1& w = Start();
+        const int height = static_cast<int>(91 * scale) + 2;
+        EXPECT_EQ(w.BrandStrip.GetHeight(), height);
+        EXPECT_EQ(w.TabStrip.GetTop(), height);
+        EXPECT_EQ(w.TabStrip.GetHeight(), w.GetClientHeight() - height);
+        EXPECT_EQ(w.BrandStrip.GetWidth(), w.GetClientWidth());
+        // No publisher address is known: every button shows and none opens anything.
+        EXPECT_TRUE(w.BrandStrip.HomeButton.IsVisible());
+        EXPECT_TRUE(w.BrandStrip.HomeLink.IsVisible());
+        EXPECT_EQ(U8(w.BrandStrip.ContactLink.GetText()), "联系客服");
+        for (CenWuAnNiu1* b : {&w.BrandStrip.LogoButton, &w.BrandStrip.HomeButton, &w.BrandStrip.ContactButton,
+                               &w.BrandStrip.NewsButton})
+            PressButton(*b);
+        EXPECT_TRUE(shell->openedUrls.empty());
+        EXPECT_TRUE(shell->openedPaths.empty());
+    }
+}
+
+TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
+    ZhuChuangKou1& w = Start();
+    EXPECT_EQ(w.TabStrip.headers.Count(), 2);
+    w.ShowAnswerTabs();
+    EXPECT_EQ(U8(w.TabStrip.titlesText), "关键词采集商品信息|登录或验证|我已完成登录或验证，继续采集|取消采集");
+    EXPECT_EQ(w.TabStrip.headers.Count(), 4);
+    w.RestoreTabs();
+    EXPECT_EQ(w.TabStrip.headers.Count(), 2);
+    EXPECT_EQ(w.SelectedTab(), 0);
+}
+
+TEST_F(MainWindowTest, DistinctPanelsNeverCompareEqual) {
+    GuanJianCiShangPinXinXiJieMian a, b;
+    EXPECT_TRUE(a.Equals(a));
+    EXPECT_FALSE(a.Equals(b));
+}
+
+}  // namespace

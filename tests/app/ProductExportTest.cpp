@@ -1,0 +1,482 @@
+// The export of the product grid: templates, encodings, filters, per-keyword
+// files, descriptions and images (from the loopback server), and the copy of
+// the product addresses. CSV files are read back with a reader of the test's
+// own.
+#include "app/ProductExport.h"
+
+#include "grid/CenWuChaoLieKuang.h"
+#include "platform/os/FakeShell.h"
+#include "tests/support/common/TestSupport.h"
+#include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char16_t* const kTitles[13] = {u"关键词", u"序号", u"价格", u"评价", u"好评率", u"商品标题", u"商品地址",
+                                     u"商品图片", u"店铺名称", u"店铺地址", u"参数", u"SKU", u"详情内容"};
+
+// RFC 4180, read independently of the writer: fields separated by ",",
+// records by CR LF, a quoted field may hold commas, doubled quotes and line
+// breaks. Returns false on a malformed file.
+bool ReadCsv(const std::string& bytes, std::vector<std::vector<std::string>>& records) {
+    records.clear();
+    if (bytes.empty()) return true;
+    std::vector<std::string> record;
+    std::string field;
+    size_t i = 0;
+    while (true) {
+        field.clear();
+        if (i < bytes.size() && bytes[i] == '"') {
+            ++i;
+            while (true) {
+                if (i >= bytes.size()) return false;
+                if (bytes[i] == '"') {
+                    if (i + 1 < bytes.size() && bytes[i + 1] == '"') { field += '"'; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                field += bytes[i++];
+            }
+        } else {
+            while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '"') field += bytes[i++];
+            if (i < bytes.size() && bytes[i] == '"') return false;
+        }
+        record.push_back(field);
+        if (i >= bytes.size()) { records.push_back(record); return true; }
+        if (bytes[i] == ',') { ++i; continue; }
+        if (bytes.compare(i, 2, "\r\n") != 0) return false;
+        i += 2;
+        records.push_back(record);
+        record.clear();
+        if (i >= bytes.size()) return true;  // a trailing CR LF: tolerated by the reader, checked apart
+    }
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Bytes(const Text& t) { return t.ToUtf8(); }
+
+class ProductExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char16_t* title : kTitles) grid.AddColumn(title, 80, -1);
+    }
+
+    // A row: title, price, address, shop, keyword line index; the other cells
+    // carry their column number.
+    void AddRow(const Text& title, const Text& price, int64_t keyword = 0, const Text& shop = u"店A",
+                const Text& image = Text(), const Text& detail = Text()) {
+        TextArray cells;
+        for (int c = 0; c < 13; ++c) cells.Add(u"c" + Text::FromInt(c));
+        cells.Set(2, price);
+        cells.Set(5, title);
+        cells.Set(6, u"https://item.example/" + Text::FromInt(grid.RowCount() + 1) + u".html");
+        cells.Set(7, image);
+        cells.Set(8, shop);
+        cells.Set(12, detail);
+        grid.InsertRow(-1, Text(), -1, keyword, cells);
+    }
+
+    ExportResult Export(ExportOptions options) {
+        ProductExport exporter(grid, keywordLines, std::move(options), [this](const Text& s) { statuses.push_back(s); });
+        return exporter.Run();
+    }
+
+    ExportOptions Options(int32_t preset, const std::string& file, int32_t encoding = 1) {
+        ExportOptions o;
+        o.PresetIndex = preset;
+        o.AllColumnsTemplate = u"\"#6\",\"#3\"";
+        o.EncodingIndex = encoding;
+        o.Path = Text::FromUtf8(dir.File(file));
+        return o;
+    }
+
+    std::vector<std::vector<std::string>> ReadBack(const std::string& file) {
+        std::vector<std::vector<std::string>> records;
+        const std::string bytes = ReadWholeFile(dir.File(file));
+        EXPECT_TRUE(ReadCsv(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes, records)) << bytes;
+        return records;
+    }
+
+    CenWuChaoLieKuang grid;
+    TextArray keywordLines;
+    TempDir dir;
+    std::vector<Text> statuses;
+};
+
+}  // namespace
+
+TEST_F(ProductExportTest, BytesByFormatEncodingAndExtension) {
+    AddRow(u"连衣裙\"夏\"", u"98.50");
+    AddRow(u"T恤", u"15");
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        int32_t preset;
+        int32_t encoding;
+        const char* file;
+        std::string expected;  // UTF-8; GBK cases are converted below
+    } cases[] = {
+        {"all columns, UTF-8 with BOM", 0, 0, "a.csv",
+         bom + "\"商品标题\",\"价格\"\r\n\"连衣裙\"\"夏\"\"\",\"98.50\"\r\n\"T恤\",\"15\""},
+        {"all columns to .txt still csv", 0, 1, "a.txt",
+         "\"商品标题\",\"价格\"\r\n\"连衣裙\"\"夏\"\"\",\"98.50\"\r\n\"T恤\",\"15\""},
+        {"all columns, ANSI", 0, 2, "g.csv",
+         "\"商品标题\",\"价格\"\r\n\"连衣裙\"\"夏\"\"\",\"98.50\"\r\n\"T恤\",\"15\""},
+        {"user template to .txt: no header, no doubling", 1, 1, "u.txt", "连衣裙\"夏\" = 98.50\r\nT恤 = 15"},
+        {"user template to .csv: header and doubling", 1, 1, "u.csv",
+         "商品标题 = 价格\r\n连衣裙\"\"夏\"\" = 98.50\r\nT恤 = 15"},
+        {"user template, ANSI .txt", 1, 2, "u-gbk.txt", "连衣裙\"夏\" = 98.50\r\nT恤 = 15"},
+        {"single column item", 7, 1, "s.txt", "连衣裙\"夏\"\r\nT恤"},
+        {"restored -1 is item 0", -1, 1, "m.txt",
+         "\"商品标题\",\"价格\"\r\n\"连衣裙\"\"夏\"\"\",\"98.50\"\r\n\"T恤\",\"15\""},
+        {"no valid encoding: UTF-8 without BOM", 1, 9, "n.txt", "连衣裙\"夏\" = 98.50\r\nT恤 = 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportOptions o = Options(c.preset, c.file, c.encoding);
+        o.TemplateText = u"#6 = #3";
+        const ExportResult r = Export(o);
+        EXPECT_TRUE(r.Written);
+        EXPECT_EQ(Bytes(r.Message), "已导出：" + dir.File(c.file));
+        const std::string expected = c.encoding == 2 ? Utf8ToGbk(c.expected) : c.expected;
+        EXPECT_EQ(ReadWholeFile(dir.File(c.file)), expected);
+    }
+    // The GBK bytes of a CJK title, spelled out.
+    EXPECT_NE(ReadWholeFile(dir.File("g.csv")).find("\xC1\xAC\xD2\xC2\xC8\xB9"), std::string::npos);
+}
+
+TEST_F(ProductExportTest, AZeroUnitInACellEndsNothing) {
+    AddRow(Text(std::u16string(u"a\0b", 3)), u"1");
+    AddRow(u"after", u"2");
+    ExportOptions o = Options(1, "z.txt", 2);
+    o.TemplateText = u"#6";
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("z.txt")), std::string("a\0b\r\nafter", 10));
+}
+
+TEST_F(ProductExportTest, TemplatesOfThePanel) {
+    AddRow(u"标题", u"59");
+    AddRow(u"标题2", u"61");
+    ExportOptions o = Options(1, "t.txt");
+    o.TemplateText = u"#3 - #7";
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("t.txt")),
+              "59 - https://item.example/1.html\r\n61 - https://item.example/2.html");
+    o.Path = Text::FromUtf8(dir.File("t.csv"));
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("t.csv")),
+              "价格 - 商品地址\r\n59 - https://item.example/1.html\r\n61 - https://item.example/2.html");
+    // "单列[7.商品地址]" is item 2 + 6.
+    Export(Options(8, "addr.txt"));
+    EXPECT_EQ(ReadWholeFile(dir.File("addr.txt")), "https://item.example/1.html\r\nhttps://item.example/2.html");
+    // A number that names no column gives an empty cell.
+    o.TemplateText = u"[#0|#14|#99999999999]";
+    o.Path = Text::FromUtf8(dir.File("none.txt"));
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("none.txt")), "[||]\r\n[||]");
+}
+
+TEST_F(ProductExportTest, CsvCellsComeBackWholeThroughAnIndependentReader) {
+    AddRow(u"a,b \"c\"\r\nline2", u"1");
+    AddRow(u"plain", u"2,5");
+    Text all;
+    for (int c = 1; c <= 13; ++c) all += (c > 1 ? u",\"#" : u"\"#") + Text::FromInt(c) + u"\"";
+    ExportOptions o = Options(0, "all.csv", 0);
+    o.AllColumnsTemplate = all;
+    Export(o);
+    const auto records = ReadBack("all.csv");
+    ASSERT_EQ(records.size(), 3u);
+    for (int c = 0; c < 13; ++c) EXPECT_EQ(records[0][c], Text(kTitles[c]).ToUtf8());
+    EXPECT_EQ(records[1][5], "a,b \"c\"\r\nline2");
+    EXPECT_EQ(records[2][2], "2,5");
+    EXPECT_EQ(records[2].size(), 13u);
+    const std::string bytes = ReadWholeFile(dir.File("all.csv"));
+    EXPECT_NE(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST_F(ProductExportTest, FormulaCellsGetAnApostropheInCsvOnly) {
+    const char16_t* titles[] = {u"=HYPERLINK(\"http://x\",\"点\")", u"+1+1", u"-5", u"-2.5", u"@SUM(A1)", u"-", u"a=b"};
+    for (const char16_t* t : titles) AddRow(t, u"1");
+    ExportOptions o = Options(7, "f.csv");
+    o.PresetIndex = 1;
+    o.TemplateText = u"\"#6\"";
+    Export(o);
+    const auto records = ReadBack("f.csv");
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_EQ(records[1][0], "'=HYPERLINK(\"http://x\",\"点\")");
+    EXPECT_EQ(records[2][0], "'+1+1");
+    EXPECT_EQ(records[3][0], "-5");
+    EXPECT_EQ(records[4][0], "-2.5");
+    EXPECT_EQ(records[5][0], "'@SUM(A1)");
+    EXPECT_EQ(records[6][0], "'-");
+    EXPECT_EQ(records[7][0], "a=b");
+    // A text file keeps the cells as they are.
+    o.Path = Text::FromUtf8(dir.File("f.txt"));
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("f.txt")).rfind("\"=HYPERLINK(\"http://x\",\"点\")\"\r\n", 0), 0u);
+}
+
+TEST_F(ProductExportTest, PriceListAndShopFilter) {
+    keywordLines.Add(u"连衣裙");
+    keywordLines.Add(u"连衣裙,1343");
+    keywordLines.Add(u"T恤");
+    AddRow(u"a", u"98", 0);       // equal to its maximum: kept
+    AddRow(u"b", u"98.01", 0);    // above 98: skipped
+    AddRow(u"c", u"150", 1);      // the line with a category takes 200
+    AddRow(u"d", u"201", 1);      // skipped
+    AddRow(u"e", u"199", 2);
+    AddRow(u"f", u"5", 2, u"黑店");
+    AddRow(u"g", u"5", 2, u" 黑店");  // compared whole and exactly
+    ExportOptions o = Options(1, "p.txt");
+    o.TemplateText = u"#6";
+    o.PriceFilter = true;
+    o.PriceList = u"  连衣裙 , 98.5 \r\n\r\n,200\n连衣裙,abc\r\n连衣裙,98";
+    o.ShopFilter = true;
+    o.ShopList = u"\t黑店 \r\n\r\n";
+    Export(o);
+    EXPECT_EQ(ReadWholeFile(dir.File("p.txt")), "a\r\nc\r\ne\r\ng");
+
+    const TextToIntMap prices = ProductExport::ParsePriceList(u"x,98.5\n,7\ny\nx,12,13");
+    EXPECT_EQ(prices.Get(u"x"), 12);
+    EXPECT_EQ(prices.Get(u""), 7);
+    EXPECT_TRUE(prices.Contains(u"y"));
+    EXPECT_EQ(prices.Get(u"y", -1), 0);
+}
+
+TEST_F(ProductExportTest, PerKeywordFilesGroupInterleavedRows) {
+    keywordLines.Add(u"女装");
+    keywordLines.Add(u"减肥");
+    keywordLines.Add(u"a/b");
+    AddRow(u"r1", u"1", 0);
+    AddRow(u"r2", u"1", 1);
+    AddRow(u"r3", u"1", 0);  // after a sort: 女装 again
+    AddRow(u"r4", u"1", 2);
+    ExportOptions o = Options(1, "结果.csv");
+    o.TemplateText = u"#6";
+    o.PerKeywordFile = true;
+    const ExportResult r = Export(o);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"a／b.csv", "减肥.csv", "女装.csv"}));
+    EXPECT_EQ(ReadWholeFile(dir.File("女装.csv")), "商品标题\r\nr1\r\nr3");
+    EXPECT_EQ(ReadWholeFile(dir.File("减肥.csv")), "商品标题\r\nr2");
+    EXPECT_EQ(Bytes(r.Message), "已导出（不同关键词独立文件）：" + dir.File("a／b.csv"));
+
+    // Lines that give one file name, and rows without a line (to the chosen file).
+    keywordLines.Add(u"a／b");
+    keywordLines.Add(u"结果");
+    AddRow(u"r5", u"1", 3);
+    AddRow(u"r6", u"1", 4);
+    AddRow(u"r7", u"1", 99);
+    TempDir second;
+    o.Path = Text::FromUtf8(second.File("结果.csv"));
+    Export(o);
+    EXPECT_EQ(FilesIn(second.Path()), (std::vector<std::string>{"a／b (2).csv", "a／b.csv", "减肥.csv", "女装.csv",
+                                                                "结果 (2).csv", "结果.csv"}));
+    EXPECT_EQ(ReadWholeFile(second.File("a／b (2).csv")), "商品标题\r\nr5");
+    EXPECT_EQ(ReadWholeFile(second.File("结果.csv")), "商品标题\r\nr7");
+    EXPECT_EQ(ReadWholeFile(second.File("结果 (2).csv")), "商品标题\r\nr6");
+    o.Path = Text::FromUtf8(dir.File("结果.csv"));
+
+    // Nothing left after the filters: the chosen file is written, empty.
+    grid.ClearRows();
+    AddRow(u"dear", u"9", 0);
+    o.PriceFilter = true;
+    o.PriceList = u",1";
+    const ExportResult none = Export(o);
+    EXPECT_EQ(Bytes(none.Message), "已导出：" + dir.File("结果.csv"));
+    EXPECT_EQ(ReadWholeFile(dir.File("结果.csv")), "");
+}
+
+TEST_F(ProductExportTest, EmptyGridWritesAnEmptyFile) {
+    for (const char* file : {"e.csv", "e.txt"}) {
+        const ExportResult r = Export(Options(0, file, 0));
+        EXPECT_TRUE(r.Written);
+        EXPECT_EQ(Bytes(r.Message), std::string("已导出：") + dir.File(file));
+        EXPECT_EQ(ReadWholeFile(dir.File(file)), "\xEF\xBB\xBF");
+    }
+    EXPECT_EQ(RowAddresses(grid), Text());
+}
+
+TEST_F(ProductExportTest, SameTitlesAndLongTitlesGetTheirOwnDescriptionFiles) {
+    Text longTitle;
+    for (int i = 0; i < 120; ++i) longTitle += u"长";
+    AddRow(u"同名", u"1", 0, u"s", Text(), u"<p>first</p>");
+    AddRow(u"同名", u"1", 0, u"s", Text(), u"<p>second</p>");
+    AddRow(u"同名 (2)", u"1", 0, u"s", Text(), u"<p>third</p>");
+    AddRow(longTitle + u"甲", u"1", 0, u"s", Text(), u"<p>long1</p>");
+    AddRow(longTitle + u"乙", u"1", 0, u"s", Text(), u"<p>long2</p>");
+    AddRow(u"a:b", u"1", 0, u"s", Text(), Text());  // no description, no file
+    ExportOptions o = Options(1, "d.txt");
+    o.TemplateText = u"#6";
+    o.SaveDetails = true;
+    const ExportResult r = Export(o);
+    EXPECT_EQ(r.DetailFailures, 0);
+    EXPECT_EQ(Bytes(r.Message), "已导出：" + dir.File("d.txt"));
+    const std::string folder = dir.File("详情内容");
+    const std::vector<std::string> names = FilesIn(folder);
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(ReadWholeFile(folder + "/同名.html"), "<p>first</p>");
+    EXPECT_EQ(ReadWholeFile(folder + "/同名 (2).html"), "<p>second</p>");
+    EXPECT_EQ(ReadWholeFile(folder + "/同名 (2) (2).html"), "<p>third</p>");
+    std::set<std::string> longOnes;
+    for (const std::string& n : names) {
+        EXPECT_LE(n.size(), 255u) << n;
+        EXPECT_EQ(n.substr(n.size() - 5), ".html");
+        EXPECT_EQ(Text::FromUtf8(n).ToUtf8(), n);  // cut at a character boundary
+        if (n.rfind("长", 0) == 0) longOnes.insert(ReadWholeFile(folder + "/" + n));
+    }
+    EXPECT_EQ(longOnes, (std::set<std::string>{"<p>long1</p>", "<p>long2</p>"}));
+    EXPECT_EQ(Bytes(statuses.front()).rfind("正在保存详情内容..(6/1)<p>first</p>", 0), 0u);
+    EXPECT_EQ(statuses.back(), Text());
+}
+
+TEST_F(ProductExportTest, NamesAreCutToTheByteLimitAtCharacterBoundaries) {
+    struct Case {
+        Text name;
+        int maxBytes;
+        Text expected;
+    } cases[] = {
+        {u"abc", 3, u"abc"},
+        {u"中文", 5, u"中"},
+        {u"中文", 6, u"中文"},
+        {u"a\U0001F600b", 4, u"a"},
+        {u"a\U0001F600b", 5, u"a\U0001F600"},
+        {u"x", 0, u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProductExport::CutToUtf8Bytes(c.name, c.maxBytes), c.expected) << c.name.ToUtf8();
+}
+
+TEST_F(ProductExportTest, BigImageAddresses) {
+    struct Case {
+        const char16_t* in;
+        bool big;
+        const char16_t* out;
+    } cases[] = {
+        {u"https://img10.360buyimg.com/n7/jfs/t1/a.jpg", true, u"https://img10.360buyimg.com/n0/jfs/t1/a.jpg"},
+        {u"https://img10.360buyimg.COM/N7/jfs/n7/a.jpg", true, u"https://img10.360buyimg.COM/N7/jfs/n0/a.jpg"},
+        {u"https://img10.360buyimg.com/n7/jfs/t1/a.jpg", false, u"https://img10.360buyimg.com/n7/jfs/t1/a.jpg"},
+        {u"https://img.example.org/n5/a.jpg", true, u"https://img.example.org/n5/a.jpg"},
+        {u"https://x.com/n12/a/n12/b.jpg", true, u"https://x.com/n0/a/n0/b.jpg"},
+        {u"", true, u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToBigImageUrl(c.in, c.big), Text(c.out)) << Text(c.in).ToUtf8();
+    EXPECT_EQ(ProductExport::ImageRequestUrl(u"https://x.com/n7/a.jpg.avif", true), Text(u"https://x.com/n0/a.jpg"));
+    EXPECT_EQ(ProductExport::ImageRequestUrl(u"https://x.com/n7/a.JPG.avif?v=1", false),
+              Text(u"https://x.com/n7/a.JPG?v=1"));
+    EXPECT_EQ(ProductExport::ImageRequestUrl(u"https://x.com/n7/a.avif", false), Text(u"https://x.com/n7/a.avif"));
+}
+
+TEST_F(ProductExportTest, ImageFilesAreNamedByTheirSignature) {
+    struct Case {
+        std::string bytes;
+        const char16_t* ext;
+    } cases[] = {
+        {std::string("\xFF\xD8\xFF\xE0", 4), u".jpg"},
+        {std::string("\x89PNG\r\n\x1A\n", 8), u".png"},
+        {"GIF89a", u".gif"},
+        {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), u".webp"},
+        {std::string("\0\0\0\x1C" "ftypavif", 12), u".avif"},
+        {"BM" + std::string(20, '\0'), u".bmp"},
+        {"<html>not found</html>", u""},
+        {std::string("RIFF\x10\0\0\0WAVE", 12), u""},
+        {"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductExport::ImageExtensionOf(ByteBlock(c.bytes)), Text(c.ext)) << c.bytes;
+}
+
+TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
+    TestServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg body";
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "png body";
+    server.On("/img.com/n0/jfs/a.jpg", TestReply::Page(jpeg, "image/jpeg"));
+    server.On("/img.com/n0/jfs/b.jpg", TestReply::Page(jpeg, "image/jpeg"));
+    server.On("/img.com/n0/jfs/c.jpg", TestReply::Page(png, "image/png"));
+    server.On("/img.com/n0/jfs/e.jpg", TestReply::Page("", "image/jpeg"));
+    const Text base = Text::FromUtf8(server.BaseUrl());
+    keywordLines.Add(u"女装");
+    AddRow(u"甲", u"1", 0, u"s", base + u"/img.com/n7/jfs/a.jpg");
+    AddRow(u"甲", u"1", 0, u"s", base + u"/img.com/n7/jfs/b.jpg.avif");
+    AddRow(u"丙", u"1", 0, u"s", base + u"/img.com/n7/jfs/c.jpg");
+    AddRow(u"丁", u"1", 0, u"s", base + u"/img.com/n7/jfs/missing.jpg");  // 404 page
+    AddRow(u"戊", u"1", 0, u"s", base + u"/img.com/n7/jfs/e.jpg");        // empty reply
+    AddRow(u"己", u"1", 0, u"s", u"file:///etc/passwd");
+    AddRow(u"庚", u"1", 0, u"s", Text());  // no image: nothing to fetch, no failure
+    ExportOptions o = Options(1, "结果.csv");
+    o.TemplateText = u"#6";
+    o.DownloadImages = true;
+    o.BigImage = true;
+    o.PerKeywordFile = true;
+    const ExportResult r = Export(o);
+    EXPECT_EQ(r.ImageFailures, 3);
+    EXPECT_EQ(Bytes(r.Message), "已导出（不同关键词独立文件）：" + dir.File("女装.csv") + "\r\n商品图片下载失败：3");
+    const std::string folder = dir.File("商品图片_女装");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"丙.png", "甲 (2).jpg", "甲.jpg"}));
+    EXPECT_EQ(ReadWholeFile(folder + "/甲.jpg"), jpeg);
+    EXPECT_EQ(ReadWholeFile(folder + "/甲 (2).jpg"), jpeg);
+    EXPECT_EQ(ReadWholeFile(folder + "/丙.png"), png);
+
+    const std::vector<TestRequest> requests = server.Requests();
+    std::vector<std::string> paths;
+    for (const TestRequest& q : requests) {
+        paths.push_back(q.Path);
+        EXPECT_EQ(q.Method, "GET");
+        EXPECT_FALSE(q.HasHeader("Referer")) << q.Path;
+        EXPECT_FALSE(q.HasHeader("Cookie")) << q.Path;
+    }
+    // Requests are tried twice when they fail; every address is asked at least once.
+    for (const char* p : {"/img.com/n0/jfs/a.jpg", "/img.com/n0/jfs/b.jpg", "/img.com/n0/jfs/c.jpg",
+                          "/img.com/n0/jfs/missing.jpg", "/img.com/n0/jfs/e.jpg"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
+    for (const std::string& p : paths) EXPECT_EQ(p.find("avif"), std::string::npos);
+    EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(7/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
+              0u);
+}
+
+TEST_F(ProductExportTest, FailedWriteKeepsTheOldFileAndSaysSo) {
+    const std::string old = "old export, whole";
+    ASSERT_TRUE(WriteWholeFile(dir.File("x.csv"), old));
+    Text big;
+    for (int i = 0; i < 20000; ++i) big += u"商";
+    AddRow(big, u"1");
+    {
+        ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        const ExportResult r = Export(Options(0, "x.csv"));
+        EXPECT_FALSE(r.Written);
+        EXPECT_EQ(Bytes(r.Message), "导出失败！" + dir.File("x.csv"));
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("x.csv")), old);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"x.csv"});
+}
+
+TEST_F(ProductExportTest, CopyJoinsTheAddressesOfEveryRow) {
+    AddRow(u"a", u"1");
+    AddRow(u"b", u"1");
+    FakeShell shell;
+    ShellServices::Install(&shell);
+    SetClipboardText(RowAddresses(grid));
+    ShellServices::Install(nullptr);
+    EXPECT_EQ(shell.clipboard, Text(u"https://item.example/1.html\r\nhttps://item.example/2.html"));
+}

@@ -1,0 +1,146 @@
+// The whole program under Xvfb: start-up with the settings file pointing the
+// marketplace at the loopback server, the main window with its browser page,
+// and the settings written when it closes.
+
+#include "app/startup_class.h"
+#include "foundation/CenWuPeiZhiLei.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/TestInput.h"
+#include "tests/support/common/BrowserTestSupport.h"
+#include "tools/testserver/FixtureMarketplace.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::string U8(const Text& t) { return t.ToUtf8(); }
+
+void WriteUtf16Ini(const std::string& path, const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    const Text text = Text::FromUtf8(utf8);
+    for (char16_t c : text.Str()) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+TEST(ProgramBrowserTest, MainWindowOpensTheHomePageAndClosingSavesTheSettings) {
+    TestServer server;
+    server.On("/", ClosingPage("<html><head><title>home</title></head><body>LOOPBACK-HOME</body></html>"));
+    server.On("/favicon.ico", ClosingPage("", "image/x-icon"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    const std::string ini = dir.File("软件配置.ini");
+    WriteUtf16Ini(ini, "[商城地址]\r\n首页=" + server.BaseUrl() + "\r\n[主界面]\r\nCookies=c0\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ZhuChuangKou1& w = startup.MainWindow;
+        ASSERT_TRUE(App::StartUp(startup));
+        EXPECT_TRUE(w.IsWindowVisible());
+        EXPECT_TRUE(w.BrowserBox.IsWindowCreated());
+        EXPECT_EQ(U8(w.CookieText), "c0");
+        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
+        EXPECT_TRUE(PumpUntil(10000, [&] { return w.BrowserAccess.PageHtml().Contains(u"LOOPBACK-HOME"); }));
+        EXPECT_TRUE(shell->boxes.empty());
+
+        EXPECT_TRUE(w.Close());
+        EXPECT_FALSE(w.HasWindow());
+    }
+    CenWuPeiZhiLei saved;
+    saved.LoadFromFile(Text::FromUtf8(ini), 0);
+    EXPECT_NE(saved.FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
+    EXPECT_NE(saved.FindValue(u"主界面.关键词商品信息", u"编辑框间隔秒"), nullptr);
+    EXPECT_EQ(U8(*saved.FindValue(u"主界面", u"Cookies")), "c0");
+    EXPECT_EQ(U8(saved.GetValue(u"商城地址", u"首页", Text())), server.BaseUrl());
+    OverrideSettingsFolder(Text());
+    // Closing the main window asked the message loop to end.
+    ClearQuitRequest();
+}
+
+TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
+    TestServer server;
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    WriteUtf16Ini(dir.File("软件配置.ini"),
+                  endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ASSERT_TRUE(App::StartUp(startup));
+        GuanJianCiShangPinXinXiJieMian& panel = startup.MainWindow.KeywordPanel;
+        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
+        panel.keywordEdit.SetText(u"abc");
+        // The run lives inside the click handler.
+        panel.OnButtonClick(&panel.startButton);
+        EXPECT_EQ(U8(panel.StartCaption()), "开始采集");
+        EXPECT_EQ(panel.resultGrid.RowCount(), 2 * FixtureMarketplace::kRowsPerPage);
+        EXPECT_EQ(U8(panel.resultGrid.GetCellText(0, 1)), "abc");
+        ASSERT_FALSE(shell->boxes.empty());
+        EXPECT_NE(U8(shell->boxes.back().text).find("采集完成"), std::string::npos);
+        startup.MainWindow.Close();
+    }
+    OverrideSettingsFolder(Text());
+    // Closing the main window asked the message loop to end.
+    ClearQuitRequest();
+}
+
+// Calls action once the condition holds, from a zero-delay timer of the loop.
+void WhenTrue(std::function<bool()> condition, std::function<void()> action) {
+    TestInput::PostZeroTimer([condition, action] {
+        if (condition()) action();
+        else WhenTrue(condition, action);
+    });
+}
+
+TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
+    TestServer server;
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ASSERT_TRUE(server.Start());
+
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    // A long wait between the result pages: the close comes during it.
+    WriteUtf16Ini(dir.File("软件配置.ini"), endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=60\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ZhuChuangKou1& w = startup.MainWindow;
+        ASSERT_TRUE(App::StartUp(startup));
+        GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+        panel.keywordEdit.SetText(u"abc");
+        bool closedAtOnce = true;
+        WhenTrue([&] { return panel.resultGrid.RowCount() > 0; },
+                 [&] {
+                     closedAtOnce = w.Close();
+                     EXPECT_TRUE(w.ClosePending());
+                     EXPECT_TRUE(w.HasWindow());
+                 });
+        const uint64_t start = GetTickCount64();
+        panel.OnButtonClick(&panel.startButton);
+        EXPECT_FALSE(closedAtOnce);
+        EXPECT_LT(GetTickCount64() - start, 30000u);
+        EXPECT_EQ(panel.resultGrid.RowCount(), FixtureMarketplace::kRowsPerPage);
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(panel.RunActive());
+    }
+    OverrideSettingsFolder(Text());
+    ClearQuitRequest();
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// The input box offscreen: both modes, the close question, the local loop
+// (a second show, a quit request), the command list with its stored commands,
+// dropped files and the layout.
+#include "grid/CenWuShuRuKuangLei.h"
+
+#include "controls/ControlDpi.h"
+#include "foundation/CenWuPeiZhiLei.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/ShellServices.h"
+#include "platform/ui/TestInput.h"
+#include "platform/ui/WinForm.h"
+#include "tests/support/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// ShowInputBox waits in its own loop: the user's actions arrive as queued
+// calls, run once the box is on the screen.
+void WhenShown(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (InputBox().IsWindowVisible()) action();
+        else WhenShown(action);
+    });
+}
+
+void Press(CenWuAnNiu1& button) {
+    TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);
+    TestInput::MouseUp(button.surface, TestInput::Left, 4, 4);
+}
+
+// The drop is raised from a zero-delay timer: close once it has arrived.
+void CloseWhenTextChanges(const Text& old) {
+    TestInput::PostZeroTimer([old] {
+        if (InputBox().EditArea.GetText() != old) Press(InputBox().CloseButton);
+        else CloseWhenTextChanges(old);
+    });
+}
+
+Text StoredCommands(CenWuPeiZhiLei& settings) {
+    settings.CurrentSection = u"代理";
+    return settings.GetText(u"自定义", u"");
+}
+
+Text Items(const CenWuZuGeKuang1& list) {
+    TextArray texts;
+    for (int i = 0; i < list.ItemCount(); ++i) texts.Add(list.GetItemText(i));
+    return texts.Join(u"|");
+}
+
+class InputBoxTest : public ::testing::Test {
+protected:
+    ScopedFakeShell shell;
+    ScopedFakeInputState input;
+    void TearDown() override {
+        ClearQuitRequest();
+        ReleaseGlobalInputBox();
+    }
+};
+
+TEST(InputBoxTexts, StripCustomMarks) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"【自定义】abc", u"abc"},    {u"12【x】rest", u"rest"},     {u"123【x】rest", u"rest"},
+        {u"1234【x】rest", u"1234【x】rest"}, {u"【no close", u"【no close"}, {u"plain", u"plain"},
+        {u"", u""},                    {u"【】", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StripCustomMarks(c.in), Text(c.out)) << Text(c.in).ToUtf8();
+}
+
+TEST(InputBoxTexts, CommandLinesAreSplitTrimmedAndBlanksDropped) {
+    EXPECT_EQ(SplitCommandLines(u" a \r\n\r\n\tb\rc\n  \n").Join(u"|"), Text(u"a|b|c"));
+    EXPECT_TRUE(SplitCommandLines(u" \r\n ").IsEmpty());
+}
+
+TEST_F(InputBoxTest, ConfirmReturnsTheEditedText) {
+    Text output = u"旧";
+    WhenShown([] {
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_EQ(box.GetText(), Text(u"输入："));
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"旧"));
+        EXPECT_FALSE(box.EditArea.IsReadOnly());
+        EXPECT_EQ(box.CloseButton.GetCaption(), Text(u"取消"));
+        EXPECT_TRUE(box.OkButton.IsVisible());
+        EXPECT_FALSE(box.CommandList.IsVisible());
+        box.EditArea.SetText(u"新的代理\r\n第二行");
+        Press(box.OkButton);
+    });
+    EXPECT_EQ(ShowInputBox(output, u"每行一个代理", u"", &output), 1);
+    EXPECT_EQ(output, Text(u"新的代理\r\n第二行"));
+    EXPECT_FALSE(InputBox().HasWindow());
+    EXPECT_TRUE(shell->boxes.empty());
+}
+
+TEST_F(InputBoxTest, UnchangedTextIsStillCopiedOnConfirm) {
+    Text output = u"x";
+    WhenShown([] { Press(InputBox().OkButton); });
+    EXPECT_EQ(ShowInputBox(u"同样", u"", u"", &output), 1);
+    EXPECT_EQ(output, Text(u"同样"));
+}
+
+TEST_F(InputBoxTest, CancelAndCloseKeepTheOutput) {
+    Text output = u"原值";
+    // 取消 never asks, even for an edited text.
+    WhenShown([] {
+        InputBox().EditArea.SetText(u"改过");
+        Press(InputBox().CloseButton);
+    });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
+    EXPECT_EQ(output, Text(u"原值"));
+    EXPECT_TRUE(shell->boxes.empty());
+
+    // The title-bar close asks about an edited text: Cancel keeps the box, OK closes it.
+    shell->answers = {IDCANCEL, IDOK};
+    WhenShown([] {
+        CenWuShuRuKuangLei& box = InputBox();
+        box.EditArea.SetText(u"改过");
+        EXPECT_FALSE(box.Close());
+        EXPECT_TRUE(box.HasWindow());
+        EXPECT_TRUE(box.Close());
+    });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
+    EXPECT_EQ(output, Text(u"原值"));
+    ASSERT_EQ(shell->boxes.size(), 2u);
+    EXPECT_EQ(shell->boxes[0].text, Text(u"内容已经修改，确认要放弃？"));
+    EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
+
+    // Esc with the text unchanged closes without a question.
+    shell->boxes.clear();
+    WhenShown([] { TestInput::KeyDown(InputBox().EditArea, VK_ESCAPE); });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
+    EXPECT_TRUE(shell->boxes.empty());
+}
+
+TEST_F(InputBoxTest, InformationModeShowsTheTextReadOnly) {
+    WhenShown([] {
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_EQ(box.GetText(), Text(u"疑点说明"));
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"说明文字"));
+        EXPECT_TRUE(box.EditArea.IsReadOnly());
+        EXPECT_EQ(box.EditArea.GetBackColor(), 0xECECECu);
+        EXPECT_FALSE(box.OkButton.IsVisible());
+        EXPECT_FALSE(box.Toolbar.IsVisible());
+        EXPECT_EQ(box.CloseButton.GetCaption(), Text(u"关闭"));
+        // Read-only: Esc closes without a question.
+        TestInput::KeyDown(box.EditArea, VK_ESCAPE);
+    });
+    EXPECT_EQ(ShowInputBox(u"说明文字", u"", u"疑点说明", nullptr), 0);
+    EXPECT_TRUE(shell->boxes.empty());
+
+    WhenShown([] {
+        EXPECT_EQ(InputBox().GetText(), Text(u"信息："));
+        Press(InputBox().CloseButton);
+    });
+    EXPECT_EQ(ShowInputBox(u"失败代码", u"", u"", nullptr), 0);
+}
+
+TEST_F(InputBoxTest, ASecondShowWhileOpenReturnsAtOnce) {
+    Text output = u"a";
+    int inner = -1;
+    Text innerOutput = u"unchanged";
+    WhenShown([&] {
+        inner = ShowInputBox(u"other", u"", u"", &innerOutput);
+        EXPECT_EQ(InputBox().EditArea.GetText(), Text(u"a"));
+        Press(InputBox().OkButton);
+    });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(innerOutput, Text(u"unchanged"));
+}
+
+TEST_F(InputBoxTest, AQuitRequestEndsTheWaitAsCancelled) {
+    Text output = u"原值";
+    WhenShown([] {
+        InputBox().EditArea.SetText(u"改过");
+        RequestQuit(0);
+    });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
+    EXPECT_EQ(output, Text(u"原值"));
+    EXPECT_FALSE(InputBox().HasWindow());
+    EXPECT_TRUE(IsQuitRequested());  // left for the main loop
+    ClearQuitRequest();
+}
+
+TEST_F(InputBoxTest, TheMainWindowClosingEndsTheWait) {
+    WinForm mainWindow;
+    mainWindow.Move(0, 0, 200, 100);
+    ASSERT_TRUE(mainWindow.CreateAsMainWindow());
+    WhenShown([&] { mainWindow.DestroyWindow(); });
+    EXPECT_EQ(ShowInputBox(u"", u"", u"", nullptr), 0);
+    EXPECT_FALSE(InputBox().HasWindow());
+    ClearQuitRequest();
+}
+
+TEST_F(InputBoxTest, MinusOneKeepsTheLastTextAndRestoreBringsItBack) {
+    Text output;
+    WhenShown([] { Press(InputBox().CloseButton); });
+    ShowInputBox(u"上次的内容", u"", u"", &output);
+    WhenShown([this] {
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"上次的内容"));
+        Press(box.ClearButton);
+        EXPECT_TRUE(box.EditArea.GetText().IsEmpty());
+        Press(box.RestoreButton);
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"上次的内容"));
+        shell->clipboard = u"剪贴板";
+        Press(box.PasteButton);
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"剪贴板"));
+        Press(box.OkButton);
+    });
+    EXPECT_EQ(ShowInputBox(u"-1", u"", u"", &output), 1);
+    EXPECT_EQ(output, Text(u"剪贴板"));
+}
+
+TEST_F(InputBoxTest, ZeroCharacterWidthStillLaysOut) {
+    CenWuShuRuKuangLei& box = InputBox();
+    ASSERT_TRUE(box.PrepareShow(u"", u"一个很长的提示文字，会折成好几行", u"", false));
+    ASSERT_TRUE(box.CreateForm());
+    box.TextMetrics.Value10 = 0;
+    box.LayoutChildren(400, 300);
+    EXPECT_GT(box.PromptField.GetHeight(), 0);
+    box.DestroyWindow();
+}
+
+TEST_F(InputBoxTest, LayoutFollowsTheClientSize) {
+    if (ControlDpiFactor() != 1) GTEST_SKIP() << "needs a DPI factor of 1";
+    CenWuShuRuKuangLei& box = InputBox();
+    ASSERT_TRUE(box.PrepareShow(u"", u"提示", u"", false, u"甲\r\n乙"));
+    ASSERT_TRUE(box.CreateForm());
+    EXPECT_GE(box.TextMetrics.Value10, 1);
+    box.LayoutChildren(884, 610);
+    EXPECT_EQ(box.PromptField.GetLeft(), 5);
+    EXPECT_EQ(box.PromptField.GetWidth(), 874);
+    EXPECT_EQ(box.CommandList.GetTop(), box.PromptField.GetTop() + box.PromptField.GetHeight() + 5);
+    EXPECT_EQ(box.AddButton.GetLeft(), box.CommandList.GetLeft() + box.CommandList.GetWidth() + 7);
+    EXPECT_EQ(box.DeleteButton.GetLeft() + box.DeleteButton.GetWidth(), 5 + 874 - 5 + 7 - 2);
+    EXPECT_EQ(box.EditArea.GetTop(), box.CommandList.GetTop() + box.CommandList.GetHeight() + 5);
+    EXPECT_EQ(box.Toolbar.GetTop(), box.EditArea.GetTop() + box.EditArea.GetHeight() + 5);
+    EXPECT_EQ(box.Toolbar.GetWidth(), 445 + 136);
+    EXPECT_EQ(box.CloseButton.GetLeft(), 884 - 96 - 5);
+    EXPECT_EQ(box.OkButton.GetLeft(), 884 - 96 - 5 - 96 - 5);
+    EXPECT_EQ(box.Toolbar.GetTop() + box.Toolbar.GetHeight(), 610 - 5);
+    box.DestroyWindow();
+}
+
+TEST_F(InputBoxTest, CommandListAddsChoosesRemovesAndKeepsItsCommands) {
+    TempDir dir;
+    const Text file = Text::FromUtf8(dir.File("软件配置.ini"));
+    CenWuPeiZhiLei settings;
+    InputBox().CommandSettings = &settings;
+    Text output;
+    WhenShown([&] {
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_TRUE(box.CommandList.IsVisible());
+        EXPECT_TRUE(box.AddButton.IsVisible());
+        EXPECT_EQ(Items(box.CommandList), Text(u"甲|乙"));
+        // Nothing typed: a notice, nothing added.
+        box.EditArea.SetText(u" \r\n");
+        Press(box.AddButton);
+        ASSERT_EQ(shell->boxes.size(), 1u);
+        EXPECT_EQ(shell->boxes[0].text, Text(u"指令为空，不能添加！"));
+        // Three lines become three commands in their order, above the separator.
+        box.EditArea.SetText(u" 一 \r\n\r\n二\r\n三");
+        Press(box.AddButton);
+        EXPECT_EQ(Items(box.CommandList), Text(u"【自定义】一|【自定义】二|【自定义】三|[-]|甲|乙"));
+        EXPECT_EQ(box.CommandList.SelectedIndex, 0);
+        EXPECT_EQ(box.EditArea.GetText(), Text(u" 一 \r\n\r\n二\r\n三"));  // selecting item 0 applied nothing
+        EXPECT_EQ(StoredCommands(settings), Text(u"一\r\n二\r\n三"));
+        // Choosing a command puts its text, without the mark, into the edit area.
+        box.CommandList.SelectIndex(1);
+        box.OnCustomCommandSelected();
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"二"));
+        // 修改 takes the first line.
+        box.EditArea.SetText(u"\r\n贰\r\n另一行");
+        Press(box.ModifyButton);
+        EXPECT_EQ(box.CommandList.GetItemText(1), Text(u"【自定义】贰"));
+        // A caller's command cannot be removed.
+        box.CommandList.SelectIndex(4);
+        Press(box.DeleteButton);
+        EXPECT_EQ(shell->boxes.back().text, Text(u"请先选择一个你自己的添加的指令才能删除！"));
+        box.CommandList.SelectIndex(0);
+        Press(box.DeleteButton);
+        EXPECT_EQ(Items(box.CommandList), Text(u"【自定义】贰|【自定义】三|[-]|甲|乙"));
+        Press(box.CloseButton);
+    });
+    ShowInputBox(u"", u"", u"", &output, u"甲\r\n乙", u"常用", u"代理");
+    EXPECT_EQ(StoredCommands(settings), Text(u"贰\r\n三"));
+    ASSERT_TRUE(settings.SaveToFile(file));
+
+    // A fresh settings set from the file lists them again; deleting the last own
+    // command takes the separator with it.
+    CenWuPeiZhiLei reloaded;
+    reloaded.LoadFromFile(file, 0);
+    InputBox().CommandSettings = &reloaded;
+    WhenShown([] {
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_EQ(Items(box.CommandList), Text(u"【自定义】贰|【自定义】三|[-]|甲|乙"));
+        EXPECT_EQ(box.CommandList.SelectedIndex, -1);
+        for (int i = 0; i < 2; ++i) {
+            box.CommandList.SelectIndex(0);
+            Press(box.DeleteButton);
+        }
+        EXPECT_EQ(Items(box.CommandList), Text(u"甲|乙"));
+        Press(box.CloseButton);
+    });
+    ShowInputBox(u"", u"", u"", &output, u"甲\r\n乙", u"", u"代理");
+    EXPECT_TRUE(StoredCommands(reloaded).IsEmpty());
+    InputBox().CommandSettings = nullptr;
+}
+
+TEST_F(InputBoxTest, DroppedFilesReplaceTheText) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("a.txt"), "1"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("b.csv"), "2"));
+    const Text a = Text::FromUtf8(dir.File("a.txt"));
+    const Text b = Text::FromUtf8(dir.File("b.csv"));
+    // Information mode too: the drop replaces the shown text.
+    WhenShown([&] {
+        TestInput::DropFiles(InputBox().EditArea, a + u"\r\n" + b, 10, 10);
+        CloseWhenTextChanges(u"旧文字");
+    });
+    ShowInputBox(u"旧文字", u"", u"", nullptr);
+    EXPECT_EQ(InputBox().EditArea.GetText(), a + u"\r\n" + b);
+}
+
+}  // namespace
