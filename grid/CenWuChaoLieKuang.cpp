@@ -5,6 +5,7 @@
 #include "controls/ControlDpi.h"
 #include "foundation/ObjectArrayStream.h"
 #include "foundation/ValueArrayStream.h"
+#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"
 

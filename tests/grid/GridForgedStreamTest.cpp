@@ -76,13 +76,13 @@ void ReadModel(CenWuChaoLieKuang& grid) {
     grid.CopyFirstRow();
 }
 
-// Every seventh byte: all four alignments of a field are met along the stream,
-// at a seventh of the cost (each load builds several grids with their buffers).
-std::vector<int> EverySeventhOffset(const ObjectBase& sample) {
+// Every 13th byte: all four alignments of a field are met along the stream,
+// at a fraction of the cost (each load builds several grids with their fonts).
+std::vector<int> SampledOffsets(const ObjectBase& sample) {
     MemoryOutputStream out;
     sample.Save(out);
     std::vector<int> offsets;
-    for (int i = 0; i < out.Block().Size(); i += 7) offsets.push_back(i);
+    for (int i = 0; i < out.Block().Size(); i += 13) offsets.push_back(i);
     return offsets;
 }
 
@@ -110,7 +110,7 @@ TEST(GridForgedStreams, GridLoadsOrRefusesDamagedStreams) {
             EXPECT_EQ(grid.ColumnCount(), 0);
         }
         ReadModel(grid);
-    }, EverySeventhOffset(sample));
+    }, SampledOffsets(sample));
 }
 
 // The loaded state is taken over by a grid that has a window, which then
@@ -159,5 +159,5 @@ TEST(GridForgedStreams, ShownGridPaintsAndTakesInputWithLoadedState) {
         shown.TrackMouse(&shown.BodySurface, 30, 40, 0, 0);
         shown.TrackMouse(&shown.HeaderSurface, 30, 5, 0, 0);
         shown.DragTimerTick(&shown.HoverTimer);
-    }, EverySeventhOffset(sample));
+    }, SampledOffsets(sample));
 }

@@ -60,7 +60,8 @@ TEST(GridRandomInput, RowByteFormsReadInsideTheirBytesAndWriteTheirFormAgain) {
         EXPECT_EQ(edited.CellCount(), std::max(row.CellCount(), k + 1));
         EXPECT_EQ(edited.CellText(k), Text(u"\u0201\u0403"));
         for (int i = 0; i < row.CellCount(); ++i) {
-            if (i != k) EXPECT_EQ(edited.CellView(i), row.CellView(i));
+            if (i == k) continue;
+            EXPECT_EQ(edited.CellView(i), row.CellView(i));
         }
     }
 }
