@@ -379,9 +379,18 @@ int GuanJianCiShangPinXinXiJieMian::OnStartRightClick(ObjectBase* sender) {
     return 0;
 }
 
+KeywordCollector* GuanJianCiShangPinXinXiJieMian::EnsureCollector() {
+    if (!collector_ && MainWindow)
+        collector_ = std::make_unique<KeywordCollector>(MainWindow->Fetcher, GridView, *this, &runState);
+    return collector_.get();
+}
+
+void GuanJianCiShangPinXinXiJieMian::CollectKeyword(int32_t lineIndex) {
+    if (KeywordCollector* collector = EnsureCollector()) collector->CollectKeyword(lineIndex);
+}
+
 void GuanJianCiShangPinXinXiJieMian::StartClicked() {
-    if (!MainWindow) return;
-    if (!collector_) collector_ = std::make_unique<KeywordCollector>(MainWindow->Fetcher, GridView, *this);
+    if (!EnsureCollector()) return;
     RunStartHandler([this] {
         if (StartCaption() == u"开始采集") collector_->Options = CollectorOptionsNow();
         collector_->OnStartClick(keywordEdit.GetText());

@@ -158,9 +158,15 @@ public:
     // The options as the controls hold them now.
     CollectorOptions CollectorOptionsNow() const;
     SearchOptions SearchOptionsNow() const;
+    // The run's state (0 idle, 1 running, 2 paused, -1 stopped); the collector
+    // drives it and every fetch and wait of a run watches it.
+    CenWuYunHangZhuangTaiLei runState;
     // The run of the start button (created with the main window's fetcher at
     // the first click; null before).
     KeywordCollector* Collector() const { return collector_.get(); }
+    // Collects the keyword line at that index of the collector's keyword
+    // lines; nothing for a panel without a main window.
+    void CollectKeyword(int32_t lineIndex);
     // True while the start button's handler runs (a run or its unwinding).
     bool RunActive() const { return startHandlerDepth_ > 0; }
     // Runs the start button's handler body as a run: RunActive holds meanwhile,
@@ -177,8 +183,8 @@ public:
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
 
-    // Every control's state in member order (the run's working state is the
-    // collector's).
+    // Every control's state in member order (not the run's working state:
+    // runState and the collector's).
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -189,6 +195,8 @@ protected:
 
 private:
     void CreateControls();
+    // The collector, created at first use; null without a main window.
+    KeywordCollector* EnsureCollector();
     void StartClicked();
     void ExportClicked();
     void CopyClicked();

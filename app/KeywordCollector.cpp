@@ -25,8 +25,9 @@ int64_t UnixTimeMs() {
 
 }  // namespace
 
-KeywordCollector::KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel)
-    : fetcher_(fetcher), grid_(grid), panel_(panel) {}
+KeywordCollector::KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel,
+                                   CenWuYunHangZhuangTaiLei* runState)
+    : RunState(runState ? *runState : ownRunState_), fetcher_(fetcher), grid_(grid), panel_(panel) {}
 
 Text KeywordCollector::Proxy() const { return Options.UseProxy ? Options.ProxyList : Text(); }
 

@@ -40,8 +40,10 @@ struct CollectorOptions {
 
 class KeywordCollector {
 public:
-    // None is owned; all must outlive the collector.
-    KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel);
+    // None is owned; all must outlive the collector. runState: the run state
+    // the run drives (the keyword panel's); null, the collector's own.
+    KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel,
+                     CenWuYunHangZhuangTaiLei* runState = nullptr);
 
     // The start button's click: starts a run over the keyword list's text when
     // its caption is "开始采集", else stops the active run.
@@ -55,7 +57,7 @@ public:
 
     CollectorOptions Options;
     // 0 idle, 1 running, 2 paused, -1 stopped.
-    CenWuYunHangZhuangTaiLei RunState;
+    CenWuYunHangZhuangTaiLei& RunState;
     TextArray KeywordLines;
     int32_t KeywordCollected = 0;
     int32_t TotalCollected = 0;
@@ -83,6 +85,7 @@ private:
     void ShowProgress(const PageContext& context);
     bool RowLimitReached() const;
 
+    CenWuYunHangZhuangTaiLei ownRunState_;
     PageFetcher& fetcher_;
     CollectorGrid& grid_;
     CollectorPanel& panel_;

@@ -49,6 +49,17 @@ public:
     int32_t& RequestCount = Fetcher.RequestCount;
     int32_t& HandOverAnswer = Fetcher.HandOverAnswer;
 
+    // The fetcher's two operations under the window's own names. A page check
+    // that meets an error reply waits on the keyword panel's run state.
+    Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
+                   CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
+                   const Text& extraMarkers) {
+        return Fetcher.FetchPage(url, referer, proxy, status, runState, browserMode, markers, timeLimit, extraMarkers);
+    }
+    int32_t CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode) {
+        return Fetcher.CheckPageState(url, page, target, browserMode, KeywordPanel.runState);
+    }
+
     // 0 keeps the browser view without a window (tests without the engine).
     int32_t CreateBrowserView = 1;
 

@@ -73,6 +73,10 @@ CenWuMFCZuJianPeiZhiLei& AppConfig() {
 
 Text AppConfigPath() { return GetSettingsFolder() + u"/软件配置.ini"; }
 
+void ShowStatusInTitle(const Text& status, const Text& seconds) {
+    if (StartupObject) StartupObject->MainWindow.Fetcher.ShowStatusInTitle(status, seconds);
+}
+
 Text BuildHelpText() {
     const Text searchHost = UrlHostPart(MarketplaceEndpoints::Defaults().Search, false);
     const char16_t* lines[] = {

@@ -75,11 +75,10 @@ Text ColourToHexText(int32_t colour) {
 
 namespace {
 
+// A non-digit reads as 0xFF, as stored colour notations always have.
 uint32_t HexValue(char16_t ch) {
-    if (ch >= u'0' && ch <= u'9') return ch - u'0';
-    if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
-    if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
-    return 0xFF;
+    const int v = HexDigitValue(ch);
+    return v < 0 ? 0xFF : static_cast<uint32_t>(v);
 }
 
 }  // namespace

@@ -9,13 +9,6 @@
 
 namespace {
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 bool IsAsciiAlnum(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -71,7 +64,7 @@ int DecodeReference(const Text& text, int i, Text& out) {
         int end = digitsStart;
         uint32_t value = 0;
         while (end < n && text[end] != u';') {
-            int d = hex ? HexValue(text[end]) : (text[end] >= u'0' && text[end] <= u'9' ? text[end] - u'0' : -1);
+            int d = hex ? HexDigitValue(text[end]) : (text[end] >= u'0' && text[end] <= u'9' ? text[end] - u'0' : -1);
             if (d < 0) return -1;
             if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
             ++end;
@@ -100,7 +93,7 @@ void UnescapeScript(const Text& text, Text& out) {
             int value = 0;
             bool ok = true;
             for (int k = 2; k < 6; ++k) {
-                int d = HexValue(text[i + k]);
+                int d = HexDigitValue(text[i + k]);
                 if (d < 0) ok = false;
                 value = value * 16 + d;
             }
@@ -202,8 +195,8 @@ void PercentDecode(Text& text) {
     int n = text.Length();
     for (int i = 0; i < n; ++i) {
         char16_t c = text[i];
-        if (c == u'%' && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        if (c == u'%' && HexDigitValue(text[i + 1]) >= 0 && HexDigitValue(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
             i += 2;
         } else if (c < 0x80) {
             bytes += static_cast<char>(c);

@@ -114,6 +114,14 @@ inline Text ConstText(const char16_t* literal) { return Text(literal); }
 // ASCII-only case folding of one code unit.
 inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
+// The value of a hexadecimal digit (either case), or -1 for any other unit.
+inline int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
 // UTF-8 text as bytes; used at the borders (file names, Qt, libcurl).
 class Utf8Text {
 public:

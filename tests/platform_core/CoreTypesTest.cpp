@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 TEST(Text, SearchesReturnMinusOneWhenAbsent) {
     Text t(u"Price 价格 price");
@@ -47,6 +48,12 @@ TEST(Text, SplitTrimAndUtf8) {
     Text round = Text::FromUtf8(Text(u"鹭禾😀").ToUtf8());
     EXPECT_EQ(round, Text(u"鹭禾😀"));
     EXPECT_EQ(Text::FromUtf8("a\xFF" "b"), Text(u"a\uFFFDb"));
+}
+
+TEST(Text, HexDigitValues) {
+    const std::pair<char16_t, int> cases[] = {{u'0', 0},  {u'9', 9},  {u'a', 10}, {u'F', 15}, {u'f', 15},
+                                               {u'g', -1}, {u'G', -1}, {u'/', -1}, {u':', -1}, {u'Ａ', -1}};
+    for (const auto& [c, v] : cases) EXPECT_EQ(HexDigitValue(c), v) << int(c);
 }
 
 TEST(Text, Utf8EncodingAcrossAsciiRuns) {

@@ -17,11 +17,22 @@ std::vector<GalleryPageEntry>& GalleryPages() {
     return pages;
 }
 
-bool RegisterGalleryPage(const char* name, std::function<std::unique_ptr<WinForm>()> make) {
+namespace {
+void AddEntry(GalleryPageEntry entry) {
     auto& pages = GalleryPages();
-    pages.push_back({name, std::move(make)});
+    pages.push_back(std::move(entry));
     std::sort(pages.begin(), pages.end(),
               [](const GalleryPageEntry& a, const GalleryPageEntry& b) { return a.name < b.name; });
+}
+}  // namespace
+
+bool RegisterGalleryPage(const char* name, std::function<std::unique_ptr<WinForm>()> make) {
+    AddEntry({name, std::move(make), nullptr});
+    return true;
+}
+
+bool RegisterGalleryScene(const char* name, std::function<int(int& argc, char** argv, const char* shot)> scene) {
+    AddEntry({name, nullptr, std::move(scene)});
     return true;
 }
 
@@ -43,6 +54,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no gallery page \"%s\" (--list names them)\n", pageName.c_str());
         return 2;
     }
+    if (it->scene) return it->scene(argc, argv, shot);
     Application::Create(argc, argv);
     int rc = 0;
     {

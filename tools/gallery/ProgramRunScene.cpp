@@ -1,0 +1,185 @@
+// The whole program against the loopback marketplace ("program-run"): the
+// real start-up with the settings file pointing every marketplace address at
+// a server on 127.0.0.1, one keyword collected over its two result pages, and
+// the main window's images:
+//   <shot>                after the run (grid, title, button captions)
+//   <shot>-running.png    while the run waits between the pages
+//   <shot>-home.png       the browser tab with the home page, before the run
+//   <shot>-browser.png    the browser tab after the run
+// The message boxes, the window title and the grid's rows go to the standard
+// output, so what the images cut off can still be read.
+
+#include "GalleryPage.h"
+
+#include "app/startup_class.h"
+#include "platform/browser/EdgeBrowserBox.h"
+#include "platform/os/Clock.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/TestInput.h"
+#include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/TestServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
+    const uint64_t end = GetTickCount64() + timeoutMs;
+    while (!done() && GetTickCount64() < end) {
+        ProcessPendingMessages();
+        Sleep(2);
+    }
+    return done();
+}
+
+// "a.png" with "-suffix" before the extension.
+std::string WithSuffix(const std::string& path, const std::string& suffix) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix;
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+bool WriteUtf16Ini(const std::string& path, const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    const Text text = Text::FromUtf8(utf8);
+    for (char16_t c : text.Str()) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return WriteFileAtomic(Text::FromUtf8(path), bytes.data(), bytes.size());
+}
+
+void Shoot(const WinControl& window, const std::string& path) {
+    const bool ok = window.SaveScreenshot(Text::FromUtf8(path));
+    std::printf("%s %s\n", ok ? "saved" : "NOT SAVED", path.c_str());
+}
+
+void PrintWindowState(const char* when, ZhuChuangKou1& w) {
+    GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+    std::printf("[%s] title: %s | start: %s | rows: %d | run active: %d\n", when, w.GetText().ToUtf8().c_str(),
+                panel.StartCaption().ToUtf8().c_str(), panel.resultGrid.RowCount(), panel.RunActive() ? 1 : 0);
+}
+
+void PrintGrid(CenWuChaoLieKuang& grid) {
+    for (int32_t c = 0; c < grid.ColumnCount(); ++c) std::printf("%s\t", grid.GetColumnTitle(c).ToUtf8().c_str());
+    std::printf("\n");
+    for (int32_t r = 0; r < grid.RowCount(); ++r) {
+        for (int32_t c = 0; c < grid.ColumnCount(); ++c)
+            std::printf("%s\t", grid.GetCellText(r, c).ToUtf8().c_str());
+        std::printf("\n");
+    }
+}
+
+enum class Variant { Plain, Details, Stop };
+
+int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
+    const std::string image = shot ? shot : "/tmp/program-run.png";
+    // No GPU under Xvfb and no background traffic; values already set win.
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+           "--disable-gpu --disable-background-networking --disable-component-update "
+           "--no-first-run --disable-sync --no-proxy-server",
+           0);
+    std::string folder = (std::filesystem::temp_directory_path() / "cenwu-scene-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
+    EdgeBrowserBox::SetProfileFolder(Text::FromUtf8(folder + "/profile"));
+    Application::Create(argc, argv);
+    int rc = 0;
+    {
+        TestServer server;
+        FixtureMarketplace market(server, std::string(CENWU_SOURCE_DIR) + "/tests/data/marketplace-real");
+        if (!server.Start()) return 1;
+        OverrideSettingsFolder(Text::FromUtf8(folder));
+        std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+            ini += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+        // One second between the pages: the "running" image is taken then.
+        ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=1\r\n";
+        if (!WriteUtf16Ini(folder + "/软件配置.ini", ini)) return 1;
+        ScopedFakeShell shell;
+        {
+            startup_class startup;
+            ZhuChuangKou1& w = startup.MainWindow;
+            if (!App::StartUp(startup)) return 1;
+            GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+            PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); });
+            PumpUntil(1000, [] { return false; });
+            w.SelectTab(1);
+            PumpUntil(1000, [] { return false; });
+            Shoot(w, WithSuffix(image, "-home"));
+            w.SelectTab(0);
+            panel.keywordEdit.SetText(u"连衣裙");
+            if (variant == Variant::Details) {
+                // Each product's page and description: the rows are filled one at a time.
+                panel.productParamsCheck.checked = 1;
+                panel.detailContentCheck.checked = 1;
+            }
+
+            // The run lives inside the click handler: the mid-run image comes from a timer.
+            bool runningShot = false;
+            std::function<void()> watch = [&] {
+                // The wait between the pages: the first page's rows are painted by then.
+                if (panel.RunActive() && w.GetText().Contains(u"采集下一页")) {
+                    PrintWindowState("running", w);
+                    Shoot(w, WithSuffix(image, "-running"));
+                    runningShot = true;
+                    if (variant == Variant::Stop) {
+                        // The user's second click on the start button.
+                        panel.OnButtonClick(&panel.startButton);
+                        PrintWindowState("stop clicked", w);
+                        Shoot(w, WithSuffix(image, "-stopping"));
+                    }
+                } else if (panel.RunActive() || panel.StartCaption() == u"开始采集") {
+                    TestInput::PostZeroTimer(watch);
+                }
+            };
+            TestInput::PostZeroTimer(watch);
+            const uint64_t start = GetTickCount64();
+            panel.OnButtonClick(&panel.startButton);
+            std::printf("run took %llu ms; mid-run image %s\n",
+                        static_cast<unsigned long long>(GetTickCount64() - start), runningShot ? "taken" : "missed");
+            for (const FakeShell::Box& box : shell->boxes)
+                std::printf("message box [%s]: %s\n", box.caption.ToUtf8().c_str(), box.text.ToUtf8().c_str());
+
+            PumpUntil(1500, [] { return false; });
+            PrintWindowState("after", w);
+            PrintGrid(panel.resultGrid);
+            Shoot(w, image);
+
+            w.SelectTab(1);
+            PumpUntil(3000, [] { return false; });
+            PrintWindowState("browser tab", w);
+            Shoot(w, WithSuffix(image, "-browser"));
+            w.Close();
+        }
+        OverrideSettingsFolder(Text());
+        ClearQuitRequest();
+    }
+    Application::Destroy();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return rc;
+}
+
+int ProgramRunScene(int& argc, char** argv, const char* shot) { return PlayScene(argc, argv, shot, Variant::Plain); }
+int ProgramDetailsScene(int& argc, char** argv, const char* shot) {
+    return PlayScene(argc, argv, shot, Variant::Details);
+}
+int ProgramStopScene(int& argc, char** argv, const char* shot) { return PlayScene(argc, argv, shot, Variant::Stop); }
+
+}  // namespace
+
+CENWU_GALLERY_SCENE("program-run", ProgramRunScene);
+// With product parameters and descriptions.
+CENWU_GALLERY_SCENE("program-run-details", ProgramDetailsScene);
+// Stopped with the start button during the wait after the first page (<shot>-stopping.png).
+CENWU_GALLERY_SCENE("program-stop", ProgramStopScene);
