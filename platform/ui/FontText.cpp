@@ -49,7 +49,10 @@ Text SubstituteFontFace(const Text& face) {
 int FontPointsToPixels(int points) { return FontPixelsFromPoints(points); }
 
 QFont QFontFromFontText(const Text& fontText) {
-    FontSpec fs = ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText);
+    return QFontFromFontSpec(ParseFontText(fontText.IsEmpty() ? DefaultFontText() : fontText));
+}
+
+QFont QFontFromFontSpec(const FontSpec& fs) {
     QFont font(ToQString(SubstituteFontFace(fs.Face)));
     font.setPixelSize(FontPointsToPixels(fs.PointSize));
     font.setBold(fs.Bold);

@@ -100,8 +100,10 @@ QRectF PainterControl::ShapeRect(int left, int top, int right, int bottom) const
 }
 
 void PainterControl::ApplyFont() {
-    state_->font = QFontFromFontText(GetFontText());
-    state_->angle = ParseFontText(GetFontText().IsEmpty() ? DefaultFontText() : GetFontText()).Angle;
+    // Parsed once: the text is set on every bold change while cells are painted.
+    const FontSpec fs = ParseFontText(GetFontText().IsEmpty() ? DefaultFontText() : GetFontText());
+    state_->font = QFontFromFontSpec(fs);
+    state_->angle = fs.Angle;
     if (NativeWidget()) NativeWidget()->setFont(state_->font);
 }
 

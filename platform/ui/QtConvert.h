@@ -44,5 +44,8 @@ inline QRect ToQRect(const RectInfo& r) { return QRect(r.Left, r.Top, r.Right - 
 inline RectInfo FromQRect(const QRect& r) { return RectInfo{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 // The Qt font that a font text ("微软雅黑, 11, 0, 0, 0, 0, 0") names, at the
-// process's DPI scale. Declared in FontText.cpp.
+// process's DPI scale (an empty text names the default font); and the same
+// from a text already parsed. Defined in FontText.cpp.
 QFont QFontFromFontText(const Text& fontText);
+struct FontSpec;
+QFont QFontFromFontSpec(const FontSpec& fs);
