@@ -4,6 +4,8 @@
 // the main window's images:
 //   <shot>                after the run (grid, title, button captions)
 //   <shot>-running.png    while the run waits between the pages
+//   <shot>-right.png      the same after EnsureVisible of the grid's last column
+//   <shot>-end.png        the grid's horizontal bar at its end
 //   <shot>-home.png       the browser tab with the home page, before the run
 //   <shot>-browser.png    the browser tab after the run
 // The message boxes, the window title and the grid's rows go to the standard
@@ -120,8 +122,10 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
             panel.keywordEdit.SetText(u"连衣裙");
             if (variant == Variant::Details) {
                 // Each product's page and description: the rows are filled one at a time.
-                panel.productParamsCheck.checked = 1;
-                panel.detailContentCheck.checked = 1;
+                for (CenWuXuanZhongKuang1* check : {&panel.productParamsCheck, &panel.detailContentCheck}) {
+                    check->checked = 1;
+                    panel.OnOptionChecked(check);
+                }
             }
 
             // The run lives inside the click handler: the mid-run image comes from a timer.
@@ -154,6 +158,21 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
             PrintWindowState("after", w);
             PrintGrid(panel.resultGrid);
             Shoot(w, image);
+            // The columns beyond the window's width.
+            panel.resultGrid.EnsureVisible(0, panel.resultGrid.ColumnCount() - 1);
+            PumpUntil(500, [] { return false; });
+            Shoot(w, WithSuffix(image, "-right"));
+            auto bars = [&](const char* when) {
+                CenWuChaoLieKuang& g = panel.resultGrid;
+                std::printf("[%s] horizontal bar %d of %d, first column %d\n", when, g.HorizontalBar.Position,
+                            g.HorizontalBar.Maximum, g.FirstVisibleColumn);
+            };
+            bars("last column made visible");
+            // The thumb dragged to the end.
+            panel.resultGrid.HorizontalBar.SetPosition(panel.resultGrid.HorizontalBar.Maximum);
+            PumpUntil(300, [] { return false; });
+            bars("bar at its end");
+            Shoot(w, WithSuffix(image, "-end"));
 
             w.SelectTab(1);
             PumpUntil(3000, [] { return false; });
