@@ -43,7 +43,9 @@ int CFBitMap::LoadFromBmpBytes(const uint8_t* bytes, int length) {
     int64_t rowBytes = (bits * width + 31) / 32 * 4;
     int64_t offset = static_cast<uint32_t>(ReadLe32(bytes + 10));
     if (offset < kFileHeaderSize + kInfoHeaderSize) return 0;
-    if (offset + std::llabs(height) * rowBytes > length) return 0;
+    // Each factor is held to the length first, so the product cannot overflow.
+    const int64_t rows = std::llabs(height);
+    if (rows > length || (rows > 0 && rowBytes > length) || offset + rows * rowBytes > length) return 0;
 
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
     if (!copy) {

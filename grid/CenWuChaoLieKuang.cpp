@@ -5,9 +5,11 @@
 #include "controls/ControlDpi.h"
 #include "foundation/ObjectArrayStream.h"
 #include "foundation/ValueArrayStream.h"
+#include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"
 
+#include <algorithm>
 #include <cmath>
 
 CENWU_IMPLEMENT_CLASS(CenWuChaoLieKuang, u"CenWuMingLingJi_ChuangKouZuJian.CenWuChaoLieKuang")
@@ -642,7 +644,47 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
                        &ClickedRow, &ClickedColumn, &EditRow, &EditColumn, &Scrolled};
     for (int32_t* f : tail) *f = in.ReadInt32();
     PressTick = in.ReadInt64();
-    // A stream that was cut short leaves every field it reached; the rest is
-    // kept consistent with the rows that were read.
     if (CurrentRow >= RowCount()) CurrentRow = -1;
+    // A cut stream or one whose positions and sizes do not fit its rows,
+    // columns and images is damaged: nothing of it is kept.
+    if (!in.Good() || !FitsItsData()) {
+        if (in.Good()) in.SetStatus(StreamShortRead);
+        Reset();
+    }
+}
+
+bool CenWuChaoLieKuang::FitsItsData() const {
+    // Pixel sizes are added and multiplied while painting; no screen needs more.
+    constexpr int32_t kMaxPixels = 1 << 16;
+    auto pixels = [](int32_t v) { return v >= 0 && v <= kMaxPixels; };
+    for (int32_t v : {RowHeight, CheckBoxSize, TextHeight, RowImageSize, HeaderImageSize, RowSpacing, CellMargin,
+                      DotsWidth, VisibleRowCount})
+        if (!pixels(v)) return false;
+    for (int32_t v : {RowHeightSetting, HeaderHeightSetting})
+        if (v > kMaxPixels) return false;
+    // One drawing mode per image, negated when the image is drawn.
+    if (RowImageModes.Count() != RowImages.Count() || HeaderImageModes.Count() != HeaderImages.Count()) return false;
+    for (const IntArray* modes : {&RowImageModes, &HeaderImageModes})
+        for (int32_t m : *modes)
+            if (m == INT32_MIN) return false;
+    for (int32_t v : {CellFontSize, HeaderFontSize})
+        if (v < -kMaxPixels || v > kMaxPixels) return false;
+    // Pointer positions of the last press, drag or resize, on any screen.
+    constexpr int32_t kMaxCoordinate = 1 << 24;
+    for (int32_t v : {HeaderOriginX, HeaderOriginY, ResizeStartX, ResizeStartWidth, HotX, HotY, DragY, PressY,
+                      PressScreenY, DragCursorY, DragCursorX})
+        if (v < -kMaxCoordinate || v > kMaxCoordinate) return false;
+    if (TopRow < 0 || TopRow > kMaxStreamedArrayItems || CurrentRow < -1) return false;
+    if (FirstVisibleColumn < 0 || FirstVisibleColumn > std::max(ColumnCount() - 1, 0)) return false;
+    for (int32_t r : SelectedRows.Rows())
+        if (!IsRow(r)) return false;
+    // The header's last layout: one right edge per shown column.
+    if (VisibleColumns.Count() != ColumnRightEdges.Count()) return false;
+    for (int32_t c : VisibleColumns)
+        if (!ColumnAt(c)) return false;
+    for (int32_t x : ColumnRightEdges)
+        if (!pixels(x)) return false;
+    for (int i = 0; i < Columns.Count(); ++i)
+        if (!ColumnAt(i)) return false;
+    return true;
 }

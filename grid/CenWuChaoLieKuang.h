@@ -157,6 +157,8 @@ public:
     void DragTimerTick(ObjectBase* timer);
     void UpdateHotCell(int32_t x, int32_t y, int32_t force);
 
+    // A cut stream, or one whose positions, sizes or lists do not fit the
+    // rows, columns and images read, sets status -3 and resets the grid.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -266,6 +268,8 @@ private:
         friend bool operator==(const RowPaintRequest&, const RowPaintRequest&) = default;
     };
 
+    // The loaded positions, sizes and lists fit the rows, columns and images.
+    bool FitsItsData() const;
     const CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column) const;
     CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column);
     bool IsRow(int32_t row) const { return row >= 0 && row < RowCount(); }

@@ -178,24 +178,26 @@ void CenWuChaoLieKuang::AutoSizeColumns(double titleFactor, double cellFactor) {
     for (int32_t c = 0; c < ColumnCount(); ++c) {
         const auto* column = ColumnAt(c);
         if (column->Width <= 0) continue;  // hidden columns stay hidden
-        int32_t t = 0;
+        // 64 bits: a long text's estimate can reach the top of the int range.
+        int64_t t = 0;
         if (c == 0 && HeaderCheckBox == 1 && CheckBoxes == 1)
-            t = CheckBoxSize + TruncateToIntRange(1.3 * CellMargin);
+            t = int64_t{CheckBoxSize} + TruncateToIntRange(1.3 * CellMargin);
         if (HeaderImageSize != 0 && column->HeaderImage >= 0 && column->HeaderImage < HeaderImages.Count())
-            t += HeaderImageSize + CellMargin;
-        t += EstimateTextWidth(column->Title, HeaderFontSize, titleFactor) + 2 * CellMargin;
-        int32_t u = std::max(t, floorAtOne(CheckBoxSize));
+            t += int64_t{HeaderImageSize} + CellMargin;
+        t += EstimateTextWidth(column->Title, HeaderFontSize, titleFactor) + 2 * int64_t{CellMargin};
+        int64_t u = std::max<int64_t>(t, floorAtOne(CheckBoxSize));
         for (const GridRow& row : rows_) {
-            int32_t w = 0;
+            int64_t w = 0;
             if (c == 0) {
-                if (CheckBoxes == 1 && row.CheckState != 3) w = CellMargin + CheckBoxSize;
+                if (CheckBoxes == 1 && row.CheckState != 3) w = int64_t{CellMargin} + CheckBoxSize;
                 if (RowImageSize != 0 && row.RowValue >= 0 && row.RowValue < RowImages.Count())
-                    w += RowImageSize + CellMargin;
+                    w += int64_t{RowImageSize} + CellMargin;
             }
-            w += EstimateTextWidth(row.CellView(c), CellFontSize, cellFactor) + 2 * CellMargin;
+            w += EstimateTextWidth(row.CellView(c), CellFontSize, cellFactor) + 2 * int64_t{CellMargin};
             u = std::max(u, w);
         }
-        SetColumnWidth(c, std::max(u, CheckBoxSize), true, true);
+        SetColumnWidth(c, static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(u, CheckBoxSize), INT32_MAX)), true,
+                       true);
     }
     PaintHeader(0, 0);
 }

@@ -55,6 +55,20 @@ TEST(EnhancedBitmapTest, LoadFillsTheImageSizeAndKeepsTheFile) {
     EXPECT_EQ(saved, bmp);
 }
 
+TEST(EnhancedBitmapTest, RowsTimesHeightPastSixtyFourBitsIsRefused) {
+    // The widest rows times the tallest height once wrapped to a size that fit,
+    // and brightening then ran past the bytes.
+    for (int bits : {24, 32}) {
+        for (int32_t height : {0x7FFFFFFF, 0x70000002, -0x7FFFFFFF}) {
+            ByteBlock bmp = MakeBmp(1, 1, bits, 0);
+            PutLe32(bmp, 18, 0x7FFFFFFF);
+            PutLe32(bmp, 22, height);
+            CFBitMap bm;
+            EXPECT_EQ(bm.LoadFromBmpBytes(bmp), 0) << bits << " " << height;
+        }
+    }
+}
+
 TEST(EnhancedBitmapTest, RefusedFilesLeaveTheBitmapAsItWas) {
     struct Case {
         const char* what;

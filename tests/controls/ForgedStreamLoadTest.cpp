@@ -4,7 +4,9 @@
 
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuBiaoQian.h"
+#include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuGunDongTiao1.h"
+#include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "controls/CenWuTuPianZu.h"
 #include "controls/CenWuXiangMu.h"
 #include "controls/CenWuXuanZeGa2.h"
@@ -13,6 +15,7 @@
 #include "controls/CenWuYiRuYiChuShiJianLei.h"
 #include "controls/CenWuZiTiLei1.h"
 #include "controls/CenWuZuGeKuang1.h"
+#include "controls/ChaoJiBianJiKuangYouJianCaiChanLei.h"
 #include "controls/ZengJiangWeiTuLei.h"
 #include "foundation/CenWuDouRuYiHangLei.h"
 #include "foundation/CenWuDuiLieLei.h"
@@ -143,6 +146,14 @@ std::vector<Sample> Samples() {
     combo->ValueTexts.Add(u"v");
     add(combo);
     add(new CenWuYanSeXuanZeChuangKouLei);
+    auto* edit = new CenWuChaoJiBianJiKuang1;
+    edit->SetToolTipText(u"提示");
+    edit->SetName(u"关键词");
+    add(edit);
+    add(new ChaoJiBianJiKuangYouJianCaiChanLei);
+    auto* states = new CenWuMFCZuJianPeiZhiLei;
+    states->SaveMode = 1;
+    add(states);
 
     add(new BoxedInt);
     add(new BoxedBool);
