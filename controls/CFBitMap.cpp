@@ -10,10 +10,6 @@ namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 
-int32_t ReadLe32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
 int ReadLe16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 void WriteLe32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);

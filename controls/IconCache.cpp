@@ -27,16 +27,6 @@ IconCacheState& Cache() {
     return state;
 }
 
-int32_t ReadLe32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void AppendLe32(ByteBlock& b, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b.AppendByte(static_cast<uint8_t>(u >> (8 * i)));
-}
-
 // The length of the whole records at the start of bytes: the walk stops at a
 // record whose length is negative or runs past the end.
 int WholeRecordsLength(const ByteBlock& bytes) {
@@ -88,17 +78,17 @@ ByteBlock GetCachedIconImage(int resourceId, ByteBlock& svg, int width, int heig
         height = TruncateToIntRange(height * ControlDpiFactor());
     }
     ByteBlock key;
-    AppendLe32(key, BlockHash(svg));
-    AppendLe32(key, width);
-    AppendLe32(key, height);
-    AppendLe32(key, format);
+    key.AppendLe32(BlockHash(svg));
+    key.AppendLe32(width);
+    key.AppendLe32(height);
+    key.AppendLe32(format);
 
     int at = FindRecord(c.bytes, key.Data());
     if (at >= 0) return c.bytes.Mid(at + kRecordHeaderSize, ReadLe32(c.bytes.Data() + at));
 
     ++c.renders;
     ByteBlock image = SvgRenderer::RenderToImage(svg, width, height, static_cast<uint32_t>(background), format);
-    AppendLe32(c.bytes, image.Size());
+    c.bytes.AppendLe32(image.Size());
     c.bytes.Append(key);
     c.bytes.Append(image);
     return image;

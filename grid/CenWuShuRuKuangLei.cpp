@@ -25,13 +25,6 @@ constexpr char16_t kSeparator[] = u"[-]";
 constexpr char16_t kCommandKey[] = u"自定义";
 constexpr char16_t kNoticeCaption[] = u"信息:";
 
-Text TrimBlanks(const Text& t) {
-    int start = 0, end = t.Length();
-    while (start < end && t[start] <= u' ') ++start;
-    while (end > start && t[end - 1] <= u' ') --end;
-    return t.Mid(start, end - start);
-}
-
 std::unique_ptr<CenWuShuRuKuangLei>& GlobalBox() {
     static std::unique_ptr<CenWuShuRuKuangLei> box;
     return box;
@@ -60,7 +53,7 @@ Text StripCustomMarks(const Text& text) {
 TextArray SplitCommandLines(const Text& text) {
     TextArray lines;
     for (const Text& part : text.SplitByChars(u"\r\n")) {
-        Text line = TrimBlanks(part);
+        Text line = part.Trimmed();
         if (!line.IsEmpty()) lines.Add(line);
     }
     return lines;

@@ -4,12 +4,6 @@
 
 namespace {
 
-void PutInt32(ByteBlock& b, int32_t v) {
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-    b.Append(bytes, 4);
-}
-
 void PutText(ByteBlock& b, std::u16string_view text) {
     size_t at = b.Bytes().size();
     b.Bytes().resize(at + text.size() * 2);
@@ -100,16 +94,16 @@ ByteBlock GridRow::ToBytes() const {
     ByteBlock b;
     b.Bytes().reserve(kHeaderLength + static_cast<size_t>(cellCount_) * (8 + kSeparatorLength) +
                       (data_.size() - TextBase()) * 2);
-    PutInt32(b, RowValue);
-    PutInt32(b, SelectedImage);
-    PutInt32(b, static_cast<int32_t>(UserValue & 0xFFFFFFFF));
-    PutInt32(b, static_cast<int32_t>(static_cast<uint64_t>(UserValue) >> 32));
+    b.AppendLe32(RowValue);
+    b.AppendLe32(SelectedImage);
+    b.AppendLe32(static_cast<int32_t>(UserValue & 0xFFFFFFFF));
+    b.AppendLe32(static_cast<int32_t>(static_cast<uint64_t>(UserValue) >> 32));
     b.AppendByte(Flag);
     b.AppendByte(CheckState);
     for (int k = 0; k < CellCount(); ++k) {
         if (k > 0) b.Append(kSeparator, kSeparatorLength);
-        PutInt32(b, Field(k, 0));
-        PutInt32(b, Field(k, 1));
+        b.AppendLe32(Field(k, 0));
+        b.AppendLe32(Field(k, 1));
         PutText(b, CellView(k));
     }
     return b;

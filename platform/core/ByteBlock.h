@@ -8,6 +8,12 @@
 
 class Text;
 
+// The 32-bit little-endian number in the four bytes at p.
+inline int32_t ReadLe32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
 class ByteBlock {
 public:
     ByteBlock() = default;
@@ -26,6 +32,11 @@ public:
     void Append(const void* data, size_t size);
     void Append(const ByteBlock& b) { Append(b.Data(), b.bytes_.size()); }
     void AppendByte(uint8_t b) { bytes_.push_back(b); }
+    // Four bytes, least significant first (the byte order of our stored formats).
+    void AppendLe32(uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        Append(b, 4);
+    }
     // Bytes [start, start+count) clamped to the block.
     ByteBlock Mid(int start, int count = -1) const;
     // Removes count bytes from the front.

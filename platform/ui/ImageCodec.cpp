@@ -13,18 +13,12 @@ void Put16(ByteBlock& b, uint16_t v) {
     b.AppendByte(v & 0xFF);
     b.AppendByte(v >> 8);
 }
-void Put32(ByteBlock& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.AppendByte((v >> (8 * i)) & 0xFF);
-}
 
 void AppendToBlock(void* context, void* data, int size) {
     static_cast<ByteBlock*>(context)->Append(data, static_cast<size_t>(size));
 }
 
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t Get32(const uint8_t* p) { return static_cast<uint32_t>(ReadLe32(p)); }
 
 // Qt reads an uncompressed 32-bit BMP as opaque. Files we write (and Windows'
 // own 32-bit bitmaps) carry alpha in the fourth byte: it is taken back unless
@@ -71,20 +65,20 @@ ByteBlock EncodeBmp(const QImage& image, int bitsPerPixel) {
     uint32_t pixelBytes = stride * static_cast<uint32_t>(h);
     ByteBlock b;
     b.Append("BM", 2);
-    Put32(b, 14 + 40 + pixelBytes);
-    Put32(b, 0);
-    Put32(b, 14 + 40);
-    Put32(b, 40);
-    Put32(b, static_cast<uint32_t>(w));
-    Put32(b, static_cast<uint32_t>(h));  // positive: bottom-up
+    b.AppendLe32(14 + 40 + pixelBytes);
+    b.AppendLe32(0);
+    b.AppendLe32(14 + 40);
+    b.AppendLe32(40);
+    b.AppendLe32(static_cast<uint32_t>(w));
+    b.AppendLe32(static_cast<uint32_t>(h));  // positive: bottom-up
     Put16(b, 1);
     Put16(b, static_cast<uint16_t>(bits));
-    Put32(b, 0);  // BI_RGB
-    Put32(b, pixelBytes);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
+    b.AppendLe32(0);  // BI_RGB
+    b.AppendLe32(pixelBytes);
+    b.AppendLe32(2835);
+    b.AppendLe32(2835);
+    b.AppendLe32(0);
+    b.AppendLe32(0);
     std::vector<uint8_t> row(stride, 0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));

@@ -80,6 +80,17 @@ TEST(Text, Utf8EncodingAcrossAsciiRuns) {
     }
 }
 
+TEST(ByteBlock, LittleEndian32RoundTrip) {
+    ByteBlock b;
+    for (uint32_t v : {0u, 0x12345678u, 0xFFFFFFFFu}) b.AppendLe32(v);
+    ASSERT_EQ(b.Size(), 12);
+    EXPECT_EQ(b.At(4), 0x78);
+    EXPECT_EQ(b.At(7), 0x12);
+    EXPECT_EQ(ReadLe32(b.Data()), 0);
+    EXPECT_EQ(ReadLe32(b.Data() + 4), 0x12345678);
+    EXPECT_EQ(ReadLe32(b.Data() + 8), -1);
+}
+
 TEST(TextOrderedSet, KeepsInsertionOrder) {
     TextOrderedSet s;
     for (const char16_t* t : {u"c", u"a", u"b", u"a"}) s.Add(t);
