@@ -6,29 +6,18 @@
 
 CENWU_IMPLEMENT_CLASS(CenWuZiTiLei1, u"CenWu_MingLingJi.CenWuZiTiLei1")
 
-namespace {
-
-int32_t ToInt32(const Text& t) {
-    int64_t v = LeadingInteger(t);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
 CenWuZiTiLei1::CenWuZiTiLei1() : FaceName(ConstText(u"微软雅黑")) {}
 
 void CenWuZiTiLei1::ParseText(const Text& text) {
     TextArray pieces = text.Split(u",", true, false);
     while (pieces.Count() < 7) pieces.Add(Text());
     FaceName = pieces[0];
-    PointSize = ToInt32(pieces[1]);
+    PointSize = LeadingInt32(pieces[1]);
     Bold = TextToBool(pieces[2]) ? 1 : 0;
     Italic = TextToBool(pieces[3]) ? 1 : 0;
     Underline = TextToBool(pieces[4]) ? 1 : 0;
     StrikeOut = TextToBool(pieces[5]) ? 1 : 0;
-    Angle = ToInt32(pieces[6]);
+    Angle = LeadingInt32(pieces[6]);
 }
 
 Text CenWuZiTiLei1::ToText() const {

@@ -100,7 +100,3 @@ int32_t SwapRedBlue(int32_t colour) {
     return static_cast<int32_t>((c & 0xFF00) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16));
 }
 
-int32_t LeadingInt32(const Text& text) {
-    int64_t v = LeadingInteger(text);
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}

@@ -23,6 +23,3 @@ int32_t HexTextToColour(const Text& text);
 // The colour with red and blue exchanged (the top byte dropped): the decimal
 // notation shows 0xRRGGBB.
 int32_t SwapRedBlue(int32_t colour);
-// The whole number at the start of a typed text: blanks, a sign and digits, 0
-// when there are none; values beyond the 32-bit range saturate.
-int32_t LeadingInt32(const Text& text);

@@ -2,6 +2,7 @@
 
 #include "controls/CenWuXiangMu.h"
 #include "controls/ColourConversions.h"
+#include "foundation/TextFunctions.h"
 
 namespace {
 

@@ -20,8 +20,7 @@ const char16_t* const FalseWord = u"假";
 
 // The leading integer, clamped to 32 bits.
 int32_t CenWuPeiZhiLei::ParseInt(const Text& value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger(value), std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return LeadingInt32(value);
 }
 
 Text CenWuPeiZhiLei::GetText(const Text& key, const Text& defaultValue) const {

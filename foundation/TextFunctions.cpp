@@ -12,6 +12,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -345,6 +346,11 @@ int64_t LeadingInteger(const Text& text) {
     }
     if (negative) return magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
     return static_cast<int64_t>(magnitude);
+}
+
+int32_t LeadingInt32(const Text& text) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(LeadingInteger(text), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void ParseChineseNumber(Text& text) {

@@ -96,6 +96,8 @@ void SplitNumberPlaceholders(const Text& templateText, TextArray& pieces, IntArr
 double LeadingDecimalNumber(const Text& text);
 // The leading integer: blanks, sign, digits; 0 when none; clamped to 64 bits.
 int64_t LeadingInteger(const Text& text);
+// The same, saturated to the 32-bit range.
+int32_t LeadingInt32(const Text& text);
 
 // "1.5万" -> "15000", "3亿" -> "300000000", "856+" -> "856", "" -> "0" (64-bit).
 void ParseChineseNumber(Text& text);

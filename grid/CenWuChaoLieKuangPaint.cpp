@@ -250,9 +250,9 @@ void CenWuChaoLieKuang::PaintHeaderNow(int32_t headerOnly) {
         const auto* column = ColumnAt(i);
         h.SetPen(static_cast<uint32_t>(BorderColour));
         h.SetBrush(static_cast<uint32_t>(i == HotColumn ? (pressed ? 0xFFFFFF : HotHeaderColour) : HeaderColour));
-        int r = x + ScaledWidth(column->Width);
-        bool cut = r > W;
-        if (cut) r = W;
+        // In 64 bits: a column may be as wide as the int range.
+        const bool cut = int64_t{x} + ScaledWidth(column->Width) > W;
+        const int r = cut ? W : x + ScaledWidth(column->Width);
         VisibleColumns.Add(i);
         ColumnRightEdges.Add(r);
         h.DrawRect(x, 0, cut ? r : r + 1, H);

@@ -9,6 +9,7 @@
 #include "controls/ComboListText.h"
 #include "controls/ControlDpi.h"
 #include "controls/IconCache.h"
+#include "foundation/TextFunctions.h"
 #include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/FakeShell.h"

@@ -437,3 +437,22 @@ TEST(GridLayout, HorizontalBarCountsFiveStepsPerShownColumn) {
 }
 
 }  // namespace
+
+TEST_F(GridWindow, WidestColumnsPaintAndHitTestWithoutOverflow) {
+    AddRows(3);
+    grid.AutoRefresh = 0;
+    grid.SetColumnWidth(1, INT32_MAX, false, true);
+    CenWuChaoLieKuang wide;
+    wide.AddColumn(u"a", 50, -1);
+    wide.AddColumn(u"b", INT32_MAX, -1);
+    wide.AddColumn(u"c", INT32_MAX, -1);
+    wide.InsertRow(-1, u"x", -1, 0, TextArray{u"1", u"2", u"3"});
+    ASSERT_TRUE(wide.CreateAt(&form, 0, 0, 300, 200));
+    TestInput::ProcessEvents();
+    wide.PaintHeader(0, 1);
+    wide.PaintRows(-1, -1, 1, 0, 0, 1);
+    wide.UpdateHotCell(100, 10, 1);
+    wide.EnsureVisible(0, 2);
+    wide.AutoSizeColumns(1.0, 1.0);
+    EXPECT_GT(wide.GetColumnWidth(1), 0);
+}
