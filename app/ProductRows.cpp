@@ -147,6 +147,8 @@ Text ProductAddress(const MarketplaceEndpoints& endpoints, const Text& sku) {
 }
 
 Text ShopAddress(const MarketplaceEndpoints& endpoints, const Text& shopId) {
+    // Without a shop id the address would be a dead "index-.html" link.
+    if (shopId.IsEmpty()) return Text();
     return endpoints.Shop + u"/index-" + shopId + u".html";
 }
 

@@ -66,6 +66,7 @@ TextArray ReadReviewCounts(const Text& reply, const TextArray& skus);
 Text SalesCellText(const Text& count, const Text& price);
 
 Text ProductAddress(const MarketplaceEndpoints& endpoints, const Text& sku);
+// Empty for an empty shop id (an item without a shop link).
 Text ShopAddress(const MarketplaceEndpoints& endpoints, const Text& shopId);
 
 // Cells 0 to 10 of a row: serial (1-based within the keyword line), the line as

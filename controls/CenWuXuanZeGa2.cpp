@@ -285,7 +285,7 @@ void CenWuXuanZeGa2::HighlightTab(int index) {
 void CenWuXuanZeGa2::ApplyFontText(const Text& font) {
     if (!font.IsEmpty()) {
         const TextArray fields = headerFontText.Split(u",", true);
-        fontPointSize = static_cast<int32_t>(LeadingInteger(fields.Get(1)));
+        fontPointSize = LeadingInt32(fields.Get(1));
         measurePainter.SetFontText(font);
         for (int i = 0; i < headers.Count(); ++i) {
             CenWuAnNiu1* header = HeaderAt(i);

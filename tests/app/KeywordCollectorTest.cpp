@@ -110,7 +110,7 @@ TEST_F(KeywordCollectorTest, TwoKeywordsOverFourPages) {
             server.Url("/" + sku + ".html"),
             "https://127.0.0.1/img/" + sku + ".jpg",
             shop.empty() ? "" : "店铺" + shop,
-            server.Url("/index-" + shop + ".html"),
+            shop.empty() ? "" : server.Url("/index-" + shop + ".html"),
             "自营，官方立减13%",
             "",
             ""};

@@ -175,6 +175,13 @@ TEST(ProductRows, TitleCleaning) {
     EXPECT_EQ(U8(p.Tags), "自营，立减13%，满&amp;减");
 }
 
+TEST(ProductRows, ShopAddressOnlyForAShopId) {
+    const MarketplaceEndpoints e = MarketplaceEndpoints::Defaults();
+    EXPECT_EQ(U8(ShopAddress(e, u"623560")), "https://mall.jd.com/index-623560.html");
+    // An item without a shop link gets no dead "index-.html" address.
+    EXPECT_EQ(U8(ShopAddress(e, Text())), "");
+}
+
 TEST(ProductRows, SalesCell) {
     struct Case {
         const char16_t* count;
