@@ -1,7 +1,7 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "app/ZhuChuangKou1.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"

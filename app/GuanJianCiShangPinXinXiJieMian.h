@@ -21,7 +21,7 @@
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/CenWuZuGeKuang1.h"
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"

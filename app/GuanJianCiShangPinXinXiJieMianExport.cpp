@@ -6,7 +6,7 @@
 
 #include "app/ZhuChuangKou1.h"
 #include "controls/WindowHelpers.h"
-#include "foundation/Waits.h"
+#include "foundation/time/Waits.h"
 #include "platform/os/ShellServices.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/ZhuChuangKou1.h"
 #include "controls/IconCache.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "web/UrlEncoding.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/FetcherBrowser.h"
 #include "app/PageFetcher.h"
 #include "app/ProductRows.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/os/Random.h"
 #include "web/CenWuWangYeJieXiLei.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/ProductTextCleaner.h"
 #include "app/SearchAddress.h"
-#include "foundation/CenWuYunHangZhuangTaiLei.h"
+#include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Maps.h"
 #include "platform/core/Text.h"

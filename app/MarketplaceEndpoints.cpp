@@ -1,6 +1,6 @@
 #include "app/MarketplaceEndpoints.h"
 
-#include "foundation/CenWuNeiCunPeiZhiJiLei.h"
+#include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
 #include "platform/core/WebAddress.h"
 
 const char16_t kEndpointsSection[] = u"商城地址";

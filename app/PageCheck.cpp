@@ -1,8 +1,8 @@
 #include "app/PageCheck.h"
 
 #include "app/MarketplaceEndpoints.h"
-#include "foundation/CenWuJSONLei.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/json/CenWuJSONLei.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/WebAddress.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/ProductExport.h"
 
-#include "foundation/FilePaths.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/text/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
 #include "platform/core/WebAddress.h"

@@ -2,8 +2,8 @@
 
 #include "app/MarketplaceEndpoints.h"
 #include "app/ProductTextCleaner.h"
-#include "foundation/CenWuJSONLei.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/json/CenWuJSONLei.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Maps.h"
 #include "platform/core/WebAddress.h"
 #include "web/CenWuWangYeJieXiLei.h"

@@ -4,7 +4,7 @@
 // the blanks (space, tab, U+3000) around every line removed, line breaks
 // dropped. Compiled once per run.
 
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "platform/core/Text.h"
 
 class ProductTextCleaner {

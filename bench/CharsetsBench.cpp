@@ -3,7 +3,7 @@
 // the captured marketplace pages (bench/BenchPages.h), beside one plain iconv
 // call on the same bytes. bench/peers.py measures Python on the same pages.
 #include "bench/BenchPages.h"
-#include "foundation/Charsets.h"
+#include "foundation/files/Charsets.h"
 #include "platform/os/Charsets.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Parsing of a whole search results page with the calls the keyword collector
 // makes: the page count, the product list, and every product's fields.
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "web/CenWuWangYeJieXiLei.h"
 #include "web/TagAttributes.h"
 

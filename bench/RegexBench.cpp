@@ -1,5 +1,5 @@
 // Replace and Execute with the program's own patterns on a 500 KB page text.
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "foundation/GlobalObjects.h"
 
 #include <benchmark/benchmark.h>

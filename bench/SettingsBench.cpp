@@ -1,8 +1,8 @@
 // Detecting a page's charset, and building and digesting a settings text of the
 // size the program keeps (the save on every run start and window close).
-#include "foundation/CenWuPeiZhiLei.h"
-#include "foundation/Charsets.h"
-#include "foundation/Digests.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
+#include "foundation/files/Charsets.h"
+#include "foundation/files/Digests.h"
 
 #include <benchmark/benchmark.h>
 

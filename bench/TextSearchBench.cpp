@@ -1,7 +1,7 @@
 // Indexed search and replace, quote doubling of export cells, markup removal.
-#include "foundation/CenWuKuaiSuXinZhaoWenBenLei.h"
-#include "foundation/TaggedRangeFilter.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/CenWuKuaiSuXinZhaoWenBenLei.h"
+#include "foundation/text/TaggedRangeFilter.h"
+#include "foundation/text/TextFunctions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 // remembered for it (the key cache), so that a later change of that text does
 // not change its key. Each operation returns the complete key.
 
-#include "foundation/CenWuPeiZhiLei.h"
-#include "foundation/OrderedMaps.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
+#include "foundation/containers/OrderedMaps.h"
 #include "platform/core/EventConnection.h"
 
 #include <cstdint>

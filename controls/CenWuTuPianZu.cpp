@@ -1,7 +1,7 @@
 #include "controls/CenWuTuPianZu.h"
 
 #include "controls/IconCache.h"
-#include "foundation/ValueArrayStream.h"
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/AppInstance.h"
 

@@ -1,7 +1,7 @@
 #include "controls/CenWuXuanZeGa2.h"
 
 #include "controls/TextMetrics.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 

@@ -2,10 +2,10 @@
 
 #include "controls/ColourConversions.h"
 #include "controls/WindowHelpers.h"
-#include "foundation/DpiRounding.h"
+#include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
-#include "foundation/TextFunctions.h"
-#include "foundation/ValueArrayStream.h"
+#include "foundation/text/TextFunctions.h"
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/BitmapObject.h"

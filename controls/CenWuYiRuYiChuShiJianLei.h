@@ -8,7 +8,7 @@
 // or loaded tracker starts idle: the address in the stream is read and dropped,
 // and a component that is destroyed while tracked is let go without an event.
 
-#include "foundation/CenWuShiZhongLei.h"
+#include "foundation/time/CenWuShiZhongLei.h"
 #include "platform/core/EventConnection.h"
 #include "platform/core/ObjectBase.h"
 

@@ -1,6 +1,6 @@
 #include "controls/CenWuZiTiLei1.h"
 
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
 

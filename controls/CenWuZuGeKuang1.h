@@ -27,7 +27,7 @@
 #include "controls/CenWuXiangMu.h"
 #include "controls/CenWuYiRuYiChuShiJianLei.h"
 #include "controls/CenWuZiTiLei1.h"
-#include "foundation/CenWuDuiLieLei.h"
+#include "foundation/containers/CenWuDuiLieLei.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/EventConnection.h"
 #include "platform/ui/ComponentHost.h"

@@ -1,6 +1,6 @@
 #include "controls/ColourConversions.h"
 
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "controls/CenWuXiangMu.h"
 #include "controls/ColourConversions.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 
 namespace {
 

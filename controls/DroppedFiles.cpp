@@ -1,7 +1,7 @@
 #include "controls/DroppedFiles.h"
 
 #include "controls/WindowHelpers.h"
-#include "foundation/FilePaths.h"
+#include "foundation/files/FilePaths.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"

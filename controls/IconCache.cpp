@@ -1,7 +1,7 @@
 #include "controls/IconCache.h"
 
 #include "platform/os/DpiScale.h"
-#include "foundation/FilePaths.h"
+#include "foundation/files/FilePaths.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/AppInstance.h"
 #include "platform/ui/SvgRenderer.h"

@@ -2,8 +2,8 @@
 
 #include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
-#include "foundation/OrderedMaps.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/containers/OrderedMaps.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/os/Charsets.h"
 #include "platform/ui/PainterControl.h"

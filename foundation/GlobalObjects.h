@@ -7,8 +7,8 @@
 // destroyed at process end in the reverse order. They belong to the
 // user-interface thread unless a lock is named.
 
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
-#include "foundation/OrderedMaps.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/containers/OrderedMaps.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Maps.h"

@@ -2,9 +2,9 @@
 
 #include "grid/GridDataGuard.h"
 
-#include "controls/ControlDpi.h"
-#include "foundation/ObjectArrayStream.h"
-#include "foundation/ValueArrayStream.h"
+#include "platform/os/DpiScale.h"
+#include "foundation/containers/ObjectArrayStream.h"
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/MessagePump.h"

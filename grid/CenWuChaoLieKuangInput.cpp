@@ -5,7 +5,7 @@
 
 #include "grid/GridDataGuard.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/WindowHelpers.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/InputState.h"

@@ -3,7 +3,7 @@
 
 #include "grid/CenWuChaoLieKuang.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
 #include "controls/WindowHelpers.h"
 #include "platform/os/DpiScale.h"

@@ -4,11 +4,11 @@
 
 #include "grid/GridDataGuard.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
-#include "foundation/DateTimes.h"
-#include "foundation/FilePaths.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/time/DateTimes.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/text/TextFunctions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "grid/CenWuPinPaiHengFuLei1.h"
 
-#include "foundation/DpiRounding.h"
+#include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"

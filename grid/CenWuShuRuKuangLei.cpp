@@ -1,9 +1,9 @@
 #include "grid/CenWuShuRuKuangLei.h"
 
 #include "controls/DroppedFiles.h"
-#include "foundation/CenWuPeiZhiLei.h"
-#include "foundation/DpiRounding.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
+#include "platform/os/DpiScale.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/MessagePump.h"

@@ -18,7 +18,7 @@
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuZuGeKuang1.h"
-#include "foundation/CenWuWeiZhiLei.h"
+#include "foundation/containers/CenWuWeiZhiLei.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"

@@ -1,9 +1,9 @@
 #include "web/CenWuWangYeFangWenLei.h"
 
-#include "foundation/Charsets.h"
-#include "foundation/FilePaths.h"
+#include "foundation/files/Charsets.h"
+#include "foundation/files/FilePaths.h"
 #include "foundation/GlobalObjects.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Charsets.h"

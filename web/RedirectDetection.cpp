@@ -1,8 +1,8 @@
 #include "web/RedirectDetection.h"
 
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "foundation/GlobalObjects.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Limits.h"
 #include "web/CenWuWangYeJieXiLei.h"
 #include "web/TagAttributes.h"

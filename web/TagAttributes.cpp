@@ -1,6 +1,6 @@
 #include "web/TagAttributes.h"
 
-#include "foundation/CenWuJianZhiLei.h"
+#include "foundation/containers/CenWuJianZhiLei.h"
 #include "platform/core/Arrays.h"
 #include "web/TagTokenizer.h"
 

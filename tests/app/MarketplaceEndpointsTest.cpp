@@ -1,7 +1,7 @@
 // The endpoints table: defaults, and overrides from the settings file.
 #include "app/MarketplaceEndpoints.h"
 
-#include "foundation/CenWuNeiCunPeiZhiJiLei.h"
+#include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
 
 #include <gtest/gtest.h>
 

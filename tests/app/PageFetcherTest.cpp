@@ -3,7 +3,7 @@
 // prescribed waits pass at once.
 #include "app/PageFetcher.h"
 
-#include "foundation/CenWuYunHangZhuangTaiLei.h"
+#include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/TestSupport.h"

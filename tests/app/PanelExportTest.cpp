@@ -113,7 +113,7 @@ TEST_F(PanelExportTest, StartIsOffWhileAnExportRuns) {
     WindowlessTimer::Kill(timer);
     ASSERT_NE(std::find(exportActive.begin(), exportActive.end(), true), exportActive.end());
     for (size_t i = 0; i < startEnabled.size(); ++i)
-        if (exportActive[i]) EXPECT_FALSE(startEnabled[i]);
+        if (exportActive[i]) { EXPECT_FALSE(startEnabled[i]); }
     EXPECT_TRUE(Panel().startButton.IsEnabled());
     EXPECT_FALSE(Panel().ExportActive());
     EXPECT_EQ(ReadWholeFile(dir.File("商品图片/甲.jpg")), std::string("\xFF\xD8\xFF", 3) + "x");

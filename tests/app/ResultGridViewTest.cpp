@@ -2,7 +2,7 @@
 // scrolled into view and the vertical bar follows.
 #include "app/ResultGridView.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/TestInput.h"

@@ -3,7 +3,7 @@
 // and the settings written when it closes.
 
 #include "app/startup_class.h"
-#include "foundation/CenWuPeiZhiLei.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
 #include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/TestInput.h"

@@ -1,6 +1,6 @@
 // Colour notations of the colour picker.
 #include "controls/ColourConversions.h"
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 
 #include <gtest/gtest.h>
 

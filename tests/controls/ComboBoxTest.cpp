@@ -2,7 +2,7 @@
 // list's placement and scrolling, re-parenting, the edit part, values, links
 // and drawing.
 #include "controls/CenWuZuGeKuang1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/FakeClock.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/FakeShell.h"

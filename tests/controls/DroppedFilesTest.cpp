@@ -97,7 +97,7 @@ TEST_F(DropTree, EachAnswerOfTheFolderQuestion) {
         EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
         EXPECT_EQ(shell->boxes[0].style, 0x23u);
         EXPECT_EQ(progress.Count(), c.folders);
-        if (c.folders > 0) EXPECT_EQ(progress[0], P(root + "/top"));
+        if (c.folders > 0) { EXPECT_EQ(progress[0], P(root + "/top")); }
     }
     EXPECT_EQ(DroppedFolderStatus(u"/a/b"), Text(u"正在读取子目录：/a/b"));
 }

@@ -1,7 +1,7 @@
 // The image group: growing lists, store-only sources, re-rendering, sizes and
 // the stream form.
 #include "controls/CenWuTuPianZu.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"

@@ -1,4 +1,4 @@
-#include "foundation/CenWuPeiZhiLei.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
 
 #include "foundation/GlobalObjects.h"
 #include "platform/core/Streams.h"

@@ -1,4 +1,4 @@
-#include "foundation/CenWuWeiZhiLei.h"
+#include "foundation/containers/CenWuWeiZhiLei.h"
 
 #include "platform/core/Boxed.h"
 #include "platform/core/Streams.h"

@@ -1,4 +1,4 @@
-#include "foundation/Charsets.h"
+#include "foundation/files/Charsets.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +204,7 @@ TEST(Utf8BytesToUtf16, AsciiRunsAndInvalidSequences) {
         {std::string("ab\0cd", 5), u"ab"},                             // stops at a zero byte
     };
     for (const auto& c : cases) {
-        if (c.bytes.find('\0') == std::string::npos) EXPECT_EQ(Text::FromUtf8(c.bytes).Str(), c.text);
+        if (c.bytes.find('\0') == std::string::npos) { EXPECT_EQ(Text::FromUtf8(c.bytes).Str(), c.text); }
         ByteBlock b = Bytes(c.bytes);
         Utf8BytesToUtf16(b);
         EXPECT_EQ(Text::FromBytes(b).Str(), c.text);

@@ -1,5 +1,5 @@
 // Dates read to OLE date numbers.
-#include "foundation/DateTimes.h"
+#include "foundation/time/DateTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/CenWuWenJianDouXieLei.h"
-#include "foundation/Digests.h"
+#include "foundation/files/CenWuWenJianDouXieLei.h"
+#include "foundation/files/Digests.h"
 
 #include "tests/support/common/TestSupport.h"
 

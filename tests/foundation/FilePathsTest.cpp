@@ -1,4 +1,4 @@
-#include "foundation/FilePaths.h"
+#include "foundation/files/FilePaths.h"
 
 #include "tests/support/common/TestSupport.h"
 

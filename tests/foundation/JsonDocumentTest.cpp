@@ -1,4 +1,4 @@
-#include "foundation/CenWuJSONLei.h"
+#include "foundation/json/CenWuJSONLei.h"
 #include "platform/core/Limits.h"
 #include "tests/support/common/TestSupport.h"
 

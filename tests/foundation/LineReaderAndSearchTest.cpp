@@ -1,6 +1,6 @@
-#include "foundation/CenWuDouRuYiHangLei.h"
-#include "foundation/CenWuKuaiSuXinZhaoWenBenLei.h"
-#include "foundation/CenWuWenBenQuChanZiLei.h"
+#include "foundation/text/CenWuDouRuYiHangLei.h"
+#include "foundation/text/CenWuKuaiSuXinZhaoWenBenLei.h"
+#include "foundation/text/CenWuWenBenQuChanZiLei.h"
 
 #include "platform/core/Streams.h"
 #include "tests/support/common/ForgedStreams.h"

@@ -1,6 +1,6 @@
-#include "foundation/CenWuShiJianCeLiangLei.h"
-#include "foundation/CenWuSuiJiShuBuChongFuLei.h"
-#include "foundation/RandomNumbers.h"
+#include "foundation/time/CenWuShiJianCeLiangLei.h"
+#include "foundation/random/CenWuSuiJiShuBuChongFuLei.h"
+#include "foundation/random/RandomNumbers.h"
 
 #include "platform/core/Streams.h"
 #include "platform/os/FakeClock.h"

@@ -1,4 +1,4 @@
-#include "foundation/CenWuZhengZeBiaoDaShiLei.h"
+#include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "foundation/GlobalObjects.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/TaggedRangeFilter.h"
+#include "foundation/text/TaggedRangeFilter.h"
 
 #include <gtest/gtest.h>
 

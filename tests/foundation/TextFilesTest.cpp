@@ -1,4 +1,4 @@
-#include "foundation/TextFiles.h"
+#include "foundation/files/TextFiles.h"
 
 #include "tests/support/common/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 
-#include "foundation/CenWuWeiZhiLei.h"
+#include "foundation/containers/CenWuWeiZhiLei.h"
 #include "platform/os/FakeClock.h"
 #include "platform/os/Random.h"
 

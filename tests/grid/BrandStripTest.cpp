@@ -4,7 +4,7 @@
 // authority: icon and text; oversized, failed or unsafe replies change nothing).
 #include "grid/CenWuPinPaiHengFuLei1.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/FakeShell.h"

@@ -4,7 +4,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/CenWuChaoLieKuangBiaoTouLie.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"

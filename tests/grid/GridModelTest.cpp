@@ -2,7 +2,7 @@
 // byte form and the object stream.
 #include "grid/CenWuChaoLieKuang.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"

@@ -4,7 +4,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 

@@ -2,7 +2,7 @@
 // automatic column widths.
 #include "grid/CenWuChaoLieKuang.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/DpiScale.h"
 
 #include <gtest/gtest.h>

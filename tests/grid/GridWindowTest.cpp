@@ -3,7 +3,7 @@
 // sort with its mark, inline editing, scrolling into view and painted pixels.
 #include "grid/CenWuChaoLieKuang.h"
 
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"

@@ -3,8 +3,8 @@
 // dropped files and the layout.
 #include "grid/CenWuShuRuKuangLei.h"
 
-#include "controls/ControlDpi.h"
-#include "foundation/CenWuPeiZhiLei.h"
+#include "platform/os/DpiScale.h"
+#include "foundation/settings/CenWuPeiZhiLei.h"
 #include "platform/os/FakeShell.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/InputState.h"

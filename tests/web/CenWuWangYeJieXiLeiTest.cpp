@@ -1,6 +1,6 @@
 #include "web/CenWuWangYeJieXiLei.h"
 
-#include "foundation/CenWuWeiZhiLei.h"
+#include "foundation/containers/CenWuWeiZhiLei.h"
 #include "platform/core/Boxed.h"
 #include "platform/core/Streams.h"
 

@@ -3,7 +3,7 @@
 // of a product page.
 #include "web/CenWuWangYeJieXiLei.h"
 
-#include "foundation/TextFunctions.h"
+#include "foundation/text/TextFunctions.h"
 #include "tests/support/common/TestSupport.h"
 #include "web/TagAttributes.h"
 

@@ -4,7 +4,7 @@
 #include "GalleryPage.h"
 
 #include "controls/CenWuChaoJiBianJiKuang1.h"
-#include "controls/ControlDpi.h"
+#include "platform/os/DpiScale.h"
 #include "controls/DroppedFiles.h"
 #include "platform/core/Arrays.h"
 #include "platform/ui/LabelControl.h"

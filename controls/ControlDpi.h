@@ -1,3 +1,0 @@
-#pragma once
-// The controls' DPI rule lives with the other two in platform/os/DpiScale.h.
-#include "platform/os/DpiScale.h"

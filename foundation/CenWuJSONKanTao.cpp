@@ -1,3 +1,0 @@
-#include "foundation/CenWuJSONKanTao.h"
-
-CENWU_IMPLEMENT_CLASS(CenWuJSONKanTao, u"CenWuJSON_package.CenWuJSONKanTao")

@@ -1,3 +1,0 @@
-#include "foundation/ExtendedObjectBase.h"
-
-CENWU_IMPLEMENT_CLASS(ExtendedObjectBase, u"CenWu_MingLingJi.ExtendedObjectBase")

@@ -1,0 +1,3 @@
+#include "foundation/containers/ExtendedObjectBase.h"
+
+CENWU_IMPLEMENT_CLASS(ExtendedObjectBase, u"CenWu_MingLingJi.ExtendedObjectBase")

@@ -1,0 +1,6 @@
+#include "foundation/containers/OrderedMaps.h"
+
+CENWU_IMPLEMENT_CLASS(BianZhengShuDaoBianZhengShuHaXiBiao, u"CenWu_MingLingJi.BianZhengShuDaoBianZhengShuHaXiBiao")
+CENWU_IMPLEMENT_CLASS(BianZhengShuDaoWenBenXingHaXiBiao, u"CenWu_MingLingJi.BianZhengShuDaoWenBenXingHaXiBiao")
+CENWU_IMPLEMENT_CLASS(ChangZhengShuDaoZhengShuHaXiBiao, u"CenWu_MingLingJi.ChangZhengShuDaoZhengShuHaXiBiao")
+CENWU_IMPLEMENT_CLASS(WenBenDaoLuoJiXingHaXiBiao, u"CenWu_MingLingJi.WenBenDaoLuoJiXingHaXiBiao")

@@ -1,0 +1,49 @@
+#include "foundation/files/TextFiles.h"
+
+#include "foundation/files/Charsets.h"
+#include "foundation/files/FilePaths.h"
+#include "platform/os/Charsets.h"
+
+void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFound,
+                  ByteBlock* rawBytes, const Text& ansiCharset) {
+    Text ansi = ansiCharset;
+    if (ansi == u"系统默认" || ansi == u"默认") ansi.Clear();
+
+    if (!path.IsEmpty()) {
+        bytes.LoadFile(path);
+        if (rawBytes) *rawBytes = bytes;
+    }
+
+    int32_t bomLength = 0;
+    if (charset.IsEmpty()) {
+        charset = DetectCharset(bytes, false, bomLength, ansi);
+    } else {
+        // The name as passed: "UTF8" does not count as UTF-8 here.
+        Text upper = charset.ToUpperAscii();
+        if (upper == u"UTF-8" && StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
+            bomLength = 3;
+        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWithBytes(bytes, {0xFF, 0xFE}))
+            bomLength = 2;
+        else if (upper == u"UTF-16BE" && StartsWithBytes(bytes, {0xFE, 0xFF}))
+            bomLength = 2;
+    }
+    bomFound = bomLength != 0;
+
+    Text target = u"UTF-16";
+    ConvertCharset(bytes, charset, target, bomLength, ansi);
+}
+
+Text ReadTextFileAsText(const Text& path, Text& charset, bool& bomFound, const Text& ansiCharset) {
+    ByteBlock bytes;
+    ReadTextFile(bytes, path, charset, bomFound, nullptr, ansiCharset);
+    return Text::FromBytes(bytes);
+}
+
+bool WriteTextFile(const Text& text, const Text& path, Text& charset, bool withBom, const Text& ansiCharset) {
+    ByteBlock bytes = ConvertTextToCharset(text, charset, ansiCharset);
+    // An unknown charset converts to nothing; writing that would pass for success.
+    if (bytes.IsEmpty() && !text.IsEmpty() && !IsCharsetKnown(charset)) return false;
+    const ByteBlock bom = BomForCharset(charset, withBom);
+    bytes.Bytes().insert(bytes.Bytes().begin(), bom.Bytes().begin(), bom.Bytes().end());
+    return WriteBytesToFile(path, bytes);
+}

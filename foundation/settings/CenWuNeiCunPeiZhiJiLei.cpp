@@ -1,0 +1,221 @@
+#include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
+
+#include "foundation/files/Charsets.h"
+#include "foundation/files/Digests.h"
+#include "foundation/files/FilePaths.h"
+#include "foundation/GlobalObjects.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Streams.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+
+CENWU_IMPLEMENT_CLASS(CenWuNeiCunPeiZhiJiLei, u"CenWu_MingLingJi::CenWuNeiCunPeiZhiJiLei")
+
+namespace {
+
+// Bytes of any charset to UTF-16LE without a byte-order mark.
+void DetectAndConvertToUtf16(ByteBlock& bytes) {
+    int32_t bomLength = 0;
+    Text from = DetectCharset(bytes, false, bomLength, Text());
+    Text to = u"UTF-16";
+    ConvertCharset(bytes, from, to, bomLength, Text());
+}
+
+// The line separator of a text: CR LF when it has one, else CR, else LF.
+Text LineSeparatorOf(const Text& text) {
+    if (text.Contains(u"\r\n")) return u"\r\n";
+    if (text.FindChar(u'\r') >= 0) return u"\r";
+    return u"\n";
+}
+
+}  // namespace
+
+void CenWuNeiCunPeiZhiJiLei::Clear() {
+    sections_.clear();
+    index_.clear();
+}
+
+CenWuNeiCunPeiZhiJiLei::Section& CenWuNeiCunPeiZhiJiLei::SectionFor(const Text& name) {
+    auto it = index_.find(name);
+    if (it != index_.end()) return sections_[static_cast<size_t>(it->second)];
+    index_.emplace(name, static_cast<int32_t>(sections_.size()));
+    sections_.emplace_back();
+    return sections_.back();
+}
+
+int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
+    Clear();
+    filePath_ = path;
+
+    ByteBlock bytes;
+    if (mode == 2 && !PathExists(path)) {
+        // Settings live in the settings folder (the program folder in a portable install).
+        Text folder = GetSettingsFolder();
+        if (!folder.IsEmpty() && bytes.LoadFile(folder + NativePathSeparator + ProgramTitle() + u".ini"))
+            DetectAndConvertToUtf16(bytes);
+    } else {
+        bytes.LoadFile(path);
+        if (mode == 1) DetectAndConvertToUtf16(bytes);
+    }
+    if (bytes.Size() >= 2 && bytes.At(0) == 0xFF && bytes.At(1) == 0xFE) bytes.RemoveFront(2);
+
+    ParseText(Text::FromBytes(bytes));
+    textDigest_ = Sha1Hex(bytes);
+    return 1;
+}
+
+void CenWuNeiCunPeiZhiJiLei::ParseText(const Text& text) {
+    Section* current = nullptr;
+    for (const Text& line : text.Split(LineSeparatorOf(text))) {
+        if (line.IsEmpty()) continue;
+        if (line.First() == u'[' && line.Last() == u']' && line.Length() >= 2) {
+            current = &SectionFor(line.Mid(1, line.Length() - 2));
+            continue;
+        }
+        if (!current) continue;
+        int eq = line.FindChar(u'=');
+        if (eq < 0) continue;
+        (*current)[line.Left(eq)] = line.Mid(eq + 1);
+    }
+}
+
+Text CenWuNeiCunPeiZhiJiLei::BuildText() {
+    std::vector<Text> names = SectionNames();
+    Text out;
+    out.Reserve(static_cast<int>(names.size()) * 50);
+    for (const Text& name : names) {
+        // Handlers run here and may add or clear sections: look each one up afresh.
+        ProcessPendingMessages();
+        auto it = index_.find(name);
+        if (it == index_.end()) continue;
+        const Section& section = sections_[static_cast<size_t>(it->second)];
+        if (section.empty()) continue;
+        out += u'[';
+        out += name;
+        out += u"]\r\n";
+        for (const auto& [key, value] : section) {
+            out += key;
+            out += u'=';
+            out += value;
+            out += u"\r\n";
+        }
+    }
+    return out;
+}
+
+bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
+    ByteBlock body = ByteBlock::FromText(BuildText());
+    Text digest = Sha1Hex(body);
+    if (!digest.IsEmpty() && digest == textDigest_) return true;
+
+    if (path.IsEmpty()) path = filePath_;
+    if (path.IsEmpty()) return false;
+
+    ByteBlock out;
+    out.AppendByte(0xFF);
+    out.AppendByte(0xFE);
+    out.Append(body);
+    // Only a written text counts as saved, so a failed save is tried again next time.
+    if (!WriteBytesToFile(path, out, true)) return false;
+    textDigest_ = digest;
+    return true;
+}
+
+int32_t CenWuNeiCunPeiZhiJiLei::SetValue(const Text& section, const Text& key, const Text& value) {
+    SectionFor(section)[key] = value;
+    return 0;
+}
+
+Text CenWuNeiCunPeiZhiJiLei::GetValue(const Text& section, const Text& key, const Text& defaultValue) const {
+    const Text* value = FindValue(section, key);
+    return value ? *value : defaultValue;
+}
+
+const Text* CenWuNeiCunPeiZhiJiLei::FindValue(const Text& section, const Text& key) const {
+    auto it = index_.find(section);
+    if (it == index_.end()) return nullptr;
+    const Section& s = sections_[static_cast<size_t>(it->second)];
+    auto kv = s.find(key);
+    return kv == s.end() ? nullptr : &kv->second;
+}
+
+std::vector<Text> CenWuNeiCunPeiZhiJiLei::SectionNames() const {
+    std::vector<Text> names;
+    names.reserve(index_.size());
+    for (const auto& entry : index_) names.push_back(entry.first);
+    return names;
+}
+
+void CenWuNeiCunPeiZhiJiLei::CopyFrom(const CenWuNeiCunPeiZhiJiLei& o) {
+    ObjectBase::CopyFrom(o);
+    CopyTableFrom(o);
+}
+
+void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) {
+    filePath_ = o.filePath_;
+    reservedText_ = o.reservedText_;
+    reservedInt_ = o.reservedInt_;
+    textDigest_ = o.textDigest_;
+    sections_ = o.sections_;
+    index_ = o.index_;
+}
+
+bool CenWuNeiCunPeiZhiJiLei::SameAs(const CenWuNeiCunPeiZhiJiLei& o) const {
+    return this == &o && ObjectBase::SameAs(o);
+}
+
+void CenWuNeiCunPeiZhiJiLei::Save(OutputStream& out) const {
+    out.WriteText(textDigest_);
+    out.WriteText(filePath_);
+    out.WriteText(reservedText_);
+    out.WriteInt32(reservedInt_);
+    out.WriteInt32(static_cast<int32_t>(sections_.size()));
+    for (const Section& s : sections_) {
+        out.WriteInt32(static_cast<int32_t>(s.size()));
+        for (const auto& [key, value] : s) {
+            out.WriteText(key);
+            out.WriteText(value);
+        }
+    }
+    out.WriteInt32(static_cast<int32_t>(index_.size()));
+    for (const auto& [name, i] : index_) {
+        out.WriteText(name);
+        out.WriteInt32(i);
+    }
+}
+
+void CenWuNeiCunPeiZhiJiLei::Load(InputStream& in) {
+    Text digest = in.ReadText();
+    Text path = in.ReadText();
+    Text reservedText = in.ReadText();
+    int32_t reservedInt = in.ReadInt32();
+    std::vector<Section> sections;
+    int32_t count = in.ReadInt32();
+    for (int32_t i = 0; i < count && in.Good(); ++i) {
+        Section s;
+        int32_t keys = in.ReadInt32();
+        for (int32_t k = 0; k < keys && in.Good(); ++k) {
+            Text key = in.ReadText();
+            s[key] = in.ReadText();
+        }
+        sections.push_back(std::move(s));
+    }
+    std::map<Text, int32_t> index;
+    int32_t names = in.ReadInt32();
+    for (int32_t i = 0; i < names && in.Good(); ++i) {
+        Text name = in.ReadText();
+        int32_t at = in.ReadInt32();
+        index[name] = at;
+    }
+    if (!in.Good()) return;
+    // A stream whose index points outside its sections would break the invariant.
+    for (const auto& [name, at] : index)
+        if (at < 0 || at >= static_cast<int32_t>(sections.size())) return;
+    textDigest_ = digest;
+    filePath_ = path;
+    reservedText_ = reservedText;
+    reservedInt_ = reservedInt;
+    sections_ = std::move(sections);
+    index_ = std::move(index);
+}

@@ -1,0 +1,151 @@
+#include "foundation/settings/CenWuPeiZhiLei.h"
+
+#include "foundation/files/FilePaths.h"
+#include "foundation/text/TextFunctions.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Streams.h"
+#include "platform/os/Files.h"
+
+#include <algorithm>
+#include <limits>
+
+CENWU_IMPLEMENT_CLASS(CenWuPeiZhiLei, u"CenWu_MingLingJi::CenWuPeiZhiLei")
+
+namespace {
+
+const char16_t* const TrueWord = u"真";
+const char16_t* const FalseWord = u"假";
+
+}  // namespace
+
+// The leading integer, clamped to 32 bits.
+int32_t CenWuPeiZhiLei::ParseInt(const Text& value) {
+    return LeadingInt32(value);
+}
+
+Text CenWuPeiZhiLei::GetText(const Text& key, const Text& defaultValue) const {
+    return GetValue(CurrentSection, key, defaultValue).Replace(MakeUnitSeparatorText(), u"\r\n");
+}
+
+bool CenWuPeiZhiLei::SetText(const Text& key, const Text& value) {
+    SetValue(CurrentSection, key, value.Replace(u"\r\n", MakeUnitSeparatorText()));
+    return true;
+}
+
+int32_t CenWuPeiZhiLei::GetInt(const Text& key, int32_t defaultValue) const {
+    const Text* value = FindValue(CurrentSection, key);
+    return value ? ParseInt(*value) : defaultValue;
+}
+
+bool CenWuPeiZhiLei::SetInt(const Text& key, int32_t value) {
+    SetValue(CurrentSection, key, Text::FromInt(value));
+    return true;
+}
+
+bool CenWuPeiZhiLei::GetBool(const Text& key, bool defaultValue) const {
+    const Text* value = FindValue(CurrentSection, key);
+    return value ? *value == TrueWord : defaultValue;
+}
+
+bool CenWuPeiZhiLei::SetBool(const Text& key, bool value) {
+    SetValue(CurrentSection, key, value ? TrueWord : FalseWord);
+    return true;
+}
+
+Text CenWuPeiZhiLei::SideFileKey(const Text& name) const {
+    Text key;
+    Text base = GetFileBaseName(FilePath());
+    if (base != u"软件配置") key = base;
+    key += u'[';
+    key += CurrentSection;
+    key += u']';
+    key += name;
+    return key;
+}
+
+Text CenWuPeiZhiLei::SideFilePath(const Text& name) const { return SideFilePathOf(SideFileKey(name)); }
+
+Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const {
+    Text folder = GetFolderPart(FilePath());
+    Text path = folder.IsEmpty() ? Text() : folder + NativePathSeparator;
+    return path + u"ini" + NativePathSeparator + key;
+}
+
+namespace {
+
+// A key is used as one file name: a separator or a zero unit in it would name another
+// file, so such keys are refused as the file system would refuse them.
+bool UsableAsFileName(const Text& key) {
+    return key.FindChar(NativePathSeparator) < 0 && key.FindChar(u'\0') < 0;
+}
+
+}  // namespace
+
+Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
+    Text key = SideFileKey(name);
+    if (!UsableAsFileName(key)) return defaultValue;
+    Text path = SideFilePathOf(key);
+    if (!PathExists(path)) {
+        sideFileDigests_.Set(key, BlockHash(ByteBlock::FromText(defaultValue)));
+        return defaultValue;
+    }
+    ByteBlock bytes;
+    bytes.LoadFile(path);
+    sideFileDigests_.Set(key, BlockHash(bytes));
+    return Text::FromBytes(bytes);
+}
+
+bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
+    Text key = SideFileKey(name);
+    ByteBlock bytes = ByteBlock::FromText(value);
+    int32_t hash = BlockHash(bytes);
+    if (hash != 0 && hash == sideFileDigests_.Get(key, 0)) return true;
+    if (!UsableAsFileName(key)) return false;
+    // Side files hold cookies and passwords: owner-only, like the settings file.
+    Text path = SideFilePathOf(key);
+    if (!WriteBytesToFile(path, bytes, true)) return false;
+    SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
+    sideFileDigests_.Set(key, hash);
+    return true;
+}
+
+void CenWuPeiZhiLei::CopyFrom(const CenWuPeiZhiLei& o) {
+    CenWuNeiCunPeiZhiJiLei::CopyFrom(o);
+    CurrentSection = o.CurrentSection;
+    reservedInt_ = o.reservedInt_;
+    sideFileDigests_ = o.sideFileDigests_;
+}
+
+bool CenWuPeiZhiLei::SameAs(const CenWuPeiZhiLei& o) const {
+    return CenWuNeiCunPeiZhiJiLei::SameAs(o) && CurrentSection == o.CurrentSection && reservedInt_ == o.reservedInt_;
+}
+
+void CenWuPeiZhiLei::Save(OutputStream& out) const {
+    CenWuNeiCunPeiZhiJiLei::Save(out);
+    out.WriteText(CurrentSection);
+    out.WriteInt32(reservedInt_);
+    out.WriteInt32(sideFileDigests_.Count());
+    for (const auto& [key, hash] : sideFileDigests_) {
+        out.WriteText(key);
+        out.WriteInt32(hash);
+    }
+}
+
+void CenWuPeiZhiLei::Load(InputStream& in) {
+    // Staged, so that a short stream changes nothing.
+    CenWuNeiCunPeiZhiJiLei table;
+    table.CenWuNeiCunPeiZhiJiLei::Load(in);
+    Text section = in.ReadText();
+    int32_t reservedInt = in.ReadInt32();
+    TextToIntMap digests;
+    int32_t count = in.ReadInt32();
+    for (int32_t i = 0; i < count && in.Good(); ++i) {
+        Text key = in.ReadText();
+        digests.Set(key, in.ReadInt32());
+    }
+    if (!in.Good()) return;
+    CopyTableFrom(table);
+    CurrentSection = section;
+    reservedInt_ = reservedInt;
+    sideFileDigests_ = std::move(digests);
+}

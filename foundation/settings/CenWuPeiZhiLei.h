@@ -1,0 +1,56 @@
+#pragma once
+// The configuration set: typed values in the current section, and side files
+// (long values, one file each in the "ini" folder beside the settings file).
+
+#include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
+#include "platform/core/Maps.h"
+
+#include <cstdint>
+
+class CenWuPeiZhiLei : public CenWuNeiCunPeiZhiJiLei {
+    CENWU_DECLARE_CLASS(CenWuPeiZhiLei, CenWuNeiCunPeiZhiJiLei)
+public:
+    CenWuPeiZhiLei() = default;
+
+    // The section every typed operation works in; callers assign it before use.
+    Text CurrentSection;
+
+    // The value with each U+001E turned back into CR LF (the default too).
+    Text GetText(const Text& key, const Text& defaultValue) const;
+    // Stores the value with each CR LF as U+001E, so that it stays on its line. True.
+    bool SetText(const Text& key, const Text& value);
+    // The stored text read as a decimal number (clamped to 32 bits, 0 without digits);
+    // the default when the key is missing.
+    int32_t GetInt(const Text& key, int32_t defaultValue) const;
+    // A value text read as GetInt reads it (also one part of a longer value).
+    static int32_t ParseInt(const Text& value);
+    bool SetInt(const Text& key, int32_t value);
+    // True exactly when the stored text is "真"; the default when the key is missing.
+    bool GetBool(const Text& key, bool defaultValue) const;
+    // Stores "真" or "假". True.
+    bool SetBool(const Text& key, bool value);
+
+    // The side file's content; the default when the file is missing (or the name
+    // cannot be a file name). An existing empty file gives the empty text.
+    Text GetFileText(const Text& name, const Text& defaultValue);
+    // Writes the side file (owner-only) unless its content is known to be the same;
+    // the empty value is always written. True when nothing had to be written or the
+    // write succeeded; a failed write is tried again by the next call.
+    bool SetFileText(const Text& name, const Text& value);
+    // The side file's path for a name in the current section.
+    Text SideFilePath(const Text& name) const;
+
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const CenWuPeiZhiLei& o);
+    bool SameAs(const CenWuPeiZhiLei& o) const;
+
+private:
+    Text SideFileKey(const Text& name) const;
+    Text SideFilePathOf(const Text& key) const;
+
+    int32_t reservedInt_ = 0;
+    TextToIntMap sideFileDigests_;  // side-file key -> block hash of the content last read or written
+};

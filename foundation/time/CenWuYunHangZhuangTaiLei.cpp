@@ -1,0 +1,41 @@
+#include "foundation/time/CenWuYunHangZhuangTaiLei.h"
+
+#include "platform/core/Streams.h"
+#include "platform/os/Clock.h"
+#include "platform/os/MessagePump.h"
+
+CENWU_IMPLEMENT_CLASS(CenWuYunHangZhuangTaiLei, u"CenWu_MingLingJi.CenWuYunHangZhuangTaiLei")
+
+void CenWuYunHangZhuangTaiLei::CopyFrom(const CenWuYunHangZhuangTaiLei& o) {
+    ObjectBase::CopyFrom(o);
+    State.Assign(o.State);
+}
+
+bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
+    // Handlers run inside the pump and may destroy this object (its panel).
+    Liveness::Token alive = liveness_.GetToken();
+    auto stopped = [&] { return !*alive || IsQuitRequested() || State.Value == -1; };
+
+    if (ms > 0) {
+        const uint64_t start = GetTickCount64();
+        while (GetTickCount64() - start < static_cast<uint64_t>(ms)) {
+            if (stopped()) break;
+            Sleep(10);
+            ProcessPendingMessages();
+        }
+    }
+    // A pending quit request ends the pause hold too: nothing would ever release it.
+    while (*alive && !IsQuitRequested() && State.Value == 2) {
+        ProcessPendingMessages();
+        Sleep(1);
+    }
+    return stopped();
+}
+
+void CenWuYunHangZhuangTaiLei::Load(InputStream& in) {
+    if (!in.Good()) return;
+    int32_t value = in.ReadInt32();
+    if (in.Good()) State.Value = value;
+}
+
+void CenWuYunHangZhuangTaiLei::Save(OutputStream& out) const { out.WriteInt32(static_cast<int32_t>(State.Value)); }
