@@ -52,7 +52,7 @@ void LoadOnce(IconCacheState& c) {
     if (c.loaded) return;
     c.loaded = true;
     Text path = IconCacheFilePath();
-    if (path.IsEmpty() || !c.bytes.LoadFile(path) || c.bytes.Size() > kMaxIconCacheFileBytes) c.bytes.Clear();
+    if (path.IsEmpty() || !c.bytes.LoadFile(path, kMaxIconCacheFileBytes)) c.bytes.Clear();
     c.savedHash = BlockHash(c.bytes);
     // A damaged tail would hide every record appended after it, so each run
     // would render and append the same icons again; it goes, and the next

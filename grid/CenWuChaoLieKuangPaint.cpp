@@ -6,7 +6,6 @@
 #include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
 #include "controls/WindowHelpers.h"
-#include "platform/os/DpiScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,9 +130,10 @@ void CenWuChaoLieKuang::OnResize() {
 
 void CenWuChaoLieKuang::UpdateMetrics() {
     PainterControl& body = BodyBuffer;
-    DotsWidth = body.MeasureText(u"..").Width;
     CellFont.ParseText(FontTextOf(CellFontName, CellFontSize));
     body.SetFontText(CellFont.ToText());
+    // Measured after the font is set: cut cells end in ".." of the body font.
+    DotsWidth = body.MeasureText(u"..").Width;
     bodyBold_ = CellFont.Bold != 0;
     TextHeight = body.MeasureText(u"A").Height;
     if (RowHeightSetting < 1) RowHeight = TextHeight + ScaleByDpi(6);

@@ -4,7 +4,6 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
-#include "platform/os/DpiScale.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 #include "web/CenWuWangYeFangWenLei.h"

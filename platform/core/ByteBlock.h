@@ -51,9 +51,10 @@ public:
     Text ToHex() const;  // lower-case hex digits
 
     // Whole-file access. LoadFile: a missing or unreadable file gives false and an
-    // empty block. SaveFile: atomic replace (temporary file, then rename); false on
+    // empty block, and so does a file longer than maxBytes (checked before reading).
+    // SaveFile: atomic replace (temporary file, then rename); false on
     // an empty path or any failure, and then the old file is left whole.
-    bool LoadFile(const Text& path);
+    bool LoadFile(const Text& path, int64_t maxBytes = INT32_MAX);
     bool SaveFile(const Text& path) const;
 
     friend bool operator==(const ByteBlock& a, const ByteBlock& b) { return a.bytes_ == b.bytes_; }

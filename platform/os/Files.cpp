@@ -1,5 +1,6 @@
 #include "platform/os/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <atomic>
@@ -66,13 +67,14 @@ bool DeleteFileW(const Text& path) {
     return unlink(p.c_str()) == 0;
 }
 
-bool ReadWholeFile(const Text& path, ByteBlock& out) {
+bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes) {
     out.Clear();
     if (path.IsEmpty()) return false;
     int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size > INT_MAX) {
+    const int64_t limit = std::min<int64_t>(maxBytes, INT_MAX);
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size > limit) {
         close(fd);
         return false;
     }
@@ -82,7 +84,7 @@ bool ReadWholeFile(const Text& path, ByteBlock& out) {
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + size_t(n) > size_t(INT_MAX)) {
+        if (n < 0 || int64_t(bytes.size()) + n > limit) {
             close(fd);
             out.Clear();
             return false;
@@ -159,6 +161,6 @@ bool SetOwnerOnly(const Text& path) {
 }
 
 // Whole-file access of the core byte block.
-bool ByteBlock::LoadFile(const Text& path) { return ReadWholeFile(path, *this); }
+bool ByteBlock::LoadFile(const Text& path, int64_t maxBytes) { return ReadWholeFile(path, *this, maxBytes); }
 
 bool ByteBlock::SaveFile(const Text& path) const { return WriteFileAtomic(path, *this); }

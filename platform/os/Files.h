@@ -26,8 +26,8 @@ bool CreateDirectoryTree(const Text& path, bool ownerOnly = false);
 bool DeleteFileW(const Text& path);
 
 // Reads a whole file; false (and out empty) when it is missing, unreadable, a
-// folder or larger than 2 GB.
-bool ReadWholeFile(const Text& path, ByteBlock& out);
+// folder or larger than maxBytes (at most 2 GB), which is checked before reading.
+bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MAX);
 // Replaces the file's content atomically: the bytes go to a temporary file in
 // the same folder, which is then renamed over the target, so a failure leaves
 // the old file whole. An existing file keeps its permission bits; a new one gets

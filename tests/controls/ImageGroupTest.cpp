@@ -4,7 +4,6 @@
 #include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "platform/core/Streams.h"
-#include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/AppInstance.h"
 #include "tests/support/common/TestSupport.h"

@@ -10,7 +10,6 @@
 #include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
-#include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"

@@ -4,7 +4,6 @@
 
 #include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
-#include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"
 
 #include <gtest/gtest.h>

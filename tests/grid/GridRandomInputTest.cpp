@@ -6,7 +6,6 @@
 
 #include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
-#include "platform/os/DpiScale.h"
 
 #include <gtest/gtest.h>
 

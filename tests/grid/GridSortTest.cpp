@@ -3,7 +3,6 @@
 #include "grid/CenWuChaoLieKuang.h"
 
 #include "platform/os/DpiScale.h"
-#include "platform/os/DpiScale.h"
 
 #include <gtest/gtest.h>
 

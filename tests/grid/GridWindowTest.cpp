@@ -4,9 +4,9 @@
 #include "grid/CenWuChaoLieKuang.h"
 
 #include "platform/os/DpiScale.h"
-#include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/PainterControl.h"
 #include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 
@@ -305,6 +305,16 @@ BitmapObject Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
         for (int p = w * 3; p < stride; ++p) bmp.AppendByte(0);
     }
     return BitmapObject::FromBytes(bmp);
+}
+
+TEST_F(GridWindow, DotsAreMeasuredInTheNewCellFont) {
+    const int small = grid.DotsWidth;
+    grid.CellFontSize = 30;
+    grid.OnResize();
+    PainterControl probe;
+    probe.SetFontText(grid.CellFont.ToText());
+    EXPECT_EQ(grid.DotsWidth, probe.MeasureText(u"..").Width);
+    EXPECT_GT(grid.DotsWidth, small);
 }
 
 TEST_F(GridWindow, PaintedPixels) {

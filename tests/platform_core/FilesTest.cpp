@@ -45,6 +45,12 @@ TEST(Files, SaveAndLoadWholeFiles) {
     EXPECT_TRUE(missing.IsEmpty());
     EXPECT_FALSE(missing.LoadFile(P(dir.Path())));  // a folder
     EXPECT_FALSE(missing.LoadFile(Text()));
+    // A size limit refuses a longer file before reading it; the file's own size passes.
+    EXPECT_TRUE(data.SaveFile(P(dir.File("limit.bin"))));
+    EXPECT_FALSE(back.LoadFile(P(dir.File("limit.bin")), 3));
+    EXPECT_TRUE(back.IsEmpty());
+    EXPECT_TRUE(back.LoadFile(P(dir.File("limit.bin")), 4));
+    EXPECT_EQ(back, data);
     EXPECT_FALSE(data.SaveFile(Text()));
     EXPECT_FALSE(data.SaveFile(P(dir.File("no-folder/x.bin"))));
     EXPECT_FALSE(data.SaveFile(P(dir.Path())));  // a folder is not replaced
