@@ -10,7 +10,6 @@
 #include "web/TagAttributes.h"
 #include "web/UrlEncoding.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -28,16 +27,6 @@ bool IsAddress(const Text& value) {
 void AppendPiece(Text& joined, const Text& piece, const Text& separator) {
     if (!joined.IsEmpty()) joined += separator;
     joined += piece;
-}
-
-// printf's "%.15G" without the locale.
-Text FormatGeneral15(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (error != std::errc()) return u"0";
-    for (char* p = buffer; p != end; ++p)
-        if (*p == 'e') *p = 'E';
-    return Text::FromAscii(std::string(buffer, end).c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "controls/CenWuXuanZhongKuang1.h"
 #include "controls/CenWuZuGeKuang1.h"
 #include "controls/WindowHelpers.h"
+#include "foundation/text/TextFunctions.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/WinForm.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 CENWU_IMPLEMENT_CLASS(CenWuMFCZuJianPeiZhiLei, u"CenWu_MingLingJi.CenWuMFCZuJianPeiZhiLei")
@@ -77,11 +77,7 @@ bool IsTopLevel(const WinControl& window) {
 Text CenWuMFCZuJianPeiZhiLei::DpiText() {
     double scale = GetDpiScale();
     if (!(std::fabs(scale) > 0.000001)) return u"0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, scale, std::chars_format::general, 15);
-    // to_chars is "%.15g" without regard to the locale; the key has "%.15G".
-    std::transform(buf, res.ptr, buf, [](char c) { return c == 'e' ? 'E' : c; });
-    return Text::FromUtf8(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+    return FormatGeneral15(scale);
 }
 
 Text CenWuMFCZuJianPeiZhiLei::MakeKey(const WinControl& component, const Text& typeWord, const Text& name,

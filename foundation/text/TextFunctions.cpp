@@ -353,6 +353,14 @@ int32_t LeadingInt32(const Text& text) {
         std::clamp<int64_t>(LeadingInteger(text), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+Text FormatGeneral15(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (error != std::errc()) return u"0";
+    std::replace(buffer, end, 'e', 'E');
+    return Text::FromAscii(std::string(buffer, end).c_str());
+}
+
 void ParseChineseNumber(Text& text) {
     // Counts such as "30亿" exceed 32 bits, so the value is kept in 64.
     if (text.Contains(u"万"))

@@ -98,6 +98,9 @@ double LeadingDecimalNumber(const Text& text);
 int64_t LeadingInteger(const Text& text);
 // The same, saturated to the 32-bit range.
 int32_t LeadingInt32(const Text& text);
+// printf's "%.15G" without the locale: "1", "1.25", "59.9", "1E+20"; "0" when
+// the value cannot be written.
+Text FormatGeneral15(double value);
 
 // "1.5万" -> "15000", "3亿" -> "300000000", "856+" -> "856", "" -> "0" (64-bit).
 void ParseChineseNumber(Text& text);

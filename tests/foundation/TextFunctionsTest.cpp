@@ -142,6 +142,14 @@ TEST(TextFunctions, ReplaceText) {
             << U8(c.text);
 }
 
+TEST(TextFunctions, FormatGeneral15) {
+    const struct { double value; const char* text; } cases[] = {
+        {1, "1"}, {1.25, "1.25"}, {59.9, "59.9"}, {-2.5, "-2.5"}, {5391000, "5391000"},
+        {1e20, "1E+20"}, {123456789012345678.0, "1.23456789012346E+17"}, {0.0001, "0.0001"}, {0, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatGeneral15(c.value).ToUtf8(), c.text) << c.value;
+}
+
 TEST(TextFunctions, TrimBlanks) {
     struct Case { const char16_t *text, *expected; } cases[] = {
         {u" \t a b \r\n", u"a b"},
