@@ -2,6 +2,8 @@
 // platform: settings files, designed places, the settings binding, closing,
 // the answer tabs and the grid's double-click.
 
+#include "ProgramFixture.h"
+
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
@@ -27,21 +29,11 @@ const char16_t kPanelSection[] = u"主界面.关键词商品信息";
 
 // A settings folder of its own and a start-up object whose main window has no
 // browser engine; the fake shell keeps the desktop out of it.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
-        SetDpiScale(1);
-        ResetControlDpiFactor();
+        ProgramFixture::SetUp();
         GridSortAscending = 0;
-    }
-    void TearDown() override {
-        startup.reset();
-        // Closing the main window asks the message loop to end; later tests wait on it.
-        ClearQuitRequest();
-        ReleaseGlobalInputBox();
-        OverrideSettingsFolder(Text());
-        AppConfig().Clear();
     }
 
     std::string IniPath() const { return dir.File("软件配置.ini"); }
@@ -56,25 +48,16 @@ protected:
     }
     // Starts the program's start-up on the settings folder.
     ZhuChuangKou1& Start() {
-        startup.reset();
-        startup = std::make_unique<startup_class>();
-        startup->MainWindow.CreateBrowserView = 0;
-        EXPECT_TRUE(App::StartUp(*startup));
-        for (int i = 0; i < 5; ++i) ProcessPendingMessages();
-        EXPECT_TRUE(startup->MainWindow.KeywordPanel.HasWindow());
-        return startup->MainWindow;
+        EXPECT_TRUE(StartProgram());
+        EXPECT_TRUE(Panel().HasWindow());
+        return Window();
     }
-    GuanJianCiShangPinXinXiJieMian& Panel() { return startup->MainWindow.KeywordPanel; }
     // The settings file as it is on disk now.
     std::unique_ptr<CenWuPeiZhiLei> ReadBack() {
         auto set = std::make_unique<CenWuPeiZhiLei>();
         set->LoadFromFile(Text::FromUtf8(IniPath()), 0);
         return set;
     }
-
-    TempDir dir;
-    ScopedFakeShell shell;
-    std::unique_ptr<startup_class> startup;
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {

@@ -2,6 +2,8 @@
 // save dialog, the closing message, Start switched off while the export's
 // waits run, and the copied addresses with the "已复制" caption.
 
+#include "ProgramFixture.h"
+
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
@@ -22,26 +24,13 @@
 
 namespace {
 
-class PanelExportTest : public ::testing::Test {
+class PanelExportTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
-        SetDpiScale(1);
-        ResetControlDpiFactor();
-        startup = std::make_unique<startup_class>();
-        startup->MainWindow.CreateBrowserView = 0;
-        ASSERT_TRUE(App::StartUp(*startup));
-        for (int i = 0; i < 5; ++i) ProcessPendingMessages();
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(Panel().HasWindow());
     }
-    void TearDown() override {
-        CommonDialog::SetTestResponder(nullptr);
-        startup.reset();
-        OverrideSettingsFolder(Text());
-        AppConfig().Clear();
-    }
-
-    GuanJianCiShangPinXinXiJieMian& Panel() { return startup->MainWindow.KeywordPanel; }
 
     void AddRow(const Text& title, const Text& image = Text()) {
         CenWuChaoLieKuang& grid = Panel().resultGrid;
@@ -65,9 +54,6 @@ protected:
         });
     }
 
-    TempDir dir;
-    ScopedFakeShell shell;
-    std::unique_ptr<startup_class> startup;
     Text dialogFilter;
     Text dialogExtension;
 };

@@ -2,6 +2,8 @@
 // the window's FetchPage and CheckPageState, the title's status line and the
 // panel's CollectKeyword and run state, on the offscreen platform.
 
+#include "ProgramFixture.h"
+
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
@@ -22,34 +24,17 @@ namespace {
 std::string U8(const Text& t) { return t.ToUtf8(); }
 
 // A main window without a browser engine on a settings folder of its own.
-class WindowRunNamesTest : public ::testing::Test {
+class WindowRunNamesTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
-        SetDpiScale(1);
-        ResetControlDpiFactor();
-        startup = std::make_unique<startup_class>();
-        startup->MainWindow.CreateBrowserView = 0;
-        ASSERT_TRUE(App::StartUp(*startup));
-        for (int i = 0; i < 5; ++i) ProcessPendingMessages();
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(StartProgram());
         ASSERT_TRUE(server.Start());
     }
-    void TearDown() override {
-        startup.reset();
-        ClearQuitRequest();
-        ReleaseGlobalInputBox();
-        OverrideSettingsFolder(Text());
-        AppConfig().Clear();
-    }
 
-    ZhuChuangKou1& Window() { return startup->MainWindow; }
-    GuanJianCiShangPinXinXiJieMian& Panel() { return startup->MainWindow.KeywordPanel; }
     Text Url(const std::string& path) const { return Text::FromUtf8(server.Url(path)); }
 
-    TempDir dir;
-    ScopedFakeShell shell;
     TestServer server;
-    std::unique_ptr<startup_class> startup;
 };
 
 }  // namespace
