@@ -5,6 +5,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
 #include "platform/core/WebAddress.h"
+#include "platform/os/Files.h"
 #include "platform/os/MessagePump.h"
 #include "web/CenWuWangYeFangWenLei.h"
 
@@ -24,6 +25,10 @@ constexpr int kEncodeChunkUnits = 1 << 16;
 Text JoinPath(const Text& folder, const Text& name) {
     return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
 }
+
+// The path as the file system sees it, back as text: names that differ only
+// where UTF-8 cannot tell them apart (lone surrogates) compare equal.
+Text NativeForm(const Text& path) { return PathFromNative(NativePath(path)); }
 
 int Utf8Bytes(std::u16string_view text) {
     int bytes = 0;
@@ -252,10 +257,12 @@ bool ProductExport::WriteOutput(Output& out, const Text& path) const {
 
 Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
     const int room = kMaxFileNameBytes - extBytes;
-    Text stem = CutToUtf8Bytes(name, room);
-    for (int n = 2; !usedStems.Add(JoinPath(folder, stem)); ++n) {
+    // Without an extension these would name the folder itself or its parent.
+    const Text base = name.IsEmpty() || name == u"." || name == u".." ? u"_" + name : name;
+    Text stem = CutToUtf8Bytes(base, room);
+    for (int n = 2; !usedStems.Add(NativeForm(JoinPath(folder, stem))); ++n) {
         const Text suffix = u" (" + Text::FromInt(n) + u")";
-        stem = CutToUtf8Bytes(name, room - Utf8Bytes(suffix.View())) + suffix;
+        stem = CutToUtf8Bytes(base, room - Utf8Bytes(suffix.View())) + suffix;
     }
     return stem;
 }
@@ -379,7 +386,7 @@ ExportResult ProductExport::Run() {
     // limit), or the chosen file's: later ones get " (2)", " (3)", ...
     TextSet fileStems;
     if (!perKeyword || outputs[0].hasRow) {
-        fileStems.Add(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path))));
+        fileStems.Add(NativeForm(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path)))));
         result.Path = options_.Path;
         if (!WriteOutput(outputs[0], options_.Path)) {
             result.Written = false;

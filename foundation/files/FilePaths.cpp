@@ -50,8 +50,17 @@ void SanitizeFileNameInPlace(Text& name) {
     for (char16_t& c : s)
         for (const char16_t* r = refused; *r; ++r)
             if (c == *r) c = char16_t(c + 0xFEE0);  // the full-width form of the same character
-    std::erase_if(s, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; });
-    if (name.Length() > MaxFileNameUnits) name.Resize(MaxFileNameUnits);
+    // Control characters: U+0000 would end the name where the file system reads
+    // it, and Windows refuses the others.
+    std::erase_if(s, [](char16_t c) { return c < 0x20 || c == 0x7F; });
+    if (s.size() > MaxFileNameUnits) s.resize(MaxFileNameUnits);
+    // A lone surrogate has no UTF-8 form (a pair cut by the limit leaves one):
+    // the file system would see U+FFFD, so the name says so too.
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool high = s[i] >= 0xD800 && s[i] <= 0xDBFF;
+        if (high && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
+        else if (high || (s[i] >= 0xDC00 && s[i] <= 0xDFFF)) s[i] = 0xFFFD;
+    }
 }
 
 Text SanitizeFileName(const Text& name) {

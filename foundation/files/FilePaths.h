@@ -23,8 +23,10 @@ Text GetFileExtension(const Text& path);
 // The path with its base name replaced by name; folder and extension kept.
 Text ReplaceFileBaseName(const Text& path, const Text& name);
 
-// Replaces \ / : * ? | < > " by their full-width forms, removes CR, LF and tab,
-// and cuts the rest to 200 code units.
+// Replaces \ / : * ? | < > " by their full-width forms, removes the control
+// characters (U+0000 to U+001F and U+007F, CR, LF and tab among them), and cuts
+// the rest to 200 code units; a lone surrogate (also one the cut leaves) becomes
+// U+FFFD, so the name is what the file system sees.
 void SanitizeFileNameInPlace(Text& name);
 Text SanitizeFileName(const Text& name);
 

@@ -112,7 +112,9 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
 }  // namespace
 
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly) {
-    if (path.IsEmpty()) return false;
+    // A path the file system would read differently (cut at U+0000) would put
+    // the bytes into another file and report success.
+    if (!IsNativePathText(path)) return false;
     std::string target = NativePath(path);
     if (target.back() == '/') return false;
     size_t slash = target.rfind('/');

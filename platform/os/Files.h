@@ -31,7 +31,8 @@ bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MA
 // Replaces the file's content atomically: the bytes go to a temporary file in
 // the same folder, which is then renamed over the target, so a failure leaves
 // the old file whole. An existing file keeps its permission bits; a new one gets
-// the usual ones, or 0600 with ownerOnly. False on an empty path or any failure.
+// the usual ones, or 0600 with ownerOnly. False on an empty path, a path that
+// is no native path text (IsNativePathText) or any failure.
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);
 inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
     return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);

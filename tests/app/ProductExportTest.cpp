@@ -307,6 +307,30 @@ TEST_F(ProductExportTest, PerKeywordFilesGroupInterleavedRows) {
     EXPECT_EQ(ReadWholeFile(dir.File("结果.csv")), "");
 }
 
+TEST_F(ProductExportTest, KeywordLinesWithControlCharactersGetFilesOfTheirOwn) {
+    keywordLines.Add(Text(std::u16string(u"a\0b", 3)));  // U+0000 once cut both names to "a"
+    keywordLines.Add(Text(std::u16string(u"a\0c", 3)));
+    keywordLines.Add(Text(std::u16string(u"\0", 1)));    // once named the folder itself
+    keywordLines.Add(u"a\x1b" u"b");                    // "ab" once made safe, as the first
+    keywordLines.Add(u"x\xD800");
+    keywordLines.Add(u"x\xDC00");                       // both "x" U+FFFD on disk
+    for (int i = 0; i < keywordLines.Count(); ++i) AddRow(u"r" + Text::FromInt(i), u"1", i);
+    ExportOptions o = Options(1, "结果");  // no extension: nothing stands between a name and the folder
+    o.TemplateText = u"#6";
+    o.PerKeywordFile = true;
+    const ExportResult r = Export(o);
+    EXPECT_TRUE(r.Written);
+    EXPECT_EQ(Bytes(r.Message).rfind("已导出（不同关键词独立文件）：", 0), 0u);
+    const std::string fffd = "x\xEF\xBF\xBD";
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"_", "ab", "ab (2)", "ac", fffd, fffd + " (2)"}));
+    EXPECT_EQ(ReadWholeFile(dir.File("ab")), "r0");
+    EXPECT_EQ(ReadWholeFile(dir.File("ac")), "r1");
+    EXPECT_EQ(ReadWholeFile(dir.File("_")), "r2");
+    EXPECT_EQ(ReadWholeFile(dir.File("ab (2)")), "r3");
+    EXPECT_EQ(ReadWholeFile(dir.File(fffd)), "r4");
+    EXPECT_EQ(ReadWholeFile(dir.File(fffd + " (2)")), "r5");
+}
+
 TEST_F(ProductExportTest, EmptyGridWritesAnEmptyFile) {
     for (const char* file : {"e.csv", "e.txt"}) {
         const ExportResult r = Export(Options(0, file, 0));

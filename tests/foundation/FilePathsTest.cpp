@@ -51,7 +51,7 @@ TEST(FilePaths, ReplaceFileBaseName) {
     for (const auto& c : cases) EXPECT_EQ(ReplaceFileBaseName(c.path, c.name), Text(c.expected)) << Text(c.path).ToUtf8();
 }
 
-TEST(SanitizeFileName, FullWidthFormsLineBreaksAndLength) {
+TEST(SanitizeFileName, FullWidthFormsControlCharactersAndLength) {
     struct Case { Text name; Text expected; } cases[] = {
         {u"a/b:c", u"a／b：c"},
         {u"\\/:*?|<>\"", u"＼／：＊？｜＜＞＂"},
@@ -61,6 +61,14 @@ TEST(SanitizeFileName, FullWidthFormsLineBreaksAndLength) {
         {u"", u""},
         {Text(300, u'关'), Text(200, u'关')},
         {Text(u"\r\n") + Text(205, u'x'), Text(200, u'x')},
+        // U+0000 would end the name where the file system reads it.
+        {Text(std::u16string(u"a\0b", 3)), u"ab"},
+        {Text(std::u16string(u"\0", 1)), u""},
+        {u"\x1b[31mred\x7f\x01\x1f end", u"[31mred end"},
+        // No UTF-8 form: the file system would see U+FFFD.
+        {u"x\xD800y\xDC00", u"x\xFFFDy\xFFFD"},
+        {u"ok\U0001F600", u"ok\U0001F600"},
+        {Text(199, u'x') + u"\U0001F600", Text(199, u'x') + u"\xFFFD"},  // a pair cut by the limit
     };
     for (const auto& c : cases) EXPECT_EQ(SanitizeFileName(c.name), c.expected) << c.name.ToUtf8();
     Text inPlace = u"a?b";

@@ -140,4 +140,11 @@ TEST(Files, PathTextsTheFileSystemCanTake) {
         SCOPED_TRACE(static_cast<int>(c.path.size()));
         EXPECT_EQ(IsNativePathText(Text(c.path)), c.ok);
     }
+
+    // A write to such a path fails rather than land in the file the cut path names.
+    TempDir dir;
+    const ByteBlock bytes(std::string_view("rows"));
+    EXPECT_FALSE(WriteFileAtomic(P(dir.Path()) + Text(std::u16string(u"/a\0b.csv", 9)), bytes));
+    EXPECT_FALSE(WriteFileAtomic(P(dir.Path()) + u"/x\xD800.csv", bytes));
+    EXPECT_EQ(EntryCount(dir.Path()), 0);
 }
