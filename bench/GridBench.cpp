@@ -1,7 +1,9 @@
 // The product grid at collection scale: 13 cells per row shaped like
 // collected products. Inserting, sorting, automatic widths, reading back and
-// resident memory per row, at 10,000, 100,000 and 400,000 rows.
+// resident memory per row, at 10,000, 100,000 and 400,000 rows; a forged
+// stream's load.
 #include "grid/CenWuChaoLieKuang.h"
+#include "tests/grid/ForgedSelection.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/InputState.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -260,7 +263,7 @@ void BM_ShiftClickRange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         g.SelectedRows.Clear();
-        g.SelectedRows.Add(0);
+        g.SelectedRows.Add(0, g.RowCount());
         input->SetKeyDown(VK_SHIFT, true);
         state.ResumeTiming();
         g.TrackMouse(&g.BodySurface, 200, y, KeyFlagShift, 0);
@@ -282,8 +285,34 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 
+// The peak resident size of the process so far.
+long PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// A small stream whose one selected row is forged to 0x5fffffff: refused, in
+// the time and memory of the few rows it holds.
+void BM_LoadForgedSelection(benchmark::State& state) {
+    EnsureApplication();
+    const ByteBlock forged = GridStreamSelectingRow(0x5fffffff);
+    const long peakBefore = PeakResidentBytes();
+    int status = 0;
+    for (auto _ : state) {
+        CenWuChaoLieKuang grid;
+        MemoryInputStream in(forged);
+        grid.Load(in);
+        status = in.Status();
+    }
+    state.counters["stream_bytes"] = forged.Size();
+    state.counters["status"] = status;
+    state.counters["peak_growth_MB"] = static_cast<double>(PeakResidentBytes() - peakBefore) / (1 << 20);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadForgedSelection)->Unit(benchmark::kMillisecond);
 #define GRID_SIZES ->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_InsertRows) GRID_SIZES;
 BENCHMARK(BM_SortPriceAscending) GRID_SIZES;

@@ -137,7 +137,7 @@ bool CenWuChaoLieKuang::DeleteRow(int32_t row) {
             IntArray kept = SelectedRows.Rows();
             SelectedRows.Clear();
             for (int32_t r : kept) {
-                if (r != row) SelectedRows.Add(r > row ? r - 1 : r);
+                if (r != row) SelectedRows.Add(r > row ? r - 1 : r, RowCount());
             }
         }
         if (CurrentRow == row) CurrentRow = -1;
@@ -153,7 +153,7 @@ void CenWuChaoLieKuang::ClearRows() {
         rows_.clear();
         rows_.shrink_to_fit();
         // A new run's rows must not show up selected at the old places.
-        SelectedRows.Clear();
+        SelectedRows.Release();
         CurrentRow = -1;
         TopRow = 0;
         sortedColumn_ = -1;
@@ -614,10 +614,10 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     HeaderFontSize = in.ReadInt32();
     MultiSelect = in.ReadInt32();
     CurrentRow = in.ReadInt32();
+    // Taken only after the rows are read: the selection table is sized by
+    // row numbers, which a damaged stream can make any size.
     IntArray selected;
     LoadIntArray(in, selected);
-    SelectedRows.Clear();
-    for (int32_t r : selected) SelectedRows.Add(r);
     CellMargin = in.ReadInt32();
     RowSpacing = in.ReadInt32();
     HeaderCheckBox = in.ReadInt32();
@@ -628,6 +628,11 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
         ByteBlock bytes = in.ReadBlock();
         if (in.Good()) rows_.push_back(GridRow::FromBytes(bytes));
     }
+    SelectedRows.Release();
+    bool selectionFits = true;
+    for (int32_t r : selected) selectionFits = selectionFits && IsRow(r);
+    if (selectionFits)
+        for (int32_t r : selected) SelectedRows.Add(r, RowCount());
     for (int i = 0; i < 2; ++i) {
         IntArray reserved;
         LoadIntArray(in, reserved);
@@ -647,7 +652,7 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     if (CurrentRow >= RowCount()) CurrentRow = -1;
     // A cut stream or one whose positions and sizes do not fit its rows,
     // columns and images is damaged: nothing of it is kept.
-    if (!in.Good() || !FitsItsData()) {
+    if (!in.Good() || !selectionFits || !FitsItsData()) {
         if (in.Good()) in.SetStatus(StreamShortRead);
         Reset();
     }
@@ -676,8 +681,6 @@ bool CenWuChaoLieKuang::FitsItsData() const {
         if (v < -kMaxCoordinate || v > kMaxCoordinate) return false;
     if (TopRow < 0 || TopRow > kMaxStreamedArrayItems || CurrentRow < -1) return false;
     if (FirstVisibleColumn < 0 || FirstVisibleColumn > std::max(ColumnCount() - 1, 0)) return false;
-    for (int32_t r : SelectedRows.Rows())
-        if (!IsRow(r)) return false;
     // The header's last layout: one right edge per shown column.
     if (VisibleColumns.Count() != ColumnRightEdges.Count()) return false;
     for (int32_t c : VisibleColumns)

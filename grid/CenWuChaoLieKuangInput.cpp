@@ -270,10 +270,10 @@ void CenWuChaoLieKuang::PressBody(int32_t x, int32_t y, int32_t userValue) {
             if (e != f && shift) {
                 SelectedRows.SetRange(std::max(0, std::min(e, f)), std::max(e, f));
             } else if (ctrl) {
-                if (!SelectedRows.Remove(e)) SelectedRows.Add(e);
+                if (!SelectedRows.Remove(e)) SelectedRows.Add(e, RowCount());
             } else {
                 SelectedRows.Clear();
-                SelectedRows.Add(e);
+                SelectedRows.Add(e, RowCount());
             }
         } else {
             CurrentRow = e;
@@ -390,7 +390,7 @@ void CenWuChaoLieKuang::MoveSelectionTo(int32_t b, bool down) {
     if (MultiSelect ? (!SelectedRows.IsEmpty() && SelectedRows.First() == b) : CurrentRow == b) return;
     if (MultiSelect) {
         SelectedRows.Clear();
-        SelectedRows.Add(b);
+        SelectedRows.Add(b, RowCount());
     } else {
         CurrentRow = b;
     }

@@ -13,8 +13,22 @@ void GridSelection::Clear() {
     order_.Clear();
 }
 
-void GridSelection::Add(int32_t row) {
-    if (row < 0 || Contains(row)) return;
+GridSelection& GridSelection::operator=(const GridSelection& o) {
+    if (this != &o) {
+        GridSelection copy(o);
+        order_ = std::move(copy.order_);
+        member_ = std::move(copy.member_);
+    }
+    return *this;
+}
+
+void GridSelection::Release() {
+    order_ = IntArray();
+    member_ = std::vector<uint8_t>();
+}
+
+void GridSelection::Add(int32_t row, int32_t rowCount) {
+    if (row < 0 || row >= rowCount || Contains(row)) return;
     if (static_cast<size_t>(row) >= member_.size()) member_.resize(static_cast<size_t>(row) + 1, 0);
     member_[row] = 1;
     order_.Add(row);

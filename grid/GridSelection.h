@@ -19,13 +19,28 @@ public:
     }
     const IntArray& Rows() const { return order_; }
 
+    GridSelection() = default;
+    GridSelection(const GridSelection&) = default;
+    GridSelection(GridSelection&&) = default;
+    GridSelection& operator=(GridSelection&&) = default;
+    // Takes the other's table at its size: a copy of a smaller selection
+    // gives back the memory a larger one held.
+    GridSelection& operator=(const GridSelection& o);
+
+    // Empties the selection; the table keeps its size for the same rows.
     void Clear();
-    // Appends a row that is not selected yet (negative rows are ignored).
-    void Add(int32_t row);
+    // Empties the selection and gives back the table's memory.
+    void Release();
+    // Appends row when it is one of rowCount rows and not selected yet; the
+    // table never grows past rowCount.
+    void Add(int32_t row, int32_t rowCount);
     // Removes a selected row; false when it was not selected.
     bool Remove(int32_t row);
     // Rows first .. last ascending (first <= last), replacing the selection.
     void SetRange(int32_t first, int32_t last);
+
+    // Bytes the membership table holds.
+    size_t TableBytes() const { return member_.capacity(); }
 
     friend bool operator==(const GridSelection& a, const GridSelection& b) { return a.order_ == b.order_; }
 

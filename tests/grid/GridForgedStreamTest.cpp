@@ -3,6 +3,7 @@
 // operations, painting and input stay inside its rows, columns and images.
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/CenWuChaoLieKuangBiaoTouLie.h"
+#include "tests/grid/ForgedSelection.h"
 
 #include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
@@ -52,8 +53,8 @@ void FillSample(CenWuChaoLieKuang& grid) {
     grid.InsertRow(-1, u"3", 0, 9);
     grid.SetCheckState(1, 1, true);
     grid.EnableMultiSelect();
-    grid.SelectedRows.Add(1);
-    grid.SelectedRows.Add(2);
+    grid.SelectedRows.Add(1, grid.RowCount());
+    grid.SelectedRows.Add(2, grid.RowCount());
     grid.CurrentRow = 1;
     grid.TopRow = 1;
     grid.CutTexts[1] = u"商品二";
@@ -110,6 +111,30 @@ TEST(GridForgedStreams, GridLoadsOrRefusesDamagedStreams) {
         }
         ReadModel(grid);
     }, SampledOffsets(sample));
+}
+
+// A selected row past the rows is refused before anything is sized by it: the
+// selection's table holds no more than the grid's few rows, loaded or refused.
+TEST(GridForgedStreams, SelectionPastTheRowsIsRefusedWithoutSizingByIt) {
+    struct Case {
+        int32_t row;
+        int status;
+    } cases[] = {{2, StreamOk}, {3, StreamShortRead}, {-1, StreamShortRead}, {0x5fffffff, StreamShortRead},
+                 {INT32_MAX, StreamShortRead}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        CenWuChaoLieKuang loaded;
+        MemoryInputStream in(GridStreamSelectingRow(c.row));
+        loaded.Load(in);
+        EXPECT_EQ(in.Status(), c.status);
+        EXPECT_LE(loaded.SelectedRows.TableBytes(), 64u);
+        if (c.status == StreamOk) {
+            EXPECT_EQ(loaded.SelectedRows.Rows(), (IntArray{c.row}));
+        } else {
+            EXPECT_EQ(loaded.RowCount(), 0);
+            EXPECT_TRUE(loaded.SelectedRows.IsEmpty());
+        }
+    }
 }
 
 // The loaded state is taken over by a grid that has a window, which then

@@ -139,8 +139,8 @@ TEST_F(GridFixture, RowsInsertAppendDeleteAndClear) {
     EXPECT_EQ(grid.GetCellText(4, 2), Text());
 
     grid.EnableMultiSelect();
-    grid.SelectedRows.Add(3);
-    grid.SelectedRows.Add(1);
+    grid.SelectedRows.Add(3, grid.RowCount());
+    grid.SelectedRows.Add(1, grid.RowCount());
     EXPECT_TRUE(grid.DeleteRow(1));
     EXPECT_FALSE(grid.DeleteRow(9));
     EXPECT_EQ(Column(0), Text(u"a,c,d,e0"));
@@ -163,11 +163,47 @@ TEST_F(GridFixture, CurrentRowThatIsGoneReadsAsNone) {
     EXPECT_EQ(grid.GetCurrentRow(), -1);
     EXPECT_EQ(grid.CurrentRow, -1);
     grid.EnableMultiSelect();
-    grid.SelectedRows.Add(4);
+    grid.SelectedRows.Add(4, grid.RowCount());
+    EXPECT_FALSE(grid.SelectedRows.Contains(4));
     EXPECT_EQ(grid.GetCurrentRow(), -1);
     grid.SelectedRows.Clear();
-    grid.SelectedRows.Add(0);
+    grid.SelectedRows.Add(0, grid.RowCount());
     EXPECT_EQ(grid.GetCurrentRow(), 0);
+}
+
+// The selection's table grows only to the rows it is told of, and gives its
+// memory back when released, when the rows are cleared or the grid reset.
+TEST_F(GridFixture, SelectionTableStaysWithinTheRowsAndGivesItsMemoryBack) {
+    GridSelection selection;
+    for (int32_t row : {-1, 10, 0x5fffffff, INT32_MAX}) selection.Add(row, 10);
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_EQ(selection.TableBytes(), 0u);
+    selection.Add(9, 10);
+    EXPECT_TRUE(selection.Contains(9));
+    selection.Add(99999, 100000);
+    EXPECT_GE(selection.TableBytes(), 100000u);
+    selection.Clear();
+    EXPECT_FALSE(selection.Contains(99999));
+    GridSelection small;
+    small.Add(5, 10);
+    selection = small;
+    EXPECT_LT(selection.TableBytes(), 100u);
+    EXPECT_EQ(selection.Rows(), (IntArray{5}));
+    selection.Add(99999, 100000);
+    selection.Release();
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_EQ(selection.TableBytes(), 0u);
+
+    AddColumns(1);
+    for (int i = 0; i < 3; ++i) grid.InsertRow(-1, u"r", -1, i);
+    grid.EnableMultiSelect();
+    grid.SelectedRows.Add(2, grid.RowCount());
+    grid.ClearRows();
+    EXPECT_EQ(grid.SelectedRows.TableBytes(), 0u);
+    grid.InsertRow(-1, u"r", -1, 0);
+    grid.SelectedRows.Add(0, grid.RowCount());
+    grid.Reset();
+    EXPECT_EQ(grid.SelectedRows.TableBytes(), 0u);
 }
 
 TEST_F(GridFixture, BadIndexesGiveTheDocumentedResults) {
@@ -306,7 +342,7 @@ TEST_F(GridFixture, StreamWritesTheRowsInTheirByteFormAndLoadsThemBack) {
     grid.InsertRow(-1, u"2", 1, 8);
     grid.SetCheckState(1, 1, true);
     grid.EnableMultiSelect();
-    grid.SelectedRows.Add(1);
+    grid.SelectedRows.Add(1, grid.RowCount());
 
     MemoryOutputStream out;
     grid.Save(out);

@@ -73,7 +73,7 @@ TEST(GridRandomInput, RandomlyDamagedStreamsLoadAsRefusedOrUsableGrids) {
     sample.AddColumn(u"标题", 120, -1);
     for (int i = 0; i < 4; ++i) sample.InsertRow(-1, u"", -1, i, TextArray{Text::FromInt(i), u"商品"});
     sample.EnableMultiSelect();
-    sample.SelectedRows.Add(2);
+    sample.SelectedRows.Add(2, sample.RowCount());
     MemoryOutputStream out;
     sample.Save(out);
     const ByteBlock good = out.Block();

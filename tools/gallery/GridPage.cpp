@@ -84,7 +84,7 @@ public:
         }
         GridSortAscending = 1;
         grid.SortRows(1, 2);
-        for (int r : {2, 3, 4, 8}) grid.SelectedRows.Add(r);
+        for (int r : {2, 3, 4, 8}) grid.SelectedRows.Add(r, grid.RowCount());
     }
 
     void BindEvents() override {
