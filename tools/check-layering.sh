@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The layers of docs/DESIGN.md, checked from the sources and the CMake files:
-#  - every project include goes to the same layer or one below it (the table below);
+#  - every project include goes to the same layer or one below it (the table below),
+#    whether written "a/b.h", <a/b.h> or relative to the including file ("../a/b.h");
 #  - every library links only libraries of its own layer or below, and
 #    foundation/ and web/ reach no Qt library, not even through another one;
-#  - Qt headers appear only in platform/ui and platform/browser; tests, benchmarks
-#    and tools reach Qt through platform/ui/TestInput.h.
+#    links are read from every CMake file of the project, not only the layers' own;
+#  - Qt headers (<QWidget>, <QtCore/...>, <qwidget.h>) appear only in platform/ui and
+#    platform/browser; tests, benchmarks and tools reach Qt through platform/ui/TestInput.h.
 # Exit status 1 with the offending lines when anything goes upward.
+# tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.
 cd "$(dirname "$0")/.." || exit 2
 
 # Layer units, lowest first, and what each may use (itself included).
@@ -24,20 +27,21 @@ declare -A MAY_USE=(
 # Units that must stay free of Qt, in their includes and their whole link graph.
 QT_FREE="core net foundation web"
 
-# The unit of a project path (a source file or an include), "" when none.
+# The unit of a project path (a source file or an include) into UNIT, "" when none.
+# (Sets a variable instead of printing: the check runs it for every include.)
 unit_of_path() {
   case "$1" in
-    platform/core/*|platform/os/*) echo core ;;
-    platform/net/*) echo net ;;
-    platform/ui/*) echo ui ;;
-    platform/browser/*) echo browser ;;
-    foundation/*) echo foundation ;;
-    web/browser/*) echo web_browser ;;
-    web/*) echo web ;;
-    controls/*) echo controls ;;
-    grid/*) echo grid ;;
-    app/*) echo app ;;
-    *) echo "" ;;
+    platform/core/*|platform/os/*) UNIT=core ;;
+    platform/net/*) UNIT=net ;;
+    platform/ui/*) UNIT=ui ;;
+    platform/browser/*) UNIT=browser ;;
+    foundation/*) UNIT=foundation ;;
+    web/browser/*) UNIT=web_browser ;;
+    web/*) UNIT=web ;;
+    controls/*) UNIT=controls ;;
+    grid/*) UNIT=grid ;;
+    app/*) UNIT=app ;;
+    *) UNIT="" ;;
   esac
 }
 
@@ -71,29 +75,45 @@ qt_free() {
 }
 
 failures=()
-QT_INCLUDE='^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/)'
+QT_INCLUDE='^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/|q[a-z0-9_]*\.h[>"])'
 
-# 1. Includes.
-while IFS= read -r file; do
-  from=$(unit_of_path "$file")
+# The project path an include names, seen from the including file, into INCLUDED:
+# paths that start with "." or name a file beside the includer are taken relative to it.
+include_path() {  # include_path FILE TARGET
+  local dir=${1%/*}
+  if [[ $2 == .* ]] || { [[ $2 == */* ]] && [ -e "$dir/$2" ]; }; then
+    INCLUDED=$(realpath -m --relative-to=. "$dir/$2")
+  else
+    INCLUDED=$2
+  fi
+}
+
+# 1. Includes: one grep over the layers, read line by line without a process per line.
+LAYER_DIRS=(platform foundation web controls grid app)
+SOURCES=(--include='*.h' --include='*.cpp' --include='*.hpp')
+INCLUDE_RE='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">]'
+while IFS= read -r hit; do
+  file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
+  unit_of_path "$file"; from=$UNIT
   [ -n "$from" ] || continue
-  while IFS= read -r hit; do
-    line=${hit%%:*}
-    target=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${hit#*:}")
-    to=$(unit_of_path "$target")
-    [ -n "$to" ] || continue
-    allowed "$from" "$to" || failures+=("$file:$line: $from includes $target ($to)")
-  done < <(grep -nE '^\s*#\s*include\s*"' "$file")
-  case "$from" in
+  [[ $text =~ $INCLUDE_RE ]] || continue
+  target=${BASH_REMATCH[1]}
+  include_path "$file" "$target"
+  unit_of_path "$INCLUDED"; to=$UNIT
+  [ -n "$to" ] || continue
+  allowed "$from" "$to" || failures+=("$file:$line: $from includes $target ($to)")
+done < <(grep -rnHE '^\s*#\s*include\s*[<"]' "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
+
+while IFS= read -r hit; do
+  unit_of_path "${hit%%:*}"
+  case "$UNIT" in
     ui|browser) ;;
-    *) while IFS= read -r hit; do failures+=("$file:${hit%%:*}: Qt header in $from: ${hit#*:}"); done \
-         < <(grep -nE "$QT_INCLUDE" "$file") ;;
+    *) rest=${hit#*:}; failures+=("${hit%%:*}:${rest%%:*}: Qt header in $UNIT: ${rest#*:}") ;;
   esac
-done < <(find platform foundation web controls grid app -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.hpp' \) | sort)
+done < <(grep -rnHE "$QT_INCLUDE" "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
 
 # Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/.
-hits=$(grep -rnE "$QT_INCLUDE" --include='*.h' --include='*.cpp' --include='*.hpp' \
-  main.cpp tests bench tools 2>/dev/null || true)
+hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null || true)
 [ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
 
 # 2. The CMake link graph: cenwu_library(NAME ... LIBS ...) and target_link_libraries(NAME ...).
@@ -111,7 +131,8 @@ while IFS= read -r cm; do
     rest=$(sed -E 's/\b(PUBLIC|PRIVATE|INTERFACE)\b//g' <<<"$rest")
     LINKS[$name]="${LINKS[$name]} $rest"
   done < <(grep -oE '(cenwu_library|target_link_libraries)\([^)]*\)' <<<"$text")
-done < <(find platform foundation web controls grid app -name CMakeLists.txt | sort)
+done < <(find . \( -path ./.git -o -name 'build*' \) -prune -o \
+           -type f \( -name CMakeLists.txt -o -name '*.cmake' \) -print | sort)
 
 for name in "${!LINKS[@]}"; do
   from=$(unit_of_target "$name")
