@@ -21,6 +21,7 @@ CASES=(
   "lower-case Qt header in foundation|$(first_source foundation/text)|#include <qwidget.h>"
   "Qt header in a test|$(first_source tests/foundation)|#include <QString>"
   "upward link in a layer's CMake file|web/CMakeLists.txt|target_link_libraries(cenwu_web PUBLIC cenwu_controls)"
+  "browser library linked into the controls|controls/CMakeLists.txt|target_link_libraries(cenwu_controls PUBLIC cenwu_web_browser)"
   "Qt linked from the top-level CMake file|CMakeLists.txt|target_link_libraries(cenwu_foundation PUBLIC Qt6::Widgets)"
   "upward link from a shared CMake file|cmake/Sources.cmake|target_link_libraries(cenwu_platform_net PUBLIC cenwu_platform_ui)"
 )

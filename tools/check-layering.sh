@@ -20,8 +20,10 @@ declare -A MAY_USE=(
   [foundation]="core net foundation"
   [web]="core net foundation web"
   [web_browser]="core net ui browser foundation web web_browser"
-  [controls]="core net ui browser foundation web web_browser controls"
-  [grid]="core net ui browser foundation web web_browser controls grid"
+  # The controls and the grid draw on the window framework; the browser view is
+  # the app's, and linking it would load the engine into every control test.
+  [controls]="core net ui foundation web controls"
+  [grid]="core net ui foundation web controls grid"
   [app]="core net ui browser foundation web web_browser controls grid app"
 )
 # Units that must stay free of Qt, in their includes and their whole link graph.
