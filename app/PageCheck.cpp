@@ -1,9 +1,11 @@
 #include "app/PageCheck.h"
 
 #include "app/MarketplaceEndpoints.h"
+#include "app/ProductRows.h"
 #include "foundation/json/CenWuJSONLei.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/core/WebAddress.h"
+#include "web/CenWuWangYeJieXiLei.h"
 
 namespace {
 
@@ -12,6 +14,14 @@ bool Has(const Text& page, const Text& marker) { return FindAnyKeyword(page, mar
 Text SearchPageOf(const Text& url) { return url.Replace(u"s_new.php?", u"Search?"); }
 
 }  // namespace
+
+bool IsNoResultPage(const Text& page) {
+    if (!Has(page, u"item-not-found|nav combobar-noquery|notice-filter-noresult")) return false;
+    // The list is read only for pages that carry a marker: most pages stop above.
+    CenWuWangYeJieXiLei parser;
+    TextArray items;
+    return ReadProductList(page, parser, items) == 0;
+}
 
 PageCheckResult ClassifyPage(const Text& url, const Text& page, int32_t browserMode,
                              const MarketplaceEndpoints& endpoints) {

@@ -25,6 +25,12 @@ struct PageCheckResult {
     Text ErrorCode;
 };
 
+// True when a search page says the search found nothing: "item-not-found" or
+// "nav combobar-noquery" (pages up to 2020), or the "notice-filter-noresult"
+// notice of 2021, which comes with an empty pager. A page that lists products
+// is never one, whatever else it holds.
+bool IsNoResultPage(const Text& page);
+
 // Classifies a page fetched from url. The JSON redirect test runs only for
 // HTTP pages (browserMode 0) whose trimmed text starts with "{", so a product
 // page whose script passes {url:"/x"} is no redirect.

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char16_t kNoResultMarkers[] = u"item-not-found|nav combobar-noquery";
-
 bool MatchesMarkers(const Text& page, const Text& markers) {
     return FindAnyKeyword(page, markers, 0, Text(), u"|");
 }
@@ -127,7 +125,8 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         if (browserMode == 1) {
             bool matched = false;
             page = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, matched);
-            if (matched) return page;
+            // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
+            if (matched && !IsNoResultPage(page)) return page;
         } else {
             page = LoadOverHttp(url, referer, proxy);
             if (!proxy.IsEmpty()) return page;
@@ -139,7 +138,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             continue;
         }
         quickRefetches = 0;
-        if (MatchesMarkers(page, kNoResultMarkers)) {
+        if (IsNoResultPage(page)) {
             status.Value = 1;
             return Text();
         }

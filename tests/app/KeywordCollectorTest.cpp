@@ -207,6 +207,22 @@ TEST_F(KeywordCollectorTest, NoResultKeyword) {
     EXPECT_EQ(server.RequestsTo("/comment/productCommentSummaries.action").size(), 0u);
 }
 
+TEST_F(KeywordCollectorTest, NoResultPagesOfEveryYearEndTheirKeyword) {
+    for (const char* keyword : {"noresult", "noresult2021"}) {
+        server.ClearRequests();
+        panel.FailureShown = false;
+        collector.LastPageHtml = u"earlier";
+        collector.OnStartClick(Text::FromUtf8(keyword));
+        EXPECT_TRUE(grid.Rows.empty()) << keyword;
+        // The keyword ends at its first page.
+        for (const TestRequest& r : server.RequestsTo("/Search")) EXPECT_EQ(QueryValue(r.Query, "page"), "") << keyword;
+        EXPECT_EQ(server.RequestsTo("/comment/productCommentSummaries.action").size(), 0u) << keyword;
+        // The no-result page is an answer, not a failure to show as code.
+        EXPECT_TRUE(panel.FailureShown) << keyword;
+        EXPECT_EQ(panel.FailureText.Find(u"noresult"), -1) << keyword;
+    }
+}
+
 TEST_F(KeywordCollectorTest, DuplicatesAcrossKeywordLines) {
     collector.OnStartClick(u"abc\nabc");
     EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));

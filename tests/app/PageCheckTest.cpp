@@ -1,7 +1,9 @@
-// What a fetched page is: clean, login, verification, empty, error or redirect.
+// What a fetched page is: clean, login, verification, empty, error or redirect;
+// and whether a search page says that nothing was found.
 #include "app/PageCheck.h"
 
 #include "app/MarketplaceEndpoints.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +50,29 @@ TEST(PageCheck, ErrorReply) {
     EXPECT_TRUE(r.ErrorReply);
     EXPECT_EQ(r.ErrorCode.ToUtf8(), "605");
     EXPECT_EQ(r.Target.ToUtf8(), "https://search.jd.com/Search?k=1");
+}
+
+TEST(PageCheck, NoResultPagesOfEveryYear) {
+    const std::string notice2021 = ReadWholeFile(TestDataPath("marketplace-forms/noresult-2021.html"));
+    const std::string real2024 = ReadWholeFile(TestDataPath("marketplace-real/search-2024.html"));
+    ASSERT_FALSE(notice2021.empty());
+    ASSERT_FALSE(real2024.empty());
+    // A page with products keeps them even where a notice of the filter bar stands hidden.
+    std::string hiddenNotice = real2024;
+    hiddenNotice.insert(hiddenNotice.find("<body"),
+                        "<div class=\"notice-filter-noresult\" style=\"display:none\">抱歉</div>");
+    struct Case {
+        const char* name;
+        std::string page;
+        bool noResult;
+    } cases[] = {
+        {"2021 notice with an empty pager", notice2021, true},
+        {"item-not-found", "<div class=\"check-error\"><div class=\"item-not-found\">没有找到</div></div>", true},
+        {"no query", "<div class=\"nav combobar-noquery\"></div>", true},
+        {"2019 capture", ReadWholeFile(TestDataPath("marketplace-real/search-1.html")), false},
+        {"2024 capture", real2024, false},
+        {"hidden notice beside products", hiddenNotice, false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNoResultPage(Text::FromUtf8(c.page)), c.noResult) << c.name;
 }

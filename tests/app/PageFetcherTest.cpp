@@ -73,6 +73,14 @@ TEST_F(PageFetcherTest, NoResultPage) {
     EXPECT_EQ(status.Value, 1);
 }
 
+TEST_F(PageFetcherTest, NoResultPagesInTheBrowser) {
+    // The 2021 page matches the pager marker at once; the older one never does.
+    for (const char* keyword : {"noresult2021", "noresult"}) {
+        EXPECT_EQ(Fetch(Url(std::string("/Search?keyword=") + keyword), 1, u"J_topPage"), Text()) << keyword;
+        EXPECT_EQ(status.Value, 1) << keyword;
+    }
+}
+
 TEST_F(PageFetcherTest, QuickRefetchesThenData) {
     // Each fetch is two transfers (the web access retries an empty body once):
     // three empty requests end within the quick re-fetches, without a wait.

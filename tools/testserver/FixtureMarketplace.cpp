@@ -156,6 +156,9 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
         if (keyword == "noresult")
             return TestReply::Page(Html("<meta charset=\"utf-8\">", "<div class=\"check-error\"><div "
                                                                     "class=\"item-not-found\">没有找到</div></div>"));
+        if (keyword == "noresult2021")
+            return TestReply::Page(ReadData("../marketplace-forms/noresult-2021.html"), "text/html; charset=utf-8")
+                .WithHeader("Connection", "close");
         if (keyword == "real2019") return TestReply::Page(ReadData("search-1.html"), "text/html; charset=utf-8");
         if (keyword == "real2024") return TestReply::Page(ReadData("search-2024.html"), "text/html; charset=utf-8");
         if (keyword == "login" && r.Header("Cookie").find("login=ok") == std::string::npos)

@@ -6,6 +6,7 @@
 //   (any other)   search pages of kPageCount * 2 pages, three products each plus a
 //                 sponsored one (data-spu="") and one without data-sku
 //   noresult      the "item-not-found" page
+//   noresult2021  the no-result page of 2021 (a notice and an empty pager)
 //   real2019      the captured 2019 search page; real2024 the 2024 one
 //   lazy          the products are added by a script 300 ms after loading
 //   login         a page that sends the browser to the login page, until the
