@@ -49,7 +49,17 @@ int32_t ReadProductList(const Text& page, CenWuWangYeJieXiLei& parser, TextArray
     return items.Count();
 }
 
-Text ProductSkuOf(const Text& item) { return GetTagAttribute(StartTagOf(item), u"data-sku"); }
+bool IsNumericId(const Text& id) {
+    if (id.IsEmpty()) return false;
+    for (char16_t c : id.Str())
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+Text ProductSkuOf(const Text& item) {
+    const Text sku = GetTagAttribute(StartTagOf(item), u"data-sku");
+    return IsNumericId(sku) ? sku : Text();
+}
 
 Text ProductImageOf(const Text& item, CenWuWangYeJieXiLei& parser) {
     const Text image = StartTagOf(parser.Find(item, u"img", 0, 0, false, false));
@@ -62,11 +72,12 @@ Text ProductImageOf(const Text& item, CenWuWangYeJieXiLei& parser) {
 
 bool ReadProductItem(const Text& item, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner,
                      const MarketplaceEndpoints& endpoints, ProductItem& out) {
-    const Text start = StartTagOf(item);
     ProductItem p;
-    p.Sku = GetTagAttribute(start, u"data-sku");
+    p.Sku = ProductSkuOf(item);
     if (p.Sku.IsEmpty()) return false;
-    p.Spu = GetTagAttribute(start, u"data-spu");
+    // Sponsored items have an empty group id.
+    p.Spu = GetTagAttribute(StartTagOf(item), u"data-spu");
+    if (!p.Spu.IsEmpty() && !IsNumericId(p.Spu)) return false;
 
     // Newer pages mark the price with data-price; those of 2019 to 2021 only
     // have the number in the first "i" of the price's "strong".

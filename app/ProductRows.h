@@ -39,11 +39,18 @@ int32_t ReadPageLimit(const Text& page, CenWuWangYeJieXiLei& parser);
 // whole elements in page order; items is cleared first. Returns their number.
 int32_t ReadProductList(const Text& page, CenWuWangYeJieXiLei& parser, TextArray& items);
 
-// The "data-sku" of an item's start tag; empty when it has none.
+// Marketplace ids (product "data-sku" and "data-spu", shop ids) go into
+// addresses and into the joined review request, so only ids of ASCII digits
+// count: an item whose product id is anything else is no product.
+bool IsNumericId(const Text& id);
+
+// The "data-sku" of an item's start tag; empty when it has none or when it is
+// no product id.
 Text ProductSkuOf(const Text& item);
 
-// Reads one item. False (out untouched) when the item has no "data-sku": such
-// an item makes no row. parser is used for the item's inner lists.
+// Reads one item. False (out untouched) when the item has no "data-sku", or a
+// "data-sku" or non-empty "data-spu" that is no product id: such an item makes
+// no row. parser is used for the item's inner lists.
 bool ReadProductItem(const Text& item, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner,
                      const MarketplaceEndpoints& endpoints, ProductItem& out);
 

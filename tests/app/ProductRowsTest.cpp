@@ -150,6 +150,42 @@ TEST(ProductRows, ItemWithoutSkuMakesNoRow) {
     EXPECT_EQ(U8(ProductSkuOf(u"<li class=\"gl-item\"><img data-sku=\"9\"></li>")), "");
 }
 
+TEST(ProductRows, OnlyDigitIdsAreProducts) {
+    // Ids reach the product, description and review addresses: page text that
+    // is not a plain number must never shape a request. skuOf is what the
+    // joined review request takes.
+    struct Case {
+        const char* name;
+        std::u16string sku, spu;
+        bool product;
+        std::string skuOf;
+    } cases[] = {
+        {"digits", u"100012043978", u"100012043978", true, "100012043978"},
+        {"sponsored, empty group", u"10086901967625", u"", true, "10086901967625"},
+        {"empty sku", u"", u"1", false, ""},
+        {"a second id", u"1,2", u"", false, ""},
+        {"another parameter", u"1&callback=x", u"", false, ""},
+        {"a path", u"../1", u"", false, ""},
+        {"blank inside", u"1 2", u"", false, ""},
+        // The attribute reader trims a value: the id is "12".
+        {"blank around", u" 12 ", u"", true, "12"},
+        {"sign", u"-12", u"", false, ""},
+        {"full-width digits", u"１２", u"", false, ""},
+        {"letters", u"12a", u"", false, ""},
+        {"group with a parameter", u"12", u"3&x=1", false, "12"},
+        {"group with letters", u"12", u"abc", false, "12"},
+    };
+    for (const Case& c : cases) {
+        const Text item = u"<li class=\"gl-item\" data-sku=\"" + Text(c.sku) + u"\" data-spu=\"" + Text(c.spu) +
+                          u"\"><div class=\"p-name\"><em>x</em></div></li>";
+        CenWuWangYeJieXiLei parser;
+        ProductTextCleaner cleaner;
+        ProductItem p;
+        EXPECT_EQ(ReadProductItem(item, parser, cleaner, MarketplaceEndpoints::Defaults(), p), c.product) << c.name;
+        EXPECT_EQ(U8(ProductSkuOf(item)), c.skuOf) << c.name;
+    }
+}
+
 TEST(ProductRows, PriceForms) {
     EXPECT_EQ(U8(ReadOne(u"<li data-sku=\"1\"><div class=\"p-price\"><strong><em>￥</em><i data-price=\"1\">59.90</i>"
                          u"</strong></div></li>")
