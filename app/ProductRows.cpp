@@ -94,6 +94,12 @@ bool ReadProductItem(const Text& item, CenWuWangYeJieXiLei& parser, const Produc
     int position = 0;
     p.ShopId = TextBetween(shop, endpoints.ShopLinkMarker(), u".", position, false);
     p.ShopName = GetTagAttribute(shop, u"title");
+    if (p.ShopId.IsEmpty()) {
+        // Some items' shop element is empty but still names the shop by its id.
+        const Text shopElement = parser.Find(item, u"div,class=p-shop", 0, 0, false, false);
+        const Text id = GetTagAttribute(StartTagOf(shopElement), u"data-shopid");
+        if (IsNumericId(id)) p.ShopId = id;
+    }
 
     // Tag icons carry markup of their own today ("官方立减<font ...>13%</font>").
     const Text icons = parser.Find(item, u"div,class=p-icons", 0, 0, false, false);

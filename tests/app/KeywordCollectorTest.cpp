@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class KeywordCollectorTest : public ::testing::Test {
@@ -196,6 +198,23 @@ TEST_F(KeywordCollectorTest, ShopLimit) {
     EXPECT_TRUE(TitleShown(" - 该店已采数 1- 店铺ID 900"));
     EXPECT_TRUE(TitleShown(" - 该店已采数超出，忽略采集 - 店铺ID 900"));
     EXPECT_EQ(collector.SeenSkus.Count(), 2 * kRows);
+}
+
+TEST_F(KeywordCollectorTest, ShopLimitCountsShopsNamedByDataShopid) {
+    // The 2024 page's 30 items come from 22 shops; four name theirs only by
+    // data-shopid, one of them a shop met earlier on the page.
+    collector.Options.ShopLimit = u"1";
+    collector.Options.CollectLimit = u"22";
+    collector.OnStartClick(u"real2024");
+    ASSERT_EQ(grid.Rows.size(), 22u);
+    std::set<std::string> shops;
+    for (const GridDouble::Row& row : grid.Rows) {
+        EXPECT_FALSE(row.cells[9].IsEmpty()) << row.cells[6].ToUtf8();
+        shops.insert(row.cells[9].ToUtf8());
+    }
+    EXPECT_EQ(shops.size(), 22u);
+    EXPECT_EQ(shops.count(server.Url("/index-16068909.html")), 1u);
+    EXPECT_TRUE(TitleShown(" - 该店已采数超出，忽略采集 - 店铺ID 25184"));
 }
 
 TEST_F(KeywordCollectorTest, NoResultKeyword) {

@@ -105,6 +105,36 @@ TEST(ProductRows, CapturedSearchPage2024) {
                       "&cdn=2&callback=showdesc");
     }
     EXPECT_EQ(sponsored, 4);
+    // Four items have an empty shop element that names the shop by data-shopid.
+    const std::pair<size_t, const char*> byShopId[] = {{6, "25184"}, {12, "62285"}, {18, "16284907"}, {24, "16068909"}};
+    for (const auto& [index, shop] : byShopId) {
+        EXPECT_EQ(U8(page.products[index].ShopId), shop) << index;
+        EXPECT_EQ(U8(page.products[index].ShopName), "") << index;
+    }
+}
+
+TEST(ProductRows, ShopIdFromTheLinkOrDataShopid) {
+    struct Case {
+        const char* name;
+        std::u16string shop;
+        std::string id;
+    } cases[] = {
+        {"link", u"<div class=\"p-shop\"><span class=\"J_im_icon\"><a href=\"//mall.jd.com/index-900.html\" "
+                 u"title=\"店\">店</a></span></div>", "900"},
+        {"data-shopid", u"<div class=\"p-shop\" data-score=\"0\" data-shopid=\"25184\" >\n</div>", "25184"},
+        {"the link before data-shopid", u"<div class=\"p-shop\" data-shopid=\"1\"><span class=\"J_im_icon\"><a "
+                                        u"href=\"//mall.jd.com/index-900.html\">店</a></span></div>", "900"},
+        {"neither", u"<div class=\"p-shop\" data-dongdong=\"\"></div>", ""},
+        {"no shop element", u"", ""},
+        {"data-shopid that is no id", u"<div class=\"p-shop\" data-shopid=\"1/../x\"></div>", ""},
+    };
+    const MarketplaceEndpoints e = MarketplaceEndpoints::Defaults();
+    for (const Case& c : cases) {
+        const ProductItem p = ReadOne(u"<li class=\"gl-item\" data-sku=\"7\" data-spu=\"7\">" + c.shop + u"</li>");
+        EXPECT_EQ(U8(p.ShopId), c.id) << c.name;
+        EXPECT_EQ(U8(ShopAddress(e, p.ShopId)), c.id.empty() ? "" : "https://mall.jd.com/index-" + c.id + ".html")
+            << c.name;
+    }
 }
 
 TEST(ProductRows, HandWrittenSearchPage) {
