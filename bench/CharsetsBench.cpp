@@ -1,13 +1,17 @@
 // Decoding and encoding pages of text. The first three measure a search
 // page's worth of GBK text; the rest measure pages of 0.5, 2 and 8 MB made of
 // the captured marketplace pages (bench/BenchPages.h), beside one plain iconv
-// call on the same bytes. bench/peers.py measures Python on the same pages.
+// call on the same bytes, and UTF-8 beside QString::fromUtf8 (BM_Utf8DecodeVsQt
+// alternates the two and prints the ratio). bench/peers.py measures Python on
+// the same pages.
 #include "bench/BenchPages.h"
+#include "bench/qt/QtPeers.h"
 #include "foundation/files/Charsets.h"
 #include "platform/os/Charsets.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <iconv.h>
 #include <map>
 #include <vector>
@@ -59,6 +63,39 @@ void BM_Utf8Decode(benchmark::State& state) {
     const ByteBlock& page = PageBytes(state.range(0), false);
     for (auto _ : state) benchmark::DoNotOptimize(Text::FromUtf8(page.View()));
     Report(state, page.View().size());
+}
+
+void BM_QStringFromUtf8(benchmark::State& state) {
+    const ByteBlock& page = PageBytes(state.range(0), false);
+    for (auto _ : state) benchmark::DoNotOptimize(qt_peer::DecodeUtf8(page.View().data(), page.View().size()));
+    Report(state, page.View().size());
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Both decoders in alternating rounds on the same page, so that a machine
+// busy with other work weighs on both alike: ratio is the program's CPU time
+// over QString::fromUtf8's (the target is at most 1).
+void BM_Utf8DecodeVsQt(benchmark::State& state) {
+    const ByteBlock& page = PageBytes(state.range(0), false);
+    const std::string_view bytes = page.View();
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        double start = ThreadCpuMs();
+        benchmark::DoNotOptimize(Text::FromUtf8(bytes));
+        ours += ThreadCpuMs() - start;
+        start = ThreadCpuMs();
+        benchmark::DoNotOptimize(qt_peer::DecodeUtf8(bytes.data(), bytes.size()));
+        qt += ThreadCpuMs() - start;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / rounds;
+    state.counters["qt_ms"] = qt / rounds;
+    state.counters["ratio"] = qt > 0 ? ours / qt : 0;
 }
 
 void BM_GbkDecode(benchmark::State& state) {
@@ -137,6 +174,8 @@ void BM_DetectGbkPage(benchmark::State& state) {
 
 #define PAGE_SIZES Arg(512)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Utf8Decode)->PAGE_SIZES;
+BENCHMARK(BM_QStringFromUtf8)->PAGE_SIZES;
+BENCHMARK(BM_Utf8DecodeVsQt)->PAGE_SIZES->MinTime(1.0);
 BENCHMARK(BM_GbkDecode)->PAGE_SIZES;
 BENCHMARK(BM_PlainIconvGbkDecode)->PAGE_SIZES;
 BENCHMARK(BM_GbkConvertInPlace)->PAGE_SIZES;

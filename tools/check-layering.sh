@@ -6,7 +6,8 @@
 #    foundation/ and web/ reach no Qt library, not even through another one;
 #    links are read from every CMake file of the project, not only the layers' own;
 #  - Qt headers (<QWidget>, <QtCore/...>, <qwidget.h>) appear only in platform/ui and
-#    platform/browser; tests, benchmarks and tools reach Qt through platform/ui/TestInput.h.
+#    platform/browser; tests, benchmarks and tools reach Qt through platform/ui/TestInput.h
+#    (the benchmarks' Qt peers in bench/qt measure Qt itself and include it).
 # Exit status 1 with the offending lines when anything goes upward.
 # tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.
 cd "$(dirname "$0")/.." || exit 2
@@ -114,8 +115,9 @@ while IFS= read -r hit; do
   esac
 done < <(grep -rnHE "$QT_INCLUDE" "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
 
-# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/.
-hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null || true)
+# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/,
+# except the benchmarks' Qt peers (bench/qt), which measure Qt's own code.
+hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null | grep -v '^bench/qt/' || true)
 [ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
 
 # 2. The CMake link graph: cenwu_library(NAME ... LIBS ...) and target_link_libraries(NAME ...).

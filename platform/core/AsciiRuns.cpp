@@ -61,13 +61,47 @@ size_t DecodeUtf8(const char* text, size_t n, char16_t* out) {
     auto cont = [&](size_t k) { return k < n && (in[k] & 0xC0) == 0x80; };
     while (i < n) {
         if (in[i] < 0x80) {
-            const size_t run = AsciiPrefix(in + i, n - i);
-            WidenAscii(in + i, run, out + o);
-            i += run;
-            o += run;
+#if defined(__SSE2__)
+            // ASCII widened while it is checked: 32 bytes a step while the run
+            // lasts, then 16. Units written past the run's end are written again
+            // by what follows; out has room for them, as o never passes i.
+            const __m128i zero = _mm_setzero_si128();
+            while (i + 32 <= n) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
+                if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(a, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(a, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), _mm_unpacklo_epi8(b, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 24), _mm_unpackhi_epi8(b, zero));
+                i += 32;
+                o += 32;
+            }
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(v, zero));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const size_t run = high == 0 ? 16 : static_cast<size_t>(__builtin_ctz(high));
+                i += run;
+                o += run;
+                if (run < 16) break;
+            }
+#endif
+            while (i < n && in[i] < 0x80) out[o++] = in[i++];
             continue;
         }
         const uint8_t c = in[i];
+        // Pages are mostly ASCII with runs of CJK: valid three-byte characters
+        // are read in a loop of their own.
+        if ((c & 0xF0) == 0xE0 && i + 2 < n && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+            do {
+                const char32_t cp = ((in[i] & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+                out[o++] = (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) ? char16_t(0xFFFD) : char16_t(cp);
+                i += 3;
+            } while (i + 2 < n && (in[i] & 0xF0) == 0xE0 && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80);
+            continue;
+        }
         char32_t cp = 0xFFFD;
         size_t len = 1;
         if (c >= 0xC2 && c < 0xE0 && cont(i + 1)) {

@@ -15,7 +15,8 @@ void WidenAscii(const uint8_t* in, size_t n, char16_t* out);
 void NarrowAscii(const char16_t* in, size_t n, uint8_t* out);
 
 // Decodes UTF-8 into out, which has room for n units (never more are
-// needed); returns the units written. Each byte that starts no valid sequence
+// needed); returns the units decoded. Units of out past that count may have
+// been written too. Each byte that starts no valid sequence
 // (and each encoded surrogate or overlong form) becomes U+FFFD.
 size_t DecodeUtf8(const char* in, size_t n, char16_t* out);
 // Encodes UTF-16 as UTF-8 into out, which has room for 3 * n bytes (never

@@ -3,6 +3,7 @@
 #include "platform/core/Arrays.h"
 #include "platform/core/AsciiRuns.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/StringGrowth.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,9 +31,10 @@ Text::Text(const char16_t* s, int length) {
 }
 
 Text Text::FromUtf8(std::string_view in) {
-    // Never more units than bytes: decoded straight into the text's buffer.
-    std::u16string out(in.size(), u'\0');
-    out.resize(DecodeUtf8(in.data(), in.size(), out.data()));
+    // Never more units than bytes: decoded straight into the text's buffer,
+    // which is not cleared first.
+    std::u16string out;
+    ResizeAndOverwrite(out, in.size(), [in](char16_t* units, size_t) { return DecodeUtf8(in.data(), in.size(), units); });
     return Text(std::move(out));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/os/Charsets.h"
 
 #include "platform/core/AsciiRuns.h"
+#include "platform/core/StringGrowth.h"
 
 #include <algorithm>
 #include <bit>
@@ -121,16 +122,21 @@ iconv_t GetConverter(const std::string& to, const std::string& from) {
 
 bool Bad(iconv_t cd) { return cd == reinterpret_cast<iconv_t>(-1); }
 
+// Lengthens a container whose new part the converters write; a text's units
+// are not cleared first.
+void Lengthen(std::u16string& units, size_t size) { GrowUninitialised(units, size); }
+void Lengthen(std::vector<uint8_t>& bytes, size_t size) { bytes.resize(size); }
+
 // A growing output buffer (a text's units or a block's bytes) that the
 // converters write straight into; Finish cuts it to what was written.
 template <class Container, class Unit>
 class Sink {
 public:
     // Writes after what the container holds, with room for expected units.
-    Sink(Container& c, size_t expected) : c_(c), used_(c.size() / kPer) { c_.resize((used_ + expected) * kPer); }
+    Sink(Container& c, size_t expected) : c_(c), used_(c.size() / kPer) { Lengthen(c_, (used_ + expected) * kPer); }
     // Room for at least units more.
     void Ensure(size_t units) {
-        if (Room() < units) c_.resize((Capacity() + std::max(units, Capacity() / 2 + 64)) * kPer);
+        if (Room() < units) Lengthen(c_, (Capacity() + std::max(units, Capacity() / 2 + 64)) * kPer);
     }
     Unit* End() { return reinterpret_cast<Unit*>(c_.data()) + used_; }
     size_t Room() const { return Capacity() - used_; }

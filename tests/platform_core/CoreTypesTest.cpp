@@ -80,6 +80,39 @@ TEST(Text, Utf8EncodingAcrossAsciiRuns) {
     }
 }
 
+// ASCII is widened in blocks of 16 and 32 bytes and runs of three-byte
+// characters in a loop of their own: every piece must decode the same at any
+// place against those blocks, at the end of the input too.
+TEST(Text, Utf8DecodingAtEveryPlaceOfTheAsciiBlocks) {
+    const struct Piece {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    } pieces[] = {
+        {"two bytes", "\xC3\xA9", u"é"},
+        {"a run of three-byte characters", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD", u"中文中"},
+        {"four bytes", "\xF0\x9F\x98\x80", u"😀"},
+        {"overlong three bytes", "\xE0\x80\x80", u"\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
+        {"overlong inside a run", "\xE4\xB8\xAD\xE0\x80\x80\xE6\x96\x87", u"中\uFFFD文"},
+        {"cut three bytes", "\xE4\xB8", u"\uFFFD\uFFFD"},
+        {"cut three bytes after a run", "\xE4\xB8\xAD\xE4\xB8", u"中\uFFFD\uFFFD"},
+        {"lone trail byte", "\x80", u"\uFFFD"},
+        {"byte that starts nothing", "\xFF\xC0\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
+    };
+    for (const Piece& piece : pieces) {
+        for (size_t before = 0; before <= 70; ++before) {
+            for (size_t after : {0, 1, 15, 16, 33}) {
+                const std::string bytes = std::string(before, 'a') + piece.bytes + std::string(after, 'z');
+                const std::u16string text = std::u16string(before, u'a') + piece.text + std::u16string(after, u'z');
+                ASSERT_EQ(Text::FromUtf8(bytes).Str(), text) << piece.name << ", " << before << " before, " << after
+                                                             << " after";
+            }
+        }
+    }
+}
+
 TEST(ByteBlock, LittleEndian32RoundTrip) {
     ByteBlock b;
     for (uint32_t v : {0u, 0x12345678u, 0xFFFFFFFFu}) b.AppendLe32(v);
