@@ -177,8 +177,14 @@ Text CenWuMFCZuJianPeiZhiLei::SyncComboBox(CenWuZuGeKuang1& box, const Text& nam
 
 Text CenWuMFCZuJianPeiZhiLei::SyncTabStrip(CenWuXuanZeGa2& strip, const Text& name) {
     Text key = MakeKey(strip, u"岑雾选择夹", name, strip.GetName());
-    if (SaveMode) SetInt(key, strip.GetCurrentIndex());
-    else if (FindValue(CurrentSection, key)) strip.SelectTab(GetInt(key, 0));
+    // An index that names no tab would show no page at all, at every start
+    // after: it is taken as the first tab, both ways.
+    if (SaveMode) {
+        SetInt(key, std::max(strip.GetCurrentIndex(), 0));
+    } else if (FindValue(CurrentSection, key)) {
+        const int index = GetInt(key, 0);
+        strip.SelectTab(index >= 0 && index < strip.headers.Count() ? index : 0);
+    }
     return key;
 }
 

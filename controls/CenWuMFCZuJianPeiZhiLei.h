@@ -66,10 +66,11 @@ public:
     // its colour value under the key + ".颜色" instead, restored through
     // SelectByValue; that key is the one returned.
     Text SyncComboBox(CenWuZuGeKuang1& box, const Text& name = Text());
-    // A tab strip's selected tab (-1 for none) under "岑雾选择夹" + name (empty:
-    // the component name). Restore selects the stored tab; with nothing stored
-    // the strip is left alone (its headers may not exist yet, and its own
-    // selection must not be read as none).
+    // A tab strip's selected tab under "岑雾选择夹" + name (empty: the component
+    // name). Restore selects the stored tab; with nothing stored the strip is
+    // left alone (its headers may not exist yet, and its own selection must not
+    // be read as none). An index that names no tab, stored or selected, is
+    // taken as the first tab, so -1 is never written.
     Text SyncTabStrip(CenWuXuanZeGa2& strip, const Text& name = Text());
 
     // The DPI text of window keys: the process's DPI scale as "%.15G" ("1",

@@ -307,6 +307,27 @@ TEST_F(MainWindowTest, ClosingSavesTheWindowAndPanelButNotTheSession) {
     EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
 }
 
+// A saved tab index that names no tab starts on the first tab, and the close
+// writes that tab back, never -1; a real tab index is kept.
+TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
+    struct Case {
+        const char16_t* stored;
+        int shown;
+    } cases[] = {{u"5", 0}, {u"-1", 0}, {u"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.stored));
+        WriteIni(IniPath(), Text(u"[主界面]\r\n岑雾选择夹岑雾选择夹1=") + c.stored + u"\r\n");
+        ASSERT_TRUE(StartProgram());
+        ZhuChuangKou1& w = Window();
+        EXPECT_EQ(w.TabStrip.GetCurrentIndex(), c.shown);
+        EXPECT_TRUE(w.Close());
+        ClearQuitRequest();
+        const Text* saved = ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(U8(*saved), std::to_string(c.shown));
+    }
+}
+
 TEST_F(MainWindowTest, TabSelectingAnswersOnlyForTheAnswerTabs) {
     ZhuChuangKou1& w = Start();
     struct Case {

@@ -311,13 +311,25 @@ TEST_F(ComponentState, TabStripKeysAndIndexes) {
     strip.Move(0, 0, 300, 200);
     ASSERT_TRUE(strip.Create(nullptr));
     config.SaveMode = 1;
-    strip.SelectTab(7);  // beyond the last tab: stored as none
-    EXPECT_EQ(config.SyncTabStrip(strip), Text(u"岑雾选择夹选择夹"));
-    EXPECT_EQ(config.GetInt(u"岑雾选择夹选择夹", 99), -1);
-    config.SaveMode = 0;
+    // An index that names no tab would show no page: stored and restored as the first tab.
+    for (int selected : {7, -1, 2}) {
+        strip.SelectTab(selected);
+        EXPECT_EQ(config.SyncTabStrip(strip), Text(u"岑雾选择夹选择夹"));
+        EXPECT_EQ(config.GetInt(u"岑雾选择夹选择夹", 99), 0) << selected;
+    }
     strip.SelectTab(1);
     config.SyncTabStrip(strip);
-    EXPECT_EQ(strip.GetCurrentIndex(), -1);
+    EXPECT_EQ(config.GetInt(u"岑雾选择夹选择夹", 99), 1);
+    config.SaveMode = 0;
+    struct Case {
+        int stored, selected;
+    } cases[] = {{1, 1}, {0, 0}, {-1, 0}, {2, 0}, {5, 0}, {INT32_MIN, 0}};
+    for (const Case& c : cases) {
+        strip.SelectTab(1 - c.selected);
+        config.SetInt(u"岑雾选择夹选择夹", c.stored);
+        config.SyncTabStrip(strip);
+        EXPECT_EQ(strip.GetCurrentIndex(), c.selected) << c.stored;
+    }
     // Nothing stored: a strip whose headers are not built yet keeps its tab.
     CenWuXuanZeGa2 early;
     early.SelectTab(1);
