@@ -184,6 +184,8 @@ void KeywordCollector::Run(const Text& keywordListText) {
     FetcherBrowser* browser = fetcher_.Browser();
     fetcher_.CookieText = browser ? browser->Cookies() : Text();
     SeenSkus.Clear();
+    // A run that fetches no page must not show the previous run's page as its failure.
+    LastPageHtml = Text();
     fetcher_.UserAgent = browser ? browser->UserAgent() : Text();
     grid_.DeleteAllRows();
     ShopCounts.Clear();

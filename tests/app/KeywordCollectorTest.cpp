@@ -222,7 +222,7 @@ TEST_F(KeywordCollectorTest, NoResultKeyword) {
     collector.OnStartClick(u"noresult");
     EXPECT_TRUE(grid.Rows.empty());
     EXPECT_TRUE(panel.FailureShown);
-    EXPECT_EQ(panel.FailureText.ToUtf8(), "earlier");
+    EXPECT_EQ(panel.FailureText.ToUtf8(), "");
     EXPECT_EQ(server.RequestsTo("/comment/productCommentSummaries.action").size(), 0u);
 }
 
@@ -240,6 +240,22 @@ TEST_F(KeywordCollectorTest, NoResultPagesOfEveryYearEndTheirKeyword) {
         EXPECT_TRUE(panel.FailureShown) << keyword;
         EXPECT_EQ(panel.FailureText.Find(u"noresult"), -1) << keyword;
     }
+}
+
+// "取消采集" on a verification ends a run that fetched no page: the failure
+// text is this run's, not the last page of the run before.
+TEST_F(KeywordCollectorTest, CancelledVerificationShowsNoPageOfTheRunBefore) {
+    collector.OnStartClick(u"abc");
+    ASSERT_FALSE(grid.Rows.empty());
+    ASSERT_FALSE(collector.LastPageHtml.IsEmpty());
+    clock.OnSleep = [&](uint64_t) {
+        if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) fetcher.HandOverAnswer = 2;
+    };
+    collector.OnStartClick(u"verify");
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_TRUE(grid.Rows.empty());
+    EXPECT_TRUE(panel.FailureShown);
+    EXPECT_EQ(panel.FailureText.ToUtf8(), "");
 }
 
 TEST_F(KeywordCollectorTest, DuplicatesAcrossKeywordLines) {
