@@ -13,6 +13,10 @@
 
 namespace {
 
+// While the user is handed the page, it is checked 3 s in and each second after.
+constexpr uint64_t kHandOverFirstCheckMs = 3000;
+constexpr uint64_t kHandOverCheckMs = 1000;
+
 bool MatchesMarkers(const Text& page, const Text& markers) {
     return FindAnyKeyword(page, markers, 0, Text(), u"|");
 }
@@ -93,12 +97,16 @@ int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& tar
 
 int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
     HandOverAnswer = 0;
-    for (int64_t t = 0;;) {
+    // Counted by the clock: on a busy machine a pass takes longer than its sleep.
+    const uint64_t start = GetTickCount64();
+    uint64_t nextCheck = kHandOverFirstCheckMs;
+    for (;;) {
         ProcessPendingMessages();
         Sleep(10);
-        t += 10;
         if (runState.State.Value == -1) return -1;
-        const bool check = t <= 3000 ? t % 3000 == 0 : t % 1000 == 0;
+        const uint64_t elapsed = GetTickCount64() - start;
+        const bool check = elapsed >= nextCheck;
+        if (check) nextCheck = (elapsed / kHandOverCheckMs + 1) * kHandOverCheckMs;
         if (AutoContinue && check && browser_) {
             Text ignored;
             if (CheckPageState(url, browser_->PageHtml(), ignored, 1, runState) == kPageClean) {

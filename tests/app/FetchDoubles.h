@@ -23,12 +23,14 @@ public:
     uint64_t TickCount64() override { return tick_; }
     int64_t UnixTime() override { return 1700000000 + static_cast<int64_t>(tick_ / 1000); }
     void Sleep(uint32_t ms) override {
-        tick_ += ms;
+        tick_ += ms + Lag;
         slept_ += ms;
         if (OnSleep) OnSleep(tick_);
     }
     uint64_t Slept() const { return slept_; }
     std::function<void(uint64_t)> OnSleep;
+    // Milliseconds each sleep takes beyond the asked time, as on a busy machine.
+    uint32_t Lag = 0;
 
 private:
     uint64_t tick_ = 1000;

@@ -212,6 +212,28 @@ TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
     EXPECT_EQ(run.State.Value, 1);
 }
 
+// On a busy machine each 10 ms pass of the hand-over wait takes longer: the
+// page is still checked 3 s into the hand-over by the clock, not after 300 passes.
+TEST_F(PageFetcherTest, HandOverChecksThePageByTheClockOnABusyMachine) {
+    fetcher.AutoContinue = true;
+    const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
+    uint64_t handOverStart = 0, handOverEnd = 0;
+    clock.OnSleep = [&](uint64_t tick) {
+        if (!window.AnswerTabsShown) return;
+        if (handOverStart == 0) {
+            handOverStart = tick;
+            browser.PageOverride = &clean;  // verified at once
+            clock.Lag = 90;
+        }
+        handOverEnd = tick;
+    };
+    const Text page = Fetch(Url("/Search?keyword=verify"), 1, u"J_topPage");
+    EXPECT_EQ(page, clean);
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_GE(handOverEnd - handOverStart, 2900u);
+    EXPECT_LE(handOverEnd - handOverStart, 3100u);
+}
+
 TEST_F(PageFetcherTest, ProxyLinesInTurnWithoutCookies) {
     fetcher.CookieText = u"secret=1";
     const Text proxy = Text::FromUtf8(server.HostPort() + ",u1,p1\n" + server.HostPort() + ",u2,p2");
