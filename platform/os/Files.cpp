@@ -1,13 +1,18 @@
 #include "platform/os/Files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 std::string NativePath(const Text& path) { return path.ToUtf8(); }
 
@@ -109,6 +114,36 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes this program's temporary files of one target ("<prefix><pid>-<n>")
+// whose process no longer runs: a write killed half-way leaves its file, and
+// nothing else would ever remove it. Those of running processes (this one's
+// included) may still be written and stay.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& entryFolder, const std::string& prefix) {
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    const pid_t self = getpid();
+    while (const dirent* e = readdir(d)) {
+        std::string_view rest = e->d_name;
+        if (rest.size() <= prefix.size() || rest.substr(0, prefix.size()) != prefix) continue;
+        rest.remove_prefix(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1)))
+            continue;
+        long long pid = 0;
+        if (std::from_chars(rest.data(), rest.data() + dash, pid).ec != std::errc() || pid <= 0 || pid > INT_MAX ||
+            pid == self)
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.push_back(entryFolder + e->d_name);
+    }
+    closedir(d);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly) {
@@ -123,7 +158,9 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
     // A hidden name, so that folder listings never show a half-written file;
     // shortened so that it stays within the file system's name limit.
     if (name.size() > 200) name.resize(200);
-    std::string prefix = (slash == std::string::npos ? std::string() : dir) + "." + name + ".tmp-";
+    const std::string entryFolder = slash == std::string::npos ? std::string() : dir;
+    const std::string entryPrefix = "." + name + ".tmp-";
+    const std::string prefix = entryFolder + entryPrefix;
 
     bool replacing = false;
     mode_t keepMode = 0;
@@ -134,6 +171,7 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
         keepMode = st.st_mode & 07777;
         if (ownerOnly) keepMode &= 0700;
     }
+    RemoveStaleTemporaries(dir, entryFolder, entryPrefix);
     // O_EXCL with a fresh name; the kernel applies the umask to a new file's mode
     // (changing the umask here would race with other threads).
     static std::atomic<unsigned> counter{0};

@@ -32,7 +32,9 @@ bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MA
 // the same folder, which is then renamed over the target, so a failure leaves
 // the old file whole. An existing file keeps its permission bits; a new one gets
 // the usual ones, or 0600 with ownerOnly. False on an empty path, a path that
-// is no native path text (IsNativePathText) or any failure.
+// is no native path text (IsNativePathText) or any failure. The temporary name
+// is hidden and carries the process id (".<name>.tmp-<pid>-<n>"); such files
+// of the target left by processes that no longer run are removed first.
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);
 inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
     return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);

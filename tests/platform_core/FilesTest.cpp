@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +80,36 @@ TEST(Files, FailedWriteLeavesTheOldFileWhole) {
         chmod(dir.Path().c_str(), 0700);
         EXPECT_EQ(ReadWholeFile(target), "old content");
     }
+}
+
+TEST(Files, TemporaryFilesOfEndedProcessesAreRemovedBeforeAWrite) {
+    TempDir dir;
+    // A process that has ended, as one killed during a write: its id names no
+    // running process (waited for, so it is no zombie either).
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const auto temporary = [&](const std::string& target, const std::string& pid, const std::string& n) {
+        const std::string path = dir.File("." + target + ".tmp-" + pid + "-" + n);
+        EXPECT_TRUE(WriteWholeFile(path, std::string(4096, 'x')));
+        return path;
+    };
+    const std::string stale = temporary("export.csv", std::to_string(ended), "0");
+    const std::string staleToo = temporary("export.csv", std::to_string(ended), "17");
+    const std::string running = temporary("export.csv", std::to_string(getppid()), "3");  // being written
+    const std::string ours = temporary("export.csv", std::to_string(getpid()), "999");     // another thread's
+    const std::string otherTarget = temporary("other.csv", std::to_string(ended), "0");
+    const std::string notOurs = temporary("export.csv", "x", "0");
+    const std::string longerName = temporary("export.csv.bak", std::to_string(ended), "0");
+
+    EXPECT_TRUE(WriteFileAtomic(P(dir.File("export.csv")), ByteBlock(std::string_view("rows"))));
+    EXPECT_EQ(ReadWholeFile(dir.File("export.csv")), "rows");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleToo));
+    for (const std::string& kept : {running, ours, otherTarget, notOurs, longerName})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    EXPECT_EQ(EntryCount(dir.Path()), 6);
 }
 
 TEST(Files, ModesOfNewAndReplacedFiles) {
