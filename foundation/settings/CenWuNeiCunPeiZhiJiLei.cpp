@@ -20,6 +20,7 @@ void DetectAndConvertToUtf16(ByteBlock& bytes) {
     Text from = DetectCharset(bytes, false, bomLength, Text());
     Text to = u"UTF-16";
     ConvertCharset(bytes, from, to, bomLength, Text());
+    if (StartsWithBytes(bytes, {0xFF, 0xFE})) bytes.RemoveFront(2);
 }
 
 // The line separator of a text: CR LF when it has one, else CR, else LF.
@@ -27,6 +28,52 @@ Text LineSeparatorOf(const Text& text) {
     if (text.Contains(u"\r\n")) return u"\r\n";
     if (text.FindChar(u'\r') >= 0) return u"\r";
     return u"\n";
+}
+
+// Whether a reading of the file can be settings: blank, or with a section line.
+// A U+0000 marks a wrong reading (UTF-16 read as UTF-8) unless the mark said so.
+bool LooksLikeSettings(const Text& text, bool zeroAllowed) {
+    if (!zeroAllowed && text.FindChar(u'\0') >= 0) return false;
+    bool blank = true;
+    for (const Text& line : text.Split(LineSeparatorOf(text))) {
+        if (line.Length() >= 2 && line.First() == u'[' && line.Last() == u']') return true;
+        for (char16_t c : line.View())
+            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') blank = false;
+    }
+    return blank;
+}
+
+// The settings file's bytes as UTF-16LE without a byte-order mark. The program
+// writes UTF-16LE after FF FE; another editor may have saved the file as UTF-8,
+// with or without EF BB BF, or left the mark out. A mark decides; without one
+// the reading that is valid and looks like settings, UTF-16LE first. False when
+// no reading does: the bytes are no settings.
+bool SettingsBytesToUtf16(ByteBlock& bytes) {
+    if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
+        bytes.RemoveFront(2);
+        return LooksLikeSettings(Text::FromBytes(bytes), true);
+    }
+    const bool utf8Mark = StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF});
+    if (!utf8Mark && bytes.Size() % 2 == 0 && LooksLikeSettings(Text::FromBytes(bytes), false)) return true;
+    const std::string_view raw = bytes.View().substr(utf8Mark ? 3 : 0);
+    const Text text = Text::FromUtf8(raw);
+    // Invalid sequences would come back as U+FFFD, so the bytes would not round-trip.
+    if (text.ToUtf8() != raw || !LooksLikeSettings(text, false)) return false;
+    bytes = ByteBlock::FromText(text);
+    return true;
+}
+
+// A settings file that cannot be read is kept under a name that says so,
+// owner-only (it may hold cookies), so the defaults saved later never replace it.
+void KeepDamagedFileAside(const Text& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const Text aside = path + u".damaged" + (n == 1 ? Text() : u"-" + Text::FromInt(n));
+        if (MoveFileNoReplace(path, aside)) {
+            SetOwnerOnly(aside);
+            return;
+        }
+        if (!PathExists(aside)) return;  // not a name clash: the move itself failed
+    }
 }
 
 }  // namespace
@@ -54,11 +101,17 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
         Text folder = GetSettingsFolder();
         if (!folder.IsEmpty() && bytes.LoadFile(folder + NativePathSeparator + ProgramTitle() + u".ini"))
             DetectAndConvertToUtf16(bytes);
-    } else {
+    } else if (mode == 1) {
         bytes.LoadFile(path);
-        if (mode == 1) DetectAndConvertToUtf16(bytes);
+        DetectAndConvertToUtf16(bytes);
+    } else {
+        const bool read = bytes.LoadFile(path);
+        const bool unreadable = !read && PathExists(path) && !IsDirectory(path);
+        if (unreadable || !SettingsBytesToUtf16(bytes)) {
+            KeepDamagedFileAside(path);
+            bytes.Clear();
+        }
     }
-    if (bytes.Size() >= 2 && bytes.At(0) == 0xFF && bytes.At(1) == 0xFE) bytes.RemoveFront(2);
 
     ParseText(Text::FromBytes(bytes));
     textDigest_ = Sha1Hex(bytes);

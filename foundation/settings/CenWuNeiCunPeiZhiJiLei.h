@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory INI document: named sections of key=value texts, read from and
-// written to one UTF-16LE file (FF FE first), rewritten only when its text changed.
+// written to one UTF-16LE file (FF FE first; UTF-8 is read too), rewritten only
+// when its text changed.
 
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
@@ -17,9 +18,13 @@ public:
     // Removes every section.
     void Clear();
     // Replaces the content with the file's and remembers the path. Mode 0 and 2 read
-    // the bytes as UTF-16LE; mode 1 detects and converts their charset; mode 2 falls
-    // back to "<program folder>/<ProgramTitle>.ini" (converted) when the file is
-    // missing. A missing or unreadable file gives an empty set. Always 1.
+    // UTF-16LE or UTF-8, each with or without its byte-order mark (the mark decides,
+    // else the reading that is valid and has a section line); a file that is no
+    // settings in either (or cannot be read) is renamed to "<path>.damaged" (or
+    // ".damaged-2", ...; owner-only) and gives an empty set, so no save replaces it.
+    // Mode 1 detects and converts the charset; mode 2 falls back to "<program
+    // folder>/<ProgramTitle>.ini" (converted) when the file is missing. A missing
+    // file gives an empty set. Always 1.
     int32_t LoadFromFile(const Text& path, int32_t mode);
     // Adds the sections and keys of an INI text to the present ones.
     void ParseText(const Text& text);

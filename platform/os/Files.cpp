@@ -192,6 +192,19 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
     return ok;
 }
 
+bool MoveFileNoReplace(const Text& from, const Text& to) {
+    if (!IsNativePathText(from) || !IsNativePathText(to)) return false;
+    const std::string source = NativePath(from), target = NativePath(to);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link fails on an existing name too.
+    if (link(source.c_str(), target.c_str()) == 0) return unlink(source.c_str()) == 0;
+    if (errno == EEXIST) return false;
+    struct stat st {};
+    if (lstat(target.c_str(), &st) == 0) return false;
+    return rename(source.c_str(), target.c_str()) == 0;
+}
+
 bool SetOwnerOnly(const Text& path) {
     if (path.IsEmpty()) return false;
     std::string p = NativePath(path);

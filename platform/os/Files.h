@@ -39,5 +39,8 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
 inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
     return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);
 }
+// Renames a file within its file system, never over an existing name; false
+// when the target exists or the rename fails.
+bool MoveFileNoReplace(const Text& from, const Text& to);
 // Restricts a file to its owner (0600) or a folder (0700); true on success.
 bool SetOwnerOnly(const Text& path);

@@ -204,7 +204,7 @@ TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {
     struct Case { const char* name; std::string bytes; int mode; Text expected; } cases[] = {
         {"odd length", Utf16File(u"[s]\r\nk=v\r\n") + "\x41", 0, u"[s]\r\nk=v\r\n"},
         {"no byte-order mark", Utf16File(u"[s]\r\nk=v\r\n", false), 2, u"[s]\r\nk=v\r\n"},
-        {"utf-8 in mode 0 is not converted", "[s]\r\nk=v\r\n", 0, u""},
+        {"utf-8 in mode 0", "[s]\r\nk=v\r\n", 0, u"[s]\r\nk=v\r\n"},
         {"utf-8 in mode 1 is converted", "\xEF\xBB\xBF[s]\r\nk=\xE4\xB8\xAD\r\n", 1, u"[s]\r\nk=中\r\n"},
         {"gbk in mode 1 is converted", "[s]\r\nk=\xD6\xD0\xCE\xC4\r\n", 1, u"[s]\r\nk=中文\r\n"},
         {"a single byte", "\xFF", 0, u""},
@@ -224,6 +224,85 @@ TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {
     EXPECT_EQ(missing.LoadFromFile(P(dir.File("none.ini")), 0), 1);
     EXPECT_TRUE(missing.SectionNames().empty());
     EXPECT_EQ(missing.TextDigest(), Text(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+}
+
+// What other editors save: the settings come back whole and the next save writes
+// the program's own form (FF FE, UTF-16LE).
+TEST(CenWuNeiCunPeiZhiJiLei, SettingsSavedAsUtf8OrWithoutAMarkAreRead) {
+    const Text text = u"[主界面]\r\nCookies=pin=甲; thor=ab==\r\nUA=Mozilla/5.0 (X11)\r\n";
+    const std::string utf8 = text.ToUtf8();
+    struct Case { const char* name; std::string bytes; Text readAs; } cases[] = {
+        {"utf-16le with its mark", Utf16File(text), text},
+        {"utf-16le without a mark", Utf16File(text, false), text},
+        {"utf-8 with its mark", "\xEF\xBB\xBF" + utf8, text},
+        {"utf-8 without a mark", utf8, text},
+        {"ascii of even length", "[s]\r\nk=v\r\n", u"[s]\r\nk=v\r\n"},
+        {"ascii of odd length", "[s]\r\nk=vw\r\n", u"[s]\r\nk=vw\r\n"},
+        {"utf-8 with LF only", "[主界面]\nCookies=a=1\n", u"[主界面]\r\nCookies=a=1\r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File(std::string(c.name) + ".ini");
+        ASSERT_TRUE(WriteWholeFile(file, c.bytes));
+        CenWuNeiCunPeiZhiJiLei set;
+        set.LoadFromFile(P(file), 2);
+        EXPECT_EQ(set.BuildText(), c.readAs);
+        set.SetValue(u"主界面", u"新", u"1");
+        ASSERT_TRUE(set.SaveToFile(Text()));
+        const std::string saved = ReadWholeFile(file);
+        EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(FileText(file), set.BuildText());
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+    }
+}
+
+// A file that is no settings in any reading is kept aside (owner-only, its
+// bytes untouched) before the defaults are saved; a second one never replaces
+// the first.
+TEST(CenWuNeiCunPeiZhiJiLei, DamagedSettingsAreKeptAsideNeverOverwritten) {
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        {"zero-filled", std::string(4096, '\0')},
+        {"random bytes", std::string("\x00\xD8\x5B\x00\x3D\x00\xFF\xDF\x01", 9)},
+        {"invalid utf-8 after its mark", "\xEF\xBB\xBF[s]\r\nk=\xC0\xAF\r\n"},
+        {"gbk", "[\xD6\xF7]\r\nk=\xD6\xD0\r\n"},
+        {"utf-16le mark before no section", Utf16File(u"just some words")},
+        {"utf-16be", "\xFE\xFF" + std::string("\0[\0s\0]\0\r\0\n", 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File("软件配置.ini");
+        ASSERT_TRUE(WriteWholeFile(file, c.bytes));
+        chmod(file.c_str(), 0644);
+        CenWuNeiCunPeiZhiJiLei set;
+        EXPECT_EQ(set.LoadFromFile(P(file), 2), 1);
+        EXPECT_TRUE(set.SectionNames().empty());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadWholeFile(file + ".damaged"), c.bytes);
+        EXPECT_EQ(ModeOf(file + ".damaged"), 0600u);
+
+        set.SetValue(u"主界面", u"UA", u"默认");
+        ASSERT_TRUE(set.SaveToFile(Text()));
+        EXPECT_EQ(FileText(file), Text(u"[主界面]\r\nUA=默认\r\n"));
+        EXPECT_EQ(ReadWholeFile(file + ".damaged"), c.bytes);
+
+        // Damaged again: a second name, the first copy stays.
+        ASSERT_TRUE(WriteWholeFile(file, std::string(8, '\0')));
+        set.LoadFromFile(P(file), 2);
+        EXPECT_EQ(ReadWholeFile(file + ".damaged"), c.bytes);
+        EXPECT_EQ(ReadWholeFile(file + ".damaged-2"), std::string(8, '\0'));
+    }
+    // Nothing to keep: an empty file and the program's own empty form.
+    TempDir dir;
+    for (const std::string& bytes : {std::string(), std::string("\xFF\xFE"), std::string("\r\n")}) {
+        const std::string file = dir.File("e.ini");
+        ASSERT_TRUE(WriteWholeFile(file, bytes));
+        CenWuNeiCunPeiZhiJiLei set;
+        set.LoadFromFile(P(file), 2);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+    }
 }
 
 TEST(CenWuPeiZhiLei, TypedGetters) {
