@@ -73,9 +73,14 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     UserAgent = FirefoxUserAgent();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
     // Straight to text: a big page is never held as bytes and as text at once.
+    // The cookie text is the search page's: it goes only to hosts of that page's
+    // registrable domain, whatever other hosts the marketplace addresses name.
+    const bool cookieSite =
+        NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(Endpoints.Search), NetAccess::HostOfUrl(url));
     Text page;
-    WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs, proxy.IsEmpty() ? CookieText : Text(),
-                                 proxy, referer, Text(), UserAgent, extra, nullptr, nullptr, 1);
+    WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs,
+                                 proxy.IsEmpty() && cookieSite ? CookieText : Text(), proxy, referer, Text(),
+                                 UserAgent, extra, nullptr, nullptr, 1);
     return page;
 }
 

@@ -51,7 +51,8 @@ public:
 
     MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
     CenWuWangYeFangWenLei WebAccess;
-    // Login state of the HTTP fetches.
+    // Login state of the HTTP fetches. The cookie text (the browser view's, of the
+    // search page) is sent only to hosts of the search address's registrable domain.
     Text CookieText;
     Text UserAgent;
     // The title status lines are built on; taken from the window when empty.

@@ -68,6 +68,33 @@ TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
     EXPECT_EQ(fetcher.RequestCount, 1);
 }
 
+// The cookie text is the search page's: another site named for reviews (or
+// items, descriptions) gets none. "localhost" reaches the same loopback server
+// under another site's name.
+TEST_F(PageFetcherTest, CookieTextGoesOnlyToTheSearchPagesSite) {
+    const std::string port = std::to_string(server.Port());
+    const std::string ip = "http://127.0.0.1:" + port, name = "http://localhost:" + port;
+    struct Case { std::string search, request; bool sent; } cases[] = {
+        {ip, ip, true},
+        {ip, name, false},
+        {name, name, true},
+        {name, ip, false},
+    };
+    fetcher.CookieText = u"pin=1; thor=2";
+    const std::string path = "/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search + " -> " + c.request);
+        server.ClearRequests();
+        fetcher.Endpoints.Search = Text::FromUtf8(c.search);
+        fetcher.FetchPage(Text::FromUtf8(c.request + path), u"-1", Text(), status, run, 0, Text(), 5000, Text());
+        const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].HasHeader("Cookie"), c.sent);
+        EXPECT_EQ(requests[0].Header("Cookie"), c.sent ? "pin=1; thor=2" : "");
+        EXPECT_EQ(requests[0].Header("User-Agent"), FirefoxUserAgent().ToUtf8());
+    }
+}
+
 TEST_F(PageFetcherTest, NoResultPage) {
     EXPECT_EQ(Fetch(Url("/Search?keyword=noresult")), Text());
     EXPECT_EQ(status.Value, 1);
