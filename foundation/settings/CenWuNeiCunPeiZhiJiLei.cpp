@@ -95,17 +95,23 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
     Clear();
     filePath_ = path;
 
+    // Settings hold cookies and passwords: a file some other program left readable
+    // to others is made owner-only now, not only when its text next changes.
     ByteBlock bytes;
     if (mode == 2 && !PathExists(path)) {
         // Settings live in the settings folder (the program folder in a portable install).
         Text folder = GetSettingsFolder();
-        if (!folder.IsEmpty() && bytes.LoadFile(folder + NativePathSeparator + ProgramTitle() + u".ini"))
+        const Text fallback = folder + NativePathSeparator + ProgramTitle() + u".ini";
+        if (!folder.IsEmpty() && bytes.LoadFile(fallback)) {
+            SetOwnerOnly(fallback);
             DetectAndConvertToUtf16(bytes);
+        }
     } else if (mode == 1) {
-        bytes.LoadFile(path);
+        if (bytes.LoadFile(path)) SetOwnerOnly(path);
         DetectAndConvertToUtf16(bytes);
     } else {
         const bool read = bytes.LoadFile(path);
+        if (read) SetOwnerOnly(path);
         const bool unreadable = !read && PathExists(path) && !IsDirectory(path);
         if (unreadable || !SettingsBytesToUtf16(bytes)) {
             KeepDamagedFileAside(path);

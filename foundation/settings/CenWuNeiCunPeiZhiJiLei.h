@@ -24,7 +24,8 @@ public:
     // ".damaged-2", ...; owner-only) and gives an empty set, so no save replaces it.
     // Mode 1 detects and converts the charset; mode 2 falls back to "<program
     // folder>/<ProgramTitle>.ini" (converted) when the file is missing. A missing
-    // file gives an empty set. Always 1.
+    // file gives an empty set. A file read is made owner-only (0600): it holds
+    // cookies and passwords. Always 1.
     int32_t LoadFromFile(const Text& path, int32_t mode);
     // Adds the sections and keys of an INI text to the present ones.
     void ParseText(const Text& text);

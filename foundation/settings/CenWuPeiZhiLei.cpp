@@ -90,7 +90,12 @@ Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
         return defaultValue;
     }
     ByteBlock bytes;
-    bytes.LoadFile(path);
+    // Owner-only from the first read, like the settings file (an older version
+    // or another program may have left it readable to others).
+    if (bytes.LoadFile(path)) {
+        SetOwnerOnly(path);
+        SetOwnerOnly(GetFolderPart(path));
+    }
     sideFileDigests_.Set(key, BlockHash(bytes));
     return Text::FromBytes(bytes);
 }

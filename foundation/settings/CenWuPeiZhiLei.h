@@ -31,7 +31,8 @@ public:
     bool SetBool(const Text& key, bool value);
 
     // The side file's content; the default when the file is missing (or the name
-    // cannot be a file name). An existing empty file gives the empty text.
+    // cannot be a file name). An existing empty file gives the empty text. A file
+    // read is made owner-only (0600, its folder 0700).
     Text GetFileText(const Text& name, const Text& defaultValue);
     // Writes the side file (owner-only) unless its content is known to be the same;
     // the empty value is always written. True when nothing had to be written or the

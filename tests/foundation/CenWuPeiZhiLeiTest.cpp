@@ -199,6 +199,34 @@ TEST(CenWuNeiCunPeiZhiJiLei, SettingsFileIsOwnerOnly) {
     EXPECT_EQ(ModeOf(fresh), 0600u);
 }
 
+// A file readable by others is tightened when it is read, not only when its
+// text next changes (an unchanged text is never written).
+TEST(CenWuPeiZhiLei, SettingsAndSideFilesReadableByOthersAreTightenedWhenRead) {
+    TempDir dir;
+    const std::string file = dir.File("软件配置.ini");
+    ASSERT_TRUE(WriteWholeFile(file, Utf16File(u"[主界面]\r\nCookies=pin=1\r\n")));
+    const std::string sideFolder = dir.File("ini");
+    const std::string side = sideFolder + "/[主界面]代理";
+    std::filesystem::create_directory(sideFolder);
+    ASSERT_TRUE(WriteWholeFile(side, Utf16File(u"1.2.3.4:80,user,password", false)));
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        chmod(file.c_str(), 0644);
+        chmod(sideFolder.c_str(), 0755);
+        chmod(side.c_str(), 0644);
+        CenWuPeiZhiLei set;
+        set.LoadFromFile(P(file), mode);
+        EXPECT_EQ(ModeOf(file), 0600u);
+        set.CurrentSection = u"主界面";
+        EXPECT_EQ(set.GetText(u"Cookies", Text()), Text(u"pin=1"));
+        EXPECT_EQ(set.GetFileText(u"代理", Text()), Text(u"1.2.3.4:80,user,password"));
+        EXPECT_EQ(ModeOf(side), 0600u);
+        EXPECT_EQ(ModeOf(sideFolder), 0700u);
+        EXPECT_TRUE(set.SaveToFile(Text()));  // unchanged: nothing written
+        EXPECT_EQ(ModeOf(file), 0600u);
+    }
+}
+
 TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {
     TempDir dir;
     struct Case { const char* name; std::string bytes; int mode; Text expected; } cases[] = {
