@@ -154,6 +154,20 @@ TEST(Files, ExistsCreateTreeAndDelete) {
     EXPECT_EQ(PathFromNative(NativePath(u"/tmp/中文")), u"/tmp/中文");
 }
 
+TEST(Files, MoveNeverReplacesAnExistingName) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("a"), "first"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("b"), "second"));
+    EXPECT_FALSE(MoveFileNoReplace(P(dir.File("a")), P(dir.File("b"))));
+    EXPECT_EQ(ReadWholeFile(dir.File("a")), "first");
+    EXPECT_EQ(ReadWholeFile(dir.File("b")), "second");
+    EXPECT_TRUE(MoveFileNoReplace(P(dir.File("a")), P(dir.File("c"))));
+    EXPECT_FALSE(PathExists(P(dir.File("a"))));
+    EXPECT_EQ(ReadWholeFile(dir.File("c")), "first");
+    EXPECT_FALSE(MoveFileNoReplace(P(dir.File("absent")), P(dir.File("d"))));
+    EXPECT_EQ(EntryCount(dir.Path()), 2);
+}
+
 TEST(Files, PathTextsTheFileSystemCanTake) {
     struct Case {
         std::u16string path;
