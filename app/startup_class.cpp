@@ -5,6 +5,7 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
 #include "platform/os/ShellServices.h"
 #include "web/RedirectDetection.h"
 
@@ -120,7 +121,9 @@ bool StartUp(startup_class& startup) {
     InputBox().CommandSettings = &AppConfig();
     startup.MainWindow.Fetcher.Endpoints = MarketplaceEndpoints::FromSettings(AppConfig());
     startup.MainWindow.CreateAsMainWindow();
-    return startup.MainWindow.HasWindow();
+    // A close taken while the window came up (its first paint and page pump
+    // messages) is an ordinary close: its quit request ends the loop at once.
+    return startup.MainWindow.HasWindow() || IsQuitRequested();
 }
 
 bool RunGuarded(const std::function<bool()>& start) {

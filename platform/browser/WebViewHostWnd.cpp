@@ -101,6 +101,13 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     auto* view = new QWebEngineView(static_cast<QWidget*>(parentWidget));
     auto* page = new HostPage(profile, view);
     view->setPage(page);
+    // The page makes its drawing widget (a Qt Quick one) when it first starts
+    // its engine side, and that widget needs a top-level window of another kind:
+    // added to an existing window, Qt destroys that window and makes a new one.
+    // A close the window manager sent to the old one is lost then, and without
+    // GL the new one cannot draw. Starting it here (Stop on an empty page starts
+    // it and loads nothing) puts the widget in place before the window exists.
+    page->triggerAction(QWebEnginePage::Stop);
     d->view = view;
     d->page = page;
 

@@ -212,6 +212,25 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text) {
     timer->start();
 }
 
+std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return nullptr;
+    class Watcher : public QObject {
+    public:
+        Watcher(QWidget* widget, std::shared_ptr<int> count) : QObject(widget), count_(std::move(count)) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::WinIdChange) ++*count_;
+            return false;
+        }
+
+    private:
+        std::shared_ptr<int> count_;
+    };
+    auto count = std::make_shared<int>(0);
+    w->installEventFilter(new Watcher(w, count));
+    return count;
+}
+
 const void* NativeParentOf(const WinControl& c) {
     QWidget* w = c.NativeWidget();
     return w ? w->parentWidget() : nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class WinControl;
 
@@ -50,6 +51,11 @@ void QuitAsTheSystemDoes();
 // frame. Gives up after about two seconds and closes every window, so that a
 // box that never shows cannot hang the test.
 void AnswerMessageBoxWhenShown(int answer, const Text& text);
+
+// Counts from now on each time c's native window is made or destroyed (a change
+// of its window-system id); the count is kept while c's window lives. Null
+// without a window.
+std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
 
 // The native side of a control, for checks of the adapter.
 // The native widget that holds c's native widget (null when none or no window);

@@ -12,6 +12,7 @@
 #include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
@@ -326,6 +327,26 @@ TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(U8(*saved), std::to_string(c.shown));
     }
+}
+
+// The window is shown and painted inside the start-up, whose message pumps
+// may deliver the close button: the close is an ordinary one, the start-up
+// hands over to the loop and the loop ends at once with exit code 0.
+TEST_F(MainWindowTest, CloseWhileTheWindowComesUpEndsTheProgramNormally) {
+    startup = std::make_unique<startup_class>();
+    startup->MainWindow.CreateBrowserView = 0;
+    bool closedInside = false;
+    TestInput::PostZeroTimer([&] {
+        closedInside = true;
+        EXPECT_TRUE(Window().Close());
+    });
+    const bool started = App::StartUp(*startup);
+    ASSERT_TRUE(closedInside) << "no message pump ran while the window came up";
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(Window().HasWindow());
+    EXPECT_TRUE(IsQuitRequested());
+    EXPECT_NE(ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
+    EXPECT_EQ(Application::Run(), 0);
 }
 
 TEST_F(MainWindowTest, TabSelectingAnswersOnlyForTheAnswerTabs) {
