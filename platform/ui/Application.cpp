@@ -6,19 +6,45 @@
 #include "platform/ui/WindowlessTimer.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
+
 std::unique_ptr<QApplication> g_app;
+constexpr char kQuickBackend[] = "QT_QUICK_BACKEND";
+
+bool QuickBackendChosen() {
+    const char* backend = getenv(kQuickBackend);
+    return backend && *backend;
+}
+
+// A display that cannot make a GL context although nothing switched GL off
+// gets the software renderer too. Qt Quick reads the variable when its first
+// window is made, after this.
+void UseSoftwareQuickWithoutGlContext() {
+    if (QuickBackendChosen() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QOpenGLContext probe;
+    if (!probe.create()) setenv(kQuickBackend, "software", 0);
+}
+
+}  // namespace
+
+void Application::ChooseQuickBackend() {
+    const char* gl = getenv("QT_XCB_GL_INTEGRATION");
+    if (gl && strcasecmp(gl, "none") == 0) setenv(kQuickBackend, "software", 0);
 }
 
 void Application::Create(int& argc, char** argv) {
     if (QCoreApplication::instance()) return;
     // The program scales by its own DPI arithmetic; Qt must not scale again.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    ChooseQuickBackend();
     g_app = std::make_unique<QApplication>(argc, argv);
+    UseSoftwareQuickWithoutGlContext();
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
     // Code below the window framework pumps messages and runs timers through

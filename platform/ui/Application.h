@@ -8,6 +8,13 @@ namespace Application {
 // Creates the application object once: Qt's own high-DPI scaling off, the
 // program's DPI scale computed. argc/argv must outlive the application.
 void Create(int& argc, char** argv);
+// The browser view draws through Qt Quick, whose default scene graph needs GL:
+// on a display without GL it gets no context and the first flush of the window
+// holding the view crashes. With GL switched off (QT_XCB_GL_INTEGRATION=none)
+// this names Qt Quick's software renderer (QT_QUICK_BACKEND); a backend already
+// named stays. Create calls it before the application object exists, and after
+// it also when the display cannot make a GL context.
+void ChooseQuickBackend();
 // True once Create has run (headless tests never call it).
 bool Exists();
 // Runs the message loop until Quit; returns the exit code.
