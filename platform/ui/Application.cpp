@@ -2,19 +2,35 @@
 
 #include "platform/ui/Dpi.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/QtConvert.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/WindowlessTimer.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QOpenGLContext>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 std::unique_ptr<QApplication> g_app;
+std::vector<std::unique_ptr<QTranslator>> g_qtTranslators;
+
+// Qt's own texts the program shows: dialog and message box buttons, the file
+// dialog, edit menus (qtbase), the browser view's context menu (qtwebengine).
+constexpr const char* kQtCatalogs[] = {"qtbase", "qtwebengine"};
+
+void RemoveQtTranslations() {
+    for (auto& t : g_qtTranslators) QCoreApplication::removeTranslator(t.get());
+    g_qtTranslators.clear();
+}
+
 constexpr char kQuickBackend[] = "QT_QUICK_BACKEND";
 
 bool QuickBackendChosen() {
@@ -38,6 +54,23 @@ void Application::ChooseQuickBackend() {
     if (gl && strcasecmp(gl, "none") == 0) setenv(kQuickBackend, "software", 0);
 }
 
+int Application::LoadQtTranslations(const Text& folder) {
+    RemoveQtTranslations();
+    if (!QCoreApplication::instance() || folder.IsEmpty()) return 0;
+    const QString dir = ToQString(folder);
+    for (const char* catalog : kQtCatalogs) {
+        auto translator = std::make_unique<QTranslator>();
+        // The exact file only: no fallback to a catalog of another language.
+        const QString file = QString::fromLatin1(catalog) + QStringLiteral("_zh_CN.qm");
+        if (!QFileInfo::exists(dir + QLatin1Char('/') + file) || !translator->load(file, dir)) continue;
+        QCoreApplication::installTranslator(translator.get());
+        g_qtTranslators.push_back(std::move(translator));
+    }
+    return static_cast<int>(g_qtTranslators.size());
+}
+
+Text Application::QtTranslationsFolder() { return FromQString(QLibraryInfo::path(QLibraryInfo::TranslationsPath)); }
+
 void Application::Create(int& argc, char** argv) {
     if (QCoreApplication::instance()) return;
     // The program scales by its own DPI arithmetic; Qt must not scale again.
@@ -45,6 +78,8 @@ void Application::Create(int& argc, char** argv) {
     ChooseQuickBackend();
     g_app = std::make_unique<QApplication>(argc, argv);
     UseSoftwareQuickWithoutGlContext();
+    // The program speaks Chinese; so do Qt's own dialogs, whatever the locale.
+    LoadQtTranslations(QtTranslationsFolder());
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
     // Code below the window framework pumps messages and runs timers through
@@ -74,5 +109,6 @@ void Application::Destroy() {
     UseQtShell(false);
     UseQtTimers(false);
     UseQtMessagePump(false);
+    RemoveQtTranslations();
     g_app.reset();
 }

@@ -15,6 +15,12 @@ void Create(int& argc, char** argv);
 // named stays. Create calls it before the application object exists, and after
 // it also when the display cannot make a GL context.
 void ChooseQuickBackend();
+// Loads Qt's own Chinese translations (qtbase_zh_CN.qm and qtwebengine_zh_CN.qm)
+// from folder, in place of those loaded before; returns how many it loaded.
+// Create loads them from QtTranslationsFolder().
+int LoadQtTranslations(const Text& folder);
+// Qt's translations folder (QLibraryInfo::TranslationsPath).
+Text QtTranslationsFolder();
 // True once Create has run (headless tests never call it).
 bool Exists();
 // Runs the message loop until Quit; returns the exit code.

@@ -6,6 +6,8 @@
 #include "platform/ui/WinControl.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPixmap>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -182,7 +184,7 @@ void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move
 
 void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
 
-void AnswerMessageBoxWhenShown(int answer, const Text& text) {
+void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts) {
     QMessageBox::StandardButton which = answer == IDOK       ? QMessageBox::Ok
                                         : answer == IDCANCEL ? QMessageBox::Cancel
                                         : answer == IDYES    ? QMessageBox::Yes
@@ -192,12 +194,19 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text) {
     auto tries = std::make_shared<int>(0);
     auto* timer = new QTimer();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText, buttonTexts] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (box && box->isVisible() && box->text() == expectedText) {
                 timer->stop();
                 timer->deleteLater();
+                if (buttonTexts) {
+                    QStringList texts;
+                    for (QMessageBox::StandardButton b :
+                         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+                        if (QAbstractButton* button = box->button(b)) texts << button->text();
+                    *buttonTexts = FromQString(texts.join(QLatin1Char('|')));
+                }
                 if (which == QMessageBox::NoButton) box->close();
                 else box->button(which)->click();
                 return;
@@ -208,6 +217,28 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text) {
             timer->deleteLater();
             QApplication::closeAllWindows();
         }
+    });
+    timer->start();
+}
+
+void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done) {
+    auto shownFor = std::make_shared<int>(0);
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer();
+    timer->setInterval(20);
+    const QString file = ToQString(path);
+    QObject::connect(timer, &QTimer::timeout, [timer, shownFor, tries, file, done] {
+        QDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) dialog = d;
+        const bool giveUp = ++*tries > 500;
+        // A few passes after it shows, so that it has painted.
+        if (!giveUp && (!dialog || ++*shownFor < 15)) return;
+        timer->stop();
+        timer->deleteLater();
+        const bool saved = dialog && dialog->grab().save(file, "PNG");
+        if (dialog) dialog->reject();
+        if (done) done(saved);
     });
     timer->start();
 }

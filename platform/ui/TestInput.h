@@ -49,13 +49,20 @@ void QuitAsTheSystemDoes();
 // Answers the next message box showing exactly text once it is shown: answer
 // is the button to press (IDOK, IDCANCEL, IDYES, IDNO), 0 closes it by its
 // frame. Gives up after about two seconds and closes every window, so that a
-// box that never shows cannot hang the test.
-void AnswerMessageBoxWhenShown(int answer, const Text& text);
+// box that never shows cannot hang the test. buttonTexts, when given, receives
+// the texts of its Yes, No, OK and Cancel buttons (those it has, in this order,
+// joined by "|") as they show; it must outlive the box.
+void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts = nullptr);
 
 // Counts from now on each time c's native window is made or destroyed (a change
 // of its window-system id); the count is kept while c's window lives. Null
 // without a window.
 std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
+
+// Saves an image of the next dialog of the toolkit (a message box, a file
+// dialog) once it has shown and painted, then cancels it; done gets whether
+// the image was saved. For the gallery's pictures of those dialogs.
+void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done = nullptr);
 
 // The native side of a control, for checks of the adapter.
 // The native widget that holds c's native widget (null when none or no window);

@@ -1,7 +1,11 @@
-// What the application object sets up around itself: the Qt Quick renderer on
-// a display without GL.
+// What the application object sets up around itself: Qt's own Chinese texts
+// and the Qt Quick renderer on a display without GL.
 
+#include "platform/os/Files.h"
+#include "platform/os/ShellServices.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TestInput.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,44 @@
 #include <string>
 
 namespace {
+
+// The buttons of a Yes/No/Cancel box as it shows.
+Text ShownButtons() {
+    Text buttons;
+    const Text text = u"保存修改吗？";
+    TestInput::AnswerMessageBoxWhenShown(IDCANCEL, text, &buttons);
+    EXPECT_EQ(MessageBoxW(nullptr, text, u"岑雾", MB_YESNOCANCEL), IDCANCEL);
+    return buttons;
+}
+
+class QtTranslationsTest : public ::testing::Test {
+protected:
+    // Back to what the start-up loaded, for the tests after these.
+    void TearDown() override { Application::LoadQtTranslations(Application::QtTranslationsFolder()); }
+};
+
+TEST_F(QtTranslationsTest, ChineseButtonsWhenTheFilesArePresentEnglishWithout) {
+    TempDir empty;
+    EXPECT_EQ(Application::LoadQtTranslations(Text::FromUtf8(empty.Path())), 0);
+    EXPECT_EQ(ShownButtons().ToUtf8(), "&Yes|&No|Cancel");
+
+    EXPECT_EQ(Application::LoadQtTranslations(Text::FromUtf8(TestDataPath("qt-translations"))), 1);
+    const std::string chinese = ShownButtons().ToUtf8();
+    EXPECT_EQ(chinese.find("Yes"), std::string::npos) << chinese;
+    EXPECT_NE(chinese.find("取消"), std::string::npos) << chinese;
+
+    // Loading again replaces the translation; it does not stack.
+    EXPECT_EQ(Application::LoadQtTranslations(Text::FromUtf8(empty.Path())), 0);
+    EXPECT_EQ(ShownButtons().ToUtf8(), "&Yes|&No|Cancel");
+}
+
+// The start-up loads Qt's translations from Qt's own folder when the package
+// that holds them is installed (./dev installs it).
+TEST_F(QtTranslationsTest, StartUpLoadsThemFromQtsFolder) {
+    const Text folder = Application::QtTranslationsFolder();
+    if (!PathExists(folder + u"/qtbase_zh_CN.qm")) GTEST_SKIP() << "qt6-translations-l10n is not installed";
+    EXPECT_NE(ShownButtons().ToUtf8().find("取消"), std::string::npos);
+}
 
 TEST(QuickBackend, SoftwareOnlyWhenGlIsSwitchedOffAndNoBackendIsNamed) {
     const char* savedGl = getenv("QT_XCB_GL_INTEGRATION");
