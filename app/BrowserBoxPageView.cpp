@@ -10,6 +10,8 @@ void BrowserBoxPageView::Navigate(const Text& url) { view_.Navigate(url); }
 
 Text BrowserBoxPageView::PageHtml() { return RunBrowserScript(view_, kPageHtmlScript); }
 
+BrowserDocument BrowserBoxPageView::ReadPage() { return ReadBrowserDocument(view_); }
+
 void BrowserBoxPageView::StopLoading() { view_.Stop(); }
 
 void BrowserBoxPageView::ShowBlankPage() { view_.NavigateToString(u"<a href=\"ok\">"); }

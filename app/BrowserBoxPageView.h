@@ -12,6 +12,7 @@ public:
 
     void Navigate(const Text& url) override;
     Text PageHtml() override;
+    BrowserDocument ReadPage() override;
     void StopLoading() override;
     void ShowBlankPage() override;
     void DeleteAllCookies() override;

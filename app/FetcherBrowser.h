@@ -2,6 +2,7 @@
 // The browser view as the page fetcher uses it. The main window implements it
 // over its EdgeBrowserBox; tests put a double in its place.
 
+#include "platform/browser/WebViewHostWnd.h"
 #include "platform/core/Text.h"
 
 // The script whose result is the page's HTML (PageHtml of the real view).
@@ -13,6 +14,9 @@ public:
     virtual void Navigate(const Text& url) = 0;
     // The page's HTML as the view holds it now ("" when unreadable).
     virtual Text PageHtml() = 0;
+    // The document now in the view with whether the last Navigate brought it
+    // and whether it has arrived whole: what a fetch accepts a page by.
+    virtual BrowserDocument ReadPage() = 0;
     // Stops loading the current page.
     virtual void StopLoading() = 0;
     // Shows the blank page, so the next fetch cannot see the old one.

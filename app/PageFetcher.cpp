@@ -21,6 +21,13 @@ bool MatchesMarkers(const Text& page, const Text& markers) {
     return FindAnyKeyword(page, markers, 0, Text(), u"|");
 }
 
+// Items of the search page's product list (a list filled by script grows).
+int32_t ListItemCount(const Text& page) {
+    int32_t n = 0;
+    for (int at = page.Find(u"gl-item"); at >= 0; at = page.Find(u"gl-item", at + 7)) ++n;
+    return n;
+}
+
 }  // namespace
 
 PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window) : browser_(browser), window_(window) {}
@@ -41,29 +48,60 @@ void PageFetcher::ShowStatusInTitle(const Text& status, const Text& seconds) {
     window_->SetTitle(title + status);
 }
 
-Text PageFetcher::LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers,
-                                int32_t timeLimit, const Text& extraMarkers, bool& matched) {
-    matched = false;
-    if (!browser_) return Text();
+PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState,
+                                                    const Text& markers, int32_t timeLimit, const Text& extraMarkers,
+                                                    Text& page) {
+    page = Text();
+    if (!browser_) return BrowserLoad::Incomplete;
     const BoxedBool noStop(false);
     browser_->Navigate(url);
     DelayWithMessages(kPollMs, noStop);
     browser_->Navigate(url);
-    for (int32_t elapsed = 0;;) {
+    const uint64_t start = GetTickCount64();
+    uint64_t lastProgress = start;
+    BrowserDocument last;
+    // The list's item count when the document had arrived whole, and now.
+    int32_t itemsWhenWhole = -1;
+    int32_t items = -1;
+    uint64_t itemsChanged = start;
+    for (;;) {
         DelayWithMessages(kPollMs, noStop);
-        elapsed += kPollMs;
-        if (!markers.IsEmpty()) {
-            const Text page = browser_->PageHtml();
-            matched = MatchesMarkers(page, markers) && (extraMarkers.IsEmpty() || MatchesMarkers(page, extraMarkers));
+        const uint64_t now = GetTickCount64();
+        BrowserDocument d = browser_->ReadPage();
+        // An unreadable moment (a busy engine) says nothing either way.
+        if (d.Serial != 0) {
+            // Only the document this navigation brought counts: the page before
+            // it may still be in the view while the new one is on its way.
+            const bool ours = d.FromLastNavigation;
+            const int32_t count = ours ? ListItemCount(d.Html) : -1;
+            const bool grown = ours && !d.Whole && d.Html.Length() != last.Html.Length();
+            if (d.Serial != last.Serial || d.Whole != last.Whole || d.LoadProgress != last.LoadProgress ||
+                count != items || grown)
+                lastProgress = now;
+            if (count != items) {
+                items = count;
+                itemsChanged = now;
+            }
+            if (ours && d.Whole) {
+                if (itemsWhenWhole < 0) itemsWhenWhole = count;
+                const bool matched = !markers.IsEmpty() && MatchesMarkers(d.Html, markers) &&
+                                     (extraMarkers.IsEmpty() || MatchesMarkers(d.Html, extraMarkers));
+                if (matched && (count == itemsWhenWhole || now - itemsChanged >= kListQuietMs)) {
+                    // The text that passed is the text returned: the page is not read again.
+                    page = std::move(d.Html);
+                    browser_->StopLoading();
+                    browser_->ShowBlankPage();
+                    return BrowserLoad::Accepted;
+                }
+            }
+            last = std::move(d);
+            if (ours) page = last.Html;
         }
-        if (matched || runState.State.Value == -1 || elapsed >= timeLimit) break;
+        if (runState.State.Value == -1) return BrowserLoad::Incomplete;
+        if (now - lastProgress >= static_cast<uint64_t>(timeLimit) ||
+            now - start >= static_cast<uint64_t>(timeLimit) * kMaxLimitsPerPage)
+            return last.FromLastNavigation && last.Whole ? BrowserLoad::WholeUnmatched : BrowserLoad::Incomplete;
     }
-    Text page = browser_->PageHtml();
-    if (matched) {
-        browser_->StopLoading();
-        browser_->ShowBlankPage();
-    }
-    return page;
 }
 
 Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy) {
@@ -135,30 +173,40 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         if (handOvers > 0 && window_ && window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
 
         Text page;
+        bool incomplete = false;
         if (browserMode == 1) {
-            bool matched = false;
-            page = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, matched);
+            const BrowserLoad load = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, page);
             // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
-            if (matched && !IsNoResultPage(page)) return page;
+            if (load == BrowserLoad::Accepted && !IsNoResultPage(page)) return page;
+            incomplete = load == BrowserLoad::Incomplete;
         } else {
             page = LoadOverHttp(url, referer, proxy);
             if (!proxy.IsEmpty()) return page;
         }
 
         if (runState.State.Value == -1) return Text();
+        if (incomplete && page.IsEmpty()) {
+            // This navigation's document never came: fetching at once again would
+            // only wait as long once more; the caller decides on another try.
+            status.Value = kIncomplete;
+            return Text();
+        }
         if (page.IsEmpty() && quickRefetches < kQuickEmptyRefetches) {
             ++quickRefetches;
             continue;
         }
         quickRefetches = 0;
         if (IsNoResultPage(page)) {
-            status.Value = 1;
+            status.Value = kNoResult;
             return Text();
         }
         Text target;
         const int32_t state = CheckPageState(url, page, target, browserMode, runState);
         if (state == kPageClean) {
-            if (browser_) browser_->StopLoading();
+            // Only the view's own load is stopped: an HTTP fetch never cancels a
+            // navigation of the view (such as the blank page still arriving).
+            if (browserMode == 1 && browser_) browser_->StopLoading();
+            if (incomplete) status.Value = kIncomplete;
             return page;
         }
         if (state == kPageEmpty) {

@@ -24,13 +24,17 @@ public:
     // Neither is owned; both must outlive the fetcher (null: that side is absent).
     PageFetcher(FetcherBrowser* browser, FetcherWindow* window);
 
-    // Returns the page text; status (FetchStatus) is 1 only when the search found
-    // no products. "" when the run was stopped (runState -1), when a hand-over
-    // was stopped, or after kMaxEmptyPasses passes of empty replies. A cancelled
+    // Returns the page text; status (FetchStatus) is kNoResult when the search
+    // found no products and kIncomplete when the browser page did not arrive
+    // whole (the text is then what arrived of it, or "" when its document never
+    // came). "" when the run was stopped (runState -1), when a hand-over was
+    // stopped, or after kMaxEmptyPasses passes of empty replies. A cancelled
     // hand-over returns the last page and sets runState to -1. browserMode 1
-    // loads in the browser view and polls until markers (and extraMarkers, when
-    // not empty) match or timeLimit ms have passed; 0 fetches over HTTP. Through
-    // a proxy the reply comes back unchecked.
+    // loads in the browser view and accepts the page once the document of this
+    // navigation has arrived whole, matches markers (and extraMarkers, when not
+    // empty) and its product list has stopped growing; the page is given up when
+    // timeLimit ms pass without progress. 0 fetches over HTTP. Through a proxy
+    // the reply comes back unchecked.
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
                    CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
                    const Text& extraMarkers);
@@ -63,8 +67,18 @@ public:
     // Set by the answer tabs during a hand-over: 1 continue, 2 cancel.
     int32_t HandOverAnswer = 0;
 
+    // FetchStatus values.
+    static constexpr int32_t kNoResult = 1;
+    static constexpr int32_t kIncomplete = 2;
+
     // Waits and bounds of the fetch.
     static constexpr int32_t kPollMs = 100;
+    // A list that grew after its page arrived (items added by script) is taken
+    // once its item count has held this long.
+    static constexpr int32_t kListQuietMs = 300;
+    // A page that keeps changing without ever arriving whole is given up after
+    // this many time limits.
+    static constexpr int32_t kMaxLimitsPerPage = 10;
     static constexpr int32_t kHandOverNavigateMs = 500;
     static constexpr int32_t kHttpTimeoutMs = 20000;
     static constexpr int32_t kErrorReplyWaitMs = 60000;
@@ -75,8 +89,9 @@ public:
     static constexpr int32_t kMaxEmptyPasses = 3;
 
 private:
-    Text LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers, int32_t timeLimit,
-                       const Text& extraMarkers, bool& matched);
+    enum class BrowserLoad { Accepted, WholeUnmatched, Incomplete };
+    BrowserLoad LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers,
+                              int32_t timeLimit, const Text& extraMarkers, Text& page);
     Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy);
     // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
     int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);

@@ -109,6 +109,13 @@ public:
     explicit MemoryBrowser(Text page) : page_(std::move(page)) {}
     void Navigate(const Text&) override {}
     Text PageHtml() override { return page_; }
+    BrowserDocument ReadPage() override {
+        BrowserDocument d;
+        d.Html = page_;
+        d.Serial = 1;
+        d.FromLastNavigation = d.Whole = d.Loaded = true;
+        return d;
+    }
     void StopLoading() override {}
     void ShowBlankPage() override {}
     void DeleteAllCookies() override {}

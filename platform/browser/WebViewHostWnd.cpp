@@ -78,6 +78,11 @@ struct WebViewHostWnd::Impl {
     bool awaitingBlank = false;
     bool blankArrived = false;
     int notifying = 0;  // depth of our own notifications on the stack
+    // Serials handed to documents on their first read, and the last one handed
+    // out before the last Navigate.
+    int64_t documentSerial = 0;
+    int64_t navigationMark = 0;
+    int loadProgress = 0;
 };
 
 WebViewHostWnd::WebViewHostWnd() : impl_(std::make_unique<Impl>()) {}
@@ -141,6 +146,9 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
         a.TextArg = FromQString(title);
         fire(&EdgeBrowserBox::TitleChanged, a);
     });
+    QObject::connect(page, &QWebEnginePage::loadProgress, [this, alive](int progress) {
+        if (*alive) impl_->loadProgress = progress;
+    });
     QObject::connect(page, &QWebEnginePage::loadingChanged, [this, alive](const QWebEngineLoadingInfo& info) {
         if (!*alive || !impl_->awaitingBlank) return;
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
@@ -183,6 +191,7 @@ bool WebViewHostWnd::Navigate(const Text& url) {
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.
     if (IsWebScheme(target) ? target.host().isEmpty() : scheme != QLatin1String("about")) return false;
+    impl_->navigationMark = impl_->documentSerial;
     impl_->page->load(target);
     return true;
 }
@@ -238,6 +247,28 @@ Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
     QByteArray bytes = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
     if (bytes.size() < 2) return Text();
     return FromQString(QString::fromUtf8(bytes.mid(1, bytes.size() - 2)));
+}
+
+BrowserDocument WebViewHostWnd::ReadDocument() {
+    BrowserDocument d;
+    if (!IsCreated()) return d;
+    // The serial is kept in the document itself: a new document has none, so
+    // its first read gives it the next one.
+    const int64_t next = ++impl_->documentSerial;
+    const Text json = ExecuteScriptSync(
+        u"(function(){if(!window.__cenwuDocument)window.__cenwuDocument=" + Text::FromInt(next) +
+        u";return [window.__cenwuDocument,document.readyState,location.href,document.documentElement.outerHTML];})();");
+    const QJsonArray fields = QJsonDocument::fromJson(ToQString(json).toUtf8()).array();
+    if (fields.size() != 4) return d;
+    d.Serial = static_cast<int64_t>(fields[0].toDouble());
+    const QString state = fields[1].toString();
+    d.Whole = state == QLatin1String("interactive") || state == QLatin1String("complete");
+    d.Loaded = state == QLatin1String("complete");
+    d.Address = FromQString(fields[2].toString());
+    d.Html = FromQString(fields[3].toString());
+    d.FromLastNavigation = d.Serial > impl_->navigationMark;
+    d.LoadProgress = impl_->loadProgress;
+    return d;
 }
 
 Text WebViewHostWnd::GetCookiesSync(WebViewCookieManager* manager, const Text& address) {

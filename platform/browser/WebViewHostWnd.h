@@ -5,10 +5,30 @@
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
+#include <cstdint>
 #include <memory>
 
 class EdgeBrowserBox;
 class WebViewCookieManager;
+
+// One read of the view's document: its HTML together with what tells whether it
+// is the document a navigation asked for and whether it has arrived whole.
+struct BrowserDocument {
+    Text Html;
+    Text Address;
+    // The same for every read of one document, larger for a document first read
+    // later; 0 when the document could not be read.
+    int64_t Serial = 0;
+    // The document was first read after the last Navigate: it is not the page
+    // that was in the view when the navigation began.
+    bool FromLastNavigation = false;
+    // The whole HTML has arrived and been parsed (images and later scripts may
+    // still be loading); Loaded: the load has finished as well.
+    bool Whole = false;
+    bool Loaded = false;
+    // The engine's load progress of the view, 0 to 100.
+    int LoadProgress = 0;
+};
 
 // Owns the engine's view (a widget) and page on the shared profile. Nothing
 // touches the engine before Create. Test doubles override the virtual calls.
@@ -39,7 +59,8 @@ public:
     void* NativeWidget() const;
 
     // Starts loading an http, https or about: address; false for any other
-    // scheme, an invalid address or no view.
+    // scheme, an invalid address or no view. Documents read before it are no
+    // longer FromLastNavigation.
     virtual bool Navigate(const Text& url);
     virtual void Stop();
     // Shows the HTML text and returns once it has replaced the old page, or
@@ -55,6 +76,9 @@ public:
     // late result is dropped. status (optional): 0 result, -1 failure or no
     // view, -2 time-out.
     virtual Text ExecuteScriptSync(const Text& script, int* status = nullptr);
+    // Reads the document now in the view in one script run (at most
+    // kSyncWaitMs); Serial 0 when it could not be read.
+    virtual BrowserDocument ReadDocument();
     // The cookies of the address ("" = the last http or https page shown) as
     // "n=v; n2=v2", after the pending cookie notifications have been taken in.
     virtual Text GetCookiesSync(WebViewCookieManager* manager, const Text& address);

@@ -53,10 +53,20 @@ public:
             if (eq > 0) jar_[pair.Left(eq).Trimmed()] = pair.Mid(eq + 1).Trimmed();
         }
         html_ = Text::FromUtf8(std::string(reinterpret_cast<const char*>(reply.Body.Data()), reply.Body.Size()));
+        ++serial_;
     }
     Text PageHtml() override {
         ++Reads;
         return PageOverride ? *PageOverride : html_;
+    }
+    // Every page arrives whole with its navigation.
+    BrowserDocument ReadPage() override {
+        BrowserDocument d;
+        d.Html = PageHtml();
+        d.Serial = serial_;
+        d.FromLastNavigation = d.Whole = d.Loaded = true;
+        d.LoadProgress = 100;
+        return d;
     }
     void StopLoading() override { ++Stops; }
     void ShowBlankPage() override {
@@ -87,6 +97,7 @@ private:
     NetAccess net_;
     std::map<Text, Text> jar_;
     Text html_;
+    int64_t serial_ = 0;
 };
 
 class WindowDouble : public FetcherWindow {

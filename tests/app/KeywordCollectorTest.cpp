@@ -137,6 +137,9 @@ TEST_F(KeywordCollectorTest, TwoKeywordsOverFourPages) {
     EXPECT_TRUE(TitleShown(" - 等待 2 秒后，采集下一页"));
     // Two navigations 100 ms apart and one poll per page, and the page interval.
     EXPECT_EQ(clock.Slept(), 4u * (200 + 2000));
+    // The view's loading is stopped once per page it accepted; the review
+    // requests leave the view alone.
+    EXPECT_EQ(browser.Stops, 4);
     EXPECT_EQ(collector.RunState.State.Value, -1);
     EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
 }

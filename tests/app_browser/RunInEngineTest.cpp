@@ -1,6 +1,9 @@
 // Whole runs in the real browser engine against the loopback marketplace:
 // search pages whose products a script adds late, the home page's HttpOnly
-// cookie on the review request, and a login passed in the page itself.
+// cookie on the review request, a login passed in the page itself, and result
+// pages that arrive slowly: the server holds each page's rest at a gate until
+// the test opens it, so what the view shows when is the test's choice, not the
+// machine's speed.
 #include "app/BrowserBoxPageView.h"
 #include "app/KeywordCollector.h"
 #include "app/PageFetcher.h"
@@ -14,27 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
 namespace {
 
-// Real time, with a hook after every sleep of the program's waits.
-class HookedClock final : public Clock {
+// The real view; KeepOldPage leaves the last page in it after a fetch, as
+// when the blank page does not arrive.
+class TestPageView : public BrowserBoxPageView {
 public:
-    HookedClock() { Clock::Install(this); }
-    ~HookedClock() override { Clock::Install(nullptr); }
-    uint64_t TickCount64() override { return Clock::System().TickCount64(); }
-    int64_t UnixTime() override { return Clock::System().UnixTime(); }
-    void Sleep(uint32_t ms) override {
-        Clock::System().Sleep(ms);
-        if (OnSleep && !inHook_) {
-            inHook_ = true;
-            OnSleep();
-            inHook_ = false;
-        }
+    using BrowserBoxPageView::BrowserBoxPageView;
+    void ShowBlankPage() override {
+        if (!KeepOldPage) BrowserBoxPageView::ShowBlankPage();
     }
-    std::function<void()> OnSleep;
-
-private:
-    bool inHook_ = false;
+    bool KeepOldPage = false;
 };
 
 class RunInEngineTest : public ::testing::Test {
@@ -58,7 +56,7 @@ protected:
     TestServer server;
     FixtureMarketplace market{server, TestDataPath("marketplace-real")};
     EdgeBrowserBox view;
-    BrowserBoxPageView page{view};
+    TestPageView page{view};
     WindowDouble window;
     GridDouble grid;
     PanelDouble panel;
@@ -120,4 +118,161 @@ TEST_F(RunInEngineTest, LoginPassedInThePage) {
     const auto reviews = server.RequestsTo("/comment/productCommentSummaries.action");
     ASSERT_FALSE(reviews.empty());
     EXPECT_NE(reviews.back().Header("Cookie").find("login=ok"), std::string::npos);
+}
+
+namespace {
+
+// The text of html from each marker on (the first piece is everything before the
+// first marker), each piece behind the gate of the same index ("" at once).
+std::vector<StreamPiece> Pieces(const std::string& html, const std::vector<std::string>& markers,
+                                const std::vector<std::string>& gates) {
+    std::vector<StreamPiece> pieces;
+    size_t from = 0;
+    for (size_t i = 0; i <= markers.size(); ++i) {
+        const size_t to = i < markers.size() ? html.find(markers[i], from + (i ? 1 : 0)) : html.size();
+        pieces.push_back({gates[i], html.substr(from, to - from)});
+        from = to;
+    }
+    return pieces;
+}
+
+// Search pages of pageCount * 2 pages, the streamed ones as given, the others whole.
+class StreamedPageTest : public RunInEngineTest {
+protected:
+    void SetUp() override {
+        RunInEngineTest::SetUp();
+        server.On("/Search", [this](const TestRequest& r) {
+            const std::string keyword = QueryValue(r.Query, "keyword");
+            const std::string pageText = QueryValue(r.Query, "page");
+            const int number = pageText.empty() ? 1 : std::stoi(pageText);
+            TestReply reply = TestReply::Page(FixtureMarketplace::SearchPage(keyword, number, pageCount))
+                                  .WithHeader("Connection", "close");
+            const auto streamed = streams.find(number);
+            if (streamed != streams.end()) {
+                reply.Stream = streamed->second;
+                reply.ContentType = "text/html; charset=utf-8";
+            }
+            return reply;
+        });
+        clock.OnSleep = [this] { OpenGates(); };
+    }
+
+    std::string Page(const std::string& keyword, int number) const {
+        return FixtureMarketplace::SearchPage(keyword, number, pageCount);
+    }
+
+    // True when the script's condition holds in the view's page now.
+    bool ViewShows(const std::string& condition) {
+        return RunBrowserScript(view, Text::FromUtf8("(" + condition + ") ? 'y' : 'n';")) == u"y";
+    }
+
+    std::vector<TestRequest> SearchRequests(int number) const {
+        std::vector<TestRequest> found;
+        for (const TestRequest& r : server.RequestsTo("/Search")) {
+            const std::string pageText = QueryValue(r.Query, "page");
+            if ((pageText.empty() ? 1 : std::stoi(pageText)) == number) found.push_back(r);
+        }
+        return found;
+    }
+
+    // The gates open in order, each once its condition holds and waitMs of the
+    // program's clock have passed since; looked at every tenth sleep of a wait.
+    struct GateStep {
+        std::string gate;
+        std::function<bool()> ready;
+        uint64_t waitMs;
+    };
+    void OpenGates() {
+        if (++sleeps_ % 10 != 0 || next_ >= steps.size()) return;
+        const GateStep& step = steps[next_];
+        const uint64_t now = GetTickCount64();
+        if (!readySince_) {
+            if (!step.ready()) return;
+            readySince_ = now;
+        }
+        if (now - *readySince_ < step.waitMs) return;
+        server.OpenGate(step.gate);
+        readySince_.reset();
+        ++next_;
+    }
+
+    void ExpectAllRowsOf(const std::string& keyword, const std::vector<int>& pages) {
+        std::set<std::string> expected, found;
+        for (int number : pages)
+            for (int k = 0; k < FixtureMarketplace::kRowsPerPage; ++k)
+                expected.insert(FixtureMarketplace::SkuOf(keyword, number, k));
+        for (const GridDouble::Row& row : grid.Rows) {
+            const std::string address = row.cells[6].ToUtf8();
+            found.insert(address.substr(address.rfind('/') + 1, address.size() - address.rfind('/') - 6));
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(grid.Rows.size(), expected.size());
+    }
+
+    int pageCount = FixtureMarketplace::kPageCount;
+    std::map<int, std::vector<StreamPiece>> streams;
+    std::vector<GateStep> steps;
+    HookedClock clock;
+
+private:
+    uint64_t sleeps_ = 0;
+    size_t next_ = 0;
+    std::optional<uint64_t> readySince_;
+};
+
+const char kPager[] = "<div id=\"J_resCount\"";
+const char kList[] = "<div id=\"J_goodsList\"";
+const char kItem[] = "<li class=\"gl-item\"";
+
+}  // namespace
+
+TEST_F(StreamedPageTest, PagerFirstAndTheListASecondLater) {
+    for (int number = 1; number <= 2; ++number) {
+        const std::string gate = "list" + std::to_string(number);
+        streams[number] = Pieces(Page("late", number), {kList}, {"", gate});
+        const std::string onPage = number == 1 ? "location.href.indexOf('page=') < 0" : "location.href.indexOf('page=2') >= 0";
+        steps.push_back({gate, [this, onPage] { return ViewShows("document.getElementById('J_topPage') && " + onPage); },
+                         1000});
+    }
+    collector.OnStartClick(u"late");
+    ExpectAllRowsOf("late", {1, 2});
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
+    // Each page was asked for once (its two navigations), not again.
+    EXPECT_EQ(SearchRequests(1).size(), 2u);
+    EXPECT_EQ(SearchRequests(2).size(), 2u);
+}
+
+TEST_F(StreamedPageTest, ListInChunksLongerInAllThanTheTimeLimit) {
+    // Two pieces before the pager, then the list an item at a time: the page
+    // takes more than the time limit, but never that long without progress.
+    const std::string html = Page("chunks", 1);
+    const size_t pager = html.find(kPager);
+    std::string slow = html.substr(0, pager) + "<p class=\"w\">1</p>" + "<p class=\"w\">2</p>" + html.substr(pager);
+    streams[1] = Pieces(slow, {"<p class=\"w\">1", "<p class=\"w\">2", kPager, kItem, kItem, kItem, kItem, "</ul>"},
+                        {"", "w1", "w2", "pager", "i1", "i2", "i3", "i4", "end"});
+    const uint64_t gap = KeywordCollector::kFetchTimeLimitMs * 2 / 5;
+    steps = {{"w1", [this] { return ViewShows("location.href.indexOf('chunks') >= 0 && !!document.body"); }, gap},
+             {"w2", [this] { return ViewShows("document.querySelectorAll('p.w').length >= 1"); }, gap},
+             {"pager", [this] { return ViewShows("document.querySelectorAll('p.w').length >= 2"); }, gap}};
+    const char* const gates[] = {"i1", "i2", "i3", "i4", "end"};
+    for (int k = 0; k < 5; ++k) {
+        const std::string shown = k == 0 ? "!!document.getElementById('J_topPage')"
+                                         : "document.querySelectorAll('li.gl-item').length >= " + std::to_string(k);
+        steps.push_back({gates[k], [this, shown] { return ViewShows(shown); }, 500});
+    }
+    collector.OnStartClick(u"chunks");
+    ExpectAllRowsOf("chunks", {1, 2});
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
+    EXPECT_EQ(SearchRequests(1).size(), 2u);
+}
+
+TEST_F(StreamedPageTest, PreviousPageStillInTheView) {
+    page.KeepOldPage = true;
+    // The second page's reply does not even start until a second after both
+    // its navigations: until then the view holds the first page, markers and all.
+    streams[2] = Pieces(Page("held", 2), {}, {"held"});
+    steps.push_back({"held", [this] { return SearchRequests(2).size() >= 2; }, 1000});
+    collector.OnStartClick(u"held");
+    ExpectAllRowsOf("held", {1, 2});
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
 }

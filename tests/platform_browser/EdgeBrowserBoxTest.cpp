@@ -404,3 +404,43 @@ TEST(EdgeBrowserBoxInAForm, WindowIsMadeOnceWhenItShowsAndLoads) {
 }
 
 }  // namespace
+
+TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIsWhole) {
+    TestReply held = TestReply::Page("").WithHeader("Connection", "close");
+    held.ContentType = "text/html; charset=utf-8";
+    held.Stream = {{"", "<html><body><p>FIRST</p>"}, {"rest", "<p>REST</p></body></html>"}};
+    server_.On("/held", held);
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    WebViewHostWnd* host = box_.GetHostWnd();
+    const BrowserDocument old = host->ReadDocument();
+    ASSERT_NE(old.Serial, 0);
+    EXPECT_TRUE(old.Whole);
+    EXPECT_EQ(host->ReadDocument().Serial, old.Serial);  // one document, one serial
+
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/held"))));
+    // Until the new document arrives, the old one is still read, but not as this navigation's.
+    const BrowserDocument before = host->ReadDocument();
+    if (before.Serial == old.Serial) {
+        EXPECT_FALSE(before.FromLastNavigation);
+    }
+    BrowserDocument part;
+    ASSERT_TRUE(PumpUntil(10000, [&] {
+        part = host->ReadDocument();
+        return part.Html.Contains(u"FIRST");
+    }));
+    EXPECT_TRUE(part.FromLastNavigation);
+    EXPECT_GT(part.Serial, old.Serial);
+    EXPECT_FALSE(part.Whole);
+    EXPECT_FALSE(part.Loaded);
+    EXPECT_EQ(U8(part.Address), server_.Url("/held"));
+
+    server_.OpenGate("rest");
+    BrowserDocument whole;
+    ASSERT_TRUE(PumpUntil(10000, [&] {
+        whole = host->ReadDocument();
+        return whole.Whole;
+    }));
+    EXPECT_EQ(whole.Serial, part.Serial);
+    EXPECT_TRUE(whole.Html.Contains(u"REST"));
+    EXPECT_TRUE(whole.FromLastNavigation);
+}

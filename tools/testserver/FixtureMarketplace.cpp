@@ -127,7 +127,7 @@ std::string FixtureMarketplace::ReadData(const std::string& name) const {
     return all.str();
 }
 
-std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page) const {
+std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount) {
     std::string items;
     for (int k = 0; k < kRowsPerPage; ++k) {
         const std::string sku = SkuOf(keyword, page, k);
@@ -138,7 +138,7 @@ std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page)
     }
     std::string body = "<div id=\"J_resCount\" class=\"num\">100+</div>\n";
     body += "<div id=\"J_topPage\" class=\"f-pager\"><span class=\"fp-text\"><b>" + std::to_string((page + 1) / 2) +
-            "</b><em>/</em><i>" + std::to_string(kPageCount) + "</i></span></div>\n";
+            "</b><em>/</em><i>" + std::to_string(pageCount) + "</i></span></div>\n";
     body += "<div id=\"J_goodsList\"><ul class=\"gl-warp clearfix\">\n" + items + "</ul></div>\n";
     return Html("<meta charset=\"utf-8\"><title>" + Escape(keyword) + " - 商品搜索</title>", body);
 }

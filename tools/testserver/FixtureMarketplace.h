@@ -50,9 +50,10 @@ public:
     static long long ReviewCountOf(const std::string& sku);
     // The price of product k.
     static std::string PriceOf(int k);
+    // The ordinary search page of a keyword ("<i>pageCount</i>": 2 * pageCount pages).
+    static std::string SearchPage(const std::string& keyword, int page, int pageCount = kPageCount);
 
 private:
-    std::string SearchPage(const std::string& keyword, int page) const;
     std::string ReadData(const std::string& name) const;
 
     TestServer& server_;

@@ -89,6 +89,8 @@ bool TestServer::StartTls(const TestCertificate& certificate) {
 
 bool TestServer::Listen() {
     httplib::Server& server = *impl_->server;
+    // Streamed replies held at a gate each keep a worker busy.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_keep_alive_timeout(1);  // Stop waits for idle kept-alive connections
     server.set_read_timeout(5);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
@@ -126,6 +128,36 @@ bool TestServer::Listen() {
         if (reply.DelayMs > 0) SleepUnlessStopped(reply.DelayMs);
         res.status = reply.Status;
         for (const auto& [k, v] : reply.Headers) res.headers.emplace(k, v);
+        if (!reply.Stream.empty()) {
+            // A gate on the first piece holds even the reply's start: the
+            // browser keeps showing the page it had.
+            {
+                std::unique_lock lock(mutex_);
+                const std::string& gate = reply.Stream.front().Gate;
+                changed_.wait(lock, [&] { return stopping_ || gate.empty() || openGates_.count(gate); });
+                if (stopping_) return;
+            }
+            auto pieces = std::make_shared<std::vector<StreamPiece>>(std::move(reply.Stream));
+            auto next = std::make_shared<size_t>(0);
+            size_t length = 0;
+            for (const StreamPiece& piece : *pieces) length += piece.Bytes.size();
+            // With its length announced, as a page usually comes (the engine
+            // holds back a chunked page's start).
+            res.set_content_provider(length, reply.ContentType,
+                                     [this, pieces, next](size_t, size_t, httplib::DataSink& sink) {
+                                         if (*next >= pieces->size()) return false;
+                                         const StreamPiece& piece = (*pieces)[(*next)++];
+                                         {
+                                             std::unique_lock lock(mutex_);
+                                             changed_.wait(lock, [&] {
+                                                 return stopping_ || piece.Gate.empty() || openGates_.count(piece.Gate);
+                                             });
+                                             if (stopping_) return false;
+                                         }
+                                         return piece.Bytes.empty() || sink.write(piece.Bytes.data(), piece.Bytes.size());
+                                     });
+            return;
+        }
         std::string body = reply.Body;
         if (reply.Gzip) {
             body = Gzip(body);
@@ -233,6 +265,19 @@ bool TestServer::WaitForRequests(int count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&] { return static_cast<int>(requests_.size()) >= count; });
+}
+
+void TestServer::OpenGate(const std::string& name) {
+    {
+        std::lock_guard lock(mutex_);
+        openGates_.insert(name);
+    }
+    changed_.notify_all();
+}
+
+bool TestServer::GateOpen(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return openGates_.count(name) > 0;
 }
 
 void TestServer::OnUnrouted(Handler handler) {

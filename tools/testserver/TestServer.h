@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,6 +40,12 @@ struct TestRequest {
     bool HasHeader(const std::string& name) const { return HeaderCount(name) > 0; }
 };
 
+// A piece of a streamed reply: sent once the gate of that name is open ("" at once).
+struct StreamPiece {
+    std::string Gate;
+    std::string Bytes;
+};
+
 // A scripted reply.
 struct TestReply {
     int Status = 200;
@@ -47,6 +54,10 @@ struct TestReply {
     std::string Body;
     int DelayMs = 0;      // wait before answering (cut short when the server stops)
     bool Gzip = false;    // body sent gzip-compressed with Content-Encoding: gzip
+    // When not empty, the body is sent in these pieces (its length announced
+    // first), each once its gate is open, and Body is not used. A piece whose
+    // gate never opens holds the rest of the reply until the server stops.
+    std::vector<StreamPiece> Stream;
 
     static TestReply Page(std::string body, std::string contentType = "text/html");
     static TestReply Redirect(int status, std::string location);
@@ -92,6 +103,10 @@ public:
     // Waits (bounded) until at least count requests have arrived.
     bool WaitForRequests(int count, int timeoutMs) const;
 
+    // Gates of streamed replies: open for good once opened.
+    void OpenGate(const std::string& name);
+    bool GateOpen(const std::string& name) const;
+
 private:
     struct Impl;
     TestReply Dispatch(const TestRequest& request) const;
@@ -104,6 +119,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<TestRequest> requests_;
+    std::set<std::string> openGates_;
     std::thread thread_;
     int port_ = 0;
     bool tls_ = false;

@@ -45,6 +45,11 @@ Text RunBrowserScript(EdgeBrowserBox& view, const Text& script) {
     return result;
 }
 
+BrowserDocument ReadBrowserDocument(EdgeBrowserBox& view) {
+    WebViewHostWnd* host = ReadyHost(view);
+    return host ? host->ReadDocument() : BrowserDocument();
+}
+
 Text GetBrowserCookies(EdgeBrowserBox& view, const Text& address) {
     WebViewHostWnd* host = ReadyHost(view);
     if (!host) return Text();

@@ -2,6 +2,7 @@
 // The functions through which the program uses the embedded browser view:
 // the engine's presence test, scripts, cookies and the user agent.
 
+#include "platform/browser/WebViewHostWnd.h"
 #include "platform/core/Text.h"
 
 #include <cstdint>
@@ -25,6 +26,11 @@ int32_t EnsureEdgeRuntime();
 // view's window does not exist, the script fails, gives null or takes longer
 // than 500 ms.
 Text RunBrowserScript(EdgeBrowserBox& view, const Text& script);
+
+// The document now in the view, read in one script run with what tells whether
+// the last navigation brought it and whether it has arrived whole (Serial 0
+// when the view's window does not exist or the read failed).
+BrowserDocument ReadBrowserDocument(EdgeBrowserBox& view);
 
 // The view's cookies for the address as "n=v; n2=v2"; the empty address means
 // the last http or https page the view showed (not the blank page shown after

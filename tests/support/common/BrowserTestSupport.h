@@ -58,6 +58,28 @@ inline void PumpFor(uint32_t ms) {
     PumpUntil(ms, [] { return false; });
 }
 
+// Real time, with a hook after every sleep of the program's waits (not run
+// again from inside the hook).
+class HookedClock final : public Clock {
+public:
+    HookedClock() { Clock::Install(this); }
+    ~HookedClock() override { Clock::Install(nullptr); }
+    uint64_t TickCount64() override { return Clock::System().TickCount64(); }
+    int64_t UnixTime() override { return Clock::System().UnixTime(); }
+    void Sleep(uint32_t ms) override {
+        Clock::System().Sleep(ms);
+        if (OnSleep && !inHook_) {
+            inHook_ = true;
+            OnSleep();
+            inHook_ = false;
+        }
+    }
+    std::function<void()> OnSleep;
+
+private:
+    bool inHook_ = false;
+};
+
 // A page served with "Connection: close": the engine keeps connections open,
 // which would hold up the server's stop.
 inline TestReply ClosingPage(const std::string& body, const std::string& contentType = "text/html") {
