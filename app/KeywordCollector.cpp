@@ -22,6 +22,8 @@ int64_t UnixTimeMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// How the title and the end message name a result page.
+Text PageName(const Text& line, int32_t page) { return line + u" 第 " + Text::FromInt(page) + u" 页"; }
 
 }  // namespace
 
@@ -124,20 +126,18 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
         c.listUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, true);
         Text html;
-        if (c.page == 1) {
-            fetcher_.ShowStatusInTitle(u"获取关键词最大页数 >> " + c.line, Text());
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", kFetchTimeLimitMs,
-                                      Text());
-            c.pageLimit = ReadPageLimit(html, list);
-        } else {
-            const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, kFetchTimeLimitMs, Text());
-        }
-        if (RunState.State.Value == -1 || status.Value == 1) return;
-        LastPageHtml = html;
-
         TextArray elements;
-        const int32_t n = ReadProductList(html, list, elements);
+        bool failed = false;
+        if (!FetchResultPage(c, pageUrl, html, elements, failed, list)) return;
+        LastPageHtml = html;
+        if (failed) {
+            const Text name = PageName(c.line, c.page);
+            FailedPages.Add(name);
+            fetcher_.ShowStatusInTitle(u"未能读取 >> " + name, Text());
+            elements.Clear();
+        }
+
+        const int32_t n = elements.Count();
         TextArray skus;
         Text ids;
         for (const Text& e : elements) {
@@ -168,7 +168,41 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         fetcher_.ShowStatusInTitle(u"采集下一页", Options.PageInterval);
         RunState.Wait(ParseTimes1000(Options.PageInterval));
         fetcher_.ShowStatusInTitle(Text(), Text());
-        if (RowLimitReached() || c.page >= c.pageLimit || RunState.State.Value == -1) return;
+        // A first page that did not arrive leaves the page count unknown: the keyword ends.
+        if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || RunState.State.Value == -1)
+            return;
+    }
+}
+
+bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text& html, TextArray& elements,
+                                       bool& failed, CenWuWangYeJieXiLei& list) {
+    BoxedInt status;
+    for (int32_t attempt = 1;; ++attempt) {
+        if (c.page == 1) {
+            fetcher_.ShowStatusInTitle(u"获取关键词最大页数 >> " + c.line, Text());
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", kFetchTimeLimitMs,
+                                      Text());
+            c.pageLimit = ReadPageLimit(html, list);
+        } else {
+            const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, kFetchTimeLimitMs, Text());
+        }
+        if (RunState.State.Value == -1 || status.Value == PageFetcher::kNoResult) return false;
+        elements.Clear();
+        if (status.Value != PageFetcher::kIncomplete && !html.IsEmpty()) {
+            // Every page but a later last one holds products; a page without them
+            // (a pager and no list) was cut short on its way.
+            if (ReadProductList(html, list, elements) > 0 || (c.page > 1 && c.page >= c.pageLimit)) return true;
+        }
+        if (attempt >= kPageTries) {
+            failed = true;
+            return true;
+        }
+        fetcher_.ShowStatusInTitle(u"页面未完整读取，重新获取 >> " + PageName(c.line, c.page),
+                                   Options.PageInterval);
+        const bool stopped = RunState.Wait(ParseTimes1000(Options.PageInterval));
+        fetcher_.ShowStatusInTitle(Text(), Text());
+        if (stopped) return false;
     }
 }
 
@@ -190,6 +224,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
     grid_.DeleteAllRows();
     ShopCounts.Clear();
     TotalCollected = 0;
+    FailedPages.Clear();
     panel_.SetStartCaption(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
     for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
         CollectKeyword(i);
@@ -198,10 +233,15 @@ void KeywordCollector::Run(const Text& keywordListText) {
     RunState.State.Value = -1;
     panel_.BringWindowToFront();
     fetcher_.ShowStatusInTitle(Text(), Text());
-    if (TotalCollected == 0)
+    if (TotalCollected == 0 && FailedPages.Count() == 0) {
         panel_.ShowFailureCode(LastPageHtml);
-    else
-        panel_.ShowInformation(u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个");
+    } else {
+        Text message = u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个";
+        // The pages that could not be read, one a line, so they can be collected again.
+        if (FailedPages.Count() > 0) message += u"，" + Text::FromInt(FailedPages.Count()) + u" 页未能读取";
+        for (const Text& page : FailedPages) message += u"\r\n" + page;
+        panel_.ShowInformation(message);
+    }
     panel_.SetStartCaption(kIdleCaption);
 }
 

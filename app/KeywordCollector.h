@@ -63,12 +63,19 @@ public:
     int32_t TotalCollected = 0;
     // The HTML of the last result page fetched (shown when a run collects nothing).
     Text LastPageHtml;
+    // The result pages of the run that did not arrive whole after kPageTries
+    // tries, as "<keyword line> 第 <page> 页"; the end message names them.
+    TextArray FailedPages;
     // Product ids met in the run, rows taken per shop id.
     TextSet SeenSkus;
     TextToIntMap ShopCounts;
     ProductTextCleaner Cleaner;
 
+    // How long a fetch waits for a page that makes no progress.
     static constexpr int32_t kFetchTimeLimitMs = 5000;
+    // Tries of a result page that does not arrive whole, the run's page
+    // interval apart.
+    static constexpr int32_t kPageTries = 3;
 
 private:
     struct PageContext {
@@ -83,6 +90,11 @@ private:
     bool AddProduct(const Text& item, const Text& count, const PageContext& context, CenWuWangYeJieXiLei& parser);
     Text Proxy() const;
     void ShowProgress(const PageContext& context);
+    // Fetches the result page of the context until it arrives whole, at most
+    // kPageTries times; false when the run stopped or the search found nothing
+    // (html is then to be dropped). failed: no try brought the whole page.
+    bool FetchResultPage(PageContext& context, const Text& pageUrl, Text& html, TextArray& elements, bool& failed,
+                         CenWuWangYeJieXiLei& list);
     bool RowLimitReached() const;
 
     CenWuYunHangZhuangTaiLei ownRunState_;

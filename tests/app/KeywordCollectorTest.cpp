@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,78 @@ TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
     collector.OnStartRightClick();
     EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
     EXPECT_EQ(collector.RunState.State.Value, -1);
+}
+
+// Search pages of two keywords, four pages each; "broken" pages come with their
+// pager but without the product list.
+class BrokenPagesTest : public KeywordCollectorTest {
+protected:
+    void SetUp() override {
+        KeywordCollectorTest::SetUp();
+        server.On("/Search", [this](const TestRequest& r) {
+            const std::string keyword = QueryValue(r.Query, "keyword");
+            const std::string pageText = QueryValue(r.Query, "page");
+            const int number = pageText.empty() ? 1 : std::stoi(pageText);
+            std::string html = FixtureMarketplace::SearchPage(keyword, number, 2);
+            if (broken.count({keyword, number})) {
+                const size_t list = html.find("<div id=\"J_goodsList\"");
+                html = html.substr(0, list) + html.substr(html.find("</div>", list) + 6);
+            }
+            return TestReply::Page(html);
+        });
+    }
+
+    size_t SearchRequests(const std::string& keyword, int number) const {
+        size_t n = 0;
+        for (const TestRequest& r : server.RequestsTo("/Search")) {
+            const std::string pageText = QueryValue(r.Query, "page");
+            n += QueryValue(r.Query, "keyword") == keyword && (pageText.empty() ? 1 : std::stoi(pageText)) == number;
+        }
+        return n;
+    }
+
+    std::set<std::pair<std::string, int>> broken;
+};
+
+TEST_F(BrokenPagesTest, RetriedThenNamedAndAFailedFirstPageEndsItsKeyword) {
+    broken = {{"abc", 2}, {"def", 1}};
+    collector.Options.PageInterval = u"1";
+    collector.OnStartClick(u"abc\ndef");
+    // abc: pages 1, 3 and 4; def: nothing after its first page.
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(3 * kRows));
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 12 个，2 页未能读取\r\nabc 第 2 页\r\ndef 第 1 页");
+    EXPECT_EQ(collector.FailedPages.Count(), 2);
+    for (const auto& [keyword, number] : broken)
+        EXPECT_EQ(SearchRequests(keyword, number), static_cast<size_t>(2 * KeywordCollector::kPageTries)) << keyword;
+    EXPECT_EQ(SearchRequests("abc", 3), 2u);
+    EXPECT_EQ(SearchRequests("def", 2), 0u);
+    EXPECT_TRUE(TitleShown(" - 等待 1 秒后，页面未完整读取，重新获取 >> abc 第 2 页"));
+    EXPECT_TRUE(TitleShown(" - 未能读取 >> def 第 1 页"));
+    // Per page its two navigations and one poll, the page interval after each
+    // page, and the page interval before each retry.
+    const uint64_t pages = 3 + 2 * KeywordCollector::kPageTries;
+    EXPECT_EQ(clock.Slept(), pages * 200 + 5 * 1000 + 2 * (KeywordCollector::kPageTries - 1) * 1000);
+}
+
+TEST_F(BrokenPagesTest, PauseHoldsAndStopEndsTheWaitBeforeARetry) {
+    broken = {{"abc", 1}};
+    int step = 0;
+    uint64_t pausedAt = 0;
+    clock.OnSleep = [&](uint64_t tick) {
+        if (step == 0 && TitleShown("页面未完整读取")) {
+            collector.OnStartRightClick();
+            pausedAt = tick;
+            step = 1;
+        } else if (step == 1 && tick - pausedAt >= 30000) {
+            collector.OnStartClick(Text());
+            step = 2;
+        }
+    };
+    collector.OnStartClick(u"abc");
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(SearchRequests("abc", 1), 2u);  // no retry after the stop
+    EXPECT_TRUE(grid.Rows.empty());
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
 }
 
 TEST_F(KeywordCollectorTest, EmptyKeywordList) {

@@ -266,6 +266,21 @@ TEST_F(StreamedPageTest, ListInChunksLongerInAllThanTheTimeLimit) {
     EXPECT_EQ(SearchRequests(1).size(), 2u);
 }
 
+TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
+    pageCount = 2;  // four pages; the second never gets past its first product
+    streams[2] = Pieces(Page("stall", 2), {kItem, kItem}, {"", "", "never"});
+    collector.OnStartClick(u"stall");
+    ExpectAllRowsOf("stall", {1, 3, 4});
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 12 个，1 页未能读取\r\nstall 第 2 页");
+    EXPECT_FALSE(panel.FailureShown);
+    // Tried kPageTries times (two navigations each), the others once.
+    EXPECT_EQ(SearchRequests(2).size(), static_cast<size_t>(2 * KeywordCollector::kPageTries));
+    EXPECT_EQ(SearchRequests(3).size(), 2u);
+    bool named = false;
+    for (const Text& title : window.Titles) named = named || title.ToUtf8().find("未能读取 >> stall 第 2 页") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST_F(StreamedPageTest, PreviousPageStillInTheView) {
     page.KeepOldPage = true;
     // The second page's reply does not even start until a second after both
