@@ -134,28 +134,34 @@ def inner(args):
         print("FAIL no window (exit %s)" % program.returncode)
         return 1
     time.sleep(args.delay)
-    closes = 0
     started = time.monotonic()
     send_delete_window(d, window)
-    closes += 1
-    try:
-        rc = program.wait(timeout=args.timeout)
-    except subprocess.TimeoutExpired:
-        rc = None
+    # The close handler writes the settings; the exit follows once the browser
+    # engine has gone. Both are timed, so that a slow exit is told from a lost close.
+    saved_at = None
+    deadline = started + args.timeout
+    while program.poll() is None and time.monotonic() < deadline:
+        if saved_at is None and settings_written(folder):
+            saved_at = time.monotonic() - started
+        time.sleep(0.05)
+    rc = program.poll()
     if rc is None:
-        backtrace(program.pid, os.path.join(folder, "stuck-backtrace.txt"))
-        # A second close, as a user would try.
+        if saved_at is None and settings_written(folder):
+            saved_at = time.monotonic() - started
+        if saved_at is None:
+            backtrace(program.pid, os.path.join(folder, "stuck-backtrace.txt"))
         try:
-            send_delete_window(d, window)
-            closes += 1
-            rc = program.wait(timeout=args.timeout)
-        except Exception:
-            rc = None
+            rc = program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
     elapsed = time.monotonic() - started
     if rc is None:
         program.kill()
         program.wait()
-        print("FAIL close ignored (%d closes, killed after %.1f s)" % (closes, elapsed))
+        if saved_at is None:
+            print("FAIL close ignored (killed after %.1f s, settings not written)" % elapsed)
+        else:
+            print("FAIL settings written after %.1f s but no exit (killed after %.1f s)" % (saved_at, elapsed))
         return 1
     if rc != 0:
         print("FAIL exit code %d after %.1f s" % (rc, elapsed))
@@ -163,10 +169,11 @@ def inner(args):
     if not settings_written(folder):
         print("FAIL settings not written (exit after %.1f s)" % elapsed)
         return 1
-    if closes > 1:
-        print("FAIL first close ignored; the second closed after %.1f s" % elapsed)
+    saved = "settings written after %.2f s, " % saved_at if saved_at is not None else ""
+    if elapsed > args.timeout:
+        print("FAIL slow: %sexit after %.1f s" % (saved, elapsed))
         return 1
-    print("ok closed in %.2f s" % elapsed)
+    print("ok %sclosed in %.2f s" % (saved, elapsed))
     return 0
 
 
