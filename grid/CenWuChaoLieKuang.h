@@ -291,6 +291,9 @@ private:
     void OnHorizontalPosition(int32_t position);
     void OnWheel(int32_t steps);
     void HoverTick();
+    // The hot column and the border under header x (ResizeColumn, -1 none),
+    // with the cursor shape and the hot look.
+    void UpdateHotHeader(int32_t x);
     void ResizeTick();
     void DragTick();
     void PressBody(int32_t x, int32_t y, int32_t userValue);

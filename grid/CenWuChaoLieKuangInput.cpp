@@ -154,6 +154,10 @@ void CenWuChaoLieKuang::HoverTick() {
         return;
     }
     if (ResizeTimer.IsRunning()) return;
+    UpdateHotHeader(c);
+}
+
+void CenWuChaoLieKuang::UpdateHotHeader(int32_t c) {
     int h = 0;
     for (int32_t m = std::max(FirstVisibleColumn, 0); m < ColumnCount(); ++m) {
         int s = h + ScaledWidth(ColumnAt(m)->Width);
@@ -199,6 +203,11 @@ void CenWuChaoLieKuang::TrackMouse(ObjectBase* source, int32_t x, int32_t y, int
 }
 
 void CenWuChaoLieKuang::PressHeader(int32_t x, int32_t y, int32_t flags) {
+    // The hover timer may not have looked since the pointer came onto the
+    // header (a busy machine, or a pointer coming straight from another
+    // control), so the press finds its own column and border first.
+    HandleMouseMove(&HeaderSurface, x, y);
+    UpdateHotHeader(x);
     if (ResizeColumn != -1) {
         ResizeStartX = GetCursorPos().X;
         DragCursorX = ResizeStartX;

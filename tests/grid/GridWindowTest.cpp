@@ -179,6 +179,52 @@ TEST_F(GridWindow, ColumnDragChangesTheWidthAndNeverHidesIt) {
     EXPECT_FALSE(grid.ResizeTimer.IsRunning());
 }
 
+// A press on the header acts on the column under the press, also when the
+// hover timer has not looked since the pointer came back (a busy machine, or
+// the pointer coming from another control): not on what the hover saw last.
+TEST_F(GridWindow, HeaderPressActsOnTheColumnUnderItBeforeTheHoverLooks) {
+    AddRows(3);
+    std::vector<int> clicked;
+    grid.HeaderClick.Bind([&](ObjectBase*, intptr_t, EventArgs& a) {
+        clicked.push_back(static_cast<int>(a.Arg1));
+        return 0;
+    });
+    const PointInfo origin = grid.HeaderSurface.ClientToScreen(PointInfo{0, 0});
+    struct Case {
+        const char* name;
+        int lastHoverX;  // where the hover last looked before the pointer left; -1 none
+        int pressX;
+        int clickedColumn;  // -1: no click, a column resize starts
+    } cases[] = {
+        {"no hover yet", -1, 220, 2},
+        {"left through column 1's border", 178, 310, 3},
+        {"left over column 2", 220, 40, 0},
+        {"pressed on column 1's border", 220, 178, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicked.clear();
+        if (c.lastHoverX >= 0) {
+            HoverHeader(c.lastHoverX);
+            input->SetCursorPos(origin.X + 5, origin.Y + 200);  // into the body
+            grid.DragTimerTick(&grid.HoverTimer);
+            ASSERT_FALSE(grid.HoverTimer.IsRunning());
+        }
+        // Back onto the header and pressed at once: no hover tick between.
+        input->SetCursorPos(origin.X + c.pressX, origin.Y + 5);
+        TestInput::MouseMove(grid.HeaderSurface, c.pressX, 5);
+        input->SetKeyDown(VK_LBUTTON, true);
+        TestInput::MouseDown(grid.HeaderSurface, TestInput::Left, c.pressX, 5);
+        EXPECT_EQ(grid.ResizeTimer.IsRunning(), c.clickedColumn == -1);
+        input->SetKeyDown(VK_LBUTTON, false);
+        TestInput::MouseUp(grid.HeaderSurface, TestInput::Left, c.pressX, 5);
+        grid.DragTimerTick(&grid.ResizeTimer);
+        EXPECT_EQ(clicked, c.clickedColumn == -1 ? std::vector<int>{} : std::vector<int>{c.clickedColumn});
+        input->SetCursorPos(origin.X + 5, origin.Y + 200);
+        grid.DragTimerTick(&grid.HoverTimer);
+    }
+}
+
 TEST_F(GridWindow, HeaderClickSortsAndShowsTheMark) {
     AddRows(5);  // column 2 holds 5, 4, 3, 2, 1
     std::vector<int> clicked;
