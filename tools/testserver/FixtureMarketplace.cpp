@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -127,7 +128,45 @@ std::string FixtureMarketplace::ReadData(const std::string& name) const {
     return all.str();
 }
 
-std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount) {
+FixtureMarketplace::KeywordForm FixtureMarketplace::FormOf(const std::string& keyword) {
+    KeywordForm form;
+    std::stringstream words(keyword);
+    std::string word;
+    auto numberAfter = [&word](size_t prefix) {
+        if (word.size() <= prefix || word.size() > prefix + 2) return -1;
+        for (size_t i = prefix; i < word.size(); ++i)
+            if (!isdigit(static_cast<unsigned char>(word[i]))) return -1;
+        return std::stoi(word.substr(prefix));
+    };
+    while (std::getline(words, word, '-')) {
+        if (word == "lazy") form.lazy = true;
+        else if (word == "flaky") form.flakyReplies = 1;
+        else if (StartsWith(word, "flaky") && numberAfter(5) >= 0) form.flakyReplies = numberAfter(5);
+        else if (StartsWith(word, "empty") && numberAfter(5) >= 0) form.emptyReplies = numberAfter(5);
+        else if (StartsWith(word, "broken") && numberAfter(6) > 0) form.brokenPage = numberAfter(6);
+        else if (StartsWith(word, "p") && numberAfter(1) > 0) form.pageCount = numberAfter(1);
+    }
+    return form;
+}
+
+void FixtureMarketplace::Record(const std::string& keyword, int page, Served form) {
+    std::lock_guard lock(mutex_);
+    served_.push_back({keyword, page, form});
+    if (form != Served::Complete) return;
+    for (int k = 0; k < kRowsPerPage; ++k) servedSkus_.push_back(SkuOf(keyword, page, k));
+}
+
+std::vector<FixtureMarketplace::ServedPage> FixtureMarketplace::ServedPages() const {
+    std::lock_guard lock(mutex_);
+    return served_;
+}
+
+std::vector<std::string> FixtureMarketplace::ServedSkus() const {
+    std::lock_guard lock(mutex_);
+    return servedSkus_;
+}
+
+std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount, bool withList) {
     std::string items;
     for (int k = 0; k < kRowsPerPage; ++k) {
         const std::string sku = SkuOf(keyword, page, k);
@@ -139,7 +178,7 @@ std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page,
     std::string body = "<div id=\"J_resCount\" class=\"num\">100+</div>\n";
     body += "<div id=\"J_topPage\" class=\"f-pager\"><span class=\"fp-text\"><b>" + std::to_string((page + 1) / 2) +
             "</b><em>/</em><i>" + std::to_string(pageCount) + "</i></span></div>\n";
-    body += "<div id=\"J_goodsList\"><ul class=\"gl-warp clearfix\">\n" + items + "</ul></div>\n";
+    if (withList) body += "<div id=\"J_goodsList\"><ul class=\"gl-warp clearfix\">\n" + items + "</ul></div>\n";
     return Html("<meta charset=\"utf-8\"><title>" + Escape(keyword) + " - 商品搜索</title>", body);
 }
 
@@ -149,10 +188,7 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
                        .WithHeader("Set-Cookie", "home=1; Path=/")
                        .WithHeader("Set-Cookie", "hsess=2; Path=/; HttpOnly"));
 
-    auto search = [this](const TestRequest& r) {
-        const std::string keyword = QueryValue(r.Query, "keyword");
-        const std::string pageText = QueryValue(r.Query, "page");
-        const int page = pageText.empty() ? 1 : std::stoi(pageText);
+    auto fixedReply = [this](const std::string& keyword, const TestRequest& r) -> std::optional<TestReply> {
         if (keyword == "noresult")
             return TestReply::Page(Html("<meta charset=\"utf-8\">", "<div class=\"check-error\"><div "
                                                                     "class=\"item-not-found\">没有找到</div></div>"));
@@ -166,10 +202,34 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
                                    "/new/login.aspx?ReturnUrl=x'</script>");
         if (keyword == "verify") return TestReply::Page(Html("<title>京东安全</title>", "<p>>快速验证<</p>"));
         if (keyword == "errorcode") return TestReply::Page("{\"errorCode\":\"605\"}", "application/json");
-        if (keyword == "lazy") {
+        return std::nullopt;
+    };
+    auto search = [this, fixedReply](const TestRequest& r) {
+        const std::string keyword = QueryValue(r.Query, "keyword");
+        const std::string pageText = QueryValue(r.Query, "page");
+        const int page = pageText.empty() ? 1 : std::stoi(pageText);
+        if (std::optional<TestReply> reply = fixedReply(keyword, r)) {
+            Record(keyword, page, Served::Other);
+            return *reply;
+        }
+        const KeywordForm form = FormOf(keyword);
+        const std::string key = keyword + "/" + std::to_string(page);
+        bool complete = form.brokenPage != page;
+        {
+            std::lock_guard lock(mutex_);
+            int& empties = emptyServed_[key];
+            if (empties < form.emptyReplies) {
+                ++empties;
+                served_.push_back({keyword, page, Served::Empty});
+                return TestReply::Page("");
+            }
+            if (repliesServed_[key]++ < form.flakyReplies) complete = false;
+        }
+        Record(keyword, page, complete ? Served::Complete : Served::Incomplete);
+        const std::string full = SearchPage(keyword, page, form.pageCount, complete);
+        if (form.lazy) {
             // The whole list arrives by script, base64-encoded so that the page
             // as served holds none of the ready markers.
-            const std::string full = SearchPage(keyword, page);
             const size_t open = full.find("<body>") + 6;
             const std::string body = full.substr(open, full.rfind("</body>") - open);
             const std::string script =
@@ -177,15 +237,7 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
                 "decodeURIComponent(escape(atob('" + Base64(body) + "')));},300);</script>";
             return TestReply::Page(full.substr(0, open) + script + "</body></html>").WithHeader("Connection", "close");
         }
-        if (StartsWith(keyword, "empty") && keyword.size() == 6 && isdigit(static_cast<unsigned char>(keyword[5]))) {
-            std::lock_guard lock(mutex_);
-            int& served = emptyServed_[keyword + "/" + std::to_string(page)];
-            if (served < keyword[5] - '0') {
-                ++served;
-                return TestReply::Page("");
-            }
-        }
-        return TestReply::Page(SearchPage(keyword, page)).WithHeader("Connection", "close");
+        return TestReply::Page(full).WithHeader("Connection", "close");
     };
     server.On("/Search", search);
     server.On("/s_new.php", search);

@@ -15,6 +15,15 @@
 //   errorcode     the error reply {"errorCode":"605"}
 //   emptyK        (K a digit) K empty replies, then the ordinary page
 //
+// A keyword of words joined by "-" takes each word that names a form below as
+// an option, so that one run can mix them (e.g. "shoes-p8-lazy-empty2"):
+//   pN            the pager shows N (2N result pages) instead of kPageCount
+//   lazy, emptyK  as above
+//   flakyK        (K digits; "flaky" is 1) each result page's first K replies
+//                 are incomplete: the pager without the product list (a browser
+//                 fetch navigates twice, so each try costs two replies)
+//   brokenN       result page N is always incomplete
+//
 // Paths: "/" home (sets "home=1" and the HttpOnly "hsess=2"), "/Search" and
 // "/s_new.php", "/comment/productCommentSummaries.action" (JSONP in GBK, no
 // charset in the header, entries in reverse order with their SkuId),
@@ -30,6 +39,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TestServer;
 
@@ -50,16 +60,43 @@ public:
     static long long ReviewCountOf(const std::string& sku);
     // The price of product k.
     static std::string PriceOf(int k);
-    // The ordinary search page of a keyword ("<i>pageCount</i>": 2 * pageCount pages).
-    static std::string SearchPage(const std::string& keyword, int page, int pageCount = kPageCount);
+    // The ordinary search page of a keyword ("<i>pageCount</i>": 2 * pageCount pages);
+    // withList false leaves out the product list (an incomplete page).
+    static std::string SearchPage(const std::string& keyword, int page, int pageCount = kPageCount,
+                                  bool withList = true);
+
+    // A search reply as served: the keyword, the result page, and what it held.
+    enum class Served { Complete, Empty, Incomplete, Other };
+    struct ServedPage {
+        std::string Keyword;
+        int Page = 0;
+        Served Form = Served::Other;
+    };
+    // Every search reply so far, oldest first, and the skus of the products
+    // the complete ones held (sponsored ones included), in the order served.
+    std::vector<ServedPage> ServedPages() const;
+    std::vector<std::string> ServedSkus() const;
 
 private:
+    struct KeywordForm {
+        int pageCount = kPageCount;
+        bool lazy = false;
+        int emptyReplies = 0;
+        int flakyReplies = 0;
+        int brokenPage = 0;
+    };
+    static KeywordForm FormOf(const std::string& keyword);
     std::string ReadData(const std::string& name) const;
+    // Records a search reply (and, for a complete one, its products).
+    void Record(const std::string& keyword, int page, Served form);
 
     TestServer& server_;
     std::string dataFolder_;
     mutable std::mutex mutex_;
     std::map<std::string, int> emptyServed_;
+    std::map<std::string, int> repliesServed_;
+    std::vector<ServedPage> served_;
+    std::vector<std::string> servedSkus_;
 };
 
 // "%xx" escapes undone (bytes as they come); "+" stays.
