@@ -1,0 +1,160 @@
+// One long run of the whole program against the loopback marketplace, for
+// the soak script (tools/soak.sh): the real start-up with the settings file
+// pointing every marketplace address at a server on 127.0.0.1, the keyword
+// list typed into the panel, the start button's click, and the export button
+// with the save dialog answered. Nothing is shot; the folder receives
+//   served-pages.tsv   every search reply: keyword, result page, form
+//                      (complete, empty, incomplete, other)
+//   served-skus.txt    the products the complete replies held
+//   export.csv         the grid as the export button wrote it
+//   messages.txt       the message boxes, one a line (the run's end first)
+//   titles.txt         the window titles seen during the run, one a line
+//   summary.txt        rows in the grid and the run's seconds
+//
+//   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S]
+
+#include "GalleryPage.h"
+
+#include "app/startup_class.h"
+#include "platform/browser/EdgeBrowserBox.h"
+#include "platform/os/Clock.h"
+#include "platform/os/FakeShell.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+#include "platform/os/WindowlessTimer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/MessagePump.h"
+#include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/TestServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
+    const uint64_t end = GetTickCount64() + timeoutMs;
+    while (!done() && GetTickCount64() < end) {
+        ProcessPendingMessages();
+        Sleep(2);
+    }
+    return done();
+}
+
+bool WriteUtf16Ini(const std::string& path, const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    const Text text = Text::FromUtf8(utf8);
+    for (char16_t c : text.Str()) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return WriteFileAtomic(Text::FromUtf8(path), bytes.data(), bytes.size());
+}
+
+const char* OptionValue(int argc, char** argv, const char* name, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return fallback;
+}
+
+const char* FormName(FixtureMarketplace::Served form) {
+    switch (form) {
+    case FixtureMarketplace::Served::Complete: return "complete";
+    case FixtureMarketplace::Served::Empty: return "empty";
+    case FixtureMarketplace::Served::Incomplete: return "incomplete";
+    case FixtureMarketplace::Served::Other: break;
+    }
+    return "other";
+}
+
+// Line breaks inside a message would split its line in the file.
+std::string OneLine(const Text& text) { return text.Replace(u"\r", Text()).Replace(u"\n", u" ").ToUtf8(); }
+
+int SoakScene(int& argc, char** argv, const char*) {
+    const std::string folder = OptionValue(argc, argv, "--soak-folder", "");
+    const std::string keywords = OptionValue(argc, argv, "--keywords", "");
+    const std::string interval = OptionValue(argc, argv, "--interval", "0");
+    if (folder.empty() || keywords.empty()) {
+        std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
+        return 2;
+    }
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+           "--disable-gpu --disable-background-networking --disable-component-update "
+           "--no-first-run --disable-sync --no-proxy-server",
+           0);
+    EdgeBrowserBox::SetProfileFolder(Text::FromUtf8(folder + "/profile"));
+    Application::Create(argc, argv);
+    int rc = 0;
+    {
+        TestServer server;
+        FixtureMarketplace market(server, std::string(CENWU_SOURCE_DIR) + "/tests/data/marketplace-real");
+        if (!server.Start()) return 1;
+        const std::string settings = folder + "/settings";
+        if (!CreateDirectoryTree(Text::FromUtf8(settings))) return 1;
+        OverrideSettingsFolder(Text::FromUtf8(settings));
+        std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
+        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
+            ini += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+        ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=" + interval + "\r\n";
+        if (!WriteUtf16Ini(settings + "/软件配置.ini", ini)) return 1;
+        ScopedFakeShell shell;
+        CommonDialog::SetTestResponder([&folder](CommonDialog& d) {
+            d.FileName = Text::FromUtf8(folder + "/export.csv");
+            return true;
+        });
+        {
+            startup_class startup;
+            ZhuChuangKou1& w = startup.MainWindow;
+            if (!App::StartUp(startup)) return 1;
+            GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+            PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); });
+            server.ClearRequests();
+            panel.keywordEdit.SetText(Text::FromUtf8(keywords).Replace(u",", u"\r\n"));
+
+            // The title carries the run's progress and its notes; keep every one seen.
+            std::ofstream titles(folder + "/titles.txt");
+            Text lastTitle;
+            const uintptr_t titleWatch = WindowlessTimer::Start(20, [&](uintptr_t) {
+                const Text title = w.GetText();
+                if (title == lastTitle) return;
+                lastTitle = title;
+                titles << OneLine(title) << "\n";
+            });
+            const uint64_t start = GetTickCount64();
+            panel.OnButtonClick(&panel.startButton);
+            const uint64_t runMs = GetTickCount64() - start;
+            WindowlessTimer::Kill(titleWatch);
+            const int32_t rows = panel.resultGrid.RowCount();
+
+            panel.OnButtonClick(&panel.exportButton);
+
+            std::ofstream pages(folder + "/served-pages.tsv");
+            for (const FixtureMarketplace::ServedPage& p : market.ServedPages())
+                pages << p.Keyword << "\t" << p.Page << "\t" << FormName(p.Form) << "\n";
+            std::ofstream skus(folder + "/served-skus.txt");
+            for (const std::string& sku : market.ServedSkus()) skus << sku << "\n";
+            std::ofstream messages(folder + "/messages.txt");
+            for (const FakeShell::Box& box : shell->boxes) messages << OneLine(box.text) << "\n";
+            std::ofstream summary(folder + "/summary.txt");
+            summary << "rows " << rows << "\nseconds " << runMs / 1000.0 << "\n";
+            std::printf("program-soak: %d rows in %.1f s\n", rows, runMs / 1000.0);
+            w.Close();
+        }
+        CommonDialog::SetTestResponder(nullptr);
+        OverrideSettingsFolder(Text());
+        ClearQuitRequest();
+    }
+    Application::Destroy();
+    return rc;
+}
+
+}  // namespace
+
+// A long run and its export for tools/soak.sh (no image).
+CENWU_GALLERY_SCENE("program-soak", SoakScene);
