@@ -13,7 +13,11 @@
 
 namespace {
 
-// Longest time one ProcessPendingMessages call keeps dispatching.
+// Rounds one ProcessPendingMessages call always dispatches (while there is
+// work and no quit request), and the time after which it stops taking more.
+// The rounds come first: on a busy machine the clock runs on while this thread
+// waits for a processor, and a short chain of posted work must not be cut by that.
+constexpr int kMinDrainRounds = 100;
 constexpr qint64 kMaxDrainMs = 20;
 
 class QuitWatcher : public QObject {
@@ -42,8 +46,8 @@ public:
         if (!dispatcher) return;
         QElapsedTimer clock;
         clock.start();
-        while (dispatcher->processEvents(QEventLoop::AllEvents)) {
-            if (IsQuitRequested() || clock.elapsed() >= kMaxDrainMs) break;
+        for (int round = 1; dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+            if (IsQuitRequested() || (round >= kMinDrainRounds && clock.elapsed() >= kMaxDrainMs)) break;
         }
     }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -174,4 +175,33 @@ TEST(MessagePump, QuitRequestedDuringDispatchStopsTheRest) {
     ClearQuitRequest();
     ProcessPendingMessages();
     EXPECT_EQ(done, 5);
+}
+
+// A step that takes a while (or waits for a processor on a busy machine) does
+// not cut a short chain: the time bound is for work that never runs dry.
+TEST(MessagePump, SlowStepsDoNotCutAShortChain) {
+    int done = 0;
+    PostChain(5, done, [](int) { Sleep(10); });
+    ProcessPendingMessages();
+    EXPECT_EQ(done, 5);
+}
+
+TEST(MessagePump, WorkThatNeverRunsDryDoesNotHoldTheCaller) {
+    struct Chain {
+        int done = 0;
+        bool stop = false;
+    };
+    auto chain = std::make_shared<Chain>();
+    std::function<void()> step = [chain, &step] {
+        ++chain->done;
+        if (!chain->stop) TestInput::PostQueuedCall(step);
+    };
+    TestInput::PostQueuedCall(step);
+    ProcessPendingMessages();  // returns although the chain goes on
+    EXPECT_GT(chain->done, 1);
+    const int seen = chain->done;
+    chain->stop = true;
+    EXPECT_TRUE(PumpUntil([&] { return chain->done == seen + 1; }));
+    PumpFor(20);
+    EXPECT_EQ(chain->done, seen + 1);
 }
