@@ -223,14 +223,19 @@ TEST_F(WebAccessTest, PagesAreLimitedRawRepliesAreNot) {
     std::string big = "<html><head></head><body>";
     big.resize(static_cast<size_t>(kMaxPageBodyBytes) + 1, 'x');
     server.On("/big", TestReply::Page(big));
+    // 16 MB through a loaded machine can take seconds: the time limit here only
+    // ends a transfer that is stuck, it is not what the test is about.
+    constexpr int kStuckMs = 60000;
     ByteBlock raw(std::string_view("stale"));
     ByteBlock result;
-    web.PerformRequest(result, T(server.Url("/big")), std::nullopt, 0, 20000, {}, {}, {}, {}, {}, {}, &charset, &raw, 0, 0);
+    web.PerformRequest(result, T(server.Url("/big")), std::nullopt, 0, kStuckMs, {}, {}, {}, {}, {}, {}, &charset, &raw, 0,
+                       0);
     EXPECT_TRUE(result.IsEmpty());
     EXPECT_TRUE(raw.IsEmpty());
     EXPECT_EQ(server.RequestsTo("/big").size(), 2u);  // a failed transfer is tried once more
     // The same reply taken raw, without page redirects, comes whole.
-    EXPECT_EQ(Fetch("/big", -1).Size(), kMaxPageBodyBytes + 1);
+    web.PerformRequest(result, T(server.Url("/big")), std::nullopt, -1, kStuckMs, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(result.Size(), kMaxPageBodyBytes + 1);
 }
 
 TEST_F(WebAccessTest, RawBodyAndCharsetComeFromTheLastPage) {
