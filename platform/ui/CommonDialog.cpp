@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -34,7 +35,10 @@ Text CommonDialog::ToNativeFilter(const Text& filter) {
 
 bool CommonDialog::Open() {
     if (TestResponder()) return TestResponder()(*this);
-    QFileDialog dialog(Owner ? Owner->NativeWidget() : nullptr);
+    // The owner's window may go while the dialog runs (a close of it ends the
+    // dialog first), taking its child dialog along: the dialog is held weakly.
+    QPointer<QFileDialog> owned = new QFileDialog(Owner ? Owner->NativeWidget() : nullptr);
+    QFileDialog& dialog = *owned;
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(DialogMode == SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(DialogMode == SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -48,8 +52,10 @@ bool CommonDialog::Open() {
         if (!info.path().isEmpty() && info.path() != QStringLiteral(".")) dialog.setDirectory(info.path());
         dialog.selectFile(info.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted) return false;
-    QStringList files = dialog.selectedFiles();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!owned) return false;
+    const QStringList files = accepted ? dialog.selectedFiles() : QStringList();
+    delete owned.data();
     if (files.isEmpty()) return false;
     FileName = FromQString(files.first());
     return true;
