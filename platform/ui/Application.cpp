@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dpi.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ModalClose.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/WindowlessTimer.h"
@@ -82,6 +83,7 @@ void Application::Create(int& argc, char** argv) {
     LoadQtTranslations(QtTranslationsFolder());
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
+    HonourCloseOfBlockedWindows(true);
     // Code below the window framework pumps messages and runs timers through
     // these services.
     UseQtMessagePump(true);
@@ -106,6 +108,7 @@ void Application::Quit(int exitCode) {
 }
 
 void Application::Destroy() {
+    HonourCloseOfBlockedWindows(false);
     UseQtShell(false);
     UseQtTimers(false);
     UseQtMessagePump(false);

@@ -15,13 +15,20 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -241,6 +248,51 @@ void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done
         if (done) done(saved);
     });
     timer->start();
+}
+
+bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWidget* w = c.NativeWidget();
+    if (!x11 || !x11->connection() || !w) return false;
+    xcb_connection_t* connection = x11->connection();
+    QPointer<QWidget> top = w->window();
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, top, connection] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !top) {
+            if (++*tries > 500) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        auto atom = [connection](const char* name) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+            xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+            free(r);
+            return a;
+        };
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(top->winId());
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+        QPointer<QWidget> shown = modal;
+        QTimer::singleShot(2000, [shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(shown.data()); dialog && dialog->isVisible()) dialog->reject();
+        });
+    });
+    timer->start();
+    return true;
 }
 
 std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c) {

@@ -54,6 +54,12 @@ void QuitAsTheSystemDoes();
 // joined by "|") as they show; it must outlive the box.
 void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts = nullptr);
 
+// Once a modal dialog shows, sends c's top-level window the close a window
+// manager sends for its close button (WM_DELETE_WINDOW; X11 only, false
+// elsewhere). A dialog still open two seconds later is cancelled, and one that
+// never shows is waited for five seconds, so that neither can hang the test.
+bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c);
+
 // Counts from now on each time c's native window is made or destroyed (a change
 // of its window-system id); the count is kept while c's window lives. Null
 // without a window.

@@ -1,0 +1,93 @@
+#include "platform/ui/ModalClose.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QByteArray>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+
+QWindow* TopLevelOf(xcb_window_t id) {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id) return w;
+    return nullptr;
+}
+
+// True when window is the modal window itself or one of its own (transient)
+// windows: Qt lets those take the close.
+bool BelongsTo(const QWindow* window, const QWindow* modal) {
+    for (const QWindow* w = window; w; w = w->transientParent())
+        if (w == modal) return true;
+    return false;
+}
+
+// Ends each open modal dialog as a cancel, innermost first. A modal widget that
+// is no dialog is closed; one that stays (it vetoed) ends the walk.
+void EndModalDialogs() {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        if (QApplication::activeModalWidget() == modal) return;
+    }
+}
+
+class BlockedCloseFilter : public QAbstractNativeEventFilter {
+public:
+    explicit BlockedCloseFilter(xcb_connection_t* connection)
+        : protocols_(InternAtom(connection, "WM_PROTOCOLS")), deleteWindow_(InternAtom(connection, "WM_DELETE_WINDOW")) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || protocols_ == XCB_ATOM_NONE) return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        auto* client = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (client->format != 32 || client->type != protocols_ || client->data.data32[0] != deleteWindow_) return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal) return false;
+        QWindow* target = TopLevelOf(client->window);
+        if (!target || BelongsTo(target, modal)) return false;
+        // Qt queues the close and looks at the modal windows only when it
+        // delivers it, so with the dialogs gone it reaches the window.
+        EndModalDialogs();
+        return false;
+    }
+
+private:
+    xcb_atom_t protocols_;
+    xcb_atom_t deleteWindow_;
+};
+
+std::unique_ptr<BlockedCloseFilter> g_filter;
+
+}  // namespace
+
+void HonourCloseOfBlockedWindows(bool on) {
+    if (g_filter) {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(g_filter.get());
+        g_filter.reset();
+    }
+    if (!on || !QCoreApplication::instance()) return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    g_filter = std::make_unique<BlockedCloseFilter>(x11->connection());
+    QCoreApplication::instance()->installNativeEventFilter(g_filter.get());
+}
