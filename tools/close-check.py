@@ -8,7 +8,11 @@ that the program exits within the time limit with its settings file written.
 Busy loops (and, with --compile, a parallel compile loop) load the machine
 meanwhile.
 
-    tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5]
+    tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
+
+With --export-dialog the close comes while the export's save dialog is open
+(opened by a click on "导出" through XTEST): the dialog is cancelled and the
+program closes as without it.
 
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES). The program reaches no
 network: every marketplace address points at a closed port on 127.0.0.1.
@@ -100,6 +104,52 @@ def send_delete_window(display, window):
     display.flush()
 
 
+def find_dialog(display, pid, main):
+    """A shown top-level window of pid that belongs to main (a dialog)."""
+    from Xlib import X, Xatom, error
+    net_pid = display.intern_atom("_NET_WM_PID")
+    for w in display.screen().root.query_tree().children:
+        try:
+            if w.id == main.id:
+                continue
+            prop = w.get_full_property(net_pid, X.AnyPropertyType)
+            if not prop or prop.value[0] != pid:
+                continue
+            attrs = w.get_attributes()
+            if attrs.map_state != X.IsViewable or attrs.override_redirect:
+                continue
+            if w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW):
+                return w
+        except error.XError:
+            continue
+    return None
+
+
+def click(display, x, y):
+    from Xlib import X
+    from Xlib.ext import xtest
+    xtest.fake_input(display, X.MotionNotify, x=x, y=y)
+    xtest.fake_input(display, X.ButtonPress, 1)
+    xtest.fake_input(display, X.ButtonRelease, 1)
+    display.sync()
+
+
+def open_export_dialog(display, pid, main, wait):
+    """Clicks "导出" (the second button of the bar along the window's bottom)
+    and waits for the save dialog."""
+    root = display.screen().root
+    origin = root.translate_coords(main, 0, 0)
+    height = main.get_geometry().height
+    click(display, origin.x + 198, origin.y + height - 27)
+    deadline = time.monotonic() + wait
+    while time.monotonic() < deadline:
+        dialog = find_dialog(display, pid, main)
+        if dialog is not None:
+            return dialog
+        time.sleep(0.05)
+    return None
+
+
 def backtrace(pid, path):
     if not shutil.which("gdb"):
         return
@@ -134,6 +184,13 @@ def inner(args):
         print("FAIL no window (exit %s)" % program.returncode)
         return 1
     time.sleep(args.delay)
+    if args.export_dialog:
+        if open_export_dialog(d, program.pid, window, 10) is None:
+            program.kill()
+            program.wait()
+            print("FAIL the export's save dialog did not open")
+            return 1
+        time.sleep(0.5)
     started = time.monotonic()
     send_delete_window(d, window)
     # The close handler writes the settings; the exit follows once the browser
@@ -228,8 +285,10 @@ def outer(args):
                    "--inner", folder, "--timeout", str(args.timeout), "--delay", "%.2f" % delay]
             if args.no_gl:
                 cmd.append("--no-gl")
-            if args.viewable:
+            if args.viewable or args.export_dialog:
                 cmd.append("--viewable")
+            if args.export_dialog:
+                cmd.append("--export-dialog")
             result = subprocess.run(cmd, capture_output=True, text=True)
             line = (result.stdout.strip().splitlines() or ["FAIL no report (%d)" % result.returncode])[-1]
             ok = result.returncode == 0 and line.startswith("ok")
@@ -260,6 +319,8 @@ def main():
                    help="longest wait between the window showing and the close (each run draws its own)")
     p.add_argument("--start-timeout", type=float, default=120.0)
     p.add_argument("--viewable", action="store_true", help="wait until the window is shown before closing")
+    p.add_argument("--export-dialog", action="store_true",
+                   help="open the export's save dialog first; the close comes while it is open")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()
