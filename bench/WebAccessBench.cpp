@@ -1,9 +1,12 @@
 // A 16 MB page fetched the way the page fetcher fetches it (charset detected
 // and converted, page redirects followed, as text), from a loopback
 // server in a child process. Reported per page: the peak memory the fetch adds
-// (peak_MB, and peak_x: times the page's size) and the longest time the window
-// went without its messages (blocked_ms: the longest gap between the ticks of a
-// 10 ms timer, less the 10 ms).
+// (peak_MB, and peak_x: times the page's size; the target is at most 2.2 as
+// text), the longest time the window went without its messages (blocked_ms:
+// the longest gap between the ticks of a 10 ms timer, less the 10 ms) and the
+// most CPU time the window's thread spent between two ticks (ui_cpu_ms; the
+// target is at most 20). BM_ServeBigPage reads the page from the server over a
+// bare socket: what the server alone takes to serve it.
 #include "bench/BenchPages.h"
 #include "platform/core/Limits.h"
 #include "platform/ui/Application.h"
@@ -19,10 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ctime>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,6 +46,12 @@ long long StatusBytes(const char* field) {
     return 0;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Starts the peak count afresh at the present resident size.
 void ResetPeak() {
     std::ofstream out("/proc/self/clear_refs");
@@ -49,20 +62,24 @@ void BM_FetchBigPage(benchmark::State& state) {
     const bool gbk = state.range(0) != 0;
     const bool asText = state.range(1) != 0;
     const Text url = Text::FromUtf8("http://127.0.0.1:" + std::to_string(g_port) + (gbk ? "/gbk" : "/utf8"));
-    double worstPeak = 0, worstBlocked = 0;
+    double worstPeak = 0, worstBlocked = 0, worstCpu = 0;
     for (auto _ : state) {
         CenWuWangYeFangWenLei web;
         auto last = std::chrono::steady_clock::now();
-        double longestGap = 0;
+        double longestGap = 0, lastCpu = ThreadCpuMs(), mostCpu = 0;
         const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t) {
             const auto now = std::chrono::steady_clock::now();
             longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
+            const double cpu = ThreadCpuMs();
+            mostCpu = std::max(mostCpu, cpu - lastCpu);
+            lastCpu = cpu;
         });
         malloc_trim(0);
         const long long before = StatusBytes("VmRSS");
         ResetPeak();
         last = std::chrono::steady_clock::now();
+        lastCpu = ThreadCpuMs();
         size_t units = 0;
         if (asText) {
             Text page;
@@ -76,20 +93,48 @@ void BM_FetchBigPage(benchmark::State& state) {
         const long long peak = StatusBytes("VmHWM");
         const auto end = std::chrono::steady_clock::now();
         longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(end - last).count());
+        mostCpu = std::max(mostCpu, ThreadCpuMs() - lastCpu);
         WindowlessTimer::Kill(timer);
         if (units < kPageBytes / 2) state.SkipWithError("the page did not arrive whole");
         worstPeak = std::max(worstPeak, static_cast<double>(peak - before));
         worstBlocked = std::max(worstBlocked, longestGap - 10.0);
+        worstCpu = std::max(worstCpu, mostCpu);
     }
     state.counters["peak_MB"] = worstPeak / bench::kMB;
     state.counters["peak_x"] = worstPeak / static_cast<double>(kPageBytes);
     state.counters["blocked_ms"] = std::max(0.0, worstBlocked);
+    state.counters["ui_cpu_ms"] = worstCpu;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageBytes));
 }
 // Arguments: GBK (0 UTF-8, 1 GBK); then 0 PerformRequest (UTF-16 bytes), 1 PerformPageRequest
 // (text, as the page fetcher asks for it).
 BENCHMARK(BM_FetchBigPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The page read over a bare socket with the request the program sends, into
+// one reused buffer: the server's own time to serve it.
+void BM_ServeBigPage(benchmark::State& state) {
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(g_port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size_t received = 0;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request = "GET /utf8 HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: deflate, gzip, br, zstd\r\n"
+                                        "Connection: close\r\n\r\n";
+            if (send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+                for (ssize_t n; (n = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) received += static_cast<size_t>(n);
+            }
+        }
+        close(fd);
+        if (received < kPageBytes) state.SkipWithError("the page did not arrive whole");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageBytes));
+}
+BENCHMARK(BM_ServeBigPage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The server runs in a child process, so its copies of the page are not counted.
 pid_t StartServerProcess() {
@@ -101,8 +146,8 @@ pid_t StartServerProcess() {
     if (child == 0) {
         close(fds[0]);
         TestServer server;
-        server.On("/utf8", TestReply::Page(utf8));
-        server.On("/gbk", TestReply::Page(gbk));
+        server.On("/utf8", TestReply::LargePage(utf8));
+        server.On("/gbk", TestReply::LargePage(gbk));
         int port = server.Start() ? server.Port() : 0;
         if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
         close(fds[1]);

@@ -78,6 +78,23 @@ TEST_F(NetAccessTest, GzipBodyIsDecoded) {
     EXPECT_NE(std::string(reply.Body.View()).find(kChinesePageTextUtf8), std::string::npos);
 }
 
+// The benchmarks' big pages: served whole with their length and never
+// compressed, although the client accepts gzip.
+TEST_F(NetAccessTest, LargePagesOfTheTestServerComeUncompressed) {
+    const std::string page = "<html>" + std::string(300000, 'x') + "</html>";
+    server.On("/large", TestReply::LargePage(page));
+    ASSERT_TRUE(Get("/large"));
+    EXPECT_EQ(reply.Body.View(), page);
+    bool lengthSent = false;
+    for (const Text& line : reply.HeaderLines) {
+        EXPECT_FALSE(line.StartsWith(u"Content-Encoding:", true)) << line.ToUtf8();
+        lengthSent = lengthSent || line == Text::FromUtf8("Content-Length: " + std::to_string(page.size()));
+    }
+    EXPECT_TRUE(lengthSent);
+    ASSERT_TRUE(Get("/large"));  // served again from the same bytes
+    EXPECT_EQ(reply.Body.Size(), static_cast<int>(page.size()));
+}
+
 TEST_F(NetAccessTest, SetCookieValuesAndHeaderLinesOfEveryResponse) {
     server.On("/to-cookies", TestReply::Redirect(302, "/set-cookies").WithHeader("Set-Cookie", "r=0"));
     ASSERT_TRUE(Get("/to-cookies"));

@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <strings.h>
 
@@ -47,6 +48,13 @@ int TestRequest::HeaderCount(const std::string& name) const {
 TestReply TestReply::Page(std::string body, std::string contentType) {
     TestReply r;
     r.Body = std::move(body);
+    r.ContentType = std::move(contentType);
+    return r;
+}
+
+TestReply TestReply::LargePage(std::string body, std::string contentType) {
+    TestReply r;
+    r.SharedBody = std::make_shared<const std::string>(std::move(body));
     r.ContentType = std::move(contentType);
     return r;
 }
@@ -158,7 +166,17 @@ bool TestServer::Listen() {
                                      });
             return;
         }
-        std::string body = reply.Body;
+        if (reply.SharedBody) {
+            // A body of known length from a provider is never compressed.
+            std::shared_ptr<const std::string> bytes = reply.SharedBody;
+            res.set_content_provider(bytes->size(), reply.ContentType,
+                                     [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(bytes->data() + offset,
+                                                           std::min(length, bytes->size() - offset));
+                                     });
+            return;
+        }
+        std::string body = std::move(reply.Body);
         if (reply.Gzip) {
             body = Gzip(body);
             res.set_header("Content-Encoding", "gzip");

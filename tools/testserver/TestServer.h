@@ -58,8 +58,15 @@ struct TestReply {
     // first), each once its gate is open, and Body is not used. A piece whose
     // gate never opens holds the rest of the reply until the server stops.
     std::vector<StreamPiece> Stream;
+    // Set by LargePage in place of Body.
+    std::shared_ptr<const std::string> SharedBody;
 
     static TestReply Page(std::string body, std::string contentType = "text/html");
+    // A page of megabytes, served as it is with its Content-Length: never copied
+    // per request, and never compressed (the server compresses other text
+    // bodies itself for a client that accepts gzip, which takes it seconds for
+    // such a page).
+    static TestReply LargePage(std::string body, std::string contentType = "text/html");
     static TestReply Redirect(int status, std::string location);
     TestReply& WithHeader(std::string name, std::string value);
     TestReply& WithDelay(int ms) { DelayMs = ms; return *this; }
