@@ -315,13 +315,13 @@ Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiC
         out = Text::FromBytes(bytes);
     } else if (from == Utf8Name) {
         CutAtFirstZeroByte(bytes);
-        out = Text::FromUtf8(bytes.View());
+        out = DecodeUtf8Consuming(bytes);
     } else if (!system.IsEmpty() && from == system) {
         CutAtFirstZeroByte(bytes);
-        DecodeCharset(CodePageCharsetName(GetACP()), bytes, out);
+        DecodeCharsetConsuming(CodePageCharsetName(GetACP()), bytes, out);
     } else {
         // Any other charset: a name the converter does not know leaves nothing.
-        DecodeCharset(ConverterName(fromCharset), bytes, out);
+        DecodeCharsetConsuming(ConverterName(fromCharset), bytes, out);
     }
     bytes = ByteBlock();
     return out;

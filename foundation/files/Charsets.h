@@ -65,5 +65,6 @@ ByteBlock ConvertTextToCharset(const Text& text, Text& toCharset, const Text& an
 
 // Text::FromBytes of what ConvertCharset(bytes, fromCharset, "UTF-16", 0,
 // ansiCharset) leaves, decoded straight into the text (no UTF-16 bytes in
-// between); bytes are emptied.
+// between); bytes are emptied, the part already decoded given back to the
+// system while the rest is decoded (a big page is not held twice).
 Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset);

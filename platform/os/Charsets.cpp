@@ -2,6 +2,7 @@
 
 #include "platform/core/AsciiRuns.h"
 #include "platform/core/StringGrowth.h"
+#include "platform/os/Memory.h"
 
 #include <algorithm>
 #include <bit>
@@ -187,13 +188,16 @@ bool IsUndefinedIn1252(uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F |
 // Decodes with U+FFFD for every byte that starts no valid sequence. strict
 // stops at the first such byte and returns false. c1Controls: windows-1252.
 // asciiRuns: ASCII runs are widened here, the rest goes to iconv.
+// consumed: told how far the input has been read, so that a big input's read
+// part can go back to the system.
 template <class Out>
 bool DecodeWith(iconv_t cd, const char* data, size_t size, Out& out, bool strict = false, bool c1Controls = false,
-                bool asciiRuns = false) {
+                bool asciiRuns = false, ConsumedPages* consumed = nullptr) {
     char* in = const_cast<char*>(data);
     char* const end = in + size;
     bool clean = true;
     while (in < end) {
+        if (consumed) consumed->ReadUpTo(in);
         if (asciiRuns) {
             const size_t run = AsciiPrefix(reinterpret_cast<const uint8_t*>(in), static_cast<size_t>(end - in));
             if (run > 0) {
@@ -434,7 +438,8 @@ namespace {
 
 // Decodes into a fresh UTF-16 container (a text's units or a block's bytes).
 template <class Container>
-bool DecodeInto(const Text& charset, const void* data, size_t size, Container& out) {
+bool DecodeInto(const Text& charset, const void* data, size_t size, Container& out,
+                ConsumedPages* consumed = nullptr) {
     out.clear();
     std::string name = ResolveCharsetName(charset);
     if (name.empty()) return false;
@@ -454,7 +459,8 @@ bool DecodeInto(const Text& charset, const void* data, size_t size, Container& o
     if (Bad(cd)) return false;
     // Few charsets need more units than bytes; the sink grows when one does.
     Sink<Container, char16_t> sink(out, size);
-    DecodeWith(cd, reinterpret_cast<const char*>(p), size, sink, false, name == "CP1252", AsciiCompatible(name));
+    DecodeWith(cd, reinterpret_cast<const char*>(p), size, sink, false, name == "CP1252", AsciiCompatible(name),
+               consumed);
     sink.Finish();
     return true;
 }
@@ -472,6 +478,35 @@ bool DecodeCharsetToUtf16Bytes(const Text& charset, const void* data, size_t siz
 
 bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out) {
     return DecodeCharset(charset, bytes.Data(), static_cast<size_t>(bytes.Size()), out);
+}
+
+bool DecodeCharsetConsuming(const Text& charset, ByteBlock& bytes, Text& out) {
+    ConsumedPages consumed(bytes.Data());
+    const bool known = DecodeInto(charset, bytes.Data(), static_cast<size_t>(bytes.Size()), out.Str(), &consumed);
+    bytes = ByteBlock();
+    return known;
+}
+
+Text DecodeUtf8Consuming(ByteBlock& bytes) {
+    const char* const in = reinterpret_cast<const char*>(bytes.Data());
+    const size_t n = static_cast<size_t>(bytes.Size());
+    ConsumedPages consumed(in);
+    std::u16string units;
+    ResizeAndOverwrite(units, n, [&](char16_t* out, size_t) {
+        size_t i = 0, o = 0;
+        while (i < n) {
+            // A slice ends before an ASCII byte: no character spans that place,
+            // and the decoder reads a slice's end as it reads that byte.
+            size_t stop = n - i > ConsumedPages::kStep ? i + ConsumedPages::kStep : n;
+            while (stop < n && static_cast<uint8_t>(in[stop]) >= 0x80) ++stop;
+            o += DecodeUtf8(in + i, stop - i, out + o);
+            i = stop;
+            consumed.ReadUpTo(in + i);
+        }
+        return o;
+    });
+    bytes = ByteBlock();
+    return Text(std::move(units));
 }
 
 bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out) {

@@ -25,7 +25,13 @@ bool IsCharsetKnown(const Text& charset);
 // False (and out empty) for an unknown name.
 bool DecodeCharset(const Text& charset, const void* data, size_t size, Text& out);
 bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out);
-// The same, as UTF-16LE bytes written straight into out (a page converted in
+// The same, emptying bytes: the part already decoded goes back to the system
+// as the decoding moves on (DiscardPages), so a big page is not held whole as
+// bytes and as text at once.
+bool DecodeCharsetConsuming(const Text& charset, ByteBlock& bytes, Text& out);
+// Text::FromUtf8 of the bytes, emptying them in the same way.
+Text DecodeUtf8Consuming(ByteBlock& bytes);
+// The same as DecodeCharset, as UTF-16LE bytes written straight into out (a page converted in
 // place needs no text in between).
 bool DecodeCharsetToUtf16Bytes(const Text& charset, const void* data, size_t size, ByteBlock& out);
 // Text to bytes in the named charset, without a byte-order mark.

@@ -182,6 +182,41 @@ TEST(Charsets, AsciiRunsAndTheConverterMeetCleanly) {
               std::string(20, 'x') + "中文" + std::string(17, 'y') + "😀z?é");
 }
 
+// The consuming decoders decode a big page in steps and give back the part
+// already read: the text must be what one decode of the whole gives, wherever
+// a step ends (inside a long non-ASCII run, at an invalid byte, at a cut
+// character), and the bytes are emptied.
+TEST(Charsets, ConsumingDecodersGiveTheTextOfOneWholeDecode) {
+    std::string utf8, gbk;
+    const size_t step = 1 << 20;
+    for (size_t i = 0; utf8.size() < 3 * step; ++i) {
+        if (utf8.size() > step - 30 && utf8.size() < step + 200000) {
+            utf8 += "\xE4\xB8\xAD";  // a run of CJK across the first step's end
+            gbk += "\xD6\xD0";
+        } else if (i % 97 == 0) {
+            utf8 += "\xE4\xB8";  // a cut character
+            gbk += "\xFF";
+        } else {
+            utf8 += i % 5 ? "<a href=\"x\">" : "\xE6\x96\x87";
+            gbk += i % 5 ? "<a href=\"x\">" : "\xCE\xC4";
+        }
+    }
+    ByteBlock bytes{std::string_view(utf8)};
+    const Text whole = Text::FromUtf8(utf8);
+    EXPECT_EQ(DecodeUtf8Consuming(bytes), whole);
+    EXPECT_TRUE(bytes.IsEmpty());
+
+    bytes = ByteBlock(std::string_view(gbk));
+    Text text;
+    ASSERT_TRUE(DecodeCharsetConsuming(u"gbk", bytes, text));
+    EXPECT_EQ(text, Decode(u"gbk", gbk));
+    EXPECT_TRUE(bytes.IsEmpty());
+
+    bytes = ByteBlock(std::string_view("abc"));
+    EXPECT_FALSE(DecodeCharsetConsuming(u"no-such-charset", bytes, text));
+    EXPECT_TRUE(text.IsEmpty());
+}
+
 TEST(Charsets, OutputsLongerThanTheirInputGrowTheBuffer) {
     // Three UTF-8 bytes for each unit, and escapes around each run in ISO-2022-JP.
     const Text han(std::u16string(3000, u'中'));

@@ -1,0 +1,13 @@
+#include "platform/os/Memory.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+void DiscardPages(const void* data, size_t size) {
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    // Advice only: when it is refused the pages simply stay until the block is freed.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
