@@ -229,6 +229,7 @@ void CenWuWangYeFangWenLei::RunThreadRequest(TransferJob& job) {
     DecodeReply(job);
     // The waiting thread reads the reply only after it sees the flag.
     job.done.store(1, std::memory_order_release);
+    WakeUserInterfaceThread();
 }
 
 void CenWuWangYeFangWenLei::NextProxy(const Text& proxy, Text& address, Text& user, Text& password) {
@@ -374,10 +375,9 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
             if (!started) {
                 RunThreadRequest(*job);  // no thread to be had: transfer here
             } else {
-                while (!job->done.load(std::memory_order_acquire)) {
-                    ProcessPendingMessages();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                // The window keeps its messages; between them the thread sleeps
+                // until the worker wakes it.
+                WaitWithMessagesUntil([&job] { return job->done.load(std::memory_order_acquire) != 0; });
             }
             // A handler run inside the wait may have destroyed this object: the
             // request ends without a reply.

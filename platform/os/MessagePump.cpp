@@ -3,6 +3,8 @@
 #include "platform/os/MessagePumpService.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,17 @@ void ProcessPendingMessages() {
     if (g_quitRequested.load()) return;
     MessagePumpService::Current().ProcessPendingMessages();
 }
+
+void WaitWithMessagesUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        if (g_quitRequested.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            MessagePumpService::Current().WaitForMessages();
+    }
+}
+
+void WakeUserInterfaceThread() { MessagePumpService::Current().WakeUp(); }
 
 bool IsUserInterfaceThread() { return MessagePumpService::Current().IsUserInterfaceThread(); }
 

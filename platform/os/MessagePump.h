@@ -3,6 +3,8 @@
 // over MessagePumpService::Current() (platform/os/MessagePumpService.h). The
 // quit request state lives here, without a window system.
 
+#include <functional>
+
 // Dispatches every event waiting for the user-interface thread (input, paint,
 // timers, posted calls), and those that handlers post meanwhile, until none is
 // left (for at most about 20 ms), then returns. A quit request is never consumed here: once
@@ -10,6 +12,15 @@
 // loop. Without an application object, or off the user-interface thread, it does
 // nothing.
 void ProcessPendingMessages();
+
+// Processes messages until done() holds, sleeping while none arrive: the
+// thread wakes for each message, and for WakeUserInterfaceThread, which the
+// thread that makes done() true calls after it. While a quit request is
+// pending nothing is dispatched and done() is looked at every millisecond.
+void WaitWithMessagesUntil(const std::function<bool()>& done);
+// Wakes the user-interface thread's WaitWithMessagesUntil to look at its
+// condition again; callable from any thread.
+void WakeUserInterfaceThread();
 
 // True on the thread that runs the message loop (the one that made the
 // application object); false on every thread when there is none.

@@ -1,6 +1,8 @@
 #include "platform/os/MessagePumpService.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -20,6 +22,11 @@ MessagePumpService& MessagePumpService::Current() {
     if (MessagePumpService* s = g_installed.load()) return *s;
     if (MessagePumpService* s = g_system.load()) return *s;
     return g_none;
+}
+
+void MessagePumpService::WaitForMessages() {
+    ProcessPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void MessagePumpService::Install(MessagePumpService* service) { g_installed.store(service); }

@@ -13,6 +13,12 @@ public:
     virtual void ProcessPendingMessages() = 0;
     // True on the thread that runs the message loop.
     virtual bool IsUserInterfaceThread() = 0;
+    // One round of a wait: dispatches what is pending, or sleeps until a
+    // message arrives or WakeUp is called (bounded, about 100 ms). This one
+    // dispatches and naps 1 ms.
+    virtual void WaitForMessages();
+    // Ends the user-interface thread's WaitForMessages; callable from any thread.
+    virtual void WakeUp() {}
 
     // The service in use: an installed one, else the registered system one,
     // else one that has no user-interface thread (pumping does nothing).

@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
+
+#include <mutex>
 
 namespace {
 
@@ -19,6 +22,8 @@ namespace {
 // waits for a processor, and a short chain of posted work must not be cut by that.
 constexpr int kMinDrainRounds = 100;
 constexpr qint64 kMaxDrainMs = 20;
+// Longest sleep of one WaitForMessages round.
+constexpr int kMaxWaitMs = 100;
 
 class QuitWatcher : public QObject {
 public:
@@ -51,10 +56,41 @@ public:
         }
     }
 
+    void WaitForMessages() override {
+        if (!IsUserInterfaceThread()) return;
+        QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+        if (!dispatcher) return;
+        // Pending events are dispatched at once; with none, this sleeps until
+        // one arrives (a wake-up is a posted call). The timer bounds a wait
+        // whose wake-up went astray.
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.start(kMaxWaitMs);
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void WakeUp() override {
+        // A worker may wake the thread while the application object goes: the
+        // lock keeps it until the post is made, and after the pump's withdrawal
+        // nothing is posted.
+        std::lock_guard guard(wakeLock_);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (wakeable_ && app) QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+    }
+
+    void SetWakeable(bool on) {
+        std::lock_guard guard(wakeLock_);
+        wakeable_ = on;
+    }
+
     bool IsUserInterfaceThread() override {
         QCoreApplication* app = QCoreApplication::instance();
         return app && QThread::currentThread() == app->thread();
     }
+
+private:
+    std::mutex wakeLock_;
+    bool wakeable_ = false;
 };
 
 QtMessagePump g_qtPump;
@@ -68,4 +104,7 @@ void WatchQuitEvents() {
     app->installEventFilter(g_watcher);
 }
 
-void UseQtMessagePump(bool on) { MessagePumpService::SetSystem(on ? &g_qtPump : nullptr); }
+void UseQtMessagePump(bool on) {
+    g_qtPump.SetWakeable(on);
+    MessagePumpService::SetSystem(on ? &g_qtPump : nullptr);
+}

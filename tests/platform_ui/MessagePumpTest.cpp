@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +42,28 @@ TEST(MessagePump, DispatchesPostedEvents) {
     TestInput::PostZeroTimer([&] { ++calls; });
     TestInput::PostQueuedCall([&] { ++calls; });
     EXPECT_TRUE(PumpUntil([&] { return calls == 2; }));
+}
+
+// A wait sleeps between messages instead of napping: what arrives meanwhile
+// runs in it, and the worker that makes its condition true wakes it.
+TEST(MessagePump, WaitRunsMessagesAndEndsWhenTheWorkerWakesIt) {
+    int calls = 0;
+    TestInput::PostQueuedCall([&] { ++calls; });
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Sleep(50);
+        done.store(true);
+        WakeUserInterfaceThread();
+    });
+    int looks = 0;
+    WaitWithMessagesUntil([&] {
+        ++looks;
+        return done.load();
+    });
+    worker.join();
+    EXPECT_EQ(calls, 1);
+    // Naps of 1 ms would look about fifty times.
+    EXPECT_LE(looks, 10);
 }
 
 TEST(MessagePump, TimersTickThroughThePumpUntilKilled) {
