@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QOpenGLContext>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +34,23 @@ void RemoveQtTranslations() {
     for (auto& t : g_qtTranslators) QCoreApplication::removeTranslator(t.get());
     g_qtTranslators.clear();
 }
+
+// CENWU_EXIT_AT_FIRST_WINDOW (for bench/startup.py): the process ends as soon
+// as its first top-level window has been exposed and the paint that follows
+// has run, so the time from start to the first window can be taken from outside.
+class FirstWindowExit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed() && !window->parent()) QTimer::singleShot(0, [] { _exit(0); });
+        }
+        return false;
+    }
+};
 
 constexpr char kQuickBackend[] = "QT_QUICK_BACKEND";
 
@@ -84,6 +104,8 @@ void Application::Create(int& argc, char** argv) {
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
     HonourCloseOfBlockedWindows(true);
+    if (const char* probe = getenv("CENWU_EXIT_AT_FIRST_WINDOW"); probe && *probe == '1')
+        g_app->installEventFilter(new FirstWindowExit(g_app.get()));
     // Code below the window framework pumps messages and runs timers through
     // these services.
     UseQtMessagePump(true);
