@@ -10,14 +10,14 @@
 # -w 0 for none); -j runs that many scenes at once, -i is the program's
 # "换页间隔秒" (default 0.2), -o keeps every run's folder there (a failed
 # run's folder is always kept). Then it checks
+#   - the end message "采集完成！总共已采集 N 个" has N the exported rows, and
+#     "，M 页未能读取" with as many pages named (keyword and page number) when
+#     some could not be read;
 #   - every product of every complete search reply is in the export, once,
-#     and the export holds no other product;
+#     unless the end message names its page, and the export holds no other;
 #   - every result page of every keyword was asked for (a keyword whose first
-#     page failed ends there);
-#   - the pages that were never served complete are counted in the end
-#     message ("M 页未能读取") and named, keyword and page number, in the end
-#     message or the window titles of the run; a run without one keeps
-#     "采集完成！总共已采集 N 个" with N the exported rows.
+#     page is named ends there);
+#   - every page that was never served complete is named.
 # One line per run, a total line, exit 1 on any loss (2 on a setup error).
 # Builds nothing: run ./dev build first. Takes minutes; not part of ctest.
 #
@@ -70,31 +70,61 @@ pages_of() {
   echo $((2 * n))
 }
 
+# The pages the end message names, "keyword<TAB>page", for the keywords of the run:
+# a keyword, then its page number after a few other characters ("<keyword> 第 3 页").
+named_pages() {
+  head -n 1 "$1" | awk -v list="$keywords" '
+    { n = split(list, k, ",")
+      for (i = 1; i <= n; i++) {
+        line = $0
+        while ((at = index(line, k[i])) > 0) {
+          line = substr(line, at + length(k[i]))
+          if (match(line, /^[^0-9a-zA-Z-]*[0-9]+/) && RLENGTH <= 12) {
+            page = substr(line, 1, RLENGTH); gsub(/[^0-9]/, "", page)
+            print k[i] "\t" page
+          }
+        }
+      } }' | sort -u
+}
+
 # Checks one run's folder; prints the run's figures and findings on one line.
 check_run() {
   local dir=$1 label=$2 bad=0 notes=""
-  local served exported rows seconds pages replies retries failed message
+  local served exported rows seconds pages replies retries failed named message count
   [ -s "$dir/summary.txt" ] || { echo "$label: the scene wrote no summary: FAIL"; return 1; }
   rows=$(awk '/^rows/ {print $2}' "$dir/summary.txt")
   seconds=$(awk '/^seconds/ {print $2}' "$dir/summary.txt")
   message=$(head -n 1 "$dir/messages.txt")
+  named_pages "$dir/messages.txt" >"$dir/named.tsv"
+  named=$(wc -l <"$dir/named.tsv")
 
-  sort -u "$dir/served-skus.txt" >"$dir/served.ids"
+  # The end message: the rows, and as many unread pages as it names.
+  [[ $message == "采集完成！总共已采集 $rows 个"* ]] || { bad=1; notes+="; end message \"$message\" for $rows rows"; }
+  count=0
+  [[ $message =~ ，([0-9]+)\ 页未能读取 ]] && count=${BASH_REMATCH[1]}
+  [ "$count" -eq "$named" ] || { bad=1; notes+="; end message counts $count unread pages and names $named"; }
+  [ "$named" -gt 0 ] || [ "$message" = "采集完成！总共已采集 $rows 个" ] || { bad=1; notes+="; end message \"$message\""; }
+
+  # Products: each one served complete is exported once, unless its page is named.
   # The product address column holds ".../<sku>.html"; the shop column "index-<id>.html".
   tail -n +2 "$dir/export.csv" 2>/dev/null | grep -ao '/[0-9]\+\.html' | tr -dc '0-9\n' >"$dir/exported.all"
   sort -u "$dir/exported.all" >"$dir/exported.ids"
-  served=$(wc -l <"$dir/served.ids")
   exported=$(wc -l <"$dir/exported.all")
+  served=$(cut -f1 "$dir/served-skus.tsv" | sort -u | wc -l)
+  awk -F'\t' 'FILENAME == ARGV[1] { out[$1] = 1; next }
+              FILENAME == ARGV[2] { named[$1 "\t" $2] = 1; next }
+              !($1 in out) && !(($2 "\t" $3) in named) && !($1 in seen) { seen[$1] = 1; print $2 "/" $3 }' \
+    "$dir/exported.ids" "$dir/named.tsv" "$dir/served-skus.tsv" >"$dir/lost.txt"
   local lost extra
-  lost=$(comm -23 "$dir/served.ids" "$dir/exported.ids" | wc -l)
-  extra=$(comm -13 "$dir/served.ids" "$dir/exported.ids" | wc -l)
-  if [ "$lost" -gt 0 ]; then bad=1; notes+="; LOST $lost products"; fi
+  lost=$(wc -l <"$dir/lost.txt")
+  extra=$(cut -f1 "$dir/served-skus.tsv" | sort -u | comm -13 - "$dir/exported.ids" | wc -l)
+  if [ "$lost" -gt 0 ]; then bad=1; notes+="; LOST $lost products unnamed ($(sort "$dir/lost.txt" | uniq -c | awk '{printf "%s%s x%d", (NR > 1 ? ", " : ""), $2, $1}'))"; fi
   if [ "$extra" -gt 0 ]; then bad=1; notes+="; $extra products never served"; fi
   if [ "$exported" -ne "$(wc -l <"$dir/exported.ids")" ]; then bad=1; notes+="; products exported twice"; fi
   if [ "$exported" -ne "$rows" ]; then bad=1; notes+="; grid $rows rows, export $exported"; fi
 
-  # Pages: asked for, served complete at least once, or failed.
-  # A page answered otherwise (no result) is done; one only ever incomplete or empty failed.
+  # Pages: served complete at least once, answered otherwise (no result), or only
+  # ever incomplete or empty (failed; those must be named).
   awk -F'\t' '{ key = $1 "\t" $2; seen[key] = 1; if ($3 == "complete" || $3 == "other") done[key] = 1 }
               END { for (k in seen) print k "\t" (k in done ? "ok" : "failed") }' \
     "$dir/served-pages.tsv" | sort >"$dir/pages.tsv"
@@ -104,46 +134,27 @@ check_run() {
   retries=$(awk -F'\t' '{ n[$1 "\t" $2]++ } END { for (k in n) r += int((n[k] + 1) / 2) - 1; print r + 0 }' \
     "$dir/served-pages.tsv")
   failed=$(grep -c $'\tfailed$' "$dir/pages.tsv")
-  local keyword want page missing=0 unnamed=0
+  local keyword want page
   IFS=, read -ra list <<<"$keywords"
   for keyword in "${list[@]}"; do
     want=$(pages_of "$keyword")
-    # A failed first page ends its keyword.
-    grep -qxF "$keyword"$'\t1\tfailed' "$dir/pages.tsv" && want=1
+    # A named first page ends its keyword.
+    grep -qxF "$keyword"$'\t1' "$dir/named.tsv" && want=1
     for ((page = 1; page <= want; page++)); do
       awk -F'\t' -v k="$keyword" -v p="$page" '$1 == k && $2 == p { found = 1 } END { exit !found }' "$dir/pages.tsv" ||
-        { missing=$((missing + 1)); notes+="; page $keyword/$page never asked"; }
+        { bad=1; notes+="; page $keyword/$page never asked"; }
     done
   done
   while IFS=$'\t' read -r keyword page; do
-    # Named: the keyword, then the page number after a few other characters ("<keyword> 第 3 页").
-    if ! awk -v k="$keyword" -v p="$page" '
-           { line = $0
-             while ((at = index(line, k)) > 0) {
-               line = substr(line, at + length(k))
-               if (match(line, /^[^0-9]*[0-9]+/) && RLENGTH <= 12) {
-                 rest = substr(line, 1, RLENGTH); gsub(/[^0-9]/, "", rest)
-                 if (rest == p) found = 1
-               }
-             } }
-           END { exit !found }' "$dir/messages.txt" "$dir/titles.txt"; then
-      unnamed=$((unnamed + 1)); notes+="; page $keyword/$page failed unnamed"
-    fi
+    grep -qxF "$keyword"$'\t'"$page" "$dir/named.tsv" || { bad=1; notes+="; page $keyword/$page served incomplete, unnamed"; }
   done < <(awk -F'\t' '$3 == "failed" {print $1 "\t" $2}' "$dir/pages.tsv")
-  [ "$missing" -gt 0 ] && bad=1
-  [ "$unnamed" -gt 0 ] && bad=1
-  if [ "$failed" -gt 0 ]; then
-    [[ $message == *"，$failed 页未能读取"* ]] || { bad=1; notes+="; end message does not count $failed failed pages"; }
-  else
-    [ "$message" = "采集完成！总共已采集 $rows 个" ] || { bad=1; notes+="; end message \"$message\""; }
-  fi
 
   local per_page=0
   [ "$pages" -gt 0 ] && per_page=$(awk -v s="$seconds" -v p="$pages" 'BEGIN { printf "%.2f", s / p }')
-  printf '%s: %d pages, %d replies, %d retries, %d products served, %d exported, %d lost, %d pages failed, %s s (%s s/page):%s\n' \
-    "$label" "$pages" "$replies" "$retries" "$served" "$exported" "$lost" "$failed" "$seconds" "$per_page" \
+  printf '%s: %d pages, %d replies, %d retries, %d products served, %d exported, %d lost unnamed, %d pages incomplete on purpose, %d named unread, %s s (%s s/page):%s\n' \
+    "$label" "$pages" "$replies" "$retries" "$served" "$exported" "$lost" "$failed" "$named" "$seconds" "$per_page" \
     "$([ $bad -eq 0 ] && echo " OK" || echo " FAIL:${notes#;}")"
-  echo "$pages $replies $retries $served $lost $failed $seconds" >"$dir/figures"
+  echo "$pages $replies $retries $served $lost $failed $named $seconds" >"$dir/figures"
   return $bad
 }
 
@@ -156,7 +167,7 @@ run_one() {
 }
 
 failures=0
-total_pages=0 total_replies=0 total_retries=0 total_served=0 total_lost=0 total_failed=0 total_seconds=0
+total_pages=0 total_replies=0 total_retries=0 total_served=0 total_lost=0 total_failed=0 total_named=0 total_seconds=0
 for ((first = 1; first <= runs; first += jobs)); do
   dirs=() pids=()
   for ((run = first; run < first + jobs && run <= runs; run++)); do
@@ -173,9 +184,10 @@ for ((first = 1; first <= runs; first += jobs)); do
     wait "${pids[i]}" || { ok=0; failures=$((failures + 1)); }
     cat "$dir/line"
     if [ -f "$dir/figures" ]; then
-      read -r p r t s l f sec <"$dir/figures"
+      read -r p r t s l f n sec <"$dir/figures"
       total_pages=$((total_pages + p)) total_replies=$((total_replies + r)) total_retries=$((total_retries + t))
       total_served=$((total_served + s)) total_lost=$((total_lost + l)) total_failed=$((total_failed + f))
+      total_named=$((total_named + n))
       total_seconds=$(awk -v a="$total_seconds" -v b="$sec" 'BEGIN { print a + b }')
     fi
     rm -rf "$dir/profile" "$dir/settings"
@@ -189,7 +201,8 @@ for ((first = 1; first <= runs; first += jobs)); do
   done
 done
 stop_busy
-printf 'total: %d runs, %d failed, %d pages, %d replies, %d retries, %d products served, %d lost, %d pages failed, %.2f s/page\n' \
+printf 'total: %d runs, %d failed, %d pages, %d replies, %d retries, %d products served, %d lost unnamed, %d pages incomplete on purpose, %d named unread, %.2f s/page\n' \
   "$runs" "$failures" "$total_pages" "$total_replies" "$total_retries" "$total_served" "$total_lost" "$total_failed" \
+  "$total_named" \
   "$(awk -v s="$total_seconds" -v p="$total_pages" 'BEGIN { print (p > 0 ? s / p : 0) }')"
 [ "$failures" -eq 0 ]

@@ -5,7 +5,7 @@
 // with the save dialog answered. Nothing is shot; the folder receives
 //   served-pages.tsv   every search reply: keyword, result page, form
 //                      (complete, empty, incomplete, other)
-//   served-skus.txt    the products the complete replies held
+//   served-skus.tsv    the products the complete replies held: sku, keyword, page
 //   export.csv         the grid as the export button wrote it
 //   messages.txt       the message boxes, one a line (the run's end first)
 //   titles.txt         the window titles seen during the run, one a line
@@ -137,8 +137,12 @@ int SoakScene(int& argc, char** argv, const char*) {
             std::ofstream pages(folder + "/served-pages.tsv");
             for (const FixtureMarketplace::ServedPage& p : market.ServedPages())
                 pages << p.Keyword << "\t" << p.Page << "\t" << FormName(p.Form) << "\n";
-            std::ofstream skus(folder + "/served-skus.txt");
-            for (const std::string& sku : market.ServedSkus()) skus << sku << "\n";
+            std::ofstream skus(folder + "/served-skus.tsv");
+            for (const FixtureMarketplace::ServedPage& p : market.ServedPages()) {
+                if (p.Form != FixtureMarketplace::Served::Complete) continue;
+                for (int k = 0; k < FixtureMarketplace::kRowsPerPage; ++k)
+                    skus << FixtureMarketplace::SkuOf(p.Keyword, p.Page, k) << "\t" << p.Keyword << "\t" << p.Page << "\n";
+            }
             std::ofstream messages(folder + "/messages.txt");
             for (const FakeShell::Box& box : shell->boxes) messages << OneLine(box.text) << "\n";
             std::ofstream summary(folder + "/summary.txt");

@@ -152,18 +152,11 @@ FixtureMarketplace::KeywordForm FixtureMarketplace::FormOf(const std::string& ke
 void FixtureMarketplace::Record(const std::string& keyword, int page, Served form) {
     std::lock_guard lock(mutex_);
     served_.push_back({keyword, page, form});
-    if (form != Served::Complete) return;
-    for (int k = 0; k < kRowsPerPage; ++k) servedSkus_.push_back(SkuOf(keyword, page, k));
 }
 
 std::vector<FixtureMarketplace::ServedPage> FixtureMarketplace::ServedPages() const {
     std::lock_guard lock(mutex_);
     return served_;
-}
-
-std::vector<std::string> FixtureMarketplace::ServedSkus() const {
-    std::lock_guard lock(mutex_);
-    return servedSkus_;
 }
 
 std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount, bool withList) {

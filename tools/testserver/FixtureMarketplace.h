@@ -72,10 +72,9 @@ public:
         int Page = 0;
         Served Form = Served::Other;
     };
-    // Every search reply so far, oldest first, and the skus of the products
-    // the complete ones held (sponsored ones included), in the order served.
+    // Every search reply so far, oldest first. A complete one held the
+    // products SkuOf(keyword, page, 0 to kRowsPerPage - 1).
     std::vector<ServedPage> ServedPages() const;
-    std::vector<std::string> ServedSkus() const;
 
 private:
     struct KeywordForm {
@@ -87,7 +86,7 @@ private:
     };
     static KeywordForm FormOf(const std::string& keyword);
     std::string ReadData(const std::string& name) const;
-    // Records a search reply (and, for a complete one, its products).
+    // Records a search reply.
     void Record(const std::string& keyword, int page, Served form);
 
     TestServer& server_;
@@ -96,7 +95,6 @@ private:
     std::map<std::string, int> emptyServed_;
     std::map<std::string, int> repliesServed_;
     std::vector<ServedPage> served_;
-    std::vector<std::string> servedSkus_;
 };
 
 // "%xx" escapes undone (bytes as they come); "+" stays.
