@@ -2,8 +2,19 @@
 // collected products. Inserting, sorting, automatic widths, reading back and
 // resident memory per row, at 10,000, 100,000 and 400,000 rows; a forged
 // stream's load.
+//
+// Sorts, reads and widths are measured beside others on the same rows in the
+// same rounds: the Qt model peer (bench/qt/QtModelPeer) and the limit, a plain
+// vector of rows (sorted by one std::sort over (key, index) and permuted).
+// The counters give their times (CPU time of this thread) and the grid's
+// ratio to each.
 #include "grid/CenWuChaoLieKuang.h"
 #include "tests/grid/ForgedSelection.h"
+
+#include "bench/qt/QtModelPeer.h"
+
+#include "controls/TextMetrics.h"
+#include "foundation/text/TextFunctions.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/InputState.h"
@@ -12,10 +23,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <malloc.h>
 #include <map>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -117,6 +132,130 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double TimeOf(F&& f) {
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
+
+// The same rows as FillRows, in the Qt model peer.
+void FillPeer(QtModelPeer& peer, int n) {
+    const auto& pool = Pool();
+    peer.SetColumnCount(13);
+    std::vector<std::u16string_view> cells(13);
+    for (int i = 0; i < n; ++i) {
+        const TextArray& row = pool[static_cast<size_t>(i) % pool.size()];
+        const Text number = Text::FromInt(i + 1);
+        for (int c = 0; c < 13; ++c) cells[static_cast<size_t>(c)] = c == 0 ? number.View() : row[c].View();
+        peer.AppendRow(cells);
+    }
+}
+
+// The limit: the same rows in a plain vector of rows of strings.
+struct PlainRow {
+    int64_t Number = 0;
+    std::vector<std::u16string> Cells;
+};
+using PlainRows = std::vector<PlainRow>;
+
+void FillPlain(PlainRows& rows, int n) {
+    const auto& pool = Pool();
+    rows.clear();
+    rows.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const TextArray& row = pool[static_cast<size_t>(i) % pool.size()];
+        PlainRow plain;
+        plain.Number = i;
+        for (int c = 0; c < 13; ++c) plain.Cells.push_back(c == 0 ? Text::FromInt(i + 1).Str() : row[c].Str());
+        rows.push_back(std::move(plain));
+    }
+}
+
+// One key per row, one std::sort over (key, index), the rows moved into place.
+template <class KeyOf>
+void SortPlain(PlainRows& rows, KeyOf keyOf, bool ascending) {
+    struct Item {
+        double Key;
+        int32_t Index;
+    };
+    std::vector<Item> items(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) items[i] = {keyOf(rows[i]), static_cast<int32_t>(i)};
+    std::sort(items.begin(), items.end(), [ascending](const Item& a, const Item& b) {
+        if (a.Key != b.Key) return ascending ? a.Key < b.Key : b.Key < a.Key;
+        return a.Index < b.Index;
+    });
+    PlainRows sorted;
+    sorted.reserve(rows.size());
+    for (const Item& item : items) sorted.push_back(std::move(rows[static_cast<size_t>(item.Index)]));
+    rows.swap(sorted);
+}
+
+double PlainPrice(const PlainRow& row) { return LeadingDecimalNumber(Text(row.Cells[2])); }
+double PlainTitle(const PlainRow& row) { return TextSortWeight(row.Cells[5]); }
+
+void RestorePlain(PlainRows& rows) {
+    std::sort(rows.begin(), rows.end(), [](const PlainRow& a, const PlainRow& b) { return a.Number < b.Number; });
+}
+
+// Sums of the three times over a benchmark's rounds, reported as counters.
+struct SideBySide {
+    double grid = 0, peer = 0, limit = 0;
+    int rounds = 0;
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        if (peer > 0) {
+            state.counters["qt_ms"] = peer / n * 1e3;
+            state.counters["vs_qt"] = grid / peer;
+        }
+        state.counters["limit_ms"] = limit / n * 1e3;
+        state.counters["vs_limit"] = limit > 0 ? grid / limit : 0;
+    }
+};
+
+// Times the grid, the peer and the limit once each, adding to t; the order
+// turns every round so that none always runs first. Returns the grid's time.
+template <class G, class P, class L>
+double InTurn(SideBySide& t, G grid, P peer, L limit) {
+    double g = 0;
+    auto runGrid = [&] { g = TimeOf(grid); };
+    auto runPeer = [&] { t.peer += TimeOf(peer); };
+    auto runLimit = [&] { t.limit += TimeOf(limit); };
+    switch (t.rounds++ % 3) {
+    case 0: runGrid(); runPeer(); runLimit(); break;
+    case 1: runPeer(); runLimit(); runGrid(); break;
+    default: runLimit(); runGrid(); runPeer(); break;
+    }
+    t.grid += g;
+    return g;
+}
+
+// A filled grid, peer and plain vector of n rows, one of each per size.
+struct SortSubjects {
+    CenWuChaoLieKuang& grid;
+    QtModelPeer& peer;
+    PlainRows& plain;
+};
+
+SortSubjects Subjects(int n) {
+    // Kept to the end of the process, past the application object.
+    static auto& peers = *new std::map<int, std::unique_ptr<QtModelPeer>>;
+    static auto& plains = *new std::map<int, PlainRows>;
+    auto& peer = peers[n];
+    if (!peer) {
+        peer = std::make_unique<QtModelPeer>();
+        FillPeer(*peer, n);
+        FillPlain(plains[n], n);
+    }
+    return {FilledGrid(n), *peer, plains[n]};
+}
+
 void BM_InsertRows(benchmark::State& state) {
     EnsureApplication();
     int n = static_cast<int>(state.range(0));
@@ -134,61 +273,120 @@ void BM_InsertRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_SortPriceAscending(benchmark::State& state) {
+// The first sort after filling: fresh rows in all three every round.
+void BM_SortPriceFirst(benchmark::State& state) {
     EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    SideBySide t;
     for (auto _ : state) {
-        state.PauseTiming();
-        RestoreOrder(grid);
+        auto grid = std::make_unique<CenWuChaoLieKuang>();
+        AddProductColumns(*grid);
+        FillRows(*grid, n);
+        auto peer = std::make_unique<QtModelPeer>();
+        FillPeer(*peer, n);
+        PlainRows plain;
+        FillPlain(plain, n);
         GridSortAscending = 1;
-        state.ResumeTiming();
-        grid.SortRows(1, 2);
+        // The allocator settles what the last round freed before any is timed.
+        malloc_trim(0);
+        const double g = InTurn(t, [&] { grid->SortRows(1, 2); }, [&] { peer->SortByNumber(2, true); },
+                                [&] { SortPlain(plain, PlainPrice, true); });
+        state.SetIterationTime(g);
     }
+    t.Report(state);
 }
 
+// Later sorts: price down after price up, on rows sorted before.
 void BM_SortPriceDescendingAfterAscending(benchmark::State& state) {
     EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
+    SortSubjects s = Subjects(static_cast<int>(state.range(0)));
+    SideBySide t;
     for (auto _ : state) {
-        state.PauseTiming();
-        RestoreOrder(grid);
+        RestoreOrder(s.grid);
+        s.peer.RestoreOrder();
+        RestorePlain(s.plain);
         GridSortAscending = 1;
-        grid.SortRows(1, 2);
+        s.grid.SortRows(1, 2);
+        s.peer.SortByNumber(2, true);
+        SortPlain(s.plain, PlainPrice, true);
         GridSortAscending = 0;
-        state.ResumeTiming();
-        grid.SortRows(1, 2);
+        const double g = InTurn(t, [&] { s.grid.SortRows(1, 2); }, [&] { s.peer.SortByNumber(2, false); },
+                                [&] { SortPlain(s.plain, PlainPrice, false); });
+        state.SetIterationTime(g);
     }
+    t.Report(state);
 }
 
 void BM_SortTitleText(benchmark::State& state) {
     EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
+    SortSubjects s = Subjects(static_cast<int>(state.range(0)));
+    SideBySide t;
     for (auto _ : state) {
-        state.PauseTiming();
-        RestoreOrder(grid);
+        RestoreOrder(s.grid);
+        s.peer.RestoreOrder();
+        RestorePlain(s.plain);
         GridSortAscending = 1;
-        state.ResumeTiming();
-        grid.SortRows(0, 5);
+        const double g = InTurn(t, [&] { s.grid.SortRows(0, 5); }, [&] { s.peer.SortByText(5, true); },
+                                [&] { SortPlain(s.plain, PlainTitle, true); });
+        state.SetIterationTime(g);
     }
+    t.Report(state);
 }
 
+// Automatic widths beside the limit: the maximum of the same estimates over
+// the plain vector's cells.
 void BM_AutoWidths(benchmark::State& state) {
     EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
-    for (auto _ : state) grid.AutoSizeColumns(0.6, 0.6);
+    SortSubjects s = Subjects(static_cast<int>(state.range(0)));
+    SideBySide t;
+    int64_t sink = 0;
+    for (auto _ : state) {
+        const double g = TimeOf([&] { s.grid.AutoSizeColumns(0.6, 0.6); });
+        t.grid += g;
+        t.limit += TimeOf([&] {
+            std::vector<int64_t> widest(13, 0);
+            const int64_t margins = 2 * int64_t{s.grid.CellMargin};
+            for (const PlainRow& row : s.plain)
+                for (size_t c = 0; c < 13; ++c)
+                    widest[c] = std::max<int64_t>(
+                        widest[c], EstimateTextWidth(row.Cells[c], s.grid.CellFontSize, 0.6) + margins);
+            for (int64_t w : widest) sink += w;
+        });
+        state.SetIterationTime(g);
+    }
+    benchmark::DoNotOptimize(sink);
+    t.Report(state);
 }
 
+// Every cell read in place, beside the plain vector's cells and the Qt
+// model's data(); copy_ms is the same read through GetCellText's copies.
 void BM_ReadEveryCell(benchmark::State& state) {
     EnsureApplication();
-    auto& grid = FilledGrid(static_cast<int>(state.range(0)));
+    SortSubjects s = Subjects(static_cast<int>(state.range(0)));
+    SideBySide t;
+    double copies = 0;
+    int64_t units = 0;
     for (auto _ : state) {
-        long long units = 0;
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            for (int c = 0; c < 13; ++c) units += grid.GetCellText(r, c).Length();
-        }
-        benchmark::DoNotOptimize(units);
+        const double g = TimeOf([&] {
+            for (int r = 0; r < s.grid.RowCount(); ++r)
+                for (int c = 0; c < 13; ++c) units += static_cast<int64_t>(s.grid.GetRow(r)->CellView(c).size());
+        });
+        t.grid += g;
+        t.peer += TimeOf([&] { units += s.peer.ReadEveryCell(); });
+        t.limit += TimeOf([&] {
+            for (const PlainRow& row : s.plain)
+                for (const std::u16string& cell : row.Cells) units += static_cast<int64_t>(cell.size());
+        });
+        copies += TimeOf([&] {
+            for (int r = 0; r < s.grid.RowCount(); ++r)
+                for (int c = 0; c < 13; ++c) units += s.grid.GetCellText(r, c).Length();
+        });
+        state.SetIterationTime(g);
     }
-    state.SetItemsProcessed(state.iterations() * grid.RowCount() * 13);
+    benchmark::DoNotOptimize(units);
+    t.Report(state);
+    state.counters["copy_ms"] = copies / static_cast<double>(state.iterations()) * 1e3;
+    state.SetItemsProcessed(state.iterations() * s.grid.RowCount() * 13);
 }
 
 void BM_ResidentMemoryPerRow(benchmark::State& state) {
@@ -315,11 +513,11 @@ void BM_LoadForgedSelection(benchmark::State& state) {
 BENCHMARK(BM_LoadForgedSelection)->Unit(benchmark::kMillisecond);
 #define GRID_SIZES ->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_InsertRows) GRID_SIZES;
-BENCHMARK(BM_SortPriceAscending) GRID_SIZES;
-BENCHMARK(BM_SortPriceDescendingAfterAscending) GRID_SIZES;
-BENCHMARK(BM_SortTitleText) GRID_SIZES;
-BENCHMARK(BM_AutoWidths) GRID_SIZES;
-BENCHMARK(BM_ReadEveryCell) GRID_SIZES;
+BENCHMARK(BM_SortPriceFirst) GRID_SIZES->UseManualTime();
+BENCHMARK(BM_SortPriceDescendingAfterAscending) GRID_SIZES->UseManualTime();
+BENCHMARK(BM_SortTitleText) GRID_SIZES->UseManualTime();
+BENCHMARK(BM_AutoWidths) GRID_SIZES->UseManualTime();
+BENCHMARK(BM_ReadEveryCell) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_ResidentMemoryPerRow) GRID_SIZES->Iterations(1);
 BENCHMARK(BM_PaintOneScreen)->Arg(100)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -77,9 +77,10 @@ KeyKind KindOfMode(int32_t mode) {
 }
 
 double DoubleKey(const GridRow& row, int32_t column, int32_t mode) {
+    // The text sort weight reads only its first 127 units, straight from the row.
+    if (mode == 0) return TextSortWeight(row.CellView(column));
     Text text = row.CellText(column);
     switch (mode) {
-    case 0: return TextSortWeight(text);
     // Our own leading-number reader: "nan", "inf" and hexadecimal are not numbers,
     // so no key can break the order.
     case 1: return LeadingDecimalNumber(text);
@@ -159,16 +160,12 @@ void CenWuChaoLieKuang::ShellSortRows(int32_t column, bool ascending, int32_t mo
     }
     // Descending is the exact reverse of ascending, equal keys included.
     if (!ascending) std::reverse(order.begin(), order.end());
-    // Each row is copied into its new place and the old one freed at once, so
-    // the rows lie in memory in their new order and reading them all back
-    // (export, copy) walks memory forward instead of jumping for every row.
+    // The rows move to their places; their cells stay where they are.
     std::vector<GridRow> sorted;
     sorted.reserve(n);
-    for (int32_t i : order) {
-        sorted.push_back(rows_[i]);
-        rows_[i] = GridRow();
-    }
-    rows_ = std::move(sorted);
+    GridDataGuard guard(*this);
+    for (int32_t i : order) sorted.push_back(std::move(rows_[static_cast<size_t>(i)]));
+    rows_.swap(sorted);
 }
 
 void CenWuChaoLieKuang::AutoSizeColumns(double titleFactor, double cellFactor) {

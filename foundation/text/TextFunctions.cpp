@@ -385,13 +385,13 @@ double FirstNumberInText(const Text& text) {
     return 0.0;
 }
 
-double TextSortWeight(const Text& text) {
+double TextSortWeight(std::u16string_view text) {
     // c / b^(i+1) with b a power of two is exactly ldexp(c, -bits); a power
     // past the double range is infinite and its term 0, and from the 128th
     // unit on every term is, so the sum stops there.
     double sum = 0.0;
-    int len = text.Length() < 127 ? text.Length() : 127;
-    const char16_t* units = text.Data();
+    const int len = text.size() < 127 ? static_cast<int>(text.size()) : 127;
+    const char16_t* units = text.data();
     for (int i = 0; i < len; ++i) {
         char16_t c = units[i];
         int bits = (c < 256 ? 8 : 16) * (i + 1);

@@ -10,6 +10,7 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CenWuWeiZhiLei;
 
@@ -109,7 +110,7 @@ int64_t ParseTimes1000(const Text& text);
 // The leading number of the first run of digits and dots; 0 when there is none.
 double FirstNumberInText(const Text& text);
 // Sum of c / b^(i+1) over the code units, b = 256 below 256, else 65536.
-double TextSortWeight(const Text& text);
+double TextSortWeight(std::u16string_view text);
 // 64-bit hash of the text's UTF-16LE bytes.
 int64_t TextHash(const Text& text);
 

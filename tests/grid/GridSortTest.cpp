@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct SortFixture : ::testing::Test {
@@ -72,6 +75,55 @@ TEST_F(SortFixture, EqualKeysKeepTheShellSortOrder) {
     EXPECT_EQ(Sort(1, 1, true), Text(u"fgdbchae"));
     Fill({u"5", u"1", u"3", u"1", u"5", u"0", u"1", u"3"});
     EXPECT_EQ(Sort(1, 1, false), Text(u"eahcbdgf"));
+}
+
+// The passes written out plainly over (key, index) pairs, as the grid's order is defined.
+std::vector<int64_t> PlainShellOrder(const std::vector<int>& keys) {
+    std::vector<std::pair<double, int64_t>> items;
+    for (size_t i = 0; i < keys.size(); ++i) items.emplace_back(keys[i], static_cast<int64_t>(i));
+    const int n = static_cast<int>(items.size());
+    for (int g = n / 2; g > 0; g /= 2) {
+        for (int i = 0; i < n - g; ++i) {
+            auto v = items[i + g];
+            int j = i;
+            while (j >= 0 && v.first < items[j].first) {
+                items[j + g] = items[j];
+                j -= g;
+            }
+            items[j + g] = v;
+        }
+    }
+    std::vector<int64_t> order;
+    for (const auto& item : items) order.push_back(item.second);
+    return order;
+}
+
+TEST_F(SortFixture, TiesFollowThePlainPassesAtEverySize) {
+    // Many ties, a few, and none; odd, even and power-of-two sizes.
+    uint32_t seed = 7;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return static_cast<int>((seed >> 16) & 0x7FFF); };
+    for (int n : {1, 2, 3, 8, 9, 31, 64, 100, 257, 1000, 4099}) {
+        for (int range : {2, 17, n * 3 + 1, 1 << 30}) {
+            std::vector<int> keys;
+            grid.ClearRows();
+            for (int i = 0; i < n; ++i) {
+                keys.push_back(range == 1 << 30 ? i * 7919 % (n + 13) : next() % range);
+                grid.InsertRow(-1, u"", -1, i, TextArray{u"", Text::FromInt(keys.back())});
+            }
+            std::vector<int64_t> expected = PlainShellOrder(keys);
+            for (bool ascending : {true, false}) {
+                GridSortAscending = ascending ? 1 : 0;
+                ASSERT_TRUE(grid.SortRows(1, 1));
+                std::vector<int64_t> got;
+                for (int r = 0; r < n; ++r) got.push_back(grid.GetUserValue(r));
+                if (!ascending) std::reverse(got.begin(), got.end());
+                EXPECT_EQ(got, expected) << "n " << n << ", range " << range << (ascending ? " up" : " down");
+                // Back to the order of insertion for the next direction.
+                GridSortAscending = 1;
+                grid.SortRows(4, 0);
+            }
+        }
+    }
 }
 
 TEST_F(SortFixture, HeaderModesUseColumnZeroAndBadColumnsRefuse) {
