@@ -435,7 +435,7 @@ Text RowAddresses(const CenWuChaoLieKuang& grid) {
     Text text;
     for (int32_t r = 0; r < grid.RowCount(); ++r) {
         if (!text.IsEmpty()) text += u"\r\n";
-        text += grid.GetCellText(r, ProductExport::kAddressColumn);
+        text.Str().append(grid.CellView(r, ProductExport::kAddressColumn));
     }
     return text;
 }

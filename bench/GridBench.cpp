@@ -369,7 +369,7 @@ void BM_ReadEveryCell(benchmark::State& state) {
     for (auto _ : state) {
         const double g = TimeOf([&] {
             for (int r = 0; r < s.grid.RowCount(); ++r)
-                for (int c = 0; c < 13; ++c) units += static_cast<int64_t>(s.grid.GetRow(r)->CellView(c).size());
+                for (int c = 0; c < 13; ++c) units += static_cast<int64_t>(s.grid.CellView(r, c).size());
         });
         t.grid += g;
         t.peer += TimeOf([&] { units += s.peer.ReadEveryCell(); });

@@ -71,8 +71,8 @@ int EstimateTextWidth(std::u16string_view text, int pointSize, double factor) {
     return TruncateToIntRange(pointSize * n * sf + sf * 3.5 * n);
 }
 
-int MeasureTextWidth(PainterControl& painter, const Text& text, int pointSize) {
-    if (text.Length() > kMeasureLimit) return EstimateTextWidth(text, pointSize, 0.6);
+int MeasureTextWidth(PainterControl& painter, std::u16string_view text, int pointSize) {
+    if (text.size() > static_cast<size_t>(kMeasureLimit)) return EstimateTextWidth(text, pointSize, 0.6);
     return painter.MeasureText(text).Width;
 }
 

@@ -23,7 +23,7 @@ int MeasureLineWidth(PainterControl& painter, const Text& line, Text& fontText);
 // Height of one line; an empty fontText is a cache name of its own. Cached.
 int MeasureLineHeight(PainterControl& painter, const Text& line, const Text& fontText);
 // Width of a text: measured (uncached) up to 5000 characters, estimated beyond.
-int MeasureTextWidth(PainterControl& painter, const Text& text, int pointSize);
+int MeasureTextWidth(PainterControl& painter, std::u16string_view text, int pointSize);
 // trunc(size x n x (s x f) + (s x f) x 3.5 x n): n the text's bytes in the
 // system code page, s the control DPI factor, f the factor.
 int EstimateTextWidth(std::u16string_view text, int pointSize, double factor);

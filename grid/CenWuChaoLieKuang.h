@@ -72,6 +72,12 @@ public:
     // Empty for a bad row or column or a missing cell. With raw the text's
     // UTF-16LE bytes are stored there and the result is empty.
     Text GetCellText(int32_t row, int32_t column, ByteBlock* raw = nullptr) const;
+    // The same text read in place, for callers that do not keep it: valid
+    // until the grid's rows next change.
+    std::u16string_view CellView(int32_t row, int32_t column) const {
+        if (!IsRow(row) || column < 0 || column >= ColumnCount()) return {};
+        return rows_[static_cast<size_t>(row)].CellView(column);
+    }
     // Cell value A (text colour) of a cell; -1 for a bad row, column or cell.
     int32_t GetCellTextColour(int32_t row, int32_t column) const;
     // The same reads on a row's byte form (missing cells: empty text or -1).

@@ -413,17 +413,26 @@ void CenWuChaoLieKuang::PaintCell(int32_t r, int32_t j, int32_t k, int32_t L, in
         b.SetFontText(CellFont.ToText());
         bodyBold_ = bold;
     }
-    Text text = row.CellText(m);
-    bool wasCut = FitTextToWidth(b, text, R - CellMargin / 2 - x, DotsWidth, CellFontSize);
-    // The whole text is copied again only for the rare cut cell.
-    CutTexts[MakeLong(j, k)] = wasCut ? row.CellText(m).Left(1000) : Text();
-    if (text.IsEmpty()) return;
+    // The cell is drawn from the row itself; only a cell too wide for its
+    // column is copied, to be cut.
+    const std::u16string_view cell = row.CellView(m);
+    const int32_t room = R - CellMargin / 2 - x;
+    std::u16string_view text = cell;
+    Text cutText;
+    bool wasCut = false;
+    if (MeasureTextWidth(b, cell, CellFontSize) > room) {
+        cutText = Text(cell);
+        wasCut = FitTextToWidth(b, cutText, room, DotsWidth, CellFontSize);
+        text = cutText.View();
+    }
+    CutTexts[MakeLong(j, k)] = wasCut ? Text(cell.substr(0, 1000)) : Text();
+    if (text.empty()) return;
     int32_t colour = (selected && SelectedTextColour != -1) ? SelectedTextColour : (A != -1 ? A : TextColour);
     b.SetTextColor(static_cast<uint32_t>(colour));
     if (m == ProgressColumn) {
         double n = 0;
         int digits = 0;
-        while (digits < text.Length() && text[digits] >= u'0' && text[digits] <= u'9') {
+        while (digits < static_cast<int>(text.size()) && text[digits] >= u'0' && text[digits] <= u'9') {
             n = n * 10 + (text[digits] - u'0');
             ++digits;
         }

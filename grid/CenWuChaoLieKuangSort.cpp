@@ -172,29 +172,39 @@ void CenWuChaoLieKuang::AutoSizeColumns(double titleFactor, double cellFactor) {
     CellFont.Bold = 0;
     BodyBuffer.SetFontText(CellFont.ToText());
     auto floorAtOne = [](int32_t v) { return v < 1 ? 0 : v; };
+    // The shown columns start from their titles; 64 bits, as a long text's
+    // estimate can reach the top of the int range.
+    std::vector<int32_t> shown;
+    std::vector<int64_t> widest;
     for (int32_t c = 0; c < ColumnCount(); ++c) {
         const auto* column = ColumnAt(c);
         if (column->Width <= 0) continue;  // hidden columns stay hidden
-        // 64 bits: a long text's estimate can reach the top of the int range.
         int64_t t = 0;
         if (c == 0 && HeaderCheckBox == 1 && CheckBoxes == 1)
             t = int64_t{CheckBoxSize} + TruncateToIntRange(1.3 * CellMargin);
         if (HeaderImageSize != 0 && column->HeaderImage >= 0 && column->HeaderImage < HeaderImages.Count())
             t += int64_t{HeaderImageSize} + CellMargin;
         t += EstimateTextWidth(column->Title, HeaderFontSize, titleFactor) + 2 * int64_t{CellMargin};
-        int64_t u = std::max<int64_t>(t, floorAtOne(CheckBoxSize));
-        for (const GridRow& row : rows_) {
-            int64_t w = 0;
+        shown.push_back(c);
+        widest.push_back(std::max<int64_t>(t, floorAtOne(CheckBoxSize)));
+    }
+    // One pass over the rows, every shown cell of a row read in place.
+    const int64_t margins = 2 * int64_t{CellMargin};
+    for (const GridRow& row : rows_) {
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int32_t c = shown[i];
+            int64_t w = EstimateTextWidth(row.CellView(c), CellFontSize, cellFactor) + margins;
             if (c == 0) {
-                if (CheckBoxes == 1 && row.CheckState != 3) w = int64_t{CellMargin} + CheckBoxSize;
+                if (CheckBoxes == 1 && row.CheckState != 3) w += int64_t{CellMargin} + CheckBoxSize;
                 if (RowImageSize != 0 && row.RowValue >= 0 && row.RowValue < RowImages.Count())
                     w += int64_t{RowImageSize} + CellMargin;
             }
-            w += EstimateTextWidth(row.CellView(c), CellFontSize, cellFactor) + 2 * int64_t{CellMargin};
-            u = std::max(u, w);
+            widest[i] = std::max(widest[i], w);
         }
-        SetColumnWidth(c, static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(u, CheckBoxSize), INT32_MAX)), true,
-                       true);
     }
+    for (size_t i = 0; i < shown.size(); ++i)
+        SetColumnWidth(shown[i],
+                       static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(widest[i], CheckBoxSize), INT32_MAX)),
+                       true, true);
     PaintHeader(0, 0);
 }

@@ -36,11 +36,6 @@ int FindSeparator(const ByteBlock& b, int from) {
 
 }  // namespace
 
-int32_t GridRow::Field(int k, int f) const {
-    const char16_t* p = data_.data() + static_cast<size_t>(k) * kUnitsPerCell + f * 2;
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 16);
-}
-
 void GridRow::SetField(int k, int f, int32_t v) {
     char16_t* p = data_.data() + static_cast<size_t>(k) * kUnitsPerCell + f * 2;
     p[0] = static_cast<char16_t>(static_cast<uint32_t>(v) & 0xFFFF);
@@ -61,12 +56,6 @@ GridRow::GridRow(const Text* texts, int count) {
         SetField(k, 2, static_cast<int32_t>(end));
     }
     for (int k = 0; k < count; ++k) data_.append(texts[k].View());
-}
-
-std::u16string_view GridRow::CellView(int k) const {
-    if (!HasCell(k)) return {};
-    uint32_t start = TextStart(k);
-    return std::u16string_view(data_).substr(TextBase() + start, TextEnd(k) - start);
 }
 
 void GridRow::AppendCell(std::u16string_view text) {

@@ -33,8 +33,12 @@ public:
     // Number of cells stored (at least 1 for a row the grid made).
     int CellCount() const { return cellCount_; }
     bool HasCell(int k) const { return k >= 0 && k < cellCount_; }
-    // The cell's text; empty for a cell that does not exist.
-    std::u16string_view CellView(int k) const;
+    // The cell's text, read in place; empty for a cell that does not exist.
+    std::u16string_view CellView(int k) const {
+        if (!HasCell(k)) return {};
+        const uint32_t start = TextStart(k);
+        return std::u16string_view(data_.data() + TextBase() + start, TextEnd(k) - start);
+    }
     Text CellText(int k) const { return Text(CellView(k)); }
     // Cell values A (text colour) and B (background); -1 for a missing cell.
     int32_t CellValueA(int k) const { return HasCell(k) ? Field(k, 0) : -1; }
@@ -60,7 +64,10 @@ private:
     // where the cell's text ends), two code units each, then the texts back to
     // back. Reading a row touches one block.
     static constexpr int kUnitsPerCell = 6;
-    int32_t Field(int k, int f) const;
+    int32_t Field(int k, int f) const {
+        const char16_t* p = data_.data() + static_cast<size_t>(k) * kUnitsPerCell + f * 2;
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 16);
+    }
     void SetField(int k, int f, int32_t v);
     uint32_t TextStart(int k) const { return k == 0 ? 0 : static_cast<uint32_t>(Field(k - 1, 2)); }
     uint32_t TextEnd(int k) const { return static_cast<uint32_t>(Field(k, 2)); }

@@ -564,13 +564,20 @@ int SystemCodePageLength(std::u16string_view text) {
         }
         return table;
     }();
-    int n = 0;
-    for (char16_t c : text) {
-        // Surrogates are left to the converter itself.
-        if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
-        n += lengths[c];
+    // ASCII runs, one byte a unit, are counted in bulk.
+    const char16_t* p = text.data();
+    const size_t size = text.size();
+    size_t n = 0;
+    for (size_t i = 0; i < size;) {
+        const size_t run = AsciiPrefix(p + i, size - i);
+        n += run;
+        for (i += run; i < size && p[i] >= 0x80; ++i) {
+            // Surrogates are left to the converter itself.
+            if (p[i] >= 0xD800 && p[i] <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
+            n += lengths[p[i]];
+        }
     }
-    return n;
+    return static_cast<int>(n);
 }
 
 // The system code page conversions the core types declare.

@@ -247,9 +247,9 @@ void PainterControl::DrawPolygon(const std::vector<PointInfo>& points) {
     Shown();
 }
 
-void PainterControl::DrawText(int x, int y, const Text& text) {
+void PainterControl::DrawText(int x, int y, std::u16string_view text) {
     QImage& img = EnsureImage();
-    if (img.isNull() || text.IsEmpty()) return;
+    if (img.isNull() || text.empty()) return;
     QPainter p(&img);
     p.setFont(state_->font);
     QFontMetrics fm(state_->font);
@@ -295,7 +295,7 @@ void PainterControl::DrawTextInRect(const Text& text, const RectInfo& r, int for
     Shown();
 }
 
-SizeInfo PainterControl::MeasureText(const Text& text) const {
+SizeInfo PainterControl::MeasureText(std::u16string_view text) const {
     QFontMetrics fm(state_->font);
     return SizeInfo{fm.horizontalAdvance(ToQString(text)), fm.height()};
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/WinControl.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class BitmapObject;
@@ -58,13 +59,13 @@ public:
     uint32_t GetPixel(int x, int y) const;
 
     // One line of text with its top-left corner at (x, y).
-    void DrawText(int x, int y, const Text& text);
+    void DrawText(int x, int y, std::u16string_view text);
     // Text laid out in a rectangle with DT_* flags (CR LF, CR or LF break lines
     // unless DT_SINGLELINE).
     void DrawTextInRect(const Text& text, const RectInfo& r, int format);
     // The extent of one line of text in the current font; the height is the
     // font's line height, also for an empty text.
-    SizeInfo MeasureText(const Text& text) const;
+    SizeInfo MeasureText(std::u16string_view text) const;
 
     // Draws a bitmap at (x, y), stretched to width x height (0 = its own size).
     // Modes: BitmapCopy (an alpha channel is blended), BitmapColorKey (pixels

@@ -11,8 +11,8 @@
 #include <QRect>
 #include <QString>
 
-inline QString ToQString(const Text& t) {
-    return QString(reinterpret_cast<const QChar*>(t.Data()), t.Length());
+inline QString ToQString(std::u16string_view t) {
+    return QString(reinterpret_cast<const QChar*>(t.data()), static_cast<qsizetype>(t.size()));
 }
 inline Text FromQString(const QString& s) {
     return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
