@@ -5,11 +5,13 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
 #include "platform/core/WebAddress.h"
+#include "platform/core/AsciiRuns.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessagePump.h"
 #include "web/CenWuWangYeFangWenLei.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +21,20 @@ namespace {
 constexpr int kImageTimeoutMs = 60000;
 constexpr int kStatusDetailChars = 300;
 // Rows are gathered as text and encoded in pieces of about this many code
-// units, so a large export never holds its whole text twice.
-constexpr int kEncodeChunkUnits = 1 << 16;
+// units into a buffer of this many bytes, which goes to the file each time it
+// fills: an export holds no file whole, however many rows it has.
+constexpr size_t kEncodeChunkUnits = size_t{1} << 16;
+constexpr size_t kFileBufferBytes = size_t{1} << 20;
+// Messages are processed at most this often while rows are gathered and
+// written (the clock is read every kRowsPerClockRead rows), so the window
+// stays live without the export spending its time in the message pump.
+constexpr int64_t kPumpSliceNs = 25'000'000;
+constexpr size_t kRowsPerClockRead = 32;
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 Text JoinPath(const Text& folder, const Text& name) {
     return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
@@ -101,13 +115,49 @@ struct ProductExport::RowView {
     }
 };
 
-// One output file: its bytes so far, the rows not yet encoded, and whether a
-// row is in it yet.
+// One output file: the rows of the copy it gets, in order.
 struct ProductExport::Output {
-    ByteBlock bytes;
-    Text pending;
-    int32_t pendingRows = 0;
-    bool hasRow = false;
+    std::vector<int32_t> rows;
+};
+
+// The bytes of one file on their way to the temporary file: encoded into a
+// fixed buffer that is written out each time it fills.
+class ProductExport::FileSink {
+public:
+    FileSink(AtomicFileWriter& file, bool ansi) : file_(file), ansi_(ansi), buffer_(new uint8_t[kFileBufferBytes]) {}
+
+    void PutBytes(const uint8_t* bytes, size_t n) {
+        if (used_ + n > kFileBufferBytes) Flush();
+        if (n > kFileBufferBytes) {
+            file_.Write(bytes, n);
+            return;
+        }
+        std::copy(bytes, bytes + n, buffer_.get() + used_);
+        used_ += n;
+    }
+    // Straight from the text, whole: a U+0000 from a page must not end it.
+    void PutText(std::u16string_view text) {
+        const size_t room = text.size() * 3;
+        if (ansi_ || room > kFileBufferBytes) {
+            const ByteBlock bytes = ansi_ ? ByteBlock::FromTextAnsi(Text(text)) : ByteBlock::FromTextUtf8(Text(text));
+            PutBytes(bytes.Data(), static_cast<size_t>(bytes.Size()));
+            return;
+        }
+        if (used_ + room > kFileBufferBytes) Flush();
+        used_ += EncodeUtf8(text.data(), text.size(), buffer_.get() + used_);
+    }
+    // False once any write failed.
+    bool Flush() {
+        const bool ok = file_.Write(buffer_.get(), used_);
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    AtomicFileWriter& file_;
+    bool ansi_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t used_ = 0;
 };
 
 ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
@@ -198,26 +248,27 @@ bool ProductExport::PassesFilters(const RowView& row, const Text& keywordLine) c
     return true;
 }
 
-void ProductExport::WriteHeader(Output& out) const {
-    std::u16string& s = out.pending.Str();
-    for (int i = 0; i < pieces_.Count(); ++i) {
-        if (numbers_[i] < 0) s += pieces_[i].Str();
-        else if (numbers_[i] >= 1) s += titles_.Get(numbers_[i] - 1).Str();
-    }
+ProductExport::RowView ProductExport::RowAt(int32_t r) const {
+    return RowView{&cells_, ends_.data() + 1 + static_cast<size_t>(r) * static_cast<size_t>(columns_), columns_};
 }
 
-void ProductExport::WriteRow(Output& out, const RowView& row) const {
-    std::u16string& s = out.pending.Str();
-    if (s.capacity() < static_cast<size_t>(kEncodeChunkUnits)) s.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
+void ProductExport::PumpOnTimeSlice() const {
+    if (SteadyNs() - lastPumpNs_ < kPumpSliceNs) return;
+    ProcessPendingMessages();
+    lastPumpNs_ = SteadyNs();
+}
+
+void ProductExport::AppendRow(std::u16string& s, const RowView& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
-    if (out.hasRow) {
+    if (!first) {
         s += u"\r\n";
     } else if (csv_) {
-        WriteHeader(out);
+        for (int i = 0; i < pieces_.Count(); ++i) {
+            if (numbers_[i] < 0) s += pieces_[i].Str();
+            else if (numbers_[i] >= 1) s += titles_.Get(numbers_[i] - 1).Str();
+        }
         if (!s.empty()) s += u"\r\n";
     }
-    out.hasRow = true;
-    ++out.pendingRows;
     for (int i = 0; i < pieces_.Count(); ++i) {
         const int32_t number = numbers_[i];
         if (number < 0) {
@@ -228,31 +279,40 @@ void ProductExport::WriteRow(Output& out, const RowView& row) const {
             else s.append(cell);
         }
     }
-    if (s.size() >= static_cast<size_t>(kEncodeChunkUnits)) Encode(out);
 }
 
-void ProductExport::Encode(Output& out) const {
-    // Straight from the text, whole: a U+0000 from a page must not end it.
-    const ByteBlock bytes = options_.EncodingIndex == 2 ? ByteBlock::FromTextAnsi(out.pending)
-                                                        : ByteBlock::FromTextUtf8(out.pending);
-    // The first piece tells how many bytes a row takes: room for all rows at
-    // once saves copying a large export while it grows.
-    if (out.bytes.IsEmpty() && out.pendingRows > 0)
-        out.bytes.Bytes().reserve(static_cast<size_t>(bytes.Size()) / static_cast<size_t>(out.pendingRows) *
-                                      static_cast<size_t>(gridRowCount_) * 9 / 8 + 16);
-    out.bytes.Append(bytes);
-    out.pending.Clear();
-    out.pendingRows = 0;
-}
-
-bool ProductExport::WriteOutput(Output& out, const Text& path) const {
-    Encode(out);
-    // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
-    if (options_.EncodingIndex == 0) {
-        static const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
-        out.bytes.Bytes().insert(out.bytes.Bytes().begin(), std::begin(bom), std::end(bom));
+void ProductExport::WriteRows(FileSink& sink, const Output& out) const {
+    std::u16string text;
+    text.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
+    for (size_t i = 0; i < out.rows.size(); ++i) {
+        if (i % kRowsPerClockRead == 0) PumpOnTimeSlice();
+        AppendRow(text, RowAt(out.rows[i]), i == 0);
+        // Pieces end with a row, so no surrogate pair is ever cut.
+        if (text.size() >= kEncodeChunkUnits) {
+            sink.PutText(text);
+            text.clear();
+        }
     }
-    return WriteBytesToFile(path, out.bytes);
+    sink.PutText(text);
+}
+
+bool ProductExport::WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const {
+    const Text folder = GetFolderPart(path);
+    if (!folder.IsEmpty() && !PathExists(folder)) CreateDirectoryTree(folder);
+    // As WriteBytesToFile: a failed write is tried once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AtomicFileWriter file;
+        if (!file.Open(path)) continue;
+        FileSink sink(file, options_.EncodingIndex == 2);
+        // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
+        if (options_.EncodingIndex == 0) {
+            static const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
+            sink.PutBytes(bom, sizeof bom);
+        }
+        write(sink);
+        if (sink.Flush() && file.Commit()) return true;
+    }
+    return false;
 }
 
 Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
@@ -281,9 +341,7 @@ void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
     const Text path =
         UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), u".html", usedStems_);
-    Output out;
-    out.pending = detail;
-    if (!WriteOutput(out, path)) ++result.DetailFailures;
+    if (!WriteFile(path, [&detail](FileSink& sink) { sink.PutText(detail.View()); })) ++result.DetailFailures;
     ProcessPendingMessages();
 }
 
@@ -329,11 +387,15 @@ ExportResult ProductExport::Run() {
     // processed may sort or clear the grid, or close the panel that holds it.
     gridRowCount_ = grid_.RowCount();
     const int32_t columns = grid_.ColumnCount();
+    columns_ = columns;
     titles_.Clear();
     for (int32_t c = 0; c < columns; ++c) titles_.Add(grid_.GetColumnTitle(c));
-    std::u16string cells;
-    std::vector<size_t> ends(1, 0);
-    std::vector<int64_t> userValues;
+    std::u16string& cells = cells_;
+    std::vector<size_t>& ends = ends_;
+    std::vector<int64_t>& userValues = userValues_;
+    cells.clear();
+    ends.assign(1, 0);
+    userValues.clear();
     size_t units = 0;
     for (int32_t r = 0; r < gridRowCount_; ++r)
         if (const GridRow* row = grid_.GetRow(r))
@@ -356,9 +418,11 @@ ExportResult ProductExport::Run() {
     std::vector<Text> outputKeywords(1);
     std::unordered_map<Text, size_t> outputOf;
 
+    lastPumpNs_ = 0;
+    const bool slowRows = options_.SaveDetails || options_.DownloadImages;
     for (int32_t r = 0; r < gridRowCount_; ++r) {
-        ProcessPendingMessages();
-        const RowView row{&cells, ends.data() + 1 + static_cast<size_t>(r) * static_cast<size_t>(columns), columns};
+        if (slowRows || r % kRowsPerClockRead == 0) PumpOnTimeSlice();
+        const RowView row = RowAt(r);
         const Text keywordLine = KeywordLineOf(userValues[static_cast<size_t>(r)]);
         if (!PassesFilters(row, keywordLine)) continue;
         size_t target = 0;
@@ -372,8 +436,7 @@ ExportResult ProductExport::Run() {
         }
         if (options_.SaveDetails) SaveDetail(row, r + 1, keywordLine, result);
         if (options_.DownloadImages) SaveImage(row, r + 1, keywordLine, result);
-        ProcessPendingMessages();
-        WriteRow(outputs[target], row);
+        outputs[target].rows.push_back(r);
     }
     ShowStatus(Text());
 
@@ -385,10 +448,11 @@ ExportResult ProductExport::Run() {
     // Two lines can give one file name ("a/b" and "a／b", or past the name
     // limit), or the chosen file's: later ones get " (2)", " (3)", ...
     TextSet fileStems;
-    if (!perKeyword || outputs[0].hasRow) {
+    auto rowsOf = [this](const Output& out) { return [this, &out](FileSink& sink) { WriteRows(sink, out); }; };
+    if (!perKeyword || !outputs[0].rows.empty()) {
         fileStems.Add(NativeForm(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path)))));
         result.Path = options_.Path;
-        if (!WriteOutput(outputs[0], options_.Path)) {
+        if (!WriteFile(options_.Path, rowsOf(outputs[0]))) {
             result.Written = false;
             failedPath = options_.Path;
         }
@@ -400,7 +464,7 @@ ExportResult ProductExport::Run() {
             const Text name = UniqueStem(folder_, SanitizeFileName(outputKeywords[i]), suffixBytes, fileStems);
             const Text path = JoinPath(folder_, name + suffix);
             result.Path = path;
-            if (!WriteOutput(outputs[i], path) && failedPath.IsEmpty()) {
+            if (!WriteFile(path, rowsOf(outputs[i])) && failedPath.IsEmpty()) {
                 result.Written = false;
                 failedPath = path;
             }

@@ -6,7 +6,7 @@
 // class does the rest, so it runs without a panel.
 //
 // The grid's rows and titles are copied when the export starts and the grid
-// is not read again: the export processes pending messages for every row, and
+// is not read again: the export processes pending messages while it runs, and
 // a sort of the grid meanwhile must not make it write a row twice or miss
 // one. The grid need only live until Run has taken that copy.
 
@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CenWuChaoLieKuang;
 class CenWuWangYeFangWenLei;
@@ -77,7 +79,8 @@ public:
                   std::function<void(const Text&)> status = {});
     ~ProductExport();
 
-    // Writes the export; pending messages are processed for every row.
+    // Writes the export; pending messages are processed every few tens of
+    // milliseconds and after each description or image.
     ExportResult Run();
 
     // --- pieces, open for the panel and the tests ----------------------------
@@ -102,12 +105,17 @@ public:
 private:
     struct RowView;
     struct Output;
-    void WriteRow(Output& out, const RowView& row) const;
-    void WriteHeader(Output& out) const;
-    // Encodes the pending rows onto the output's bytes.
-    void Encode(Output& out) const;
-    // Writes the output, with its byte-order mark, atomically; false on failure.
-    bool WriteOutput(Output& out, const Text& path) const;
+    class FileSink;
+    // The rows of one output through the template, onto the file.
+    void WriteRows(FileSink& sink, const Output& out) const;
+    void AppendRow(std::u16string& text, const RowView& row, bool first) const;
+    // Writes the file atomically, with its byte-order mark, from what write
+    // puts into the sink; a failed write is tried once more. False on failure.
+    bool WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const;
+    // Processes pending messages once a time slice has passed since the last time.
+    void PumpOnTimeSlice() const;
+    // Row r of the copy taken at the start.
+    RowView RowAt(int32_t r) const;
     bool PassesFilters(const RowView& row, const Text& keywordLine) const;
     void SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
     void SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
@@ -134,6 +142,12 @@ private:
     int32_t gridRowCount_ = 0;
     // folder/name of every description and image file of this export.
     TextSet usedStems_;
+    // The copy of the rows: every cell back to back, where each ends, user values.
+    std::u16string cells_;
+    std::vector<size_t> ends_;
+    std::vector<int64_t> userValues_;
+    int32_t columns_ = 0;
+    mutable int64_t lastPumpNs_ = 0;
     std::unique_ptr<CenWuWangYeFangWenLei> web_;
 };
 

@@ -1,14 +1,26 @@
 // The export of 100,000 product rows of 13 cells to a CSV file (all columns in
-// quotes, header line), in UTF-8 and in GBK. MB/s are of the file written.
+// quotes, header line), in UTF-8 with its mark, UTF-8 and GBK, as the program
+// runs it: with the application object, so the export's message pumps do
+// their work. Each round also writes the same bytes with write + fsync +
+// rename (WriteFileAtomic), the limit an export can reach; the counters give
+// that time, the ratio to it (wall time, both alternating) and the peak of
+// resident memory the export added over the grid.
 #include "app/ProductExport.h"
 #include "grid/CenWuChaoLieKuang.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Application.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -18,10 +30,22 @@ constexpr int kRows = 100000;
 const char16_t* const kTitles[13] = {u"关键词", u"序号", u"价格", u"评价", u"好评率", u"商品标题", u"商品地址",
                                      u"商品图片", u"店铺名称", u"店铺地址", u"参数", u"SKU", u"详情内容#"};
 
-// A grid filled once with rows as a run leaves them.
+void EnsureApplication() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_Export";
+    static char* argv[] = {name, nullptr};
+    Application::Create(argc, argv);
+}
+
+// A grid filled once with rows as a run leaves them; it goes at exit before
+// the application object made before it.
 CenWuChaoLieKuang& FilledGrid() {
-    static CenWuChaoLieKuang* grid = [] {
-        auto* g = new CenWuChaoLieKuang;
+    static std::unique_ptr<CenWuChaoLieKuang> grid = [] {
+        auto g = std::make_unique<CenWuChaoLieKuang>();
         for (const char16_t* t : kTitles) g->AddColumn(t, 80, -1);
         TextArray cells;
         for (int c = 0; c < 13; ++c) cells.Add(Text());
@@ -47,7 +71,43 @@ CenWuChaoLieKuang& FilledGrid() {
     return *grid;
 }
 
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The highest resident size seen while it runs, sampled every millisecond.
+class PeakSampler {
+public:
+    PeakSampler() : peak_(ResidentBytes()), thread_([this] {
+        while (!stop_) {
+            const long now = ResidentBytes();
+            if (now > peak_) peak_ = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }) {}
+    long Stop() {
+        stop_ = true;
+        thread_.join();
+        return peak_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peak_;
+    std::thread thread_;
+};
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void BM_ExportCsv(benchmark::State& state) {
+    EnsureApplication();
     CenWuChaoLieKuang& grid = FilledGrid();
     TextArray keywordLines;
     keywordLines.Add(u"连衣裙");
@@ -59,6 +119,7 @@ void BM_ExportCsv(benchmark::State& state) {
         return;
     }
     const std::string file = std::string(folder) + "/products.csv";
+    const std::string copy = std::string(folder) + "/copy.csv";
     ExportOptions options;
     options.PresetIndex = 0;
     for (int c = 1; c <= 13; ++c)
@@ -66,20 +127,38 @@ void BM_ExportCsv(benchmark::State& state) {
     options.EncodingIndex = static_cast<int32_t>(state.range(0));
     options.Path = Text::FromUtf8(file);
     int64_t bytes = 0;
+    double exportSeconds = 0, limitSeconds = 0;
+    long peakExtra = 0;
+    ByteBlock written;
     for (auto _ : state) {
+        const long before = ResidentBytes();
+        PeakSampler sampler;
+        const double start = WallSeconds();
         ProductExport exporter(grid, keywordLines, options);
         const ExportResult result = exporter.Run();
+        const double seconds = WallSeconds() - start;
+        peakExtra = std::max(peakExtra, sampler.Stop() - before);
         if (!result.Written) state.SkipWithError("export failed");
-        struct stat st {};
-        stat(file.c_str(), &st);
-        bytes += st.st_size;
+        exportSeconds += seconds;
+        state.SetIterationTime(seconds);
+        // The same bytes, written the plainest atomic way.
+        if (written.IsEmpty() && !written.LoadFile(Text::FromUtf8(file))) state.SkipWithError("no file to read");
+        const double limitStart = WallSeconds();
+        if (!WriteFileAtomic(Text::FromUtf8(copy), written)) state.SkipWithError("plain write failed");
+        limitSeconds += WallSeconds() - limitStart;
+        bytes += written.Size();
     }
+    const double rounds = static_cast<double>(state.iterations());
     state.SetBytesProcessed(bytes);
-    state.counters["file_MB"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / rounds / 1e6;
+    state.counters["limit_ms"] = limitSeconds / rounds * 1e3;
+    state.counters["vs_limit"] = limitSeconds > 0 ? exportSeconds / limitSeconds : 0;
+    state.counters["peak_extra_MB"] = static_cast<double>(peakExtra) / 1e6;
     std::remove(file.c_str());
+    std::remove(copy.c_str());
     rmdir(folder);
 }
-// 1: UTF-8, 2: "ANSI" (GBK).
-BENCHMARK(BM_ExportCsv)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// 0: UTF-8 with byte-order mark, 1: UTF-8, 2: "ANSI" (GBK).
+BENCHMARK(BM_ExportCsv)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 }  // namespace

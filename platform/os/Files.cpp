@@ -146,7 +146,9 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& entryF
 
 }  // namespace
 
-bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly) {
+bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
+    Abandon();
+    failed_ = false;
     // A path the file system would read differently (cut at U+0000) would put
     // the bytes into another file and report success.
     if (!IsNativePathText(path)) return false;
@@ -183,13 +185,44 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
+    fd_ = fd;
+    temp_ = tmpl;
+    target_ = target;
+    if (replacing && fchmod(fd, keepMode) != 0) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
 
-    bool ok = (!replacing || fchmod(fd, keepMode) == 0) &&
-              WriteAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok) ok = rename(tmpl.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(tmpl.c_str());
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+    if (fd_ < 0 || failed_) return false;
+    if (data && size > 0 && !WriteAll(fd_, static_cast<const uint8_t*>(data), size)) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && fsync(fd_) == 0;
+    ok = (close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) unlink(temp_.c_str());
+    temp_.clear();
     return ok;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ < 0) return;
+    close(fd_);
+    fd_ = -1;
+    unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly) {
+    AtomicFileWriter writer;
+    return writer.Open(path, ownerOnly) && writer.Write(data, size) && writer.Commit();
 }
 
 bool MoveFileNoReplace(const Text& from, const Text& to) {

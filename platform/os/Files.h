@@ -42,5 +42,33 @@ inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool owner
 // Renames a file within its file system, never over an existing name; false
 // when the target exists or the rename fails.
 bool MoveFileNoReplace(const Text& from, const Text& to);
+
+// WriteFileAtomic in pieces, for content too large to hold at once: Open
+// makes the temporary file, Write appends to it, Commit syncs it and renames
+// it over the target. A failure anywhere, or a writer that goes without
+// Commit, removes the temporary file and leaves the old one whole.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter() { Abandon(); }
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False on a path WriteFileAtomic refuses, a target that is no regular
+    // file, or a temporary file that cannot be made.
+    bool Open(const Text& path, bool ownerOnly = false);
+    // False once anything failed; later writes do nothing.
+    bool Write(const void* data, size_t size);
+    // True when the target now holds every byte written.
+    bool Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Abandon();
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string temp_;
+    std::string target_;
+};
 // Restricts a file to its owner (0600) or a folder (0700); true on success.
 bool SetOwnerOnly(const Text& path);

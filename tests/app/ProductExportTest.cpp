@@ -5,6 +5,8 @@
 #include "app/ProductExport.h"
 
 #include "grid/CenWuChaoLieKuang.h"
+#include "platform/os/Digest.h"
+#include "platform/os/FakeMessagePump.h"
 #include "platform/os/FakeShell.h"
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/FixtureMarketplace.h"
@@ -503,4 +505,84 @@ TEST_F(ProductExportTest, CopyJoinsTheAddressesOfEveryRow) {
     SetClipboardText(RowAddresses(grid));
     ShellServices::Install(nullptr);
     EXPECT_EQ(shell.clipboard, Text(u"https://item.example/1.html\r\nhttps://item.example/2.html"));
+}
+
+TEST_F(ProductExportTest, MessagesArePumpedOnATimeSliceNotPerRow) {
+    for (int i = 0; i < 5000; ++i) AddRow(u"商品" + Text::FromInt(i), u"9.90");
+    ScopedFakeMessagePump pump;
+    const ExportResult r = Export(Options(0, "many.csv"));
+    ASSERT_TRUE(r.Written);
+    EXPECT_EQ(ReadBack("many.csv").size(), 5001u);
+    // The window stays live from the first row on, without a pump for every row.
+    EXPECT_GE(pump->pumps, 1);
+    EXPECT_LT(pump->pumps, 200);
+}
+
+// 100,000 rows with every kind of cell the encoders treat apart: quotes,
+// formulas, line breaks, CJK, pairs and lone surrogates, U+0000, characters
+// GBK lacks, empty cells and long ones across the writer's buffers. The
+// digests are of the files this export wrote before it streamed.
+TEST_F(ProductExportTest, LargeExportKeepsEveryByte) {
+    keywordLines.Add(u"连衣裙");
+    keywordLines.Add(u"T恤");
+    keywordLines.Add(u"短裤");
+    uint32_t seed = 2024;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    const char16_t* const prices[] = {u"59.90", u"=1+2", u"-3", u"+7.5", u"@x", u"1.2万", u""};
+    const char16_t* const odd[] = {u"say \"hi\"", u"a,b\r\nc", u"\U0001F600笑", u"€ÿ한국어", u"", u"\"\"", u"tab\tend"};
+    TextArray cells;
+    for (int c = 0; c < 13; ++c) cells.Add(Text());
+    for (int r = 0; r < 100000; ++r) {
+        const Text n = Text::FromInt(r + 1);
+        cells.Set(0, u"连衣裙女夏季");
+        cells.Set(1, n);
+        cells.Set(2, prices[next() % 7]);
+        cells.Set(3, odd[next() % 7]);
+        Text title = u"【官方正品】夏季新款 \"法式\" 碎花连衣裙 " + n;
+        if (r % 997 == 0) title += Text(1, char16_t(0xD800));
+        if (r % 1999 == 0) title += Text(1, char16_t(0)) + u"后";
+        cells.Set(5, title);
+        cells.Set(6, u"https://item.jd.com/" + n + u".html");
+        cells.Set(7, u"https://img10.360buyimg.com/n7/" + n + u".jpg.avif");
+        cells.Set(8, u"某某旗舰店" + Text::FromInt(next() % 50));
+        cells.Set(9, odd[next() % 7]);
+        cells.Set(10, r % 1000 == 0 ? Text(5000 + r % 7, u'长') : Text(u"尺码：S,M,L"));
+        cells.Set(11, r % 3 == 0 ? Text() : n);
+        cells.Set(12, Text());
+        grid.InsertRow(-1, Text(), -1, r % 4, cells);
+    }
+    Text allColumns;
+    for (int c = 1; c <= 13; ++c) allColumns += (c > 1 ? u",\"#" : u"\"#") + Text::FromInt(c) + u"\"";
+    struct Case {
+        const char* name;
+        int32_t preset;
+        int32_t encoding;
+        bool perKeyword;
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> digests;  // file, SHA-1
+    } cases[] = {
+        {"csv, UTF-8 with mark", 0, 0, false, "all.csv", {{"all.csv", "07c0748010310523f529afb5625fcd4aa88cb7db"}}},
+        {"csv, UTF-8", 0, 1, false, "all.csv", {{"all.csv", "d30b4db2ba3f58770a719853459cc4d6cc9db394"}}},
+        {"csv, GBK", 0, 2, false, "all.csv", {{"all.csv", "b7cc80adf6c40354510704bcd685f95eff1b759f"}}},
+        {"template text, UTF-8", 1, 1, false, "t.txt", {{"t.txt", "18f23d0f1482c0e38267f0cffbd6c79c8b18ff33"}}},
+        {"per keyword, GBK", 0, 2, true, "k.csv",
+         {{"k.csv", "8520eb295f566b1597a876b9623ed1453ce1e037"},
+          {"连衣裙.csv", "b72214aa26ca0cbfeaa11aeb7ed09a0f2292a14e"},
+          {"T恤.csv", "be4cc8cc83c296f9934682fcdd43f1b9771e0114"},
+          {"短裤.csv", "fb9f30c9bac4c801199f4c5d8d77b9f183187c21"}}},
+    };
+    for (const Case& c : cases) {
+        ExportOptions o;
+        o.PresetIndex = c.preset;
+        o.AllColumnsTemplate = allColumns;
+        o.TemplateText = u"#6 | #3 | \"#4\"\t#13 #99";
+        o.EncodingIndex = c.encoding;
+        o.PerKeywordFile = c.perKeyword;
+        o.Path = Text::FromUtf8(dir.File(c.file));
+        ASSERT_TRUE(Export(o).Written) << c.name;
+        for (const auto& [file, digest] : c.digests) {
+            const std::string bytes = ReadWholeFile(dir.File(file));
+            EXPECT_EQ(Sha1HexOf(bytes.data(), bytes.size()).ToUtf8(), digest) << c.name << ": " << file;
+        }
+    }
 }

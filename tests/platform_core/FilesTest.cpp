@@ -112,6 +112,50 @@ TEST(Files, TemporaryFilesOfEndedProcessesAreRemovedBeforeAWrite) {
     EXPECT_EQ(EntryCount(dir.Path()), 6);
 }
 
+TEST(Files, AtomicWriterReplacesTheFileOnlyOnCommit) {
+    TempDir dir;
+    const std::string target = dir.File("export.csv");
+    ASSERT_TRUE(WriteWholeFile(target, "old content"));
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(P(target)));
+        EXPECT_TRUE(writer.Write("new ", 4));
+        EXPECT_TRUE(writer.Write("in ", 3));
+        // Until the commit the old file is whole and the new one hidden beside it.
+        EXPECT_EQ(ReadWholeFile(target), "old content");
+        EXPECT_EQ(EntryCount(dir.Path()), 2);
+        EXPECT_TRUE(writer.Write("pieces", 6));
+        EXPECT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(ReadWholeFile(target), "new in pieces");
+    EXPECT_EQ(EntryCount(dir.Path()), 1);
+
+    // Dropped without a commit, or failing part way: the file stays as it was.
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(P(target)));
+        writer.Write("lost", 4);
+    }
+    EXPECT_EQ(ReadWholeFile(target), "new in pieces");
+    EXPECT_EQ(EntryCount(dir.Path()), 1);
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        const std::string piece(700, 'x');
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(P(target)));
+        EXPECT_TRUE(writer.Write(piece.data(), piece.size()));
+        EXPECT_FALSE(writer.Write(piece.data(), piece.size()));
+        EXPECT_FALSE(writer.Write("y", 1));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadWholeFile(target), "new in pieces");
+    EXPECT_EQ(EntryCount(dir.Path()), 1);
+    AtomicFileWriter none;
+    EXPECT_FALSE(none.Open(P(dir.Path())));  // a folder is not replaced
+    EXPECT_FALSE(none.Commit());
+}
+
 TEST(Files, ModesOfNewAndReplacedFiles) {
     TempDir dir;
     std::string secret = dir.File("cookies.txt");
