@@ -23,10 +23,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 CENWU_IMPLEMENT_CLASS(WebViewHostWnd, u"CenWu_Platform.WebViewHostWnd")
 
 namespace {
+
+// How many earlier navigations' addresses a read is checked against.
+constexpr size_t kEarlierTargets = 8;
 
 bool IsWebScheme(const QUrl& url) {
     QString s = url.scheme().toLower();
@@ -83,6 +87,11 @@ struct WebViewHostWnd::Impl {
     int64_t documentSerial = 0;
     int64_t navigationMark = 0;
     int loadProgress = 0;
+    // The last navigation's address and the latest other ones: a document of
+    // an earlier navigation can still arrive after the last Navigate (the
+    // second of two quick navigations, or one the blank page did not replace).
+    QUrl target;
+    std::vector<QUrl> earlierTargets;
 };
 
 WebViewHostWnd::WebViewHostWnd() : impl_(std::make_unique<Impl>()) {}
@@ -191,8 +200,15 @@ bool WebViewHostWnd::Navigate(const Text& url) {
     QString scheme = target.scheme().toLower();
     // Addresses often come from page content: no javascript:, file: or data: here.
     if (IsWebScheme(target) ? target.host().isEmpty() : scheme != QLatin1String("about")) return false;
-    impl_->navigationMark = impl_->documentSerial;
-    impl_->page->load(target);
+    Impl* d = impl_.get();
+    d->navigationMark = d->documentSerial;
+    if (target != d->target) {
+        std::erase(d->earlierTargets, target);
+        if (!d->target.isEmpty()) d->earlierTargets.push_back(d->target);
+        if (d->earlierTargets.size() > kEarlierTargets) d->earlierTargets.erase(d->earlierTargets.begin());
+        d->target = target;
+    }
+    d->page->load(target);
     return true;
 }
 
@@ -266,7 +282,10 @@ BrowserDocument WebViewHostWnd::ReadDocument() {
     d.Loaded = state == QLatin1String("complete");
     d.Address = FromQString(fields[2].toString());
     d.Html = FromQString(fields[3].toString());
-    d.FromLastNavigation = d.Serial > impl_->navigationMark;
+    const QUrl address(fields[2].toString());
+    d.FromLastNavigation = d.Serial > impl_->navigationMark &&
+                           std::find(impl_->earlierTargets.begin(), impl_->earlierTargets.end(), address) ==
+                               impl_->earlierTargets.end();
     d.LoadProgress = impl_->loadProgress;
     return d;
 }

@@ -19,8 +19,9 @@ struct BrowserDocument {
     // The same for every read of one document, larger for a document first read
     // later; 0 when the document could not be read.
     int64_t Serial = 0;
-    // The document was first read after the last Navigate: it is not the page
-    // that was in the view when the navigation began.
+    // The document was first read after the last Navigate and its address is
+    // none of the latest earlier navigations': it is not the page that was in
+    // the view when the navigation began, nor one an earlier navigation brought.
     bool FromLastNavigation = false;
     // The whole HTML has arrived and been parsed (images and later scripts may
     // still be loading); Loaded: the load has finished as well.

@@ -443,4 +443,16 @@ TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIs
     EXPECT_EQ(whole.Serial, part.Serial);
     EXPECT_TRUE(whole.Html.Contains(u"REST"));
     EXPECT_TRUE(whole.FromLastNavigation);
+
+    // A document an earlier navigation brought, never read before the next
+    // Navigate, is still not that navigation's.
+    TestReply never = TestReply::Page("");
+    never.Stream = {{"never", "<p>never</p>"}};
+    server_.On("/never", never);
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/never"))));
+    const BrowserDocument earlier = host->ReadDocument();
+    EXPECT_EQ(U8(earlier.Address), server_.Url("/page"));
+    EXPECT_GT(earlier.Serial, whole.Serial);
+    EXPECT_FALSE(earlier.FromLastNavigation);
 }
