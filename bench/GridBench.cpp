@@ -18,8 +18,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <benchmark/benchmark.h>
 

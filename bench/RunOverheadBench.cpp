@@ -11,7 +11,7 @@
 #include "app/ProductTextCleaner.h"
 #include "app/ResultGridView.h"
 #include "grid/CenWuChaoLieKuang.h"
-#include "platform/os/FakeClock.h"
+#include "tests/support/doubles/FakeClock.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
 #include "web/CenWuWangYeJieXiLei.h"

@@ -6,7 +6,8 @@
 #    foundation/ and web/ reach no Qt library, not even through another one;
 #    links are read from every CMake file of the project, not only the layers' own;
 #  - Qt headers (<QWidget>, <QtCore/...>, <qwidget.h>) appear only in platform/ui and
-#    platform/browser; tests, benchmarks and tools reach Qt through platform/ui/TestInput.h
+#    platform/browser, and on the test side in tests/support/input (synthetic input);
+#    tests, benchmarks and tools reach Qt through tests/support/input/TestInput.h
 #    (the benchmarks' Qt peers in bench/qt measure Qt itself and include it).
 # Exit status 1 with the offending lines when anything goes upward.
 # tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.
@@ -115,9 +116,11 @@ while IFS= read -r hit; do
   esac
 done < <(grep -rnHE "$QT_INCLUDE" "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
 
-# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/,
-# except the benchmarks' Qt peers (bench/qt), which measure Qt's own code.
-hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null | grep -v '^bench/qt/' || true)
+# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/
+# and the tests' synthetic input, except the benchmarks' Qt peers (bench/qt), which
+# measure Qt's own code.
+hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null |
+  grep -v -e '^bench/qt/' -e '^tests/support/input/' || true)
 [ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
 
 # 2. The CMake link graph: cenwu_library(NAME ... LIBS ...) and target_link_libraries(NAME ...).

@@ -3,7 +3,7 @@
 // with their programs, the beep. Callers use the free functions below; the
 // window framework (platform/ui) registers the system shell when the
 // application object is made, and tests install a FakeShell
-// (platform/os/FakeShell.h) in place of it.
+// (tests/support/doubles/FakeShell.h) in place of it.
 
 #include "platform/core/Text.h"
 #include "platform/core/WebAddress.h"  // IsWebAddress, the test OpenUrl makes

@@ -9,13 +9,13 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

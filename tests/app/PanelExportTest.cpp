@@ -8,12 +8,12 @@
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "platform/os/DpiScale.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/WindowlessTimer.h"
 #include "platform/ui/CommonDialog.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>

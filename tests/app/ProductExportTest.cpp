@@ -6,9 +6,9 @@
 
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/os/Digest.h"
-#include "platform/os/FakeMessagePump.h"
-#include "platform/os/FakeShell.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeMessagePump.h"
+#include "tests/support/doubles/FakeShell.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
 

@@ -8,11 +8,11 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/CommonDialog.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // scrolled into view and the vertical bar follows.
 #include "app/ResultGridView.h"
 
-#include "platform/os/DpiScale.h"
 #include "grid/CenWuChaoLieKuang.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

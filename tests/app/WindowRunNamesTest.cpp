@@ -9,10 +9,10 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "app/startup_class.h"
 #include "foundation/settings/CenWuPeiZhiLei.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Folders.h"
-#include "platform/ui/TestInput.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 #include "tools/testserver/FixtureMarketplace.h"
 
 #include <gtest/gtest.h>

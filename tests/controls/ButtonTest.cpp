@@ -2,17 +2,17 @@
 // the fake input state, and the drawn face in pixel regions.
 #include "controls/CenWuAnNiu1.h"
 #include "controls/CenWuXuanZhongKuang1.h"
-#include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "platform/core/Streams.h"
-#include "platform/os/FakeClock.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/AppInstance.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeClock.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "controls/CenWuYanSeXuanZeChuangKouLei.h"
 #include "controls/ColourConversions.h"
 #include "foundation/GlobalObjects.h"
-#include "platform/ui/BitmapObject.h"
-#include "platform/ui/FakeShell.h"
 #include "platform/os/MessagePump.h"
+#include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

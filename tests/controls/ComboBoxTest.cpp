@@ -3,12 +3,12 @@
 // and drawing.
 #include "controls/CenWuZuGeKuang1.h"
 #include "platform/os/DpiScale.h"
-#include "platform/os/FakeClock.h"
 #include "platform/ui/BitmapObject.h"
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/doubles/FakeClock.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

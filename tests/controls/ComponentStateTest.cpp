@@ -11,9 +11,9 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/Screens.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Reading dropped files and folders into a list of lines.
 #include "controls/DroppedFiles.h"
 
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
 
 #include <gtest/gtest.h>
 

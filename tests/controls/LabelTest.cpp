@@ -2,8 +2,8 @@
 #include "controls/CenWuBiaoQian.h"
 #include "controls/TextMetrics.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

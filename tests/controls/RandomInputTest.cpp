@@ -7,15 +7,15 @@
 #include "controls/CenWuZuGeKuang1.h"
 #include "controls/ColourConversions.h"
 #include "controls/ComboListText.h"
-#include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The custom-drawn scroll bar: clicks, drags, wheel, clamping and painting.
 #include "controls/CenWuGunDongTiao1.h"
-#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

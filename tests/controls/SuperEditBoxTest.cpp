@@ -3,9 +3,9 @@
 
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Text metrics with per-font caches, the long-text estimate, cutting to a
 // width, the DPI factor and the window helpers.
-#include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
 #include "controls/WindowHelpers.h"
 #include "foundation/GlobalObjects.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "foundation/random/RandomNumbers.h"
 
 #include "platform/core/Streams.h"
-#include "platform/os/FakeClock.h"
 #include "platform/os/Random.h"
 #include "tests/support/common/ForgedStreams.h"
+#include "tests/support/doubles/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "foundation/time/Waits.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Clock.h"
-#include "platform/os/FakeClock.h"
-#include "platform/os/FakeMessagePump.h"
 #include "platform/ui/MessagePump.h"
+#include "tests/support/doubles/FakeClock.h"
+#include "tests/support/doubles/FakeMessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "foundation/text/TextFunctions.h"
 
 #include "foundation/containers/CenWuWeiZhiLei.h"
-#include "platform/os/FakeClock.h"
 #include "platform/os/Random.h"
+#include "tests/support/doubles/FakeClock.h"
 
 
 #include <gtest/gtest.h>

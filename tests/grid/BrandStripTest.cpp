@@ -4,15 +4,15 @@
 // authority: icon and text; oversized, failed or unsafe replies change nothing).
 #include "grid/CenWuPinPaiHengFuLei1.h"
 
-#include "platform/os/DpiScale.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
-#include "platform/os/FakeShell.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/ShellServices.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 #include "tools/testserver/TestCertificate.h"
 #include "tools/testserver/TestServer.h"
 

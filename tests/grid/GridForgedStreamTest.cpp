@@ -5,13 +5,13 @@
 #include "grid/CenWuChaoLieKuangBiaoTouLie.h"
 #include "tests/grid/ForgedSelection.h"
 
-#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
+#include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/ForgedStreams.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

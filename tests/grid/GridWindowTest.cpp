@@ -7,8 +7,8 @@
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

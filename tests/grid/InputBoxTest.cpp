@@ -3,15 +3,15 @@
 // dropped files and the layout.
 #include "grid/CenWuShuRuKuangLei.h"
 
-#include "platform/os/DpiScale.h"
 #include "foundation/settings/CenWuPeiZhiLei.h"
-#include "platform/os/FakeShell.h"
+#include "platform/os/DpiScale.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/ShellServices.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "platform/browser/WebViewHostWnd.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tests/support/input/TestInput.h"
 #include "tools/testserver/TestCertificate.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Window tests on a real X display: the window manager's close of a window that
 // a modal dialog blocks.
 #include "platform/ui/CommonDialog.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/os/Clock.h"
-#include "platform/os/FakeClock.h"
 #include "platform/os/Random.h"
+#include "tests/support/doubles/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // nothing installed means no user-interface thread, no timers and no shell;
 // installed fakes serve the same free functions the layers above call.
 
-#include "platform/os/FakeMessagePump.h"
-#include "platform/os/FakeShell.h"
-#include "platform/os/FakeTimerService.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/ShellServices.h"
 #include "platform/os/WindowlessTimer.h"
+#include "tests/support/doubles/FakeMessagePump.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/doubles/FakeTimerService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "platform/os/Files.h"
 #include "platform/os/ShellServices.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

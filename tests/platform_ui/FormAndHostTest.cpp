@@ -4,9 +4,9 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/Screens.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WindowlessTimer.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/os/DpiScale.h"
 #include "platform/ui/Dpi.h"
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/ShellServices.h"
-#include "platform/ui/TestInput.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Mouse, wheel, key, focus and drop events as the controls expect them.
 #include "platform/core/Arrays.h"
 #include "platform/ui/ComponentHost.h"
-#include "platform/os/FakeClock.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
-#include "platform/ui/TestInput.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/doubles/FakeClock.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -255,8 +255,8 @@ TEST(DroppedFiles, ArriveAfterTheDropHasEnded) {
 
 }  // namespace
 
-#include "platform/ui/FakeShell.h"
 #include "platform/ui/HyperlinkControl.h"
+#include "tests/support/doubles/FakeShell.h"
 
 namespace {
 

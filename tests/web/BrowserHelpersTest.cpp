@@ -4,8 +4,8 @@
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
 #include "platform/browser/WebViewHostWnd.h"
-#include "platform/ui/FakeShell.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "web/UrlEncoding.h"
 
-#include "platform/ui/FakeShell.h"
+#include "tests/support/doubles/FakeShell.h"
 
 #include <gtest/gtest.h>
 

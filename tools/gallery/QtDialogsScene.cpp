@@ -8,7 +8,7 @@
 #include "controls/WindowHelpers.h"
 #include "platform/os/ShellServices.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestInput.h"
+#include "tests/support/input/TestInput.h"
 
 #include <cstdio>
 #include <cstdlib>

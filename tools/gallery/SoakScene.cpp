@@ -18,7 +18,6 @@
 #include "app/startup_class.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/os/Clock.h"
-#include "platform/os/FakeShell.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/MessagePump.h"
+#include "tests/support/doubles/FakeShell.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
 

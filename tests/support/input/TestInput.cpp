@@ -1,4 +1,4 @@
-#include "platform/ui/TestInput.h"
+#include "tests/support/input/TestInput.h"
 
 #include "platform/core/Arrays.h"
 #include "platform/ui/QtConvert.h"
