@@ -8,6 +8,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
@@ -24,9 +25,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
         const Text base = Text::FromUtf8(server.BaseUrl());
-        MarketplaceEndpoints& e = fetcher.Endpoints;
-        e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
-        e.MainDomain = u"mall.jd.com";
+        PointEndpointsAt(fetcher.Endpoints, base);
+        fetcher.Endpoints.MainDomain = u"mall.jd.com";
         browser.Navigate(base + u"/");  // the home page's cookies, one HttpOnly
         server.ClearRequests();
     }
@@ -415,8 +415,7 @@ TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
     for (const char16_t* title : titles) grid.AddColumn(title, 80, -1);
     ResultGridView view(grid);
     PageFetcher fetcher(&browser, &window);
-    MarketplaceEndpoints& e = fetcher.Endpoints;
-    e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = Text::FromUtf8(server.BaseUrl());
+    PointEndpointsAt(fetcher.Endpoints, Text::FromUtf8(server.BaseUrl()));
     KeywordCollector collector(fetcher, view, panel);
     collector.Options.ProductParams = true;
     collector.Options.CollectLimit = u"2";

@@ -6,6 +6,7 @@
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
@@ -19,8 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
         const Text base = Text::FromUtf8(server.BaseUrl());
-        MarketplaceEndpoints& e = fetcher.Endpoints;
-        e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
+        PointEndpointsAt(fetcher.Endpoints, base);
         run.State.Value = 1;
         server.On("/always-empty", TestReply::Page(""));
     }

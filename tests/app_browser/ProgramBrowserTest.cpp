@@ -6,6 +6,7 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "platform/os/Folders.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/TestInput.h"
 #include "tools/testserver/FixtureMarketplace.h"
@@ -71,9 +72,7 @@ TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
 
     TempDir dir;
     OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
-    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
-    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    const std::string endpoints = LoopbackEndpointsSection(server.BaseUrl());
     WriteUtf16Ini(dir.File("软件配置.ini"),
                   endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n");
     ScopedFakeShell shell;
@@ -112,9 +111,7 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
 
     TempDir dir;
     OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
-    std::string endpoints = "[商城地址]\r\n主域名=mall.jd.com\r\n";
-    for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-        endpoints += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+    const std::string endpoints = LoopbackEndpointsSection(server.BaseUrl());
     // A long wait between the result pages: the close comes during it.
     WriteUtf16Ini(dir.File("软件配置.ini"), endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=60\r\n");
     ScopedFakeShell shell;

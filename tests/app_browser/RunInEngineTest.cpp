@@ -12,6 +12,7 @@
 #include "platform/os/MessagePump.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "web/browser/BrowserHelpers.h"
 
@@ -45,8 +46,7 @@ protected:
         ASSERT_TRUE(view.CreateWindowIn(nullptr));
         view.GetCookieManager()->DeleteAllCookies();
         const Text base = Text::FromUtf8(server.BaseUrl());
-        MarketplaceEndpoints& e = fetcher.Endpoints;
-        e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
+        PointEndpointsAt(fetcher.Endpoints, base);
         collector.Options.PageInterval = u"0";
         // The home page sets the cookies a run starts with, one of them HttpOnly.
         ASSERT_TRUE(view.Navigate(base + u"/"));

@@ -22,6 +22,7 @@
 #include "platform/os/MessagePump.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/TestInput.h"
 #include "tools/testserver/FixtureMarketplace.h"
@@ -102,9 +103,7 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
         FixtureMarketplace market(server, std::string(CENWU_SOURCE_DIR) + "/tests/data/marketplace-real");
         if (!server.Start()) return 1;
         OverrideSettingsFolder(Text::FromUtf8(folder));
-        std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
-        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-            ini += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+        std::string ini = LoopbackEndpointsSection(server.BaseUrl());
         // One second between the pages: the "running" image is taken then.
         ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=1\r\n";
         if (!WriteUtf16Ini(folder + "/软件配置.ini", ini)) return 1;
