@@ -1,14 +1,13 @@
 #pragma once
 // The keyword panel and main window as a run uses them: the start button's
-// caption, the settings, the end-of-run report. The panel implements it;
-// tests put a double in its place.
+// caption (written only: the collector owns the run's phase), the settings,
+// the end-of-run report. The panel implements it; tests put a double in its place.
 
 #include "platform/core/Text.h"
 
 class CollectorPanel {
 public:
     virtual ~CollectorPanel() = default;
-    virtual Text StartCaption() = 0;
     virtual void SetStartCaption(const Text& caption) = 0;
     // Saves the panel's options and writes the settings file.
     virtual void SaveSettings() = 0;

@@ -392,7 +392,7 @@ void GuanJianCiShangPinXinXiJieMian::CollectKeyword(int32_t lineIndex) {
 void GuanJianCiShangPinXinXiJieMian::StartClicked() {
     if (!EnsureCollector()) return;
     RunStartHandler([this] {
-        if (StartCaption() == u"开始采集") collector_->Options = CollectorOptionsNow();
+        if (collector_->Idle()) collector_->Options = CollectorOptionsNow();
         collector_->OnStartClick(keywordEdit.GetText());
     });
 }
@@ -410,7 +410,7 @@ void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
     // The start button's own stop: caption "正在停止采集..", run state -1.
-    if (collector_ && StartCaption() != u"开始采集") collector_->OnStartClick(Text());
+    if (collector_ && !collector_->Idle()) collector_->OnStartClick(Text());
 }
 
 SearchOptions GuanJianCiShangPinXinXiJieMian::SearchOptionsNow() const {

@@ -176,7 +176,7 @@ public:
     void RequestStop();
 
     // --- CollectorPanel ---------------------------------------------------------------------
-    Text StartCaption() override { return startButton.GetCaption(); }
+    Text StartCaption() { return startButton.GetCaption(); }
     void SetStartCaption(const Text& caption) override;
     void SaveSettings() override { TransferSettings(1, 0); }
     void BringWindowToFront() override;

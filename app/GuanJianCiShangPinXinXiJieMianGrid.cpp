@@ -79,7 +79,7 @@ int GuanJianCiShangPinXinXiJieMian::FillAllColumnsTemplate(ObjectBase* sender) {
 int GuanJianCiShangPinXinXiJieMian::OnHeaderClick(ObjectBase* sender, intptr_t, int column) {
     if (sender != &resultGrid) return 0;
     // No sorting while a run fills the grid.
-    if (startButton.GetCaption() != u"开始采集") return 0;
+    if (collector_ && !collector_->Idle()) return 0;
     GridSortAscending = GridSortAscending == 0 ? 1 : 0;
     const int32_t mode = (column >= 0 && column < static_cast<int>(std::size(kColumns))) ? kColumns[column].sortMode : 0;
     resultGrid.SortRows(mode, column);

@@ -38,11 +38,28 @@ bool KeywordCollector::RowLimitReached() const {
     return limit > 0 && KeywordCollected >= limit;
 }
 
+void KeywordCollector::Enter(RunPhase phase) {
+    phase_ = phase;
+    switch (phase) {
+        case RunPhase::Idle: panel_.SetStartCaption(kIdleCaption); break;
+        case RunPhase::Running: panel_.SetStartCaption(progressLine_); break;
+        case RunPhase::Paused: panel_.SetStartCaption(progressLine_ + kPausedMark); break;
+        case RunPhase::Stopping: panel_.SetStartCaption(kStoppingCaption); break;
+    }
+}
+
+void KeywordCollector::Enter(RunPhase phase, const Text& progressLine) {
+    progressLine_ = progressLine;
+    Enter(phase);
+}
+
 void KeywordCollector::ShowProgress(const PageContext& c) {
+    // A progress line also ends a stop's caption, as before: the rows keep coming
+    // until the run has unwound.
     if (RunState.State.Value != 2)
-        panel_.SetStartCaption(c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
-                               u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
-                               Text::FromInt(TotalCollected) + u"个");
+        Enter(RunPhase::Running, c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
+                                     u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
+                                     Text::FromInt(TotalCollected) + u"个");
     grid_.SetColumnTitle(1, u"2.关键词(" + Text::FromInt(TotalCollected) + u")");
 }
 
@@ -207,7 +224,7 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
 }
 
 void KeywordCollector::Run(const Text& keywordListText) {
-    panel_.SetStartCaption(u"初始化中..");
+    Enter(RunPhase::Running, u"初始化中..");
     panel_.SaveSettings();
     RunState.State.Value = 1;
     KeywordLines.Clear();
@@ -225,7 +242,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
     ShopCounts.Clear();
     TotalCollected = 0;
     FailedPages.Clear();
-    panel_.SetStartCaption(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
+    Enter(RunPhase::Running, u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
     for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
         CollectKeyword(i);
         if (RunState.State.Value == -1) break;
@@ -242,27 +259,26 @@ void KeywordCollector::Run(const Text& keywordListText) {
         for (const Text& page : FailedPages) message += u"\r\n" + page;
         panel_.ShowInformation(message);
     }
-    panel_.SetStartCaption(kIdleCaption);
+    Enter(RunPhase::Idle);
 }
 
 void KeywordCollector::OnStartClick(const Text& keywordListText) {
-    if (panel_.StartCaption() == kIdleCaption) {
+    if (phase_ == RunPhase::Idle) {
         Run(keywordListText);
         return;
     }
-    panel_.SetStartCaption(kStoppingCaption);
+    Enter(RunPhase::Stopping);
     RunState.State.Value = -1;
 }
 
 void KeywordCollector::OnStartRightClick() {
-    const Text caption = panel_.StartCaption();
     // A stopped run that is still unwinding must not be turned back into a paused one.
-    if (caption == kIdleCaption || caption == kStoppingCaption || RunState.State.Value == -1) return;
+    if (phase_ == RunPhase::Idle || phase_ == RunPhase::Stopping || RunState.State.Value == -1) return;
     if (RunState.State.Value != 2) {
         RunState.State.Value = 2;
-        panel_.SetStartCaption(caption + kPausedMark);
+        Enter(RunPhase::Paused);
     } else {
         RunState.State.Value = 1;
-        panel_.SetStartCaption(caption.Replace(kPausedMark, Text()));
+        Enter(RunPhase::Running);
     }
 }

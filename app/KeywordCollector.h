@@ -24,6 +24,15 @@ class CollectorPanel;
 class PageFetcher;
 class CenWuWangYeJieXiLei;
 
+// Where a run stands. The collector owns it and draws the start button's
+// caption from it; nothing reads the caption back.
+enum class RunPhase {
+    Idle,      // no run: "开始采集"
+    Running,   // the run's progress line
+    Paused,    // the progress line and "(已暂停)"
+    Stopping,  // stop asked, the run unwinds: "正在停止采集.."
+};
+
 // The panel's options that a run reads, as its controls hold them.
 struct CollectorOptions {
     SearchOptions Search;
@@ -46,7 +55,7 @@ public:
                      CenWuYunHangZhuangTaiLei* runState = nullptr);
 
     // The start button's click: starts a run over the keyword list's text when
-    // its caption is "开始采集", else stops the active run.
+    // idle, else stops the active run.
     void OnStartClick(const Text& keywordListText);
     // The start button's right-click: pauses or continues the active run.
     // Ignored while no run is active and while a stopped run is unwinding.
@@ -54,6 +63,9 @@ public:
 
     // Collects the keyword line at that index of KeywordLines.
     void CollectKeyword(int32_t lineIndex);
+
+    RunPhase Phase() const { return phase_; }
+    bool Idle() const { return phase_ == RunPhase::Idle; }
 
     CollectorOptions Options;
     // 0 idle, 1 running, 2 paused, -1 stopped.
@@ -96,7 +108,13 @@ private:
     bool FetchResultPage(PageContext& context, const Text& pageUrl, Text& html, TextArray& elements, bool& failed,
                          CenWuWangYeJieXiLei& list);
     bool RowLimitReached() const;
+    // Enters the phase and draws the caption; a progress line given with it
+    // becomes the line the running and paused captions show.
+    void Enter(RunPhase phase);
+    void Enter(RunPhase phase, const Text& progressLine);
 
+    RunPhase phase_ = RunPhase::Idle;
+    Text progressLine_;
     CenWuYunHangZhuangTaiLei ownRunState_;
     PageFetcher& fetcher_;
     CollectorGrid& grid_;

@@ -128,7 +128,7 @@ private:
 
 class QuietPanel : public CollectorPanel {
 public:
-    Text StartCaption() override { return caption_; }
+    Text StartCaption() const { return caption_; }
     void SetStartCaption(const Text& caption) override { caption_ = caption; }
     void SaveSettings() override {}
     void BringWindowToFront() override {}

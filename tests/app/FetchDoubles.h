@@ -179,7 +179,7 @@ private:
 
 class PanelDouble : public CollectorPanel {
 public:
-    Text StartCaption() override { return caption_; }
+    Text StartCaption() const { return caption_; }
     void SetStartCaption(const Text& caption) override {
         caption_ = caption;
         Captions.Add(caption);

@@ -293,15 +293,21 @@ TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
         if (step == 0 && TitleShown("采集下一页")) {
             collector.OnStartRightClick();
             EXPECT_EQ(collector.RunState.State.Value, 2);
+            EXPECT_EQ(collector.Phase(), RunPhase::Paused);
             EXPECT_EQ(panel.StartCaption().ToUtf8(), "abc(1/2)  已采集4个，全部已采集4个(已暂停)");
             step = 1;
         } else if (step == 1 && clock.Slept() > 15000) {
             collector.OnStartRightClick();
             EXPECT_EQ(collector.RunState.State.Value, 1);
+            EXPECT_EQ(collector.Phase(), RunPhase::Running);
             EXPECT_EQ(panel.StartCaption().ToUtf8(), "abc(1/2)  已采集4个，全部已采集4个");
             step = 2;
         } else if (step == 2 && caption.find("(2/2)") != std::string::npos) {
+            // The caption is drawn from the run's phase, never read back: a
+            // caption written from elsewhere does not turn the stop into a start.
+            panel.SetStartCaption(u"开始采集");
             collector.OnStartClick(Text());
+            EXPECT_EQ(collector.Phase(), RunPhase::Stopping);
             EXPECT_EQ(panel.StartCaption().ToUtf8(), "正在停止采集..");
             // A right click while the run unwinds changes nothing.
             collector.OnStartRightClick();
@@ -316,6 +322,7 @@ TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
     EXPECT_EQ(server.RequestsTo("/Search").size(), 4u);  // two pages; "def" never started
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
     EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
+    EXPECT_TRUE(collector.Idle());
     // Right-clicking with no run active changes nothing.
     collector.OnStartRightClick();
     EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
