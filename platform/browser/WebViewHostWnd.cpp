@@ -223,7 +223,7 @@ bool WebViewHostWnd::NavigateToString(const Text& html) {
     d->blankArrived = false;
     d->page->setHtml(ToQString(html));
     Liveness::Token alive = liveness_.GetToken();
-    bool arrived = PumpUntil(kSyncWaitMs, [this, alive]() { return !*alive || impl_->blankArrived; });
+    bool arrived = PumpUntil(kBlankPageWaitMs, [this, alive]() { return !*alive || impl_->blankArrived; });
     if (!*alive) return false;
     d->awaitingBlank = false;
     return arrived;

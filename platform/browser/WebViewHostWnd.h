@@ -36,8 +36,11 @@ struct BrowserDocument {
 class WebViewHostWnd : public ObjectBase {
     CENWU_DECLARE_CLASS(WebViewHostWnd, ObjectBase)
 public:
-    // Longest wait of ExecuteScriptSync and NavigateToString.
+    // Longest wait of ExecuteScriptSync.
     static constexpr int kSyncWaitMs = 500;
+    // Longest wait of NavigateToString for its page. It ends as soon as the page
+    // is there; on a busy machine the engine can take longer than half a second.
+    static constexpr int kBlankPageWaitMs = 5000;
 
     WebViewHostWnd();
     ~WebViewHostWnd() override;
@@ -65,7 +68,7 @@ public:
     virtual bool Navigate(const Text& url);
     virtual void Stop();
     // Shows the HTML text and returns once it has replaced the old page, or
-    // after kSyncWaitMs; false when it did not arrive in time.
+    // after kBlankPageWaitMs; false when it did not arrive in time.
     virtual bool NavigateToString(const Text& html);
     // The address shown now, and the last http or https address shown ("" for none).
     virtual Text GetSource() const;
