@@ -8,7 +8,7 @@
 #include "app/ProductExport.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/os/Files.h"
-#include "platform/ui/Application.h"
+#include "bench/BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,17 +29,6 @@ constexpr int kRows = 100000;
 
 const char16_t* const kTitles[13] = {u"关键词", u"序号", u"价格", u"评价", u"好评率", u"商品标题", u"商品地址",
                                      u"商品图片", u"店铺名称", u"店铺地址", u"参数", u"SKU", u"详情内容#"};
-
-void EnsureApplication() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_Export";
-    static char* argv[] = {name, nullptr};
-    Application::Create(argc, argv);
-}
 
 // A grid filled once with rows as a run leaves them; it goes at exit before
 // the application object made before it.
@@ -107,7 +96,7 @@ double WallSeconds() {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Export");
     CenWuChaoLieKuang& grid = FilledGrid();
     TextArray keywordLines;
     keywordLines.Add(u"连衣裙");

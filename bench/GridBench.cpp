@@ -16,7 +16,7 @@
 #include "controls/TextMetrics.h"
 #include "foundation/text/TextFunctions.h"
 
-#include "platform/ui/Application.h"
+#include "bench/BenchApplication.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/input/TestInput.h"
@@ -35,17 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-void EnsureApplication() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_Grid";
-    static char* argv[] = {name, nullptr};
-    Application::Create(argc, argv);
-}
 
 const char16_t* const kWords[] = {u"手机", u"Pro", u"5G", u"全网通", u"大屏", u"长续航", u"Max", u"旗舰",
                                   u"拍照", u"游戏", u"256GB", u"官方", u"新款", u"快充", u"Ultra", u"轻薄"};
@@ -257,7 +246,7 @@ SortSubjects Subjects(int n) {
 }
 
 void BM_InsertRows(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     int n = static_cast<int>(state.range(0));
     Pool();
     for (auto _ : state) {
@@ -275,7 +264,7 @@ void BM_InsertRows(benchmark::State& state) {
 
 // The first sort after filling: fresh rows in all three every round.
 void BM_SortPriceFirst(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     const int n = static_cast<int>(state.range(0));
     SideBySide t;
     for (auto _ : state) {
@@ -298,7 +287,7 @@ void BM_SortPriceFirst(benchmark::State& state) {
 
 // Later sorts: price down after price up, on rows sorted before.
 void BM_SortPriceDescendingAfterAscending(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     for (auto _ : state) {
@@ -318,7 +307,7 @@ void BM_SortPriceDescendingAfterAscending(benchmark::State& state) {
 }
 
 void BM_SortTitleText(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     for (auto _ : state) {
@@ -336,7 +325,7 @@ void BM_SortTitleText(benchmark::State& state) {
 // Automatic widths beside the limit: the maximum of the same estimates over
 // the plain vector's cells.
 void BM_AutoWidths(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     int64_t sink = 0;
@@ -361,7 +350,7 @@ void BM_AutoWidths(benchmark::State& state) {
 // Every cell read in place, beside the plain vector's cells and the Qt
 // model's data(); copy_ms is the same read through GetCellText's copies.
 void BM_ReadEveryCell(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     double copies = 0;
@@ -390,7 +379,7 @@ void BM_ReadEveryCell(benchmark::State& state) {
 }
 
 void BM_ResidentMemoryPerRow(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     int n = static_cast<int>(state.range(0));
     Pool();
     double perRow = 0;
@@ -435,14 +424,14 @@ ShownGrid& Shown(int n) {
 }
 
 void BM_PaintOneScreen(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     g.VerticalBar.SetPosition(g.RowCount() / 2);
     for (auto _ : state) g.PaintRows(-1, -1, 0, 0, 0, 1);
 }
 
 void BM_SelectAll(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     for (auto _ : state) {
         state.PauseTiming();
@@ -453,7 +442,7 @@ void BM_SelectAll(benchmark::State& state) {
 }
 
 void BM_ShiftClickRange(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     ScopedFakeInputState input;
     g.VerticalBar.SetPosition(g.VerticalBar.Maximum);
@@ -473,7 +462,7 @@ void BM_ShiftClickRange(benchmark::State& state) {
 }
 
 void BM_ScrollOnePage(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     g.VerticalBar.SetPosition(1);
     for (auto _ : state) {
@@ -493,7 +482,7 @@ long PeakResidentBytes() {
 // A small stream whose one selected row is forged to 0x5fffffff: refused, in
 // the time and memory of the few rows it holds.
 void BM_LoadForgedSelection(benchmark::State& state) {
-    EnsureApplication();
+    bench::EnsureApplication("bench_Grid");
     const ByteBlock forged = GridStreamSelectingRow(0x5fffffff);
     const long peakBefore = PeakResidentBytes();
     int status = 0;
