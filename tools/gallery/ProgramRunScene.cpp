@@ -12,6 +12,7 @@
 // output, so what the images cut off can still be read.
 
 #include "GalleryPage.h"
+#include "SceneSupport.h"
 
 #include "app/startup_class.h"
 #include "grid/CenWuShuRuKuangLei.h"
@@ -36,14 +37,8 @@
 
 namespace {
 
-bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
-    const uint64_t end = GetTickCount64() + timeoutMs;
-    while (!done() && GetTickCount64() < end) {
-        ProcessPendingMessages();
-        Sleep(2);
-    }
-    return done();
-}
+using gallery::PumpUntil;
+using gallery::WriteUtf16Ini;
 
 // "a.png" with "-suffix" before the extension.
 std::string WithSuffix(const std::string& path, const std::string& suffix) {
@@ -51,16 +46,6 @@ std::string WithSuffix(const std::string& path, const std::string& suffix) {
     const size_t slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix;
     return path.substr(0, dot) + suffix + path.substr(dot);
-}
-
-bool WriteUtf16Ini(const std::string& path, const std::string& utf8) {
-    std::string bytes = "\xFF\xFE";
-    const Text text = Text::FromUtf8(utf8);
-    for (char16_t c : text.Str()) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return WriteFileAtomic(Text::FromUtf8(path), bytes.data(), bytes.size());
 }
 
 void Shoot(const WinControl& window, const std::string& path) {

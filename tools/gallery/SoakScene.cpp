@@ -14,6 +14,7 @@
 //   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S]
 
 #include "GalleryPage.h"
+#include "SceneSupport.h"
 
 #include "app/startup_class.h"
 #include "platform/browser/EdgeBrowserBox.h"
@@ -38,24 +39,8 @@
 
 namespace {
 
-bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
-    const uint64_t end = GetTickCount64() + timeoutMs;
-    while (!done() && GetTickCount64() < end) {
-        ProcessPendingMessages();
-        Sleep(2);
-    }
-    return done();
-}
-
-bool WriteUtf16Ini(const std::string& path, const std::string& utf8) {
-    std::string bytes = "\xFF\xFE";
-    const Text text = Text::FromUtf8(utf8);
-    for (char16_t c : text.Str()) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return WriteFileAtomic(Text::FromUtf8(path), bytes.data(), bytes.size());
-}
+using gallery::PumpUntil;
+using gallery::WriteUtf16Ini;
 
 const char* OptionValue(int argc, char** argv, const char* name, const char* fallback) {
     for (int i = 1; i + 1 < argc; ++i)
