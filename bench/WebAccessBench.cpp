@@ -1,8 +1,8 @@
 // A 16 MB page fetched the way the page fetcher fetches it (charset detected
-// and converted, page redirects followed, as text), from a loopback
-// server in a child process. Reported per page: the peak memory the fetch adds
-// (peak_MB, and peak_x: times the page's size; the target is at most 2.2 as
-// text), the longest time the window went without its messages (blocked_ms:
+// and converted, page redirects followed), as text and as UTF-16 bytes, from a
+// loopback server in a child process. Reported per page: the peak memory the
+// fetch adds (peak_MB, and peak_x: times the page's size; the target is at most
+// 2.2 on both paths), the longest time the window went without its messages (blocked_ms:
 // the longest gap between the ticks of a 10 ms timer, less the 10 ms) and the
 // most CPU time the window's thread spent between two ticks (ui_cpu_ms; the
 // target is at most 20). BM_ServeBigPage reads the page from the server over a

@@ -1,5 +1,6 @@
 #include "web/CenWuWangYeFangWenLei.h"
 
+#include "foundation/files/Charsets.h"
 #include "foundation/GlobalObjects.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
@@ -246,6 +247,30 @@ TEST_F(WebAccessTest, RawBodyAndCharsetComeFromTheLastPage) {
     EXPECT_EQ(S(raw), "<head><meta charset=\"utf-8\"></head>\xE4\xB8\xAD");
     EXPECT_EQ(charset, u"utf-8");
     EXPECT_EQ(AsText(result), u"<head><meta charset=\"utf-8\"></head>中");
+}
+
+// The UTF-16 bytes of a page are what the converter makes of the reply as
+// received, to the byte: odd lengths, zero bytes, marks and unknown names too.
+TEST_F(WebAccessTest, ConvertedBytesAreWhatConvertCharsetMakesOfTheReply) {
+    struct Case { const char* name; std::string body; std::string contentType; int selector; } cases[] = {
+        {"gbk", "<meta charset=gbk>\xD6\xD0\xCE\xC4", "text/html", 0},
+        {"utf-8 with a mark", "\xEF\xBB\xBF<p>\xE4\xB8\xAD</p>", "text/html", 0},
+        {"utf-8 cut at a zero byte", std::string("<p>\xE4\xB8\xAD\0tail</p>", 14), "text/html", 2},
+        {"utf-16be odd length", std::string("\xFE\xFF\0<\0p\0", 7), "text/plain", 0},
+        {"big5 by selector", "\xA4\xA4\xA4\xE5", "text/plain", 6},
+        {"gbk with a broken pair", "<p>\xD6</p>", "text/html; charset=gbk", 0},
+        {"no charset named", "<p>x</p>", "text/plain", 9},
+    };
+    for (const Case& c : cases) {
+        server.On("/case", TestReply::Page(c.body, c.contentType));
+        ByteBlock result, raw;
+        web.PerformRequest(result, T(server.Url("/case")), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
+                           &charset, &raw);
+        ASSERT_EQ(S(raw), c.body) << c.name;
+        Text from = charset, to = u"UTF-16";
+        ConvertCharset(raw, from, to, 0, Text());
+        EXPECT_EQ(S(result), S(raw)) << c.name;
+    }
 }
 
 TEST_F(WebAccessTest, PageRequestGivesTheTextOfWhatPerformRequestGives) {
