@@ -3,6 +3,7 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
+#include "app/ProductColumns.h"
 #include "app/ZhuChuangKou1.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
@@ -10,23 +11,10 @@
 
 namespace {
 
-struct ColumnSpec {
-    const char16_t* title;
-    int32_t width;
-    int32_t headerImage;
-    int32_t sortMode;  // 1 numeric, 0 text
-};
-
-constexpr ColumnSpec kColumns[] = {
-    {u"序号", 100, 0, 1},     {u"关键词", 150, 1, 0},   {u"价格", 100, 3, 1},     {u"评论数", 100, -1, 1},
-    {u"销售额", 100, -1, 1},  {u"商品标题", 300, 1, 0}, {u"商品地址", 200, 2, 0}, {u"商品图片", 200, -1, 0},
-    {u"店铺名称", 200, -1, 0}, {u"店铺地址", 200, 2, 0}, {u"标签", 200, -1, 0},    {u"产品参数#", 0, -1, 0},
-    {u"详情内容#", 0, -1, 0},
-};
-
 struct IconSpec {
     int resource, width, height;
 };
+// In HeaderIcon order.
 constexpr IconSpec kHeaderImages[] = {{512, 26, 26}, {511, 26, 26}, {510, 26, 23}, {513, 26, 26}};
 constexpr IconSpec kRowImages[] = {{516, 24, 24}, {514, 24, 24}, {515, 24, 24}};
 
@@ -43,7 +31,8 @@ int GuanJianCiShangPinXinXiJieMian::SetUpGrid() {
     for (const IconSpec& i : kHeaderImages) resultGrid.AddHeaderImage(RenderIconById(i.resource, i.width, i.height));
     for (const IconSpec& i : kRowImages) resultGrid.AddRowImage(RenderIconById(i.resource, i.width, i.height));
     resultGrid.NumberedTitles = 1;
-    for (const ColumnSpec& c : kColumns) resultGrid.AddColumn(c.title, c.width, c.headerImage);
+    for (const ProductColumnSpec& c : kProductColumns)
+        resultGrid.AddColumn(c.title, c.width, static_cast<int32_t>(c.icon));
     resultGrid.AutoRefresh = 1;
 
     formatPresetCombo.AutoRedraw = 0;
@@ -66,7 +55,7 @@ Text GuanJianCiShangPinXinXiJieMian::BuildAllColumnsTemplate() const {
     for (int32_t c = 0; c < resultGrid.ColumnCount(); ++c) {
         if (resultGrid.GetColumnWidth(c) == 0) continue;
         if (!result.IsEmpty()) result += u",";
-        result += u"\"#" + Text::FromInt(c + 1) + u"\"";
+        result += u"\"" + ColumnPlaceholder(c) + u"\"";
     }
     return result;
 }
@@ -81,8 +70,8 @@ int GuanJianCiShangPinXinXiJieMian::OnHeaderClick(ObjectBase* sender, intptr_t, 
     // No sorting while a run fills the grid.
     if (collector_ && !collector_->Idle()) return 0;
     GridSortAscending = GridSortAscending == 0 ? 1 : 0;
-    const int32_t mode = (column >= 0 && column < static_cast<int>(std::size(kColumns))) ? kColumns[column].sortMode : 0;
-    resultGrid.SortRows(mode, column);
+    const ProductColumnSpec* spec = ProductColumnAt(column);
+    resultGrid.SortRows(static_cast<int32_t>(spec ? spec->sort : ColumnSort::Text), column);
     return 0;
 }
 
@@ -99,10 +88,16 @@ Text GuanJianCiShangPinXinXiJieMian::BuildSearchUrl(const Text& line, int32_t pa
 int GuanJianCiShangPinXinXiJieMian::OnGridDoubleClick(ObjectBase* sender, intptr_t, int row, int column) {
     if (sender != &resultGrid) return 0;
     Text address;
-    if (column == 1) address = BuildSearchUrl(resultGrid.GetCellText(row, 1), 1, false);
-    else if (column == 7) address = resultGrid.GetCellText(row, 7);
-    else if (column == 8 || column == 9) address = resultGrid.GetCellText(row, 9);
-    else address = resultGrid.GetCellText(row, 6);
+    // The keyword opens its search page, the image its address, the shop its
+    // page; every other column the product's page.
+    if (column == ProductColumn::Keyword)
+        address = BuildSearchUrl(resultGrid.GetCellText(row, ProductColumn::Keyword), 1, false);
+    else if (column == ProductColumn::Image)
+        address = resultGrid.GetCellText(row, ProductColumn::Image);
+    else if (column == ProductColumn::ShopName || column == ProductColumn::ShopAddress)
+        address = resultGrid.GetCellText(row, ProductColumn::ShopAddress);
+    else
+        address = resultGrid.GetCellText(row, ProductColumn::Address);
     address = FixSchemeRelativeUrl(address.Trimmed());
     if (IsWebAddress(address)) OpenUrlInBrowser(address, Text());
     return 0;
