@@ -3,13 +3,13 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
+#include "app/ProductColumns.h"
 #include "app/ZhuChuangKou1.h"
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
 namespace {
 const char16_t kPanelSection[] = u"主界面.关键词商品信息";
-constexpr int32_t kOptionalColumnWidth = 150;
 }  // namespace
 
 void GuanJianCiShangPinXinXiJieMian::TransferSettings(int mode, int keepFile) {
@@ -79,6 +79,10 @@ int GuanJianCiShangPinXinXiJieMian::OnOptionChecked(ObjectBase* sender) {
         button.state = check.checked ? 0 : 3;
         button.Redraw();
     };
+    // A query's column shows while its check box is checked.
+    const auto showOptional = [this](ProductColumn::Id column, const CenWuXuanZhongKuang1& check) {
+        resultGrid.SetColumnWidth(column, check.checked ? kOptionalColumnWidth : 0, false, false);
+    };
     if (sender == &useProxyCheck) {
         follow(proxyInputButton, useProxyCheck);
     } else if (sender == &shopFilterCheck) {
@@ -88,9 +92,9 @@ int GuanJianCiShangPinXinXiJieMian::OnOptionChecked(ObjectBase* sender) {
     } else if (sender == &autoContinueCheck) {
         if (MainWindow) MainWindow->AutoContinue = autoContinueCheck.checked != 0;
     } else if (sender == &productParamsCheck) {
-        resultGrid.SetColumnWidth(11, productParamsCheck.checked ? kOptionalColumnWidth : 0, false, false);
+        showOptional(ProductColumn::Params, productParamsCheck);
     } else if (sender == &detailContentCheck) {
-        resultGrid.SetColumnWidth(12, detailContentCheck.checked ? kOptionalColumnWidth : 0, false, false);
+        showOptional(ProductColumn::Detail, detailContentCheck);
     }
     return 0;
 }
