@@ -4,6 +4,7 @@
 #include "app/CollectorPanel.h"
 #include "app/FetcherBrowser.h"
 #include "app/PageFetcher.h"
+#include "app/ProductColumns.h"
 #include "app/ProductRows.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/os/Random.h"
@@ -60,7 +61,8 @@ void KeywordCollector::ShowProgress(const PageContext& c) {
         Enter(RunPhase::Running, c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
                                      u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
                                      Text::FromInt(TotalCollected) + u"个");
-    grid_.SetColumnTitle(1, u"2.关键词(" + Text::FromInt(TotalCollected) + u")");
+    grid_.SetColumnTitle(ProductColumn::Keyword,
+                         NumberedColumnTitle(ProductColumn::Keyword) + u"(" + Text::FromInt(TotalCollected) + u")");
 }
 
 bool KeywordCollector::AddProduct(const Text& element, const Text& count, const PageContext& c,
@@ -92,11 +94,12 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         row = grid_.AppendRow(Text(), -1, c.lineIndex);
         if (Options.ScrollToEnd) grid_.EnsureVisible(row, -1);
         grid_.SetRowValue(row, 0, false);
-        grid_.SetCell(row, 0, cells[0]);
+        grid_.SetCell(row, ProductColumn::Serial, cells[ProductColumn::Serial]);
     } else {
-        row = grid_.AppendRow(cells[0], 1, c.lineIndex);
+        row = grid_.AppendRow(cells[ProductColumn::Serial], 1, c.lineIndex);
     }
-    for (int32_t column = 1; column < cells.Count(); ++column) grid_.SetCell(row, column, cells[column]);
+    for (int32_t column = ProductColumn::Serial + 1; column < cells.Count(); ++column)
+        grid_.SetCell(row, column, cells[column]);
     if (immediate) grid_.SetRedraw(2);
 
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
@@ -110,7 +113,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         BoxedInt ignored;
         const Text page = fetcher_.FetchPage(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy(), ignored, RunState,
                                              0, u"\"p-parameter\"", kFetchTimeLimitMs, Text());
-        grid_.SetCell(row, 11, ReadParameterList(page, parser, Cleaner));
+        grid_.SetCell(row, ProductColumn::Params, ReadParameterList(page, parser, Cleaner));
     }
     if (Options.DetailContent) {
         if (RunState.State.Value == -1) {
@@ -122,7 +125,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         BoxedInt ignored;
         const Text reply = fetcher_.FetchPage(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy(),
                                               ignored, RunState, 0, Text(), kFetchTimeLimitMs, Text());
-        grid_.SetCell(row, 12, ReadDescription(reply));
+        grid_.SetCell(row, ProductColumn::Detail, ReadDescription(reply));
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
     ++KeywordCollected;

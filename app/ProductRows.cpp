@@ -161,17 +161,18 @@ Text ShopAddress(const MarketplaceEndpoints& endpoints, const Text& shopId) {
 TextArray ProductBaseCells(const ProductItem& item, const Text& count, const Text& line, int32_t serial,
                            const MarketplaceEndpoints& endpoints) {
     TextArray cells;
-    cells.Add(Text::FromInt(serial));
-    cells.Add(line);
-    cells.Add(item.Price);
-    cells.Add(count);
-    cells.Add(SalesCellText(count, item.Price));
-    cells.Add(item.Title);
-    cells.Add(ProductAddress(endpoints, item.Sku));
-    cells.Add(item.Image);
-    cells.Add(item.ShopName);
-    cells.Add(ShopAddress(endpoints, item.ShopId));
-    cells.Add(item.Tags);
+    cells.Resize(kProductBaseCells);
+    cells[ProductColumn::Serial] = Text::FromInt(serial);
+    cells[ProductColumn::Keyword] = line;
+    cells[ProductColumn::Price] = item.Price;
+    cells[ProductColumn::ReviewCount] = count;
+    cells[ProductColumn::Sales] = SalesCellText(count, item.Price);
+    cells[ProductColumn::Title] = item.Title;
+    cells[ProductColumn::Address] = ProductAddress(endpoints, item.Sku);
+    cells[ProductColumn::Image] = item.Image;
+    cells[ProductColumn::ShopName] = item.ShopName;
+    cells[ProductColumn::ShopAddress] = ShopAddress(endpoints, item.ShopId);
+    cells[ProductColumn::Tags] = item.Tags;
     return cells;
 }
 

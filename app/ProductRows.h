@@ -3,9 +3,9 @@
 // description give a product row: the readers behind the collector's rows,
 // with no grid and no window, so that they can be tested on real pages.
 //
-// A row has 13 cells: "序号", "关键词", "价格", "评论数", "销售额", "商品标题",
-// "商品地址", "商品图片", "店铺名称", "店铺地址", "标签", "产品参数#", "详情内容#".
+// A row has a cell per column of the column table (ProductColumns.h).
 
+#include "app/ProductColumns.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Text.h"
 
@@ -14,10 +14,6 @@
 class CenWuWangYeJieXiLei;
 class ProductTextCleaner;
 struct MarketplaceEndpoints;
-
-// Number of cells of a product row, and those the search page fills (0 to 10).
-constexpr int32_t kProductRowCells = 13;
-constexpr int32_t kProductBaseCells = 11;
 
 // One product of a search result page, read for its row.
 struct ProductItem {
@@ -76,7 +72,7 @@ Text ProductAddress(const MarketplaceEndpoints& endpoints, const Text& sku);
 // Empty for an empty shop id (an item without a shop link).
 Text ShopAddress(const MarketplaceEndpoints& endpoints, const Text& shopId);
 
-// Cells 0 to 10 of a row: serial (1-based within the keyword line), the line as
+// The cells of a row up to "标签" (kProductBaseCells): serial (1-based within the keyword line), the line as
 // typed, and the item's values with its review count.
 TextArray ProductBaseCells(const ProductItem& item, const Text& count, const Text& line, int32_t serial,
                            const MarketplaceEndpoints& endpoints);

@@ -1,5 +1,6 @@
 #include "app/ResultGridView.h"
 
+#include "app/ProductColumns.h"
 #include "grid/CenWuChaoLieKuang.h"
 
 ResultGridView::ResultGridView(CenWuChaoLieKuang& grid) : grid_(grid) {}
@@ -27,5 +28,5 @@ void ResultGridView::EnsureVisible(int32_t row, int32_t column) { grid_.EnsureVi
 void ResultGridView::PaintRows() { grid_.PaintRows(-1, -1, 0, 0, 0, 0); }
 
 void ResultGridView::SetColumnTitle(int32_t column, const Text& title) {
-    if (column == 1) grid_.SetSecondColumnTitle(title);
+    if (column == ProductColumn::Keyword) grid_.SetSecondColumnTitle(title);
 }

@@ -20,7 +20,7 @@ public:
     void SetAutoRefresh(int32_t value) override;
     void EnsureVisible(int32_t row, int32_t column) override;
     void PaintRows() override;
-    // Only column 1 ("关键词") is retitled by a run.
+    // Only the keyword column is retitled by a run.
     void SetColumnTitle(int32_t column, const Text& title) override;
 
 private:
