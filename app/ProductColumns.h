@@ -74,3 +74,5 @@ Text NumberedColumnTitle(ProductColumn::Id column);
 
 // The export template's placeholder of a grid index: "#" and the index plus 1.
 Text ColumnPlaceholder(int32_t index);
+// The grid index a placeholder's number stands for.
+constexpr int32_t PlaceholderColumn(int32_t number) { return number - 1; }

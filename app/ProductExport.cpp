@@ -1,5 +1,6 @@
 #include "app/ProductExport.h"
 
+#include "app/ProductColumns.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
@@ -170,7 +171,7 @@ Text ProductExport::ChooseTemplate(const ExportOptions& options) {
     const int32_t k = options.PresetIndex < 0 ? 0 : options.PresetIndex;
     if (k == 0) return options.AllColumnsTemplate;
     if (k == 1) return options.TemplateText;
-    return u"#" + Text::FromInt(k - 1);
+    return ColumnPlaceholder(k - 2);
 }
 
 bool ProductExport::IsCsv(const ExportOptions& options) {
@@ -240,10 +241,10 @@ void ProductExport::ShowStatus(const Text& text) const {
 }
 
 bool ProductExport::PassesFilters(const RowView& row, const Text& keywordLine) const {
-    if (shops_.Count() > 0 && shops_.Contains(Text(row.CellView(kShopColumn)))) return false;
+    if (shops_.Count() > 0 && shops_.Contains(Text(row.CellView(ProductColumn::ShopName)))) return false;
     if (!prices_.IsEmpty()) {
         const int32_t maximum = prices_.Contains(keywordLine) ? prices_.Get(keywordLine) : prices_.Get(Text());
-        if (maximum > 0 && LeadingDecimalNumber(Text(row.CellView(kPriceColumn))) > maximum) return false;
+        if (maximum > 0 && LeadingDecimalNumber(Text(row.CellView(ProductColumn::Price))) > maximum) return false;
     }
     return true;
 }
@@ -265,7 +266,7 @@ void ProductExport::AppendRow(std::u16string& s, const RowView& row, bool first)
     } else if (csv_) {
         for (int i = 0; i < pieces_.Count(); ++i) {
             if (numbers_[i] < 0) s += pieces_[i].Str();
-            else if (numbers_[i] >= 1) s += titles_.Get(numbers_[i] - 1).Str();
+            else if (numbers_[i] >= 1) s += titles_.Get(PlaceholderColumn(numbers_[i])).Str();
         }
         if (!s.empty()) s += u"\r\n";
     }
@@ -274,7 +275,7 @@ void ProductExport::AppendRow(std::u16string& s, const RowView& row, bool first)
         if (number < 0) {
             s += pieces_[i].Str();
         } else if (number >= 1) {
-            const std::u16string_view cell = row.CellView(number - 1);
+            const std::u16string_view cell = row.CellView(PlaceholderColumn(number));
             if (csv_) AppendCsvCell(s, cell);
             else s.append(cell);
         }
@@ -332,7 +333,7 @@ Text ProductExport::UniqueFilePath(const Text& folder, const Text& name, const T
 }
 
 void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
-    const Text detail(row.CellView(kDetailColumn));
+    const Text detail(row.CellView(ProductColumn::Detail));
     if (detail.IsEmpty()) return;
     ShowStatus(u"正在保存详情内容..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                detail.Left(kStatusDetailChars));
@@ -340,13 +341,13 @@ void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
     const Text path =
-        UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), u".html", usedStems_);
+        UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(ProductColumn::Title))), u".html", usedStems_);
     if (!WriteFile(path, [&detail](FileSink& sink) { sink.PutText(detail.View()); })) ++result.DetailFailures;
     ProcessPendingMessages();
 }
 
 void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
-    const Text address(row.CellView(kImageColumn));
+    const Text address(row.CellView(ProductColumn::Image));
     ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                address);
     // A product without an image has nothing to fetch; that is no failure.
@@ -369,7 +370,7 @@ void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text&
     Text folderName = u"商品图片";
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
-    const Text path = UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(kTitleColumn))), ext, usedStems_);
+    const Text path = UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(ProductColumn::Title))), ext, usedStems_);
     if (!WriteBytesToFile(path, bytes)) ++result.ImageFailures;
 }
 
@@ -499,7 +500,7 @@ Text RowAddresses(const CenWuChaoLieKuang& grid) {
     Text text;
     for (int32_t r = 0; r < grid.RowCount(); ++r) {
         if (!text.IsEmpty()) text += u"\r\n";
-        text.Str().append(grid.CellView(r, ProductExport::kAddressColumn));
+        text.Str().append(grid.CellView(r, ProductColumn::Address));
     }
     return text;
 }

@@ -62,13 +62,6 @@ struct ExportResult {
 
 class ProductExport {
 public:
-    // Grid columns the export reads.
-    static constexpr int32_t kPriceColumn = 2;
-    static constexpr int32_t kTitleColumn = 5;
-    static constexpr int32_t kAddressColumn = 6;
-    static constexpr int32_t kImageColumn = 7;
-    static constexpr int32_t kShopColumn = 8;
-    static constexpr int32_t kDetailColumn = 12;
     // Linux takes at most this many bytes per file name.
     static constexpr int kMaxFileNameBytes = 255;
 

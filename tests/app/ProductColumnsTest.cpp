@@ -75,6 +75,8 @@ TEST_F(ProductColumnsTest, HeaderClickSortsEachColumnByItsKind) {
 TEST_F(ProductColumnsTest, PlaceholdersNumberTheColumnsFromOne) {
     EXPECT_EQ(U8(ColumnPlaceholder(0)), "#1");
     EXPECT_EQ(U8(ColumnPlaceholder(ProductColumn::Detail)), "#13");
+    EXPECT_EQ(PlaceholderColumn(1), ProductColumn::Serial);
+    EXPECT_EQ(PlaceholderColumn(13), ProductColumn::Detail);
     EXPECT_EQ(U8(NumberedColumnTitle(ProductColumn::Keyword)), "2.关键词");
 }
 
