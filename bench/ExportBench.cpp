@@ -30,10 +30,9 @@ constexpr int kRows = 100000;
 const char16_t* const kTitles[13] = {u"关键词", u"序号", u"价格", u"评价", u"好评率", u"商品标题", u"商品地址",
                                      u"商品图片", u"店铺名称", u"店铺地址", u"参数", u"SKU", u"详情内容#"};
 
-// A grid filled once with rows as a run leaves them; it goes at exit before
-// the application object made before it.
+// A grid filled once with rows as a run leaves them.
 CenWuChaoLieKuang& FilledGrid() {
-    static std::unique_ptr<CenWuChaoLieKuang> grid = [] {
+    static CenWuChaoLieKuang& grid = bench::KeepWhileApplication([] {
         auto g = std::make_unique<CenWuChaoLieKuang>();
         for (const char16_t* t : kTitles) g->AddColumn(t, 80, -1);
         TextArray cells;
@@ -56,8 +55,8 @@ CenWuChaoLieKuang& FilledGrid() {
             g->InsertRow(-1, Text(), 1, r % 3, cells);
         }
         return g;
-    }();
-    return *grid;
+    }());
+    return grid;
 }
 
 long ResidentBytes() {
@@ -96,7 +95,6 @@ double WallSeconds() {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-    bench::EnsureApplication("bench_Export");
     CenWuChaoLieKuang& grid = FilledGrid();
     TextArray keywordLines;
     keywordLines.Add(u"连衣裙");
@@ -151,3 +149,5 @@ void BM_ExportCsv(benchmark::State& state) {
 BENCHMARK(BM_ExportCsv)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv); }

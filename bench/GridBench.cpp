@@ -94,9 +94,13 @@ void FillRows(CenWuChaoLieKuang& grid, int n) {
     }
 }
 
-// One filled grid per size, kept across benchmarks.
+// One of a kind per size, kept across benchmarks.
+template <class T>
+using BySize = std::map<int, std::unique_ptr<T>>;
+
+// One filled grid per size.
 CenWuChaoLieKuang& FilledGrid(int n) {
-    static std::map<int, std::unique_ptr<CenWuChaoLieKuang>> grids;
+    static auto& grids = bench::KeepWhileApplication(std::make_unique<BySize<CenWuChaoLieKuang>>());
     auto& g = grids[n];
     if (!g) {
         g = std::make_unique<CenWuChaoLieKuang>();
@@ -233,9 +237,8 @@ struct SortSubjects {
 };
 
 SortSubjects Subjects(int n) {
-    // Kept to the end of the process, past the application object.
-    static auto& peers = *new std::map<int, std::unique_ptr<QtModelPeer>>;
-    static auto& plains = *new std::map<int, PlainRows>;
+    static auto& peers = bench::KeepWhileApplication(std::make_unique<BySize<QtModelPeer>>());
+    static auto& plains = bench::KeepWhileApplication(std::make_unique<std::map<int, PlainRows>>());
     auto& peer = peers[n];
     if (!peer) {
         peer = std::make_unique<QtModelPeer>();
@@ -246,7 +249,6 @@ SortSubjects Subjects(int n) {
 }
 
 void BM_InsertRows(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     int n = static_cast<int>(state.range(0));
     Pool();
     for (auto _ : state) {
@@ -264,7 +266,6 @@ void BM_InsertRows(benchmark::State& state) {
 
 // The first sort after filling: fresh rows in all three every round.
 void BM_SortPriceFirst(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     const int n = static_cast<int>(state.range(0));
     SideBySide t;
     for (auto _ : state) {
@@ -287,7 +288,6 @@ void BM_SortPriceFirst(benchmark::State& state) {
 
 // Later sorts: price down after price up, on rows sorted before.
 void BM_SortPriceDescendingAfterAscending(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     for (auto _ : state) {
@@ -307,7 +307,6 @@ void BM_SortPriceDescendingAfterAscending(benchmark::State& state) {
 }
 
 void BM_SortTitleText(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     for (auto _ : state) {
@@ -325,7 +324,6 @@ void BM_SortTitleText(benchmark::State& state) {
 // Automatic widths beside the limit: the maximum of the same estimates over
 // the plain vector's cells.
 void BM_AutoWidths(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     int64_t sink = 0;
@@ -350,7 +348,6 @@ void BM_AutoWidths(benchmark::State& state) {
 // Every cell read in place, beside the plain vector's cells and the Qt
 // model's data(); copy_ms is the same read through GetCellText's copies.
 void BM_ReadEveryCell(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     SortSubjects s = Subjects(static_cast<int>(state.range(0)));
     SideBySide t;
     double copies = 0;
@@ -379,7 +376,6 @@ void BM_ReadEveryCell(benchmark::State& state) {
 }
 
 void BM_ResidentMemoryPerRow(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     int n = static_cast<int>(state.range(0));
     Pool();
     double perRow = 0;
@@ -404,7 +400,7 @@ struct ShownGrid {
 };
 
 ShownGrid& Shown(int n) {
-    static std::map<int, std::unique_ptr<ShownGrid>> shown;
+    static auto& shown = bench::KeepWhileApplication(std::make_unique<BySize<ShownGrid>>());
     auto& s = shown[n];
     if (!s) {
         s = std::make_unique<ShownGrid>();
@@ -424,14 +420,12 @@ ShownGrid& Shown(int n) {
 }
 
 void BM_PaintOneScreen(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     g.VerticalBar.SetPosition(g.RowCount() / 2);
     for (auto _ : state) g.PaintRows(-1, -1, 0, 0, 0, 1);
 }
 
 void BM_SelectAll(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     for (auto _ : state) {
         state.PauseTiming();
@@ -442,7 +436,6 @@ void BM_SelectAll(benchmark::State& state) {
 }
 
 void BM_ShiftClickRange(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     ScopedFakeInputState input;
     g.VerticalBar.SetPosition(g.VerticalBar.Maximum);
@@ -462,7 +455,6 @@ void BM_ShiftClickRange(benchmark::State& state) {
 }
 
 void BM_ScrollOnePage(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     auto& g = Shown(static_cast<int>(state.range(0))).grid;
     g.VerticalBar.SetPosition(1);
     for (auto _ : state) {
@@ -482,7 +474,6 @@ long PeakResidentBytes() {
 // A small stream whose one selected row is forged to 0x5fffffff: refused, in
 // the time and memory of the few rows it holds.
 void BM_LoadForgedSelection(benchmark::State& state) {
-    bench::EnsureApplication("bench_Grid");
     const ByteBlock forged = GridStreamSelectingRow(0x5fffffff);
     const long peakBefore = PeakResidentBytes();
     int status = 0;
@@ -512,3 +503,5 @@ BENCHMARK(BM_PaintOneScreen)->Arg(100)->Arg(100000)->Arg(400000)->Unit(benchmark
 BENCHMARK(BM_SelectAll)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftClickRange)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOnePage)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv); }
