@@ -5,9 +5,12 @@
 // area with the search, export and run options that floats above the button
 // bar, hidden until the settings button opens it.
 //
-// Controls are created at their designed places (96-DPI pixels times the
-// scale, rounded half up); ArrangeChildren fits the list, the grid, the bar,
-// the start button and the settings area to the panel on every size change.
+// Controls are made in one loop over a table of their places, captions,
+// fonts, icons and tool-tips (CreateControls, in
+// GuanJianCiShangPinXinXiJieMianLayout.cpp), at their designed places (96-DPI
+// pixels times the scale, rounded half up); ArrangeChildren fits the list, the
+// grid, the bar, the start button and the settings area to the panel on every
+// size change.
 // The options are saved to and restored from section "主界面.关键词商品信息" of
 // AppConfig (TransferSettings). A run reads the options through
 // CollectorOptionsNow and fills the grid through GridView.
