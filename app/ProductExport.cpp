@@ -5,6 +5,7 @@
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "grid/GridRow.h"
+#include "grid/GridRowsSnapshot.h"
 #include "platform/core/WebAddress.h"
 #include "platform/core/AsciiRuns.h"
 #include "platform/os/Files.h"
@@ -103,20 +104,7 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
 
 }  // namespace
 
-// One row of the copy taken when the export starts: the cells of every row lie
-// back to back in one text (one copy, no allocation per row).
-struct ProductExport::RowView {
-    const std::u16string* text = nullptr;
-    const size_t* ends = nullptr;  // ends[-1] is where cell 0 starts
-    int32_t columns = 0;
-    std::u16string_view CellView(int32_t column) const {
-        if (column < 0 || column >= columns) return {};
-        const size_t start = ends[column - 1];
-        return std::u16string_view(*text).substr(start, ends[column] - start);
-    }
-};
-
-// One output file: the rows of the copy it gets, in order.
+// One file of a per-keyword export: the rows it gets, in order.
 struct ProductExport::Output {
     std::vector<int32_t> rows;
 };
@@ -240,17 +228,20 @@ void ProductExport::ShowStatus(const Text& text) const {
     if (status_) status_(text);
 }
 
-bool ProductExport::PassesFilters(const RowView& row, const Text& keywordLine) const {
-    if (shops_.Count() > 0 && shops_.Contains(Text(row.CellView(ProductColumn::ShopName)))) return false;
+bool ProductExport::PassesFilters(const GridRow& row, const Text& keywordLine) const {
+    if (shops_.Count() > 0 && shops_.Contains(Text(CellOf(row, ProductColumn::ShopName)))) return false;
     if (!prices_.IsEmpty()) {
         const int32_t maximum = prices_.Contains(keywordLine) ? prices_.Get(keywordLine) : prices_.Get(Text());
-        if (maximum > 0 && LeadingDecimalNumber(Text(row.CellView(ProductColumn::Price))) > maximum) return false;
+        if (maximum > 0 && LeadingDecimalNumber(Text(CellOf(row, ProductColumn::Price))) > maximum) return false;
     }
     return true;
 }
 
-ProductExport::RowView ProductExport::RowAt(int32_t r) const {
-    return RowView{&cells_, ends_.data() + 1 + static_cast<size_t>(r) * static_cast<size_t>(columns_), columns_};
+const GridRow& ProductExport::RowAt(int32_t r) const { return rows_->Row(r); }
+
+std::u16string_view ProductExport::CellOf(const GridRow& row, int32_t column) const {
+    // A row can hold more cells than the grid has columns; those are not shown, nor exported.
+    return column >= 0 && column < columns_ ? row.CellView(column) : std::u16string_view();
 }
 
 void ProductExport::PumpOnTimeSlice() const {
@@ -259,7 +250,7 @@ void ProductExport::PumpOnTimeSlice() const {
     lastPumpNs_ = SteadyNs();
 }
 
-void ProductExport::AppendRow(std::u16string& s, const RowView& row, bool first) const {
+void ProductExport::AppendRow(std::u16string& s, const GridRow& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
     if (!first) {
         s += u"\r\n";
@@ -275,19 +266,26 @@ void ProductExport::AppendRow(std::u16string& s, const RowView& row, bool first)
         if (number < 0) {
             s += pieces_[i].Str();
         } else if (number >= 1) {
-            const std::u16string_view cell = row.CellView(PlaceholderColumn(number));
+            const std::u16string_view cell = CellOf(row, PlaceholderColumn(number));
             if (csv_) AppendCsvCell(s, cell);
             else s.append(cell);
         }
     }
 }
 
-void ProductExport::WriteRows(FileSink& sink, const Output& out) const {
+void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
     std::u16string text;
     text.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
-    for (size_t i = 0; i < out.rows.size(); ++i) {
+    const size_t count = out ? out->rows.size() : static_cast<size_t>(rows_->RowCount());
+    bool first = true;
+    for (size_t i = 0; i < count; ++i) {
+        // Rows are read only after the pump: a change there leaves them in the snapshot's copy.
         if (i % kRowsPerClockRead == 0) PumpOnTimeSlice();
-        AppendRow(text, RowAt(out.rows[i]), i == 0);
+        const int32_t r = out ? out->rows[i] : static_cast<int32_t>(i);
+        const GridRow& row = RowAt(r);
+        if (!out && !PassesFilters(row, KeywordLineOf(row.UserValue))) continue;
+        AppendRow(text, row, first);
+        first = false;
         // Pieces end with a row, so no surrogate pair is ever cut.
         if (text.size() >= kEncodeChunkUnits) {
             sink.PutText(text);
@@ -332,22 +330,26 @@ Text ProductExport::UniqueFilePath(const Text& folder, const Text& name, const T
     return JoinPath(folder, UniqueStem(folder, name, Utf8Bytes(ext.View()), usedStems) + ext);
 }
 
-void ProductExport::SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
-    const Text detail(row.CellView(ProductColumn::Detail));
+void ProductExport::SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result) {
+    const Text detail(CellOf(RowAt(r), ProductColumn::Detail));
     if (detail.IsEmpty()) return;
+    const Text title(CellOf(RowAt(r), ProductColumn::Title));
+    const int32_t rowNumber = r + 1;
     ShowStatus(u"正在保存详情内容..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                detail.Left(kStatusDetailChars));
     Text folderName = u"详情内容";
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
-    const Text path =
-        UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(ProductColumn::Title))), u".html", usedStems_);
+    const Text path = UniqueFilePath(folder, SanitizeFileName(title), u".html", usedStems_);
     if (!WriteFile(path, [&detail](FileSink& sink) { sink.PutText(detail.View()); })) ++result.DetailFailures;
     ProcessPendingMessages();
 }
 
-void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result) {
-    const Text address(row.CellView(ProductColumn::Image));
+void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& result) {
+    // Read before the request, whose wait processes messages.
+    const Text address(CellOf(RowAt(r), ProductColumn::Image));
+    const Text title(CellOf(RowAt(r), ProductColumn::Title));
+    const int32_t rowNumber = r + 1;
     ShowStatus(u"正在下载商品图片..(" + Text::FromInt(gridRowCount_) + u"/" + Text::FromInt(rowNumber) + u")" +
                address);
     // A product without an image has nothing to fetch; that is no failure.
@@ -370,7 +372,7 @@ void ProductExport::SaveImage(const RowView& row, int32_t rowNumber, const Text&
     Text folderName = u"商品图片";
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
-    const Text path = UniqueFilePath(folder, SanitizeFileName(Text(row.CellView(ProductColumn::Title))), ext, usedStems_);
+    const Text path = UniqueFilePath(folder, SanitizeFileName(title), ext, usedStems_);
     if (!WriteBytesToFile(path, bytes)) ++result.ImageFailures;
 }
 
@@ -386,58 +388,42 @@ ExportResult ProductExport::Run() {
 
     // The rows and titles as they are now; handlers that run while messages are
     // processed may sort or clear the grid, or close the panel that holds it.
-    gridRowCount_ = grid_.RowCount();
-    const int32_t columns = grid_.ColumnCount();
-    columns_ = columns;
+    // The snapshot reads the rows in place until then; the grid is not used again.
+    rows_ = std::make_unique<GridRowsSnapshot>(grid_);
+    gridRowCount_ = rows_->RowCount();
+    columns_ = grid_.ColumnCount();
     titles_.Clear();
-    for (int32_t c = 0; c < columns; ++c) titles_.Add(grid_.GetColumnTitle(c));
-    std::u16string& cells = cells_;
-    std::vector<size_t>& ends = ends_;
-    std::vector<int64_t>& userValues = userValues_;
-    cells.clear();
-    ends.assign(1, 0);
-    userValues.clear();
-    size_t units = 0;
-    for (int32_t r = 0; r < gridRowCount_; ++r)
-        if (const GridRow* row = grid_.GetRow(r))
-            for (int32_t c = 0; c < columns; ++c) units += row->CellView(c).size();
-    cells.reserve(units);
-    ends.reserve(static_cast<size_t>(gridRowCount_) * static_cast<size_t>(columns) + 1);
-    userValues.reserve(static_cast<size_t>(gridRowCount_));
-    for (int32_t r = 0; r < gridRowCount_; ++r) {
-        const GridRow* row = grid_.GetRow(r);
-        for (int32_t c = 0; c < columns; ++c) {
-            if (row) cells.append(row->CellView(c));
-            ends.push_back(cells.size());
-        }
-        userValues.push_back(row ? row->UserValue : 0);
-    }
+    for (int32_t c = 0; c < columns_; ++c) titles_.Add(grid_.GetColumnTitle(c));
 
     // One output per keyword line in per-keyword mode, in order of first
     // appearance, so a sorted grid still gives every line all of its rows.
+    // Otherwise the one file takes the rows that pass the filters, picked
+    // again as it is written, and nothing is gathered.
     std::vector<Output> outputs(1);
     std::vector<Text> outputKeywords(1);
     std::unordered_map<Text, size_t> outputOf;
 
     lastPumpNs_ = 0;
     const bool slowRows = options_.SaveDetails || options_.DownloadImages;
-    for (int32_t r = 0; r < gridRowCount_; ++r) {
-        if (slowRows || r % kRowsPerClockRead == 0) PumpOnTimeSlice();
-        const RowView row = RowAt(r);
-        const Text keywordLine = KeywordLineOf(userValues[static_cast<size_t>(r)]);
-        if (!PassesFilters(row, keywordLine)) continue;
-        size_t target = 0;
-        if (options_.PerKeywordFile && !keywordLine.IsEmpty()) {
-            auto [it, added] = outputOf.try_emplace(keywordLine, outputs.size());
-            if (added) {
-                outputs.emplace_back();
-                outputKeywords.push_back(keywordLine);
+    if (options_.PerKeywordFile || slowRows) {
+        for (int32_t r = 0; r < gridRowCount_; ++r) {
+            if (slowRows || r % kRowsPerClockRead == 0) PumpOnTimeSlice();
+            const GridRow& row = RowAt(r);
+            const Text keywordLine = KeywordLineOf(row.UserValue);
+            if (!PassesFilters(row, keywordLine)) continue;
+            size_t target = 0;
+            if (options_.PerKeywordFile && !keywordLine.IsEmpty()) {
+                auto [it, added] = outputOf.try_emplace(keywordLine, outputs.size());
+                if (added) {
+                    outputs.emplace_back();
+                    outputKeywords.push_back(keywordLine);
+                }
+                target = it->second;
             }
-            target = it->second;
+            if (options_.SaveDetails) SaveDetail(r, keywordLine, result);
+            if (options_.DownloadImages) SaveImage(r, keywordLine, result);
+            if (options_.PerKeywordFile) outputs[target].rows.push_back(r);
         }
-        if (options_.SaveDetails) SaveDetail(row, r + 1, keywordLine, result);
-        if (options_.DownloadImages) SaveImage(row, r + 1, keywordLine, result);
-        outputs[target].rows.push_back(r);
     }
     ShowStatus(Text());
 
@@ -449,11 +435,11 @@ ExportResult ProductExport::Run() {
     // Two lines can give one file name ("a/b" and "a／b", or past the name
     // limit), or the chosen file's: later ones get " (2)", " (3)", ...
     TextSet fileStems;
-    auto rowsOf = [this](const Output& out) { return [this, &out](FileSink& sink) { WriteRows(sink, out); }; };
+    auto rowsOf = [this](const Output* out) { return [this, out](FileSink& sink) { WriteRows(sink, out); }; };
     if (!perKeyword || !outputs[0].rows.empty()) {
         fileStems.Add(NativeForm(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path)))));
         result.Path = options_.Path;
-        if (!WriteFile(options_.Path, rowsOf(outputs[0]))) {
+        if (!WriteFile(options_.Path, rowsOf(options_.PerKeywordFile ? &outputs[0] : nullptr))) {
             result.Written = false;
             failedPath = options_.Path;
         }
@@ -465,13 +451,14 @@ ExportResult ProductExport::Run() {
             const Text name = UniqueStem(folder_, SanitizeFileName(outputKeywords[i]), suffixBytes, fileStems);
             const Text path = JoinPath(folder_, name + suffix);
             result.Path = path;
-            if (!WriteFile(path, rowsOf(outputs[i])) && failedPath.IsEmpty()) {
+            if (!WriteFile(path, rowsOf(&outputs[i])) && failedPath.IsEmpty()) {
                 result.Written = false;
                 failedPath = path;
             }
         }
     }
     if (!result.Written) result.Path = failedPath;
+    rows_.reset();
 
     if (perKeyword)
         result.Message = (result.Written ? u"已导出（不同关键词独立文件）：" : u"导出失败！（不同关键词独立文件）") + result.Path;

@@ -5,10 +5,12 @@
 // panel gathers the options and the chosen path and shows the message; this
 // class does the rest, so it runs without a panel.
 //
-// The grid's rows and titles are copied when the export starts and the grid
-// is not read again: the export processes pending messages while it runs, and
-// a sort of the grid meanwhile must not make it write a row twice or miss
-// one. The grid need only live until Run has taken that copy.
+// The export writes the rows and titles the grid has when Run starts: it
+// processes pending messages while it runs, and a sort, clear or new row
+// meanwhile must not make it write a row twice, miss one or read a freed one.
+// It reads the rows through a GridRowsSnapshot, which copies them only if the
+// grid changes (or goes away) before the export ends; the grid itself is read
+// only at the start.
 
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
@@ -19,10 +21,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CenWuChaoLieKuang;
 class CenWuWangYeFangWenLei;
+class GridRow;
+class GridRowsSnapshot;
 
 // What the panel's export settings say, as plain values.
 struct ExportOptions {
@@ -96,22 +101,24 @@ public:
     static Text ImageExtensionOf(const ByteBlock& bytes);
 
 private:
-    struct RowView;
     struct Output;
     class FileSink;
-    // The rows of one output through the template, onto the file.
-    void WriteRows(FileSink& sink, const Output& out) const;
-    void AppendRow(std::u16string& text, const RowView& row, bool first) const;
+    // The rows of one output through the template, onto the file; without
+    // an output, every row that passes the filters.
+    void WriteRows(FileSink& sink, const Output* out) const;
+    void AppendRow(std::u16string& text, const GridRow& row, bool first) const;
     // Writes the file atomically, with its byte-order mark, from what write
     // puts into the sink; a failed write is tried once more. False on failure.
     bool WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const;
     // Processes pending messages once a time slice has passed since the last time.
     void PumpOnTimeSlice() const;
-    // Row r of the copy taken at the start.
-    RowView RowAt(int32_t r) const;
-    bool PassesFilters(const RowView& row, const Text& keywordLine) const;
-    void SaveDetail(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
-    void SaveImage(const RowView& row, int32_t rowNumber, const Text& keywordLine, ExportResult& result);
+    // Row r as it was at the start; valid until messages are next processed.
+    const GridRow& RowAt(int32_t r) const;
+    // A cell of a column the grid had at the start; empty for any other.
+    std::u16string_view CellOf(const GridRow& row, int32_t column) const;
+    bool PassesFilters(const GridRow& row, const Text& keywordLine) const;
+    void SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result);
+    void SaveImage(int32_t r, const Text& keywordLine, ExportResult& result);
     // folder/name + ext, unique within this export (" (2)", " (3)", ...) and
     // cut to the file name limit. usedStems holds folder/name of earlier files.
     Text UniqueFilePath(const Text& folder, const Text& name, const Text& ext, TextSet& usedStems) const;
@@ -135,10 +142,8 @@ private:
     int32_t gridRowCount_ = 0;
     // folder/name of every description and image file of this export.
     TextSet usedStems_;
-    // The copy of the rows: every cell back to back, where each ends, user values.
-    std::u16string cells_;
-    std::vector<size_t> ends_;
-    std::vector<int64_t> userValues_;
+    // The rows as they were at the start, while Run runs.
+    std::unique_ptr<GridRowsSnapshot> rows_;
     int32_t columns_ = 0;
     mutable int64_t lastPumpNs_ = 0;
     std::unique_ptr<CenWuWangYeFangWenLei> web_;

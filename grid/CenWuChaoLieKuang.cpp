@@ -1,6 +1,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 
 #include "grid/GridDataGuard.h"
+#include "grid/GridRowsSnapshot.h"
 
 #include "platform/os/DpiScale.h"
 #include "foundation/containers/ObjectArrayStream.h"
@@ -34,7 +35,7 @@ CenWuChaoLieKuang::CenWuChaoLieKuang()
     VerticalBar.Move(ScaleByDpiRounded(456), ScaleByDpiRounded(16), ScaleByDpiRounded(16), ScaleByDpiRounded(320));
 }
 
-CenWuChaoLieKuang::~CenWuChaoLieKuang() = default;
+CenWuChaoLieKuang::~CenWuChaoLieKuang() { RowsAboutToChange(); }
 
 int CenWuChaoLieKuang::DesignWidth() const { return ScaleByDpiRounded(500); }
 int CenWuChaoLieKuang::DesignHeight() const { return ScaleByDpiRounded(350); }
@@ -113,6 +114,7 @@ int32_t CenWuChaoLieKuang::InsertRow(int32_t index, const Text& firstText, int32
     GridRow row = cellTexts.IsEmpty() ? GridRow(&firstText, 1) : GridRow(cellTexts.Items().data(), cellTexts.Count());
     row.RowValue = rowValue;
     row.UserValue = userValue;
+    RowsAboutToChange();
     int32_t at;
     {
         GridDataGuard guard(*this);
@@ -130,6 +132,7 @@ int32_t CenWuChaoLieKuang::InsertRow(int32_t index, const Text& firstText, int32
 
 bool CenWuChaoLieKuang::DeleteRow(int32_t row) {
     if (!IsRow(row)) return false;
+    RowsAboutToChange();
     {
         GridDataGuard guard(*this);
         rows_.erase(rows_.begin() + row);
@@ -148,6 +151,7 @@ bool CenWuChaoLieKuang::DeleteRow(int32_t row) {
 }
 
 void CenWuChaoLieKuang::ClearRows() {
+    RowsAboutToChange();
     {
         GridDataGuard guard(*this);
         rows_.clear();
@@ -163,6 +167,7 @@ void CenWuChaoLieKuang::ClearRows() {
 
 bool CenWuChaoLieKuang::SetCellText(int32_t row, int32_t column, const Text& text) {
     if (!IsRow(row) || column < 0 || column >= ColumnCount()) return false;
+    RowsAboutToChange();
     {
         GridDataGuard guard(*this);
         rows_[row].SetCellText(column, text.View());
@@ -202,6 +207,7 @@ int32_t CenWuChaoLieKuang::CellValueB(const ByteBlock& buffer, int32_t column) {
 
 bool CenWuChaoLieKuang::SetRowValue(int32_t row, int32_t value, bool noRepaint) {
     if (!IsRow(row)) return false;
+    RowsAboutToChange();
     {
         GridDataGuard guard(*this);
         rows_[row].RowValue = value;
@@ -217,6 +223,7 @@ uint8_t CenWuChaoLieKuang::GetCheckState(int32_t row) const { return IsRow(row) 
 
 bool CenWuChaoLieKuang::SetCheckState(int32_t row, uint8_t state, bool noRepaint) {
     if (!IsRow(row)) return false;
+    RowsAboutToChange();
     {
         GridDataGuard guard(*this);
         uint8_t old = rows_[row].CheckState;
@@ -238,6 +245,13 @@ ByteBlock CenWuChaoLieKuang::GetRowBytes(int32_t row) const {
 }
 
 const GridRow* CenWuChaoLieKuang::GetRow(int32_t row) const { return IsRow(row) ? &rows_[row] : nullptr; }
+
+void CenWuChaoLieKuang::RowsAboutToChange() {
+    // Taken out first: a snapshot that lets go of the grid no longer unregisters.
+    std::vector<GridRowsSnapshot*> readers;
+    readers.swap(snapshots_);
+    for (GridRowsSnapshot* s : readers) s->TakeCopy();
+}
 
 // --- images --------------------------------------------------------------------
 
@@ -439,6 +453,7 @@ void CenWuChaoLieKuang::CopyFrom(const CenWuChaoLieKuang& o) {
     HeaderCheckBox = o.HeaderCheckBox;
     CheckBoxes = o.CheckBoxes;
     Columns = o.Columns;
+    RowsAboutToChange();
     rows_ = o.rows_;
     NumberedTitles = o.NumberedTitles;
     ThreadSafe = o.ThreadSafe;
@@ -623,6 +638,7 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
     HeaderCheckBox = in.ReadInt32();
     CheckBoxes = in.ReadInt32();
     LoadObjectArray(in, Columns, CenWuChaoLieKuangBiaoTouLie());
+    RowsAboutToChange();
     rows_.clear();
     for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
         ByteBlock bytes = in.ReadBlock();

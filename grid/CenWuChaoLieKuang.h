@@ -25,6 +25,8 @@
 #include <map>
 #include <vector>
 
+class GridRowsSnapshot;
+
 // Sort direction shared by every grid: not 0 ascending, 0 descending. The
 // grid only reads it; the application flips it before each sort it starts.
 extern int32_t GridSortAscending;
@@ -269,6 +271,8 @@ protected:
     bool SameAs(const CenWuChaoLieKuang& o) const;
 
 private:
+    friend class GridRowsSnapshot;
+
     struct RowPaintRequest {
         int32_t Row, Column, UpdateBars, ChangedOnly, RowOnly;
         friend bool operator==(const RowPaintRequest&, const RowPaintRequest&) = default;
@@ -279,6 +283,8 @@ private:
     const CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column) const;
     CenWuChaoLieKuangBiaoTouLie* ColumnAt(int32_t column);
     bool IsRow(int32_t row) const { return row >= 0 && row < RowCount(); }
+    // Every change of rows_ calls this first: snapshots of the rows take their copies.
+    void RowsAboutToChange();
     // Pixel limit of a column: the body's client width less the vertical bar's.
     int32_t ColumnWidthLimit() const;
     int32_t VerticalBarWidth() const;
@@ -316,6 +322,8 @@ private:
     bool bodyBold_ = false;
 
     std::vector<GridRow> rows_;
+    // Snapshots that still read rows_ in place; CopyFrom leaves them.
+    mutable std::vector<GridRowsSnapshot*> snapshots_;
     std::vector<RowPaintRequest> rowQueue_;
     std::vector<int32_t> headerQueue_;
 };

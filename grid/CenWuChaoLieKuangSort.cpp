@@ -110,6 +110,7 @@ bool CenWuChaoLieKuang::SortRows(int32_t mode, int32_t column) {
     if (mode >= 4 && mode <= 7) column = 0;
     else if (column < 0) return false;
     if (column >= ColumnCount() || rows_.empty()) return false;
+    RowsAboutToChange();
     AutoRefresh = 0;
     // A ".." row on top (a parent entry) stays on top in both directions.
     bool keepFirst = false;

@@ -17,6 +17,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -516,6 +518,80 @@ TEST_F(ProductExportTest, MessagesArePumpedOnATimeSliceNotPerRow) {
     // The window stays live from the first row on, without a pump for every row.
     EXPECT_GE(pump->pumps, 1);
     EXPECT_LT(pump->pumps, 200);
+}
+
+// Handlers that run inside the export's message pumps (a sort, a new or
+// deleted row, an edit, a clear, the panel and its grid closed) change
+// nothing in its files: they hold the rows the grid had when it started.
+TEST_F(ProductExportTest, ChangesInsideItsPumpsLeaveTheFilesAsTheGridWasAtTheStart) {
+    keywordLines.Add(u"女装");
+    keywordLines.Add(u"减肥");
+    auto fill = [](CenWuChaoLieKuang& g) {
+        for (const char16_t* title : kTitles) g.AddColumn(title, 80, -1);
+        for (int r = 0; r < 8; ++r) {
+            TextArray cells;
+            for (int c = 0; c < 13; ++c) cells.Add(u"c" + Text::FromInt(c));
+            cells.Set(5, u"t" + Text::FromInt(r));
+            cells.Set(12, u"<p>" + Text::FromInt(r) + u"</p>");
+            g.InsertRow(-1, Text(), -1, r % 2, cells);
+        }
+    };
+    std::unique_ptr<CenWuChaoLieKuang> owned;
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    } changes[] = {
+        {"sort", [&] { GridSortAscending = 0; owned->SortRows(0, 5); }},
+        {"row on top", [&] { owned->InsertRow(0, u"new", -1, 1); }},
+        {"row deleted", [&] { owned->DeleteRow(0); }},
+        {"cell edited", [&] { owned->SetCellText(5, 5, u"edited"); }},
+        {"cleared", [&] { owned->ClearRows(); }},
+        {"grid closed", [&] { owned.reset(); }},
+    };
+    struct Mode {
+        const char* name;
+        bool details;
+        bool perKeyword;
+        std::vector<std::pair<std::string, std::string>> files;
+    } modes[] = {
+        // The change runs at the first pump, before any row is written.
+        {"rows only", false, false, {{"r.txt", "t0\r\nt1\r\nt2\r\nt3\r\nt4\r\nt5\r\nt6\r\nt7"}}},
+        // Every description pumps: the change runs after the third, while
+        // rows are gathered, and the files are written after it.
+        {"descriptions", true, false, {{"r.txt", "t0\r\nt1\r\nt2\r\nt3\r\nt4\r\nt5\r\nt6\r\nt7"}}},
+        {"per keyword", true, true, {{"女装.txt", "t0\r\nt2\r\nt4\r\nt6"}, {"减肥.txt", "t1\r\nt3\r\nt5\r\nt7"}}},
+    };
+    for (const Mode& mode : modes) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + change.name);
+            owned = std::make_unique<CenWuChaoLieKuang>();
+            fill(*owned);
+            TempDir out;
+            ScopedFakeMessagePump pump;
+            int pumps = 0;
+            std::function<void()> atPump = [&] {
+                if (++pumps == (mode.details ? 3 : 1)) change.run();
+                else pump->queued.push_back(atPump);
+            };
+            pump->queued.push_back(atPump);
+            ExportOptions o;
+            o.PresetIndex = 1;
+            o.TemplateText = u"#6";
+            o.EncodingIndex = 1;
+            o.SaveDetails = mode.details;
+            o.PerKeywordFile = mode.perKeyword;
+            o.Path = Text::FromUtf8(out.File("r.txt"));
+            ProductExport exporter(*owned, keywordLines, o);
+            EXPECT_TRUE(exporter.Run().Written);
+            EXPECT_TRUE(pump->queued.empty());
+            for (const auto& [file, bytes] : mode.files) EXPECT_EQ(ReadWholeFile(out.File(file)), bytes) << file;
+            if (!mode.details) continue;
+            const std::string folder = out.File(mode.perKeyword ? "详情内容_女装" : "详情内容");
+            EXPECT_EQ(ReadWholeFile(folder + "/t2.html"), "<p>2</p>");
+            EXPECT_EQ(ReadWholeFile(out.File(mode.perKeyword ? "详情内容_减肥" : "详情内容") + "/t7.html"),
+                      "<p>7</p>");
+        }
+    }
 }
 
 // 100,000 rows with every kind of cell the encoders treat apart: quotes,
