@@ -5,11 +5,14 @@
 #include "platform/os/Memory.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <mutex>
 #include <type_traits>
 #include <string_view>
 #include <unordered_map>
@@ -543,28 +546,54 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
     return out;
 }
 
-int SystemCodePageLength(std::u16string_view text) {
-    // Bytes per BMP code unit, read once from one conversion of all of them:
-    // every unit gives one character, GBK lead bytes are 0x81 to 0xFE, and a
-    // unit GBK lacks gives a single "?".
-    static const std::vector<uint8_t> lengths = [] {
-        std::vector<uint8_t> table(0x10000, 1);
-        Text all;
-        for (uint32_t c = 0x80; c < 0x10000; ++c) {
-            if (c < 0xD800 || c > 0xDFFF) all += static_cast<char16_t>(c);
+namespace {
+
+// Bytes per BMP code unit in the system code page, read from the converter one
+// block of 256 units at a time, when a text first needs a unit of the block:
+// converting all of them at once costs the converter a restart at each of the
+// 40,000 units GBK lacks (some 200 ms, at the first width estimate of the
+// program's start), a block costs it tens of microseconds.
+class CodePageLengths {
+public:
+    uint8_t Of(char16_t unit) {
+        const unsigned block = unit >> 8;
+        if (!ready_[block].load(std::memory_order_acquire)) Fill(block);
+        return lengths_[unit];
+    }
+
+private:
+    void Fill(unsigned block) {
+        std::lock_guard<std::mutex> hold(fill_);
+        if (ready_[block].load(std::memory_order_relaxed)) return;
+        // Every unit gives one character, GBK lead bytes are 0x81 to 0xFE,
+        // and a unit GBK lacks gives a single "?".
+        Text units;
+        for (uint32_t c = block << 8; c < (block + 1) << 8; ++c) {
+            lengths_[c] = 1;
+            if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) units += static_cast<char16_t>(c);
         }
-        ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, all);
+        ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, units);
         int at = 0;
-        for (int i = 0; i < all.Length(); ++i) {
-            if (at >= bytes.Size()) break;
-            uint8_t lead = bytes.Data()[at];
-            uint8_t n = (lead >= 0x81 && lead <= 0xFE) ? 2 : 1;
-            table[all[i]] = n;
+        for (int i = 0; i < units.Length() && at < bytes.Size(); ++i) {
+            const uint8_t lead = bytes.Data()[at];
+            const uint8_t n = (lead >= 0x81 && lead <= 0xFE) ? 2 : 1;
+            lengths_[units[i]] = n;
             at += n;
         }
-        return table;
-    }();
-    // ASCII runs, one byte a unit, are counted in bulk.
+        ready_[block].store(true, std::memory_order_release);
+    }
+
+    std::mutex fill_;
+    std::array<std::atomic<bool>, 256> ready_{};
+    std::array<uint8_t, 0x10000> lengths_{};
+};
+
+}  // namespace
+
+int SystemCodePageLength(std::u16string_view text) {
+    static CodePageLengths lengths;
+    // ASCII runs, one byte a unit, are counted in bulk; the CJK ideographs of
+    // Unicode 1.1 (U+4E00 to U+9FA5) are all in GBK, two bytes each.
     const char16_t* p = text.data();
     const size_t size = text.size();
     size_t n = 0;
@@ -572,9 +601,14 @@ int SystemCodePageLength(std::u16string_view text) {
         const size_t run = AsciiPrefix(p + i, size - i);
         n += run;
         for (i += run; i < size && p[i] >= 0x80; ++i) {
+            const char16_t c = p[i];
+            if (c >= 0x4E00 && c <= 0x9FA5) {
+                n += 2;
+                continue;
+            }
             // Surrogates are left to the converter itself.
-            if (p[i] >= 0xD800 && p[i] <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
-            n += lengths[p[i]];
+            if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
+            n += lengths.Of(c);
         }
     }
     return static_cast<int>(n);

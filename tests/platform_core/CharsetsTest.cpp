@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 ByteBlock Bytes(std::string_view s) { return ByteBlock(s); }
@@ -134,6 +138,27 @@ TEST(Charsets, CodePageFunctions) {
 }
 
 TEST(Charsets, SystemCodePageLengthMatchesTheConversion) {
+    // The lengths are read from the converter as texts first need them: here by
+    // threads at once, each unit alone, in orders that reach the blocks apart.
+    std::vector<int> got[3];
+    {
+        std::vector<std::thread> readers;
+        for (int r = 0; r < 3; ++r) {
+            readers.emplace_back([&got, r] {
+                got[r].assign(0x10000, -1);
+                for (uint32_t i = 0; i < 0x10000; ++i) {
+                    const uint32_t c = r == 0 ? i : r == 1 ? 0xFFFF - i : (i * 257) & 0xFFFF;
+                    if (c < 0xD800 || c > 0xDFFF) got[r][c] = SystemCodePageLength(std::u16string(1, char16_t(c)));
+                }
+            });
+        }
+        for (std::thread& t : readers) t.join();
+    }
+    for (uint32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const int expected = ByteBlock::FromTextAnsi(Text(std::u16string(1, char16_t(c)))).Size();
+        for (const std::vector<int>& g : got) ASSERT_EQ(g[c], expected) << std::hex << c;
+    }
     // Every BMP unit outside the surrogates, in pieces, and texts with pairs.
     for (uint32_t from = 0; from < 0x10000; from += 0x1000) {
         Text piece;
