@@ -61,11 +61,19 @@ bool QuickBackendChosen() {
 
 // A display that cannot make a GL context although nothing switched GL off
 // gets the software renderer too. Qt Quick reads the variable when its first
-// window is made, after this.
+// window is made, after this. The browser engine makes its shared context with
+// the application object; whether that worked is the answer, and a context
+// of our own (a GL driver's start-up again) is made only without one.
 void UseSoftwareQuickWithoutGlContext() {
     if (QuickBackendChosen() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    QOpenGLContext probe;
-    if (!probe.create()) setenv(kQuickBackend, "software", 0);
+    bool made = false;
+    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext()) {
+        made = shared->isValid();
+    } else {
+        QOpenGLContext probe;
+        made = probe.create();
+    }
+    if (!made) setenv(kQuickBackend, "software", 0);
 }
 
 }  // namespace
