@@ -2,6 +2,7 @@
 
 #include "app/MarketplaceEndpoints.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
+#include "controls/IconCache.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/Folders.h"
@@ -121,6 +122,10 @@ bool StartUp(startup_class& startup) {
     InputBox().CommandSettings = &AppConfig();
     startup.MainWindow.Fetcher.Endpoints = MarketplaceEndpoints::FromSettings(AppConfig());
     startup.MainWindow.CreateAsMainWindow();
+    // The icons rendered for the first window are kept now, not only at a
+    // normal close: a program that is killed or loses its session would
+    // otherwise render them again at every start.
+    SaveIconCacheIfChanged();
     // A close taken while the window came up (its first paint and page pump
     // messages) is an ordinary close: its quit request ends the loop at once.
     return startup.MainWindow.HasWindow() || IsQuitRequested();

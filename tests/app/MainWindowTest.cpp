@@ -6,6 +6,7 @@
 
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
+#include "controls/IconCache.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
@@ -349,6 +350,20 @@ TEST_F(MainWindowTest, CloseWhileTheWindowComesUpEndsTheProgramNormally) {
     EXPECT_TRUE(IsQuitRequested());
     EXPECT_NE(ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
     EXPECT_EQ(Application::Run(), 0);
+}
+
+// The icons of the first window are in the cache file when the start-up ends,
+// before any close: the next process (after a kill, say) renders none of them.
+TEST_F(MainWindowTest, StartUpKeepsItsRenderedIconsWithoutAClose) {
+    ResetIconCacheForTests();
+    const int rendersBefore = IconCacheRenderCount();
+    ASSERT_TRUE(StartProgram());
+    const int rendered = IconCacheRenderCount() - rendersBefore;
+    EXPECT_GT(rendered, 0);
+    EXPECT_FALSE(ReadWholeFile(dir.File("cenwu.svgs")).empty());
+    ResetIconCacheForTests();
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(IconCacheRenderCount() - rendersBefore, rendered);
 }
 
 TEST_F(MainWindowTest, TabSelectingAnswersOnlyForTheAnswerTabs) {
