@@ -5,6 +5,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
 #include <cstring>
 
 namespace {
@@ -46,12 +50,34 @@ QImage WithBmpAlpha(const QImage& img, const ByteBlock& bytes) {
     return out;
 }
 
+// PNG and BMP, the formats of the icon cache and the program's bitmaps, by
+// their signature: Qt reads them itself. Told only the format, Qt would still
+// load every image plugin to ask whether one reads it; without that question
+// it loads none.
+const char* BuiltInFormatOf(const ByteBlock& bytes) {
+    const uint8_t* b = bytes.Data();
+    if (bytes.Size() >= 8 && std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) == 0) return "png";
+    if (bytes.Size() >= 2 && b[0] == 'B' && b[1] == 'M') return "bmp";
+    return nullptr;
+}
+
+QImage ReadBuiltIn(const ByteBlock& bytes, const char* format) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.Data()), bytes.Size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 }  // namespace
 
 QImage DecodeImage(const ByteBlock& bytes) {
     if (bytes.IsEmpty()) return QImage();
     QImage img;
-    img.loadFromData(bytes.Data(), bytes.Size());
+    // Bytes the built-in reader refuses go the general way, as before.
+    if (const char* format = BuiltInFormatOf(bytes)) img = ReadBuiltIn(bytes, format);
+    if (img.isNull()) img.loadFromData(bytes.Data(), bytes.Size());
     if (!img.isNull() && !img.hasAlphaChannel()) img = WithBmpAlpha(img, bytes);
     return img;
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -131,6 +134,26 @@ TEST_F(PainterFixture, BmpBytesRoundTrip) {
     BitmapObject back = BitmapObject::FromBytes(bytes);
     EXPECT_EQ(back.GetSize(), (SizeInfo{20, 12}));
     EXPECT_EQ(back.GetPixel(3, 4), Blue);
+}
+
+// The icon cache's PNG and the program's BMP bytes are read by Qt's own
+// readers, without loading the image plugins (a start-up cost) to ask them.
+TEST_F(PainterFixture, PngAndBmpBytesAreReadWithoutImagePlugins) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    painter.SetPixel(3, 4, Blue);
+    const ByteBlock png = painter.GetImage().ToPngBytes();
+    const ByteBlock bmp = painter.GetImage().ToBmpBytes(24);
+    EXPECT_EXIT(
+        {
+            const bool read = BitmapObject::FromBytes(png).GetPixel(3, 4) == Blue &&
+                              BitmapObject::FromBytes(bmp).GetPixel(3, 4) == Blue;
+            std::ifstream maps("/proc/self/maps");
+            std::string line;
+            bool plugin = false;
+            while (std::getline(maps, line)) plugin = plugin || line.find("/imageformats/") != std::string::npos;
+            std::_Exit(read ? (plugin ? 2 : 0) : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PainterFixture, ThirtyTwoBitBmpKeepsItsAlpha) {
