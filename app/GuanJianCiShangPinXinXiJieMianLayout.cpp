@@ -37,7 +37,7 @@ enum class ControlKind {
     Grid,    // CenWuChaoLieKuang
 };
 
-// One control of the panel. Empty texts are null.
+// One control of the panel; a null text is an empty one.
 struct ControlRow {
     int id;
     ControlKind kind;
@@ -60,16 +60,14 @@ struct Raise {
     WinControl* raised;
 };
 
-Text TextOf(const char16_t* text) { return text ? Text(text) : Text(); }
-
 bool CreatePlaced(WinControl& control, WinControl& parent, Place p, int id) {
     return control.CreateAt(&parent, ScaleByDpiRounded(p.x), ScaleByDpiRounded(p.y), ScaleByDpiRounded(p.w),
                             ScaleByDpiRounded(p.h), id);
 }
 
 void SetUpGroup(CenWuBiaoQian& group, const ControlRow& row) {
-    group.SetCaption(TextOf(row.caption));
-    group.SetFontText(TextOf(row.font));
+    group.SetCaption(row.caption);
+    group.SetFontText(row.font);
     group.BarColor = 0xFF;
     group.Relayout();
     group.BarWidth = 1;
@@ -83,48 +81,48 @@ void SetUpGroup(CenWuBiaoQian& group, const ControlRow& row) {
 }
 
 void SetUpTitle(CenWuBiaoQian& title, const ControlRow& row) {
-    title.SetCaption(TextOf(row.caption));
-    title.SetFontText(TextOf(row.font));
+    title.SetCaption(row.caption);
+    title.SetFontText(row.font);
     title.BarColor = 0xFF0090;
     title.Relayout();
 }
 
 void SetUpCheck(CenWuXuanZhongKuang1& box, const ControlRow& row) {
-    box.SetText(TextOf(row.caption));
-    box.SetFontText(TextOf(row.font));
+    box.SetText(row.caption);
+    box.SetFontText(row.font);
     box.SetChecked(row.option);
     if (row.name) box.SetName(row.name);
 }
 
 void SetUpLabel(LabelControl& label, const ControlRow& row) {
-    label.SetText(TextOf(row.caption));
-    label.SetFontText(TextOf(row.font));
+    label.SetText(row.caption);
+    label.SetFontText(row.font);
     label.SetAlignment(row.option);
 }
 
 void SetUpEdit(EditControl& edit, const ControlRow& row) {
-    edit.SetText(TextOf(row.caption));
-    edit.SetFontText(TextOf(row.font));
-    edit.SetName(TextOf(row.name));
+    edit.SetText(row.caption);
+    edit.SetFontText(row.font);
+    edit.SetName(row.name);
     if (row.tip) edit.SetToolTipText(row.tip);
     if (row.option != EditControl::AlignLeft) edit.SetAlignment(row.option);
 }
 
 void SetUpCombo(CenWuZuGeKuang1& combo, const ControlRow& row) {
     combo.Mode = 2;
-    combo.SetFontText(TextOf(row.font));
+    combo.SetFontText(row.font);
     combo.InitialIndex = row.option;
-    combo.SetListText(TextOf(row.caption));
+    combo.SetListText(row.caption);
     combo.SelectIndex(row.option);
-    combo.SetName(TextOf(row.name));
+    combo.SetName(row.name);
     combo.SetFirstIcon(row.icon);
     if (row.hint) combo.SetHintText(row.hint);
     if (row.tip) combo.UpdateHint(row.tip);
 }
 
 void SetUpButton(CenWuAnNiu1& button, const ControlRow& row) {
-    button.SetText(TextOf(row.caption));
-    button.SetFontText(TextOf(row.font));
+    button.SetText(row.caption);
+    button.SetFontText(row.font);
     button.SetIconById(row.icon);
     if (row.option) button.SetIconSize(row.option);
     // An icon alone sits without the margin a caption's icon keeps.
@@ -132,8 +130,8 @@ void SetUpButton(CenWuAnNiu1& button, const ControlRow& row) {
 }
 
 void SetUpLines(CenWuChaoJiBianJiKuang1& edit, const ControlRow& row) {
-    edit.SetName(TextOf(row.name));
-    edit.SetText(TextOf(row.caption));
+    edit.SetName(row.name);
+    edit.SetText(row.caption);
 }
 
 // What a control takes before it is made.
