@@ -3,6 +3,7 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
+#include "app/ProductColumns.h"
 #include "platform/os/DpiScale.h"
 
 namespace {
@@ -17,7 +18,6 @@ const char16_t kSearchLinkTip[] = u"点击浏览器打开第一个关键词的�
 const char16_t kDetailContentTip[] = u"因为搜索列表中没有详情内容，这里选中可以查询详情内容，可能有验证和失败";
 const char16_t kProductParamsTip[] = u"因为搜索列表中没有产品参数，这里选中可以查询产品参数，可能有验证，会导致变慢或失败";
 const char16_t kSortList[] = u"综合\n0\n销量\n0\n评论数\n0\n新品\n0\n价格低\n0\n价格高\n0";
-const char16_t kDefaultTemplate[] = u"\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"";
 
 // The designed place (96-DPI pixels) of a control, scaled half up.
 struct Place {
@@ -177,6 +177,7 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
     constexpr int kLeft = LabelControl::AlignLeft, kRight = LabelControl::AlignRight;
     constexpr int kCentred = EditControl::AlignCenter;
     const char16_t* const f = kDefaultFont;
+    const Text defaultTemplate = DefaultExportTemplate();
     // In the order they are made, which is member order.
     const ControlRow rows[] = {
         // id, kind, control, parent, place, caption, font, icon, tip, name, option, hint
@@ -221,7 +222,7 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
         {130, K::Button, &proxyInputButton, &generalSettingsGroup, {189, 234, 30, 26}, nullptr, f, 503, nullptr,
          nullptr, 16},
         {131, K::Check, &useProxyCheck, &generalSettingsGroup, {102, 234, 102, 26}, u"使用代理", f},
-        {132, K::Edit, &templateEdit, &generalSettingsGroup, {102, 45, 326, 26}, kDefaultTemplate, f, 0, nullptr,
+        {132, K::Edit, &templateEdit, &generalSettingsGroup, {102, 45, 326, 26}, defaultTemplate.Data(), f, 0, nullptr,
          u"导出格式"},
         {133, K::Combo, &formatPresetCombo, &generalSettingsGroup, {102, 74, 326, 26}, u"Excel兼容csv格式\n0\n自由引用列\n0",
          f, 505, u"右击可以得到全部列的导出格式", u"格式预定义", 0},

@@ -16,3 +16,12 @@ Text NumberedColumnTitle(ProductColumn::Id column) {
 }
 
 Text ColumnPlaceholder(int32_t index) { return u"#" + Text::FromInt(index + 1); }
+
+Text DefaultExportTemplate() {
+    Text result;
+    for (int32_t c = ProductColumn::Serial; c <= ProductColumn::Image; ++c) {
+        if (!result.IsEmpty()) result += u",";
+        result += u"\"" + ColumnPlaceholder(c) + u"\"";
+    }
+    return result;
+}

@@ -74,5 +74,8 @@ Text NumberedColumnTitle(ProductColumn::Id column);
 
 // The export template's placeholder of a grid index: "#" and the index plus 1.
 Text ColumnPlaceholder(int32_t index);
+// The export template of a first start: the quoted placeholders of the
+// columns from "序号" to "商品图片", joined by ",".
+Text DefaultExportTemplate();
 // The grid index a placeholder's number stands for.
 constexpr int32_t PlaceholderColumn(int32_t number) { return number - 1; }

@@ -78,6 +78,7 @@ TEST_F(ProductColumnsTest, PlaceholdersNumberTheColumnsFromOne) {
     EXPECT_EQ(PlaceholderColumn(1), ProductColumn::Serial);
     EXPECT_EQ(PlaceholderColumn(13), ProductColumn::Detail);
     EXPECT_EQ(U8(NumberedColumnTitle(ProductColumn::Keyword)), "2.关键词");
+    EXPECT_EQ(U8(DefaultExportTemplate()), "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"");
 }
 
 }  // namespace
