@@ -30,23 +30,8 @@ int32_t ListItemCount(const Text& page) {
 
 }  // namespace
 
-PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window) : browser_(browser), window_(window) {}
-
-void PageFetcher::EnsureBaseTitle() {
-    if (BaseTitle.IsEmpty() && window_) BaseTitle = window_->Title();
-}
-
-void PageFetcher::ShowStatusInTitle(const Text& status, const Text& seconds) {
-    EnsureBaseTitle();
-    if (!window_) return;
-    if (status.IsEmpty()) {
-        window_->SetTitle(BaseTitle);
-        return;
-    }
-    Text title = BaseTitle + u" - ";
-    if (LeadingDecimalNumber(seconds) > 0) title += u"等待 " + seconds + u" 秒后，";
-    window_->SetTitle(title + status);
-}
+PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window)
+    : Title(window), browser_(browser), window_(window) {}
 
 PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState,
                                                     const Text& markers, int32_t timeLimit, const Text& extraMarkers,
@@ -128,11 +113,9 @@ int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& tar
     target = r.Target;
     if (r.ErrorReply) {
         if (browser_) browser_->DeleteAllCookies();
-        EnsureBaseTitle();
-        if (window_)
-            window_->SetTitle(BaseTitle + u" - 出现errorCode(" + r.ErrorCode + u")错误，采集太快所致。自动等待一分钟");
+        Title.ShowStatus(u"出现errorCode(" + r.ErrorCode + u")错误，采集太快所致。自动等待一分钟");
         runState.Wait(kErrorReplyWaitMs);
-        if (window_) window_->SetTitle(BaseTitle);
+        Title.ShowStatus(Text());
         return kPageClean;
     }
     return r.State;

@@ -9,6 +9,7 @@
 // pause, stop and the answer tabs act during a fetch.
 
 #include "app/MarketplaceEndpoints.h"
+#include "app/WindowTitle.h"
 #include "platform/core/Boxed.h"
 #include "platform/core/Text.h"
 #include "web/CenWuWangYeFangWenLei.h"
@@ -46,9 +47,8 @@ public:
     int32_t CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
                            CenWuYunHangZhuangTaiLei& runState);
 
-    // The window title: the base title, then " - ", "等待 <seconds> 秒后，" when
-    // seconds reads above 0, and the status; an empty status restores the base.
-    void ShowStatusInTitle(const Text& status, const Text& seconds);
+    // The window title: see WindowTitle::ShowStatus.
+    void ShowStatusInTitle(const Text& status, const Text& seconds) { Title.ShowStatus(status, seconds); }
 
     // The browser view the fetcher loads search pages in (null when absent).
     FetcherBrowser* Browser() const { return browser_; }
@@ -59,8 +59,8 @@ public:
     // search page) is sent only to hosts of the search address's registrable domain.
     Text CookieText;
     Text UserAgent;
-    // The title status lines are built on; taken from the window when empty.
-    Text BaseTitle;
+    // The window's title: its base and the status shown after it.
+    WindowTitle Title;
     // Ends a hand-over by itself once the browser page is clean.
     bool AutoContinue = false;
     int32_t RequestCount = 0;
@@ -95,7 +95,6 @@ private:
     Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy);
     // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
     int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
-    void EnsureBaseTitle();
 
     FetcherBrowser* browser_;
     FetcherWindow* window_;

@@ -44,7 +44,7 @@ public:
     CenWuWangYeFangWenLei& WebAccess = Fetcher.WebAccess;
     Text& CookieText = Fetcher.CookieText;        // "Cookies"
     Text& UserAgent = Fetcher.UserAgent;          // "UA"
-    Text& BaseTitle = Fetcher.BaseTitle;
+    Text& BaseTitle = Fetcher.Title.Base;
     bool& AutoContinue = Fetcher.AutoContinue;
     int32_t& RequestCount = Fetcher.RequestCount;
     int32_t& HandOverAnswer = Fetcher.HandOverAnswer;
