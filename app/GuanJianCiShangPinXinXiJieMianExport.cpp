@@ -47,7 +47,7 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     const Liveness::Token alive = eventOwner.GetToken();
     ZhuChuangKou1* window = MainWindow;
     auto status = [alive, window](const Text& text) {
-        if (*alive && window) window->Fetcher.ShowStatusInTitle(text, Text());
+        if (*alive && window) window->Fetcher.Title.ShowStatus(text);
     };
     ProductExport exporter(resultGrid, collector_ ? collector_->KeywordLines : TextArray(), ExportOptionsNow(path),
                            status);

@@ -80,11 +80,11 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
     if (shopLimit > 0) {
         const int32_t taken = ShopCounts.Get(item.ShopId, 0);
         if (taken >= shopLimit) {
-            fetcher_.ShowStatusInTitle(u"该店已采数超出，忽略采集 - 店铺ID " + item.ShopId, Text());
+            fetcher_.Title.ShowStatus(u"该店已采数超出，忽略采集 - 店铺ID " + item.ShopId);
             return false;
         }
         ShopCounts.Set(item.ShopId, taken + 1);
-        fetcher_.ShowStatusInTitle(u"该店已采数 " + Text::FromInt(taken + 1) + u"- 店铺ID " + item.ShopId, Text());
+        fetcher_.Title.ShowStatus(u"该店已采数 " + Text::FromInt(taken + 1) + u"- 店铺ID " + item.ShopId);
     }
 
     const TextArray cells = ProductBaseCells(item, count, c.line, KeywordCollected + 1, endpoints);
@@ -108,7 +108,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
             grid_.SetRowValue(row, 1, true);
             return true;
         }
-        fetcher_.ShowStatusInTitle(u"查询产品参数 >> >> 访问商品页 " + item.Sku, Options.QueryInterval);
+        fetcher_.Title.ShowStatus(u"查询产品参数 >> >> 访问商品页 " + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
         BoxedInt ignored;
         const Text page = fetcher_.FetchPage(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy(), ignored, RunState,
@@ -120,7 +120,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
             grid_.SetRowValue(row, 1, true);
             return true;
         }
-        fetcher_.ShowStatusInTitle(u"查询详情内容 >> " + item.Sku, Options.QueryInterval);
+        fetcher_.Title.ShowStatus(u"查询详情内容 >> " + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
         BoxedInt ignored;
         const Text reply = fetcher_.FetchPage(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy(),
@@ -138,7 +138,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     KeywordCollected = 0;
     PageContext c{lineIndex, KeywordLines.Count() > lineIndex && lineIndex >= 0 ? KeywordLines[lineIndex] : Text(), 1,
                   0, Text()};
-    fetcher_.ShowStatusInTitle(u"准备采集 >> " + c.line, Text());
+    fetcher_.Title.ShowStatus(u"准备采集 >> " + c.line);
     CenWuWangYeJieXiLei list, items;
     BoxedInt status;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
@@ -153,7 +153,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         if (failed) {
             const Text name = PageName(c.line, c.page);
             FailedPages.Add(name);
-            fetcher_.ShowStatusInTitle(u"未能读取 >> " + name, Text());
+            fetcher_.Title.ShowStatus(u"未能读取 >> " + name);
             elements.Clear();
         }
 
@@ -166,7 +166,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
             if (!ids.IsEmpty()) ids += u",";
             ids += skus[skus.Count() - 1];
         }
-        fetcher_.ShowStatusInTitle(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids, Text());
+        fetcher_.Title.ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
         TextArray counts;
         if (!ids.IsEmpty()) {
             const Text reply =
@@ -185,9 +185,9 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
                 grid_.PaintRows();
         }
         ShowProgress(c);
-        fetcher_.ShowStatusInTitle(u"采集下一页", Options.PageInterval);
+        fetcher_.Title.ShowStatus(u"采集下一页", Options.PageInterval);
         RunState.Wait(ParseTimes1000(Options.PageInterval));
-        fetcher_.ShowStatusInTitle(Text(), Text());
+        fetcher_.Title.ShowStatus(Text());
         // A first page that did not arrive leaves the page count unknown: the keyword ends.
         if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || RunState.State.Value == -1)
             return;
@@ -199,7 +199,7 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
     BoxedInt status;
     for (int32_t attempt = 1;; ++attempt) {
         if (c.page == 1) {
-            fetcher_.ShowStatusInTitle(u"获取关键词最大页数 >> " + c.line, Text());
+            fetcher_.Title.ShowStatus(u"获取关键词最大页数 >> " + c.line);
             html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", kFetchTimeLimitMs,
                                       Text());
             c.pageLimit = ReadPageLimit(html, list);
@@ -218,10 +218,10 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
             failed = true;
             return true;
         }
-        fetcher_.ShowStatusInTitle(u"页面未完整读取，重新获取 >> " + PageName(c.line, c.page),
+        fetcher_.Title.ShowStatus(u"页面未完整读取，重新获取 >> " + PageName(c.line, c.page),
                                    Options.PageInterval);
         const bool stopped = RunState.Wait(ParseTimes1000(Options.PageInterval));
-        fetcher_.ShowStatusInTitle(Text(), Text());
+        fetcher_.Title.ShowStatus(Text());
         if (stopped) return false;
     }
 }
@@ -252,7 +252,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
     }
     RunState.State.Value = -1;
     panel_.BringWindowToFront();
-    fetcher_.ShowStatusInTitle(Text(), Text());
+    fetcher_.Title.ShowStatus(Text());
     if (TotalCollected == 0 && FailedPages.Count() == 0) {
         panel_.ShowFailureCode(LastPageHtml);
     } else {

@@ -196,12 +196,12 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             // An endpoint that keeps answering empty (or a dead network) must not
             // hold the run in a hot loop: wait between passes, then give up.
             if (++emptyPasses >= kMaxEmptyPasses) {
-                ShowStatusInTitle(Text(), Text());
+                Title.ShowStatus(Text());
                 return Text();
             }
-            ShowStatusInTitle(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
+            Title.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
             const bool stopped = runState.Wait(kEmptyPassWaitMs);
-            ShowStatusInTitle(Text(), Text());
+            Title.ShowStatus(Text());
             if (stopped) return Text();
             continue;
         }

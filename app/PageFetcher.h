@@ -47,9 +47,6 @@ public:
     int32_t CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
                            CenWuYunHangZhuangTaiLei& runState);
 
-    // The window title: see WindowTitle::ShowStatus.
-    void ShowStatusInTitle(const Text& status, const Text& seconds) { Title.ShowStatus(status, seconds); }
-
     // The browser view the fetcher loads search pages in (null when absent).
     FetcherBrowser* Browser() const { return browser_; }
 
@@ -59,7 +56,8 @@ public:
     // search page) is sent only to hosts of the search address's registrable domain.
     Text CookieText;
     Text UserAgent;
-    // The window's title: its base and the status shown after it.
+    // The window's title: its base and the status shown after it. The run,
+    // the export and run control show their status lines through it.
     WindowTitle Title;
     // Ends a hand-over by itself once the browser page is clean.
     bool AutoContinue = false;

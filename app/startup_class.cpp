@@ -76,7 +76,7 @@ CenWuMFCZuJianPeiZhiLei& AppConfig() {
 Text AppConfigPath() { return GetSettingsFolder() + u"/软件配置.ini"; }
 
 void ShowStatusInTitle(const Text& status, const Text& seconds) {
-    if (StartupObject) StartupObject->MainWindow.Fetcher.ShowStatusInTitle(status, seconds);
+    if (StartupObject) StartupObject->MainWindow.Fetcher.Title.ShowStatus(status, seconds);
 }
 
 Text BuildHelpText() {

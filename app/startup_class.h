@@ -36,9 +36,10 @@ CenWuMFCZuJianPeiZhiLei& AppConfig();
 // The settings file: the settings folder and "软件配置.ini".
 Text AppConfigPath();
 
-// Shows a status line in the main window's title: the base title, " - ",
-// "等待 <seconds> 秒后，" when seconds reads above 0, and the status; an empty
-// status restores the base title. Nothing without a start-up object.
+// Shows a status line in the main window's title through its WindowTitle: the
+// base title, " - ", "等待 <seconds> 秒后，" when seconds reads above 0, and the
+// status; an empty status restores the base title. Nothing without a start-up
+// object.
 void ShowStatusInTitle(const Text& status, const Text& seconds);
 
 // The about/tips text the brand strip shows (lines joined by "\r\n").
