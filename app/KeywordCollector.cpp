@@ -236,11 +236,11 @@ void KeywordCollector::Run(const Text& keywordListText) {
         if (!line.IsEmpty()) KeywordLines.Add(line);
     }
     FetcherBrowser* browser = fetcher_.Browser();
-    fetcher_.CookieText = browser ? browser->Cookies() : Text();
+    fetcher_.Login.Cookies = browser ? browser->Cookies() : Text();
     SeenSkus.Clear();
     // A run that fetches no page must not show the previous run's page as its failure.
     LastPageHtml = Text();
-    fetcher_.UserAgent = browser ? browser->UserAgent() : Text();
+    fetcher_.Login.UserAgent = browser ? browser->UserAgent() : Text();
     grid_.DeleteAllRows();
     ShopCounts.Clear();
     TotalCollected = 0;

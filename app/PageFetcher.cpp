@@ -93,7 +93,7 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     ++RequestCount;
     if (!proxy.IsEmpty()) WebAccess.ClearCookies();
     // The stored browser user agent is never sent with these requests.
-    UserAgent = FirefoxUserAgent();
+    Login.UserAgent = FirefoxUserAgent();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
     // Straight to text: a big page is never held as bytes and as text at once.
     // The cookie text is the search page's: it goes only to hosts of that page's
@@ -102,8 +102,8 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
         NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(Endpoints.Search), NetAccess::HostOfUrl(url));
     Text page;
     WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs,
-                                 proxy.IsEmpty() && cookieSite ? CookieText : Text(), proxy, referer, Text(),
-                                 UserAgent, extra, nullptr, nullptr, 1);
+                                 proxy.IsEmpty() && cookieSite ? Login.Cookies : Text(), proxy, referer, Text(),
+                                 Login.UserAgent, extra, nullptr, nullptr, 1);
     return page;
 }
 
@@ -235,9 +235,9 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             if (browser_) browser_->StopLoading();
             return page;
         }
-        CookieText = browser_ ? browser_->Cookies() : Text();
-        UserAgent = browser_ ? browser_->UserAgent() : Text();
-        if (window_) window_->SaveSession(CookieText, UserAgent);
+        Login.Cookies = browser_ ? browser_->Cookies() : Text();
+        Login.UserAgent = browser_ ? browser_->UserAgent() : Text();
+        if (window_) window_->SaveSession(Login.Cookies, Login.UserAgent);
         WebAccess.Reset();
         quickRefetches = 0;
     }

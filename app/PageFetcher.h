@@ -8,6 +8,7 @@
 // All on the user-interface thread; every wait processes pending messages, so
 // pause, stop and the answer tabs act during a fetch.
 
+#include "app/LoginSession.h"
 #include "app/MarketplaceEndpoints.h"
 #include "app/WindowTitle.h"
 #include "platform/core/Boxed.h"
@@ -54,8 +55,7 @@ public:
     CenWuWangYeFangWenLei WebAccess;
     // Login state of the HTTP fetches. The cookie text (the browser view's, of the
     // search page) is sent only to hosts of the search address's registrable domain.
-    Text CookieText;
-    Text UserAgent;
+    LoginSession Login;
     // The window's title: its base and the status shown after it. The run,
     // the export and run control show their status lines through it.
     WindowTitle Title;

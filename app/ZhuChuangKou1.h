@@ -42,8 +42,8 @@ public:
     // request count and hand-over answer), reachable under their own names below.
     PageFetcher Fetcher;
     CenWuWangYeFangWenLei& WebAccess = Fetcher.WebAccess;
-    Text& CookieText = Fetcher.CookieText;        // "Cookies"
-    Text& UserAgent = Fetcher.UserAgent;          // "UA"
+    Text& CookieText = Fetcher.Login.Cookies;     // "Cookies"
+    Text& UserAgent = Fetcher.Login.UserAgent;    // "UA"
     Text& BaseTitle = Fetcher.Title.Base;
     bool& AutoContinue = Fetcher.AutoContinue;
     int32_t& RequestCount = Fetcher.RequestCount;

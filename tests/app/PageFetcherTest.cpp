@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
-    fetcher.CookieText = u"a=1; b=2";
+    fetcher.Login.Cookies = u"a=1; b=2";
     const Text page = fetcher.FetchPage(
         Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
         Url("/Search?keyword=x"), Text(), status, run, 0, Text(), 5000, Text());
@@ -80,7 +80,7 @@ TEST_F(PageFetcherTest, CookieTextGoesOnlyToTheSearchPagesSite) {
         {name, name, true},
         {name, ip, false},
     };
-    fetcher.CookieText = u"pin=1; thor=2";
+    fetcher.Login.Cookies = u"pin=1; thor=2";
     const std::string path = "/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search + " -> " + c.request);
@@ -262,7 +262,7 @@ TEST_F(PageFetcherTest, HandOverChecksThePageByTheClockOnABusyMachine) {
 }
 
 TEST_F(PageFetcherTest, ProxyLinesInTurnWithoutCookies) {
-    fetcher.CookieText = u"secret=1";
+    fetcher.Login.Cookies = u"secret=1";
     const Text proxy = Text::FromUtf8(server.HostPort() + ",u1,p1\n" + server.HostPort() + ",u2,p2");
     fetcher.RequestCount = 58;
     // Through a proxy nothing is checked: the login redirect comes back as it is.
