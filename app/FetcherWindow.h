@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class LoginSession;
+
 class FetcherWindow {
 public:
     virtual ~FetcherWindow() = default;
@@ -21,5 +23,5 @@ public:
     virtual void RestoreTabs() = 0;
     virtual void Beep() = 0;
     // Stores the login state ("Cookies", "UA") and writes the settings file.
-    virtual void SaveSession(const Text& cookies, const Text& userAgent) = 0;
+    virtual void SaveSession(const LoginSession& login) = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "app/CollectorGrid.h"
 #include "app/CollectorPanel.h"
-#include "app/FetcherBrowser.h"
 #include "app/PageFetcher.h"
 #include "app/ProductColumns.h"
 #include "app/ProductRows.h"
@@ -235,12 +234,10 @@ void KeywordCollector::Run(const Text& keywordListText) {
         const Text line = piece.Trimmed();  // a line of full-width blanks stays
         if (!line.IsEmpty()) KeywordLines.Add(line);
     }
-    FetcherBrowser* browser = fetcher_.Browser();
-    fetcher_.Login.Cookies = browser ? browser->Cookies() : Text();
+    fetcher_.Login.TakeFromBrowser(fetcher_.Browser());
     SeenSkus.Clear();
     // A run that fetches no page must not show the previous run's page as its failure.
     LastPageHtml = Text();
-    fetcher_.Login.UserAgent = browser ? browser->UserAgent() : Text();
     grid_.DeleteAllRows();
     ShopCounts.Clear();
     TotalCollected = 0;

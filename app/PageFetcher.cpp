@@ -235,9 +235,8 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             if (browser_) browser_->StopLoading();
             return page;
         }
-        Login.Cookies = browser_ ? browser_->Cookies() : Text();
-        Login.UserAgent = browser_ ? browser_->UserAgent() : Text();
-        if (window_) window_->SaveSession(Login.Cookies, Login.UserAgent);
+        Login.TakeFromBrowser(browser_);
+        if (window_) window_->SaveSession(Login);
         WebAccess.Reset();
         quickRefetches = 0;
     }

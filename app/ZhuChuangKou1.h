@@ -73,8 +73,8 @@ public:
     // record, the selected tab and, on restore, "Cookies" and "UA". Saving
     // first lets the panel store its options without writing the file.
     void TransferState(int save);
-    // Stores the session in "主界面" and writes the settings file.
-    void SaveSession();
+    // Stores the fetcher's login state in "主界面" and writes the settings file.
+    void SaveSession() { SaveSession(Fetcher.Login); }
     // The marketplace's home page: the home address and "/".
     Text HomePageUrl() const;
 
@@ -102,7 +102,7 @@ public:
     void ShowAnswerTabs() override;
     void RestoreTabs() override;
     void Beep() override;
-    void SaveSession(const Text& cookies, const Text& userAgent) override;
+    void SaveSession(const LoginSession& login) override;
 
     // The members of the table above (not the windows' states).
     void Load(InputStream& in) override;

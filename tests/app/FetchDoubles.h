@@ -4,6 +4,7 @@
 
 #include "app/FetcherBrowser.h"
 #include "app/FetcherWindow.h"
+#include "app/LoginSession.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Maps.h"
 #include "platform/net/NetAccess.h"
@@ -118,9 +119,9 @@ public:
     }
     void RestoreTabs() override { AnswerTabsShown = false; }
     void Beep() override {}
-    void SaveSession(const Text& cookies, const Text& userAgent) override {
-        SavedCookies = cookies;
-        SavedUserAgent = userAgent;
+    void SaveSession(const LoginSession& login) override {
+        SavedCookies = login.Cookies;
+        SavedUserAgent = login.UserAgent;
         ++Saves;
     }
 
