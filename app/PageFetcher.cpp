@@ -92,18 +92,17 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
 Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy) {
     ++RequestCount;
     if (!proxy.IsEmpty()) WebAccess.ClearCookies();
-    // The stored browser user agent is never sent with these requests.
-    Login.UserAgent = FirefoxUserAgent();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
     // Straight to text: a big page is never held as bytes and as text at once.
     // The cookie text is the search page's: it goes only to hosts of that page's
     // registrable domain, whatever other hosts the marketplace addresses name.
     const bool cookieSite =
         NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(Endpoints.Search), NetAccess::HostOfUrl(url));
+    // They always name Firefox: the browser's user agent is kept for the settings, never sent.
     Text page;
     WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs,
                                  proxy.IsEmpty() && cookieSite ? Login.Cookies : Text(), proxy, referer, Text(),
-                                 Login.UserAgent, extra, nullptr, nullptr, 1);
+                                 FirefoxUserAgent(), extra, nullptr, nullptr, 1);
     return page;
 }
 

@@ -53,6 +53,7 @@ protected:
 
 TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
     fetcher.Login.Cookies = u"a=1; b=2";
+    fetcher.Login.UserAgent = u"Browser/1.0";
     const Text page = fetcher.FetchPage(
         Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
         Url("/Search?keyword=x"), Text(), status, run, 0, Text(), 5000, Text());
@@ -62,7 +63,9 @@ TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
     const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Header("Cookie"), "a=1; b=2");
+    // The fetch sends its own user agent and leaves the browser's, as kept, alone.
     EXPECT_EQ(requests[0].Header("User-Agent"), FirefoxUserAgent().ToUtf8());
+    EXPECT_EQ(fetcher.Login.UserAgent.ToUtf8(), "Browser/1.0");
     EXPECT_EQ(requests[0].Header("Referer"), server.Url("/Search?keyword=x"));
     EXPECT_FALSE(requests[0].HasHeader("Connection") && requests[0].Header("Connection") == "close");
     EXPECT_EQ(fetcher.RequestCount, 1);
