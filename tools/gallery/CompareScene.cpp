@@ -28,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/MessagePump.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
@@ -70,10 +71,7 @@ int CompareScene(int& argc, char** argv, const char*) {
         return 2;
     }
     const std::string folder = folderArg;
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
-           "--disable-gpu --disable-background-networking --disable-component-update "
-           "--no-first-run --disable-sync --no-proxy-server",
-           0);
+    gallery::SetQuietBrowserFlags();
     EdgeBrowserBox::SetProfileFolder(Text::FromUtf8(folder + "/profile"));
     Application::Create(argc, argv);
     int rc = 0;
@@ -86,10 +84,7 @@ int CompareScene(int& argc, char** argv, const char*) {
         const std::string exports = folder + "/export";
         if (!CreateDirectoryTree(Text::FromUtf8(settings)) || !CreateDirectoryTree(Text::FromUtf8(exports))) return 1;
         OverrideSettingsFolder(Text::FromUtf8(settings));
-        std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
-        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-            ini += std::string(key) + "=" + server.BaseUrl() + "\r\n";
-        ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n";
+        const std::string ini = LoopbackEndpointsSection(server.BaseUrl()) + "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n";
         if (!WriteUtf16Ini(settings + "/软件配置.ini", ini)) return 1;
         ScopedFakeShell shell;
         std::string exportFile;

@@ -73,11 +73,7 @@ enum class Variant { Plain, Details, Stop, NoResult };
 
 int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
     const std::string image = shot ? shot : "/tmp/program-run.png";
-    // No GPU under Xvfb and no background traffic; values already set win.
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
-           "--disable-gpu --disable-background-networking --disable-component-update "
-           "--no-first-run --disable-sync --no-proxy-server",
-           0);
+    gallery::SetQuietBrowserFlags();
     std::string folder = (std::filesystem::temp_directory_path() / "cenwu-scene-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     EdgeBrowserBox::SetProfileFolder(Text::FromUtf8(folder + "/profile"));

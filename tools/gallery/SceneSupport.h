@@ -1,6 +1,7 @@
 #pragma once
-// Helpers the whole-program scenes share: waiting on the message pump for a
-// condition, and writing a settings file in the program's own form.
+// Helpers the whole-program scenes share: the browser engine's flags, waiting
+// on the message pump for a condition, and writing a settings file in the
+// program's own form.
 
 #include "platform/core/Text.h"
 #include "platform/os/Clock.h"
@@ -8,10 +9,20 @@
 #include "platform/ui/MessagePump.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 namespace gallery {
+
+// Before the application object is made: no GPU under Xvfb and no background
+// traffic of the browser engine. Flags already in the environment win.
+inline void SetQuietBrowserFlags() {
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+           "--disable-gpu --disable-background-networking --disable-component-update "
+           "--no-first-run --disable-sync --no-proxy-server",
+           0);
+}
 
 // Pumps messages until done() holds or timeoutMs pass; returns done().
 inline bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {

@@ -69,10 +69,7 @@ int SoakScene(int& argc, char** argv, const char*) {
         std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
         return 2;
     }
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS",
-           "--disable-gpu --disable-background-networking --disable-component-update "
-           "--no-first-run --disable-sync --no-proxy-server",
-           0);
+    gallery::SetQuietBrowserFlags();
     EdgeBrowserBox::SetProfileFolder(Text::FromUtf8(folder + "/profile"));
     Application::Create(argc, argv);
     int rc = 0;
