@@ -40,11 +40,12 @@ bool KeywordCollector::RowLimitReached() const {
 
 void KeywordCollector::Enter(RunPhase phase) {
     phase_ = phase;
-    switch (phase) {
+    switch (phase == RunPhase::HandingOver ? interrupted_ : phase) {
         case RunPhase::Idle: panel_.SetStartCaption(kIdleCaption); break;
         case RunPhase::Running: panel_.SetStartCaption(progressLine_); break;
         case RunPhase::Paused: panel_.SetStartCaption(progressLine_ + kPausedMark); break;
         case RunPhase::Stopping: panel_.SetStartCaption(kStoppingCaption); break;
+        case RunPhase::HandingOver: break;  // a hand-over never interrupts another
     }
 }
 
@@ -56,7 +57,7 @@ void KeywordCollector::Enter(RunPhase phase, const Text& progressLine) {
 void KeywordCollector::ShowProgress(const PageContext& c) {
     // A progress line also ends a stop's caption, as before: the rows keep coming
     // until the run has unwound.
-    if (RunState.State.Value != 2)
+    if (phase_ != RunPhase::Paused && phase_ != RunPhase::HandingOver)
         Enter(RunPhase::Running, c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
                                      u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
                                      Text::FromInt(TotalCollected) + u"个");
@@ -227,6 +228,7 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
 
 void KeywordCollector::Run(const Text& keywordListText) {
     Enter(RunPhase::Running, u"初始化中..");
+    fetcher_.Listener = this;
     panel_.SaveSettings();
     RunState.State.Value = 1;
     KeywordLines.Clear();
@@ -248,6 +250,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
         if (RunState.State.Value == -1) break;
     }
     RunState.State.Value = -1;
+    fetcher_.Listener = nullptr;
     panel_.BringWindowToFront();
     fetcher_.Title.ShowStatus(Text());
     if (TotalCollected == 0 && FailedPages.Count() == 0) {
@@ -274,11 +277,25 @@ void KeywordCollector::OnStartClick(const Text& keywordListText) {
 void KeywordCollector::OnStartRightClick() {
     // A stopped run that is still unwinding must not be turned back into a paused one.
     if (phase_ == RunPhase::Idle || phase_ == RunPhase::Stopping || RunState.State.Value == -1) return;
-    if (RunState.State.Value != 2) {
-        RunState.State.Value = 2;
-        Enter(RunPhase::Paused);
-    } else {
-        RunState.State.Value = 1;
-        Enter(RunPhase::Running);
-    }
+    // During a hand-over the pause is the interrupted run's: it holds at the
+    // run's next wait once the hand-over has ended.
+    RunPhase& run = phase_ == RunPhase::HandingOver ? interrupted_ : phase_;
+    const bool pause = run != RunPhase::Paused;
+    RunState.State.Value = pause ? 2 : 1;
+    run = pause ? RunPhase::Paused : RunPhase::Running;
+    Enter(phase_);
+}
+
+void KeywordCollector::HandOverStarted() {
+    // A stopped run never hands over (its fetches return at once).
+    if (phase_ != RunPhase::Running && phase_ != RunPhase::Paused) return;
+    interrupted_ = phase_;
+    phase_ = RunPhase::HandingOver;
+}
+
+void KeywordCollector::HandOverEnded(int32_t answer) {
+    if (phase_ != RunPhase::HandingOver) return;
+    // A cancel ends the run without the stop click's caption: the line shown
+    // stays until the end report. A stop click has entered Stopping already.
+    phase_ = answer == 1 ? interrupted_ : RunPhase::Stopping;
 }

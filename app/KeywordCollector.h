@@ -10,6 +10,7 @@
 // click handler, and every wait processes pending messages, so the clicks that
 // pause, continue and stop it are handled while it runs.
 
+#include "app/HandOverListener.h"
 #include "app/ProductTextCleaner.h"
 #include "app/SearchAddress.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
@@ -27,10 +28,13 @@ class CenWuWangYeJieXiLei;
 // Where a run stands. The collector owns it and draws the start button's
 // caption from it; nothing reads the caption back.
 enum class RunPhase {
-    Idle,      // no run: "开始采集"
-    Running,   // the run's progress line
-    Paused,    // the progress line and "(已暂停)"
-    Stopping,  // stop asked, the run unwinds: "正在停止采集.."
+    Idle,         // no run: "开始采集"
+    Running,      // the run's progress line
+    Paused,       // the progress line and "(已暂停)"
+    Stopping,     // stop asked, the run unwinds: "正在停止采集.." (a cancelled
+                  // hand-over keeps the caption it showed)
+    HandingOver,  // the user logs in or verifies in the browser page: the
+                  // caption of the running or paused run it interrupts
 };
 
 // The panel's options that a run reads, as its controls hold them.
@@ -47,7 +51,7 @@ struct CollectorOptions {
     Text ShopLimit;               // "每店数量": likewise
 };
 
-class KeywordCollector {
+class KeywordCollector : private HandOverListener {
 public:
     // None is owned; all must outlive the collector. runState: the run state
     // the run drives (the keyword panel's); null, the collector's own.
@@ -68,7 +72,8 @@ public:
     bool Idle() const { return phase_ == RunPhase::Idle; }
 
     CollectorOptions Options;
-    // 0 idle, 1 running, 2 paused, -1 stopped.
+    // 0 idle, 1 running, 2 paused, -1 stopped. This is what the waits read (the
+    // collector's, the fetcher's, the page check's); the run's phase is Phase().
     CenWuYunHangZhuangTaiLei& RunState;
     TextArray KeywordLines;
     int32_t KeywordCollected = 0;
@@ -112,8 +117,13 @@ private:
     // becomes the line the running and paused captions show.
     void Enter(RunPhase phase);
     void Enter(RunPhase phase, const Text& progressLine);
+    // The caption stays through a hand-over: it is the interrupted phase's.
+    void HandOverStarted() override;
+    void HandOverEnded(int32_t answer) override;
 
     RunPhase phase_ = RunPhase::Idle;
+    // The phase a hand-over interrupted (running or paused), and returns to.
+    RunPhase interrupted_ = RunPhase::Running;
     Text progressLine_;
     CenWuYunHangZhuangTaiLei ownRunState_;
     PageFetcher& fetcher_;

@@ -2,6 +2,7 @@
 
 #include "app/FetcherBrowser.h"
 #include "app/FetcherWindow.h"
+#include "app/HandOverListener.h"
 #include "app/PageCheck.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
@@ -208,6 +209,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         // Hand-over: the user logs in or passes the verification in the browser page.
         target = FixSchemeRelativeUrl(target);
         if (target.IsEmpty()) target = url;
+        if (Listener) Listener->HandOverStarted();
         if (window_) window_->SelectTab(1);
         if (browser_) {
             browser_->Navigate(target);
@@ -220,6 +222,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             window_->Beep();
         }
         const int32_t answer = WaitForHandOver(url, runState);
+        if (Listener) Listener->HandOverEnded(answer);
         if (answer == -1) {
             if (window_) window_->RestoreTabs();
             if (browser_) browser_->StopLoading();

@@ -20,6 +20,7 @@
 class CenWuYunHangZhuangTaiLei;
 class FetcherBrowser;
 class FetcherWindow;
+class HandOverListener;
 
 class PageFetcher {
 public:
@@ -50,6 +51,10 @@ public:
 
     // The browser view the fetcher loads search pages in (null when absent).
     FetcherBrowser* Browser() const { return browser_; }
+
+    // Told of each hand-over; not owned, null for nobody. A run sets it for its
+    // length.
+    HandOverListener* Listener = nullptr;
 
     MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
     CenWuWangYeFangWenLei WebAccess;

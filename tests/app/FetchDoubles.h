@@ -190,10 +190,16 @@ public:
     void ShowFailureCode(const Text& text) override {
         FailureShown = true;
         FailureText = text;
+        if (OnReport) OnReport();
     }
-    void ShowInformation(const Text& text) override { Information = text; }
+    void ShowInformation(const Text& text) override {
+        Information = text;
+        if (OnReport) OnReport();
+    }
 
     TextArray Captions;
+    // Runs when the end of a run is reported, before the caption returns to idle.
+    std::function<void()> OnReport;
     int Saves = 0;
     bool FailureShown = false;
     Text FailureText, Information;

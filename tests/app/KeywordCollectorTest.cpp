@@ -329,6 +329,83 @@ TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
     EXPECT_EQ(collector.RunState.State.Value, -1);
 }
 
+// A login hand-over is a phase of the run: the caption stays the interrupted
+// run's, a pause given meanwhile holds once the hand-over has ended, and
+// "continue" returns the run to where it was.
+TEST_F(KeywordCollectorTest, HandOverIsAPhaseThatContinueEnds) {
+    const std::string line = "abc(2/2)  已采集8个，全部已采集8个";
+    int step = 0;
+    uint64_t pausedAt = 0;
+    clock.OnSleep = [&](uint64_t tick) {
+        if (step == 0 && window.AnswerTabsShown) {
+            EXPECT_EQ(collector.Phase(), RunPhase::HandingOver);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), line);
+            collector.OnStartRightClick();
+            EXPECT_EQ(collector.Phase(), RunPhase::HandingOver);
+            EXPECT_EQ(collector.RunState.State.Value, 2);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), line + "(已暂停)");
+            // The user logs in in the page, then clicks "continue".
+            browser.Navigate(Text::FromUtf8(server.Url("/login-submit")));
+            fetcher.HandOverAnswer = 1;
+            step = 1;
+        } else if (step == 1) {
+            EXPECT_FALSE(window.AnswerTabsShown);
+            EXPECT_EQ(collector.Phase(), RunPhase::Paused);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), line + "(已暂停)");
+            pausedAt = tick;
+            step = 2;
+        } else if (step == 2 && tick - pausedAt >= 30000) {
+            collector.OnStartRightClick();
+            EXPECT_EQ(collector.Phase(), RunPhase::Running);
+            EXPECT_EQ(panel.StartCaption().ToUtf8(), line);
+            step = 3;
+        }
+    };
+    collector.OnStartClick(u"abc\nlogin");
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 16 个");
+    EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "login(2/2)  已采集8个，全部已采集16个");
+    EXPECT_TRUE(collector.Idle());
+    EXPECT_EQ(fetcher.Listener, nullptr);
+}
+
+// "取消采集" and a stop click both end the run from a hand-over; only the stop
+// click shows its caption, the cancel leaves the line the run showed.
+TEST_F(KeywordCollectorTest, CancelOrStopEndsTheRunFromAHandOver) {
+    const struct {
+        const char* name;
+        bool stopClick;
+        const char* captionWhileStopping;
+    } cases[] = {
+        {"cancel", false, "abc(2/2)  已采集8个，全部已采集8个"},
+        {"stop click", true, "正在停止采集.."},
+    };
+    for (const auto& c : cases) {
+        clock.OnSleep = [&](uint64_t) {
+            if (!window.AnswerTabsShown || collector.Phase() != RunPhase::HandingOver) return;
+            if (c.stopClick)
+                collector.OnStartClick(Text());
+            else
+                fetcher.HandOverAnswer = 2;
+        };
+        RunPhase phaseAtReport = RunPhase::Idle;
+        Text captionAtReport;
+        panel.OnReport = [&] {
+            phaseAtReport = collector.Phase();
+            captionAtReport = panel.StartCaption();
+        };
+        collector.OnStartClick(u"abc\nverify\ndef");
+        EXPECT_EQ(phaseAtReport, RunPhase::Stopping) << c.name;
+        EXPECT_EQ(captionAtReport.ToUtf8(), c.captionWhileStopping) << c.name;
+        EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个") << c.name;
+        EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集") << c.name;
+        EXPECT_TRUE(collector.Idle()) << c.name;
+        EXPECT_EQ(collector.RunState.State.Value, -1) << c.name;
+    }
+    EXPECT_EQ(window.HandOvers, 2);
+}
+
 // Search pages of two keywords, four pages each; "broken" pages come with their
 // pager but without the product list.
 class BrokenPagesTest : public KeywordCollectorTest {
