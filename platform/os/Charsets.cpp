@@ -548,18 +548,20 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text) {
 
 namespace {
 
-// Bytes per BMP code unit in the system code page, read from the converter one
-// block of 256 units at a time, when a text first needs a unit of the block:
-// converting all of them at once costs the converter a restart at each of the
-// 40,000 units GBK lacks (some 200 ms, at the first width estimate of the
-// program's start), a block costs it tens of microseconds.
-class CodePageLengths {
+// The bytes of each BMP unit in the system code page, read from the converter
+// one block of 256 units at a time, when a text first needs a unit of the
+// block: converting all of them at once costs the converter a restart at each
+// of the 40,000 units GBK lacks (some 200 ms, at the first width estimate of
+// the program's start), a block costs it tens of microseconds. A code of 0x100
+// or more is a lead and a trail byte, else one byte.
+class CodePageCodes {
 public:
-    uint8_t Of(char16_t unit) {
+    uint16_t Of(char16_t unit) {
         const unsigned block = unit >> 8;
         if (!ready_[block].load(std::memory_order_acquire)) Fill(block);
-        return lengths_[unit];
+        return codes_[unit];
     }
+    static int LengthOf(uint16_t code) { return code >= 0x100 ? 2 : 1; }
 
 private:
     void Fill(unsigned block) {
@@ -569,29 +571,38 @@ private:
         // and a unit GBK lacks gives a single "?".
         Text units;
         for (uint32_t c = block << 8; c < (block + 1) << 8; ++c) {
-            lengths_[c] = 1;
+            codes_[c] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{'?'};
             if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) units += static_cast<char16_t>(c);
         }
         ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, units);
+        const uint8_t* b = bytes.Data();
         int at = 0;
         for (int i = 0; i < units.Length() && at < bytes.Size(); ++i) {
-            const uint8_t lead = bytes.Data()[at];
-            const uint8_t n = (lead >= 0x81 && lead <= 0xFE) ? 2 : 1;
-            lengths_[units[i]] = n;
-            at += n;
+            const uint8_t lead = b[at];
+            const bool pair = lead >= 0x81 && lead <= 0xFE && at + 1 < bytes.Size();
+            codes_[units[i]] = pair ? static_cast<uint16_t>(lead << 8 | b[at + 1]) : lead;
+            at += pair ? 2 : 1;
         }
         ready_[block].store(true, std::memory_order_release);
     }
 
     std::mutex fill_;
     std::array<std::atomic<bool>, 256> ready_{};
-    std::array<uint8_t, 0x10000> lengths_{};
+    std::array<uint16_t, 0x10000> codes_{};
 };
+
+CodePageCodes& SystemCodePageCodes() {
+    static CodePageCodes codes;
+    return codes;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
 int SystemCodePageLength(std::u16string_view text) {
-    static CodePageLengths lengths;
+    CodePageCodes& codes = SystemCodePageCodes();
     // ASCII runs, one byte a unit, are counted in bulk; the CJK ideographs of
     // Unicode 1.1 (U+4E00 to U+9FA5) are all in GBK, two bytes each.
     const char16_t* p = text.data();
@@ -608,10 +619,35 @@ int SystemCodePageLength(std::u16string_view text) {
             }
             // Surrogates are left to the converter itself.
             if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
-            n += lengths.Of(c);
+            n += CodePageCodes::LengthOf(codes.Of(c));
         }
     }
     return static_cast<int>(n);
+}
+
+size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out) {
+    CodePageCodes& codes = SystemCodePageCodes();
+    size_t i = 0, o = 0;
+    while (i < n) {
+        const size_t run = AsciiPrefix(in + i, n - i);
+        NarrowAscii(in + i, run, out + o);
+        i += run;
+        o += run;
+        for (; i < n && in[i] >= 0x80; ++i) {
+            const char16_t c = in[i];
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                // The code page holds no character outside the BMP: a pair, like
+                // a lone surrogate, is one "?", as the converter writes it.
+                if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) ++i;
+                out[o++] = '?';
+                continue;
+            }
+            const uint16_t code = codes.Of(c);
+            if (code >= 0x100) out[o++] = static_cast<uint8_t>(code >> 8);
+            out[o++] = static_cast<uint8_t>(code);
+        }
+    }
+    return o;
 }
 
 // The system code page conversions the core types declare.

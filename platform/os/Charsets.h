@@ -46,5 +46,11 @@ ByteBlock WideCharToMultiByte(unsigned codePage, const Text& text);
 // The length in bytes of the text in the system code page, as
 // ByteBlock::FromTextAnsi would give it, without converting the text.
 int SystemCodePageLength(std::u16string_view text);
+// The text in the system code page, the bytes ByteBlock::FromTextAnsi would
+// give ("?" included), written into out, which has room for 2 * n bytes;
+// returns the bytes written. For text encoded in many pieces (the export):
+// ASCII runs are copied in bulk and other units looked up in a table of the
+// converter's codes, read a block of units at a time when first needed.
+size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out);
 // The charset name of a Windows code page, "" when unknown.
 Text CodePageCharsetName(unsigned codePage);

@@ -171,6 +171,43 @@ TEST(Charsets, SystemCodePageLengthMatchesTheConversion) {
     for (const Text& t : samples) EXPECT_EQ(SystemCodePageLength(t), ByteBlock::FromTextAnsi(t).Size());
 }
 
+TEST(Charsets, SystemCodePageEncodingGivesTheConvertersBytes) {
+    auto encode = [](const Text& t) {
+        std::string out(static_cast<size_t>(t.Length()) * 2, '\0');
+        out.resize(EncodeSystemCodePage(t.Data(), static_cast<size_t>(t.Length()),
+                                        reinterpret_cast<uint8_t*>(out.data())));
+        return out;
+    };
+    auto converted = [](const Text& t) {
+        const ByteBlock b = ByteBlock::FromTextAnsi(t);
+        return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Size()));
+    };
+    // Every BMP unit outside the surrogates, in pieces, between ASCII.
+    for (uint32_t from = 0; from < 0x10000; from += 0x1000) {
+        Text piece = u"a";
+        for (uint32_t c = from; c < from + 0x1000; ++c) {
+            if (c < 0xD800 || c > 0xDFFF) piece += static_cast<char16_t>(c);
+            if (c % 7 == 0) piece += u"\"x,";
+        }
+        EXPECT_EQ(encode(piece), converted(piece)) << from;
+    }
+    // Pairs, lone surrogates before ASCII, CJK, another surrogate and the end,
+    // characters GBK lacks, U+0000, and the one-byte euro sign.
+    const Text samples[] = {u"",
+                            u"abc",
+                            u"手机 Pro €",
+                            u"a\U0001F600b",
+                            u"\U0001F600\U0001F600",
+                            u"\xD800x",
+                            u"\xD800中",
+                            u"x\xD800",
+                            u"\xDC00\xD800",
+                            u"\xD800\xD800\xDC00",
+                            u"한국어 ÿ",
+                            Text(std::u16string(u"a\0中\0", 4))};
+    for (const Text& t : samples) EXPECT_EQ(encode(t), converted(t)) << t.ToUtf8();
+}
+
 // ASCII runs are copied apart from the converter; what lies at the seams must
 // decode as it does in one piece.
 TEST(Charsets, AsciiRunsAndTheConverterMeetCleanly) {
