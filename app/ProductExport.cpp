@@ -8,6 +8,7 @@
 #include "grid/GridRowsSnapshot.h"
 #include "platform/core/WebAddress.h"
 #include "platform/core/AsciiRuns.h"
+#include "platform/os/Charsets.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessagePump.h"
 #include "web/CenWuWangYeFangWenLei.h"
@@ -22,11 +23,11 @@ namespace {
 
 constexpr int kImageTimeoutMs = 60000;
 constexpr int kStatusDetailChars = 300;
-// Rows are gathered as text and encoded in pieces of about this many code
-// units into a buffer of this many bytes, which goes to the file each time it
-// fills: an export holds no file whole, however many rows it has.
-constexpr size_t kEncodeChunkUnits = size_t{1} << 16;
+// Rows are encoded cell by cell into a buffer of this many bytes, which goes
+// to the file each time it fills: an export holds no file whole, however many
+// rows it has. A piece is encoded once this many units of it fit.
 constexpr size_t kFileBufferBytes = size_t{1} << 20;
+constexpr size_t kMinEncodeUnits = 4096;
 // Messages are processed at most this often while rows are gathered and
 // written (the clock is read every kRowsPerClockRead rows), so the window
 // stays live without the export spending its time in the message pump.
@@ -81,18 +82,8 @@ bool StartsLikeFormula(std::u16string_view cell) {
     return !IsPlainNumber(cell);
 }
 
-// The cell with its quotes doubled, after an apostrophe when a spreadsheet
-// would take it for a formula.
-void AppendCsvCell(std::u16string& out, std::u16string_view cell) {
-    if (StartsLikeFormula(cell)) out += u'\'';
-    size_t start = 0;
-    for (size_t quote = cell.find(u'"'); quote != std::u16string_view::npos; quote = cell.find(u'"', start)) {
-        out.append(cell.substr(start, quote + 1 - start));
-        out += u'"';
-        start = quote + 1;
-    }
-    out.append(cell.substr(start));
-}
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int offset = 0) {
     if (bytes.Size() < offset + static_cast<int>(mark.size())) return false;
@@ -109,13 +100,17 @@ struct ProductExport::Output {
     std::vector<int32_t> rows;
 };
 
-// The bytes of one file on their way to the temporary file: encoded into a
-// fixed buffer that is written out each time it fills.
+// The bytes of one file on their way to the temporary file: text pieces are
+// encoded (UTF-8, or GBK for "ANSI") straight into a fixed buffer that is
+// written out each time it fills. The pieces join as one text would: a high
+// surrogate that ends a piece waits for the next one, which may complete it.
 class ProductExport::FileSink {
 public:
-    FileSink(AtomicFileWriter& file, bool ansi) : file_(file), ansi_(ansi), buffer_(new uint8_t[kFileBufferBytes]) {}
+    FileSink(AtomicFileWriter& file, bool ansi)
+        : file_(file), ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(new uint8_t[kFileBufferBytes]) {}
 
     void PutBytes(const uint8_t* bytes, size_t n) {
+        PutPending();
         if (used_ + n > kFileBufferBytes) Flush();
         if (n > kFileBufferBytes) {
             file_.Write(bytes, n);
@@ -124,29 +119,75 @@ public:
         std::copy(bytes, bytes + n, buffer_.get() + used_);
         used_ += n;
     }
-    // Straight from the text, whole: a U+0000 from a page must not end it.
+    // The whole text: a U+0000 from a page must not end it.
     void PutText(std::u16string_view text) {
-        const size_t room = text.size() * 3;
-        if (ansi_ || room > kFileBufferBytes) {
-            const ByteBlock bytes = ansi_ ? ByteBlock::FromTextAnsi(Text(text)) : ByteBlock::FromTextUtf8(Text(text));
-            PutBytes(bytes.Data(), static_cast<size_t>(bytes.Size()));
-            return;
+        if (text.empty()) return;
+        if (pendingHigh_) {
+            const char16_t pair[2] = {pendingHigh_, text[0]};
+            pendingHigh_ = 0;
+            const bool joined = IsLowSurrogate(text[0]);
+            Encode(pair, joined ? 2 : 1);
+            if (joined) text.remove_prefix(1);
         }
-        if (used_ + room > kFileBufferBytes) Flush();
-        used_ += EncodeUtf8(text.data(), text.size(), buffer_.get() + used_);
+        if (!text.empty() && IsHighSurrogate(text.back())) {
+            pendingHigh_ = text.back();
+            text.remove_suffix(1);
+        }
+        while (!text.empty()) {
+            size_t n = std::min(text.size(), (kFileBufferBytes - used_) / unitBytes_);
+            if (n < text.size() && n < kMinEncodeUnits) {
+                Flush();
+                continue;
+            }
+            // A pair is never cut between two buffers.
+            if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
+            Encode(text.data(), n);
+            text.remove_prefix(n);
+        }
     }
-    // False once any write failed.
+    // The cell with its quotes doubled, after an apostrophe when a spreadsheet
+    // would take it for a formula.
+    void PutCsvCell(std::u16string_view cell) {
+        if (StartsLikeFormula(cell)) PutText(u"'");
+        size_t start = 0;
+        for (size_t quote = cell.find(u'"'); quote != std::u16string_view::npos; quote = cell.find(u'"', start)) {
+            PutText(cell.substr(start, quote + 1 - start));
+            PutText(u"\"");
+            start = quote + 1;
+        }
+        PutText(cell.substr(start));
+    }
+    // Writes out what the buffer holds, a surrogate still waiting included;
+    // false once any write failed.
+    bool Finish() {
+        PutPending();
+        return Flush();
+    }
+
+private:
+    void Encode(const char16_t* units, size_t n) {
+        if (used_ + n * unitBytes_ > kFileBufferBytes) Flush();
+        used_ += ansi_ ? EncodeSystemCodePage(units, n, buffer_.get() + used_)
+                       : EncodeUtf8(units, n, buffer_.get() + used_);
+    }
+    void PutPending() {
+        if (!pendingHigh_) return;
+        const char16_t lone = pendingHigh_;
+        pendingHigh_ = 0;
+        Encode(&lone, 1);
+    }
     bool Flush() {
         const bool ok = file_.Write(buffer_.get(), used_);
         used_ = 0;
         return ok;
     }
 
-private:
     AtomicFileWriter& file_;
     bool ansi_;
+    size_t unitBytes_;  // the most bytes one unit can take
     std::unique_ptr<uint8_t[]> buffer_;
     size_t used_ = 0;
+    char16_t pendingHigh_ = 0;
 };
 
 ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
@@ -250,32 +291,34 @@ void ProductExport::PumpOnTimeSlice() const {
     lastPumpNs_ = SteadyNs();
 }
 
-void ProductExport::AppendRow(std::u16string& s, const GridRow& row, bool first) const {
+void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
     if (!first) {
-        s += u"\r\n";
+        sink.PutText(u"\r\n");
     } else if (csv_) {
+        bool header = false;
         for (int i = 0; i < pieces_.Count(); ++i) {
-            if (numbers_[i] < 0) s += pieces_[i].Str();
-            else if (numbers_[i] >= 1) s += titles_.Get(PlaceholderColumn(numbers_[i])).Str();
+            std::u16string_view piece;
+            if (numbers_[i] < 0) piece = pieces_[i].View();
+            else if (numbers_[i] >= 1) piece = titles_.Get(PlaceholderColumn(numbers_[i])).View();
+            sink.PutText(piece);
+            header = header || !piece.empty();
         }
-        if (!s.empty()) s += u"\r\n";
+        if (header) sink.PutText(u"\r\n");
     }
     for (int i = 0; i < pieces_.Count(); ++i) {
         const int32_t number = numbers_[i];
         if (number < 0) {
-            s += pieces_[i].Str();
+            sink.PutText(pieces_[i].View());
         } else if (number >= 1) {
             const std::u16string_view cell = CellOf(row, PlaceholderColumn(number));
-            if (csv_) AppendCsvCell(s, cell);
-            else s.append(cell);
+            if (csv_) sink.PutCsvCell(cell);
+            else sink.PutText(cell);
         }
     }
 }
 
 void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
-    std::u16string text;
-    text.reserve(kEncodeChunkUnits + kEncodeChunkUnits / 4);
     const size_t count = out ? out->rows.size() : static_cast<size_t>(rows_->RowCount());
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
@@ -284,15 +327,9 @@ void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
         const int32_t r = out ? out->rows[i] : static_cast<int32_t>(i);
         const GridRow& row = RowAt(r);
         if (!out && !PassesFilters(row, KeywordLineOf(row.UserValue))) continue;
-        AppendRow(text, row, first);
+        PutRow(sink, row, first);
         first = false;
-        // Pieces end with a row, so no surrogate pair is ever cut.
-        if (text.size() >= kEncodeChunkUnits) {
-            sink.PutText(text);
-            text.clear();
-        }
     }
-    sink.PutText(text);
 }
 
 bool ProductExport::WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const {
@@ -309,7 +346,7 @@ bool ProductExport::WriteFile(const Text& path, const std::function<void(FileSin
             sink.PutBytes(bom, sizeof bom);
         }
         write(sink);
-        if (sink.Flush() && file.Commit()) return true;
+        if (sink.Finish() && file.Commit()) return true;
     }
     return false;
 }

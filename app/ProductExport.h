@@ -106,7 +106,7 @@ private:
     // The rows of one output through the template, onto the file; without
     // an output, every row that passes the filters.
     void WriteRows(FileSink& sink, const Output* out) const;
-    void AppendRow(std::u16string& text, const GridRow& row, bool first) const;
+    void PutRow(FileSink& sink, const GridRow& row, bool first) const;
     // Writes the file atomically, with its byte-order mark, from what write
     // puts into the sink; a failed write is tried once more. False on failure.
     bool WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const;

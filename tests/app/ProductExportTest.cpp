@@ -179,6 +179,35 @@ TEST_F(ProductExportTest, AZeroUnitInACellEndsNothing) {
     EXPECT_EQ(ReadWholeFile(dir.File("z.txt")), std::string("a\0b\r\nafter", 10));
 }
 
+// Cells and the template's text are written as one text: a surrogate pair
+// split between a cell and the template joins again, in UTF-8 and in GBK
+// (one "?"), a lone one is one replacement, and a long run of pairs crosses
+// the writer's buffers whole.
+TEST_F(ProductExportTest, CellsAndTemplateTextJoinAsOneText) {
+    AddRow(u"a\xD83D", u"\xDE00" u"b");
+    std::u16string pairs = u"x";
+    for (int i = 0; i < 270001; ++i) pairs += u"\U0001F600";
+    AddRow(Text(pairs), u"\xDC00");
+    const Text whole = u"a\xD83D\xDE00|\xD800\xDE00" u"b|\xD83D\r\n" + Text(pairs) + u"\xDE00|\xD800\xDC00|\xD83D";
+    struct Case {
+        const char* file;
+        int32_t encoding;
+        std::string expected;
+        std::string start;
+    } cases[] = {
+        {"j.txt", 1, whole.ToUtf8(), "a\xF0\x9F\x98\x80|\xF0\x90\x88\x80" "b|\xEF\xBF\xBD\r\nx\xF0"},
+        {"j-gbk.txt", 2, "a?|?b|?\r\nx" + std::string(270001, '?') + "?|?|?", "a?|?b|?\r\nx??"},
+    };
+    for (const Case& c : cases) {
+        ExportOptions o = Options(1, c.file, c.encoding);
+        o.TemplateText = u"#6\xDE00|\xD800#3|\xD83D";
+        ASSERT_TRUE(Export(o).Written);
+        const std::string bytes = ReadWholeFile(dir.File(c.file));
+        EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.file << ": " << bytes.substr(0, 24);
+        EXPECT_TRUE(bytes == c.expected) << c.file << ": " << bytes.size() << " bytes";
+    }
+}
+
 TEST_F(ProductExportTest, TemplatesOfThePanel) {
     AddRow(u"标题", u"59");
     AddRow(u"标题2", u"61");
@@ -597,7 +626,9 @@ TEST_F(ProductExportTest, ChangesInsideItsPumpsLeaveTheFilesAsTheGridWasAtTheSta
 // 100,000 rows with every kind of cell the encoders treat apart: quotes,
 // formulas, line breaks, CJK, pairs and lone surrogates, U+0000, characters
 // GBK lacks, empty cells and long ones across the writer's buffers. The
-// digests are of the files this export wrote before it streamed.
+// digests are of the files the export wrote when it still built each file
+// whole, and (the templates' GBK and marked cases) when it still gathered
+// rows as text before encoding them.
 TEST_F(ProductExportTest, LargeExportKeepsEveryByte) {
     keywordLines.Add(u"连衣裙");
     keywordLines.Add(u"T恤");
@@ -641,6 +672,8 @@ TEST_F(ProductExportTest, LargeExportKeepsEveryByte) {
         {"csv, UTF-8", 0, 1, false, "all.csv", {{"all.csv", "d30b4db2ba3f58770a719853459cc4d6cc9db394"}}},
         {"csv, GBK", 0, 2, false, "all.csv", {{"all.csv", "b7cc80adf6c40354510704bcd685f95eff1b759f"}}},
         {"template text, UTF-8", 1, 1, false, "t.txt", {{"t.txt", "18f23d0f1482c0e38267f0cffbd6c79c8b18ff33"}}},
+        {"template text, GBK", 1, 2, false, "t.txt", {{"t.txt", "cfe5d0a82ce95f54d132495ebb3defadc4fcefe9"}}},
+        {"template to csv, UTF-8 with mark", 1, 0, false, "t.csv", {{"t.csv", "92cf0c4416288c4c5f7380c655d78848b8bd712d"}}},
         {"per keyword, GBK", 0, 2, true, "k.csv",
          {{"k.csv", "8520eb295f566b1597a876b9623ed1453ce1e037"},
           {"连衣裙.csv", "b72214aa26ca0cbfeaa11aeb7ed09a0f2292a14e"},
