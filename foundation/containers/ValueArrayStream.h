@@ -17,3 +17,11 @@ void SaveTextArray(OutputStream& out, const TextArray& items);
 void LoadIntArray(InputStream& in, IntArray& items);
 void LoadCharArray(InputStream& in, CharArray& items);
 void LoadTextArray(InputStream& in, TextArray& items);
+
+// The same forms for field tables (platform/core/FieldTable.h).
+inline void SaveField(OutputStream& out, const IntArray& v) { SaveIntArray(out, v); }
+inline void SaveField(OutputStream& out, const CharArray& v) { SaveCharArray(out, v); }
+inline void SaveField(OutputStream& out, const TextArray& v) { SaveTextArray(out, v); }
+inline void LoadField(InputStream& in, IntArray& v) { LoadIntArray(in, v); }
+inline void LoadField(InputStream& in, CharArray& v) { LoadCharArray(in, v); }
+inline void LoadField(InputStream& in, TextArray& v) { LoadTextArray(in, v); }

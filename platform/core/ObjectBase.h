@@ -76,10 +76,11 @@ private:
 template <class T> T* KindCast(ObjectBase* o) { return (o && o->IsKindOf<T>()) ? static_cast<T*>(o) : nullptr; }
 template <class T> const T* KindCast(const ObjectBase* o) { return (o && o->IsKindOf<T>()) ? static_cast<const T*>(o) : nullptr; }
 
-// Class support in a class body. The class supplies
+// Class support in a class body; what follows it is public. The class supplies
 //   void CopyFrom(const Cls& o)       copies its fields, after Base::CopyFrom(o)
 //   bool SameAs(const Cls& o) const   compares its fields, after Base::SameAs(o)
-// and overrides Load/Save/DetachLinks when it streams or links anything.
+// and overrides Load/Save/DetachLinks when it streams or links anything; a
+// field table (platform/core/FieldTable.h) writes these from one list.
 // It needs a default constructor. Pair with CENWU_IMPLEMENT_CLASS in one .cpp.
 #define CENWU_DECLARE_CLASS(Cls, BaseCls)                                              \
 public:                                                                                \
@@ -108,8 +109,9 @@ public:                                                                         
         return SameAs(static_cast<const Cls&>(other));                                 \
     }                                                                                  \
     using BaseClass = BaseCls;                                                         \
+    using ThisClass = Cls;                                                             \
                                                                                        \
-private:
+public:
 
 #define CENWU_IMPLEMENT_CLASS(Cls, QualifiedName)                                      \
     const ClassInfo& Cls::StaticClassInfo() {                                          \
@@ -119,14 +121,16 @@ private:
     }
 
 // For a class that has no default instance (abstract, or built only with arguments):
-// class information and kind tests only; Clone/Assign/Reset keep ObjectBase's forms.
+// class information and kind tests only; Clone/Assign/Reset keep ObjectBase's
+// forms. What follows it is public.
 #define CENWU_DECLARE_ABSTRACT_CLASS(Cls, BaseCls)                                     \
 public:                                                                                \
     static const ClassInfo& StaticClassInfo();                                         \
     const ClassInfo& GetClassInfo() const override { return StaticClassInfo(); }        \
     using BaseClass = BaseCls;                                                         \
+    using ThisClass = Cls;                                                             \
                                                                                        \
-private:
+public:
 
 #define CENWU_IMPLEMENT_ABSTRACT_CLASS(Cls, QualifiedName)                             \
     const ClassInfo& Cls::StaticClassInfo() {                                          \

@@ -1,0 +1,166 @@
+#include "platform/core/FieldTable.h"
+
+#include "platform/core/Boxed.h"
+#include "platform/core/ObjectBase.h"
+#include "platform/core/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// One field of every kind of row a class table holds.
+class Record : public ObjectBase {
+    CENWU_DECLARE_CLASS(Record, ObjectBase)
+    int32_t Number = 1;
+    Text Name = u"name";
+    BoxedInt Boxed;                   // an object: Assign, Equals, its own stream form
+    uint64_t Tick = 0;                // kept as 8 signed bytes
+    int32_t CopiedOnly = 0;           // working state: copied, never streamed
+    int32_t WrittenOnly = 0;          // an identifier: written, never adopted
+    int32_t Untouched = 0;            // neither copied, compared nor streamed
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const Record& o);
+    bool SameAs(const Record& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::Number), Field(&ThisClass::Name), Field(&ThisClass::Boxed),
+                         FieldStoredAs<int64_t>(&ThisClass::Tick),
+                         Field<kFieldCopied | kFieldCompared>(&ThisClass::CopiedOnly),
+                         Field<kFieldSavedOnly>(&ThisClass::WrittenOnly), Field<kFieldUnused>(&ThisClass::Untouched));
+    }
+};
+
+// A class whose equality is identity.
+class Identity : public ObjectBase {
+    CENWU_DECLARE_CLASS(Identity, ObjectBase)
+    int32_t Value = 0;
+
+protected:
+    void CopyFrom(const Identity& o);
+    bool SameAs(const Identity& o) const;
+
+private:
+    static constexpr auto Fields() { return FieldList(Field<kFieldAll | kFieldSameObjectOnly>(&ThisClass::Value)); }
+};
+
+// Inline definitions in the class body would use Fields() before its type is
+// deduced; classes define these after it (in their .cpp).
+void Record::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+void Record::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+void Record::CopyFrom(const Record& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+bool Record::SameAs(const Record& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
+void Identity::CopyFrom(const Identity& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+bool Identity::SameAs(const Identity& o) const { return SameFields(Fields(), *this, o); }
+
+CENWU_IMPLEMENT_CLASS(Record, u"Tests.Record")
+CENWU_IMPLEMENT_CLASS(Identity, u"Tests.Identity")
+
+// What follows the class support in a class body is public.
+static_assert(requires(Record r) { r.Number; });
+
+Record Filled() {
+    Record r;
+    r.Number = 0x01020304;
+    r.Name = u"价";
+    r.Boxed.Value = -2;
+    r.Tick = 0x1122334455667788ull;
+    r.CopiedOnly = 5;
+    r.WrittenOnly = 6;
+    r.Untouched = 7;
+    return r;
+}
+
+ByteBlock SavedBytes(const ObjectBase& o) {
+    MemoryOutputStream out;
+    o.Save(out);
+    return out.Block();
+}
+
+}  // namespace
+
+TEST(FieldTable, SavesTheStreamedRowsInTableOrder) {
+    MemoryOutputStream expected;
+    expected.WriteInt32(0x01020304);
+    expected.WriteText(u"价");
+    expected.WriteInt64(-2);
+    expected.WriteInt64(0x1122334455667788ll);
+    expected.WriteInt32(6);
+    EXPECT_EQ(SavedBytes(Filled()), expected.Block());
+}
+
+TEST(FieldTable, LoadTakesTheStreamedRowsAndSkipsTheWrittenOnes) {
+    ByteBlock bytes = SavedBytes(Filled());
+    MemoryInputStream in(bytes);
+    Record r;
+    r.WrittenOnly = 9;
+    r.CopiedOnly = 8;
+    r.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(r.Number, 0x01020304);
+    EXPECT_EQ(r.Name, Text(u"价"));
+    EXPECT_EQ(r.Boxed.Value, -2);
+    EXPECT_EQ(r.Tick, 0x1122334455667788ull);
+    EXPECT_EQ(r.WrittenOnly, 9);
+    EXPECT_EQ(r.CopiedOnly, 8);
+}
+
+TEST(FieldTable, ShortReadKeepsTheFieldsFromTheOneThatFailed) {
+    ByteBlock bytes = SavedBytes(Filled());
+    // Cut inside the name: the number is read, everything after keeps its value.
+    ByteBlock cut = bytes.Mid(0, 4 + 4 + 1);
+    MemoryInputStream in(cut);
+    Record r;
+    r.Load(in);
+    EXPECT_EQ(in.Status(), StreamShortRead);
+    EXPECT_EQ(r.Number, 0x01020304);
+    EXPECT_EQ(r.Name, Text(u"name"));
+    EXPECT_EQ(r.Tick, 0u);
+
+    // A failed stream is read no further and a failed output gets nothing.
+    MemoryInputStream failed(bytes);
+    failed.SetStatus(StreamShortRead);
+    Record untouched;
+    untouched.Load(failed);
+    EXPECT_EQ(failed.Position(), 0);
+    MemoryOutputStream out;
+    out.SetStatus(StreamWriteFailed);
+    Filled().Save(out);
+    EXPECT_EQ(out.Block().Size(), 0);
+}
+
+TEST(FieldTable, CopyAndComparisonFollowTheUses) {
+    Record a = Filled();
+    Record b;
+    ASSERT_TRUE(b.Assign(a));
+    EXPECT_EQ(b.CopiedOnly, 5);
+    EXPECT_EQ(b.Boxed.Value, -2);
+    EXPECT_EQ(b.WrittenOnly, 0);
+    EXPECT_EQ(b.Untouched, 0);
+    EXPECT_TRUE(b.Equals(a));  // the uncompared rows differ
+
+    b.CopiedOnly = 4;
+    EXPECT_FALSE(b.Equals(a));
+    b.CopiedOnly = 5;
+    b.Boxed.Value = 3;
+    EXPECT_FALSE(b.Equals(a));
+
+    Identity x;
+    Identity y;
+    EXPECT_TRUE(x.Equals(x));
+    EXPECT_FALSE(x.Equals(y));
+    std::unique_ptr<ObjectBase> z(x.Clone());
+    EXPECT_FALSE(z->Equals(x));
+}
