@@ -2,6 +2,7 @@
 // The queue object a combo box holds. Nothing in the program queues anything
 // in it: it is constructed, copied, streamed and destroyed with its owner.
 
+#include "foundation/containers/ObjectArrayStream.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/EventConnection.h"
 #include "platform/core/Mutex.h"
@@ -28,4 +29,11 @@ protected:
     void CopyFrom(const CenWuDuiLieLei& o);
     // A queue equals only itself.
     bool SameAs(const CenWuDuiLieLei& o) const { return this == &o; }
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(ObjectArrayField<ObjectBase, kFieldCopiedStreamed>(&ThisClass::Items),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Counter), Field<kFieldCopied>(&ThisClass::Lock),
+                         Field<kFieldUnused>(&ThisClass::Event));
+    }
 };

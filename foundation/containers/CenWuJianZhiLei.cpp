@@ -6,26 +6,20 @@ CENWU_IMPLEMENT_CLASS(CenWuJianZhiLei, u"CenWu_MingLingJi.CenWuJianZhiLei")
 
 void CenWuJianZhiLei::CopyFrom(const CenWuJianZhiLei& o) {
     ObjectBase::CopyFrom(o);
-    Key = o.Key;
-    Value = o.Value;
+    CopyFields(Fields(), *this, o);
 }
 
 // Only the texts count: two pairs of equal key and value are equal.
-bool CenWuJianZhiLei::SameAs(const CenWuJianZhiLei& o) const { return Key == o.Key && Value == o.Value; }
+bool CenWuJianZhiLei::SameAs(const CenWuJianZhiLei& o) const { return SameFields(Fields(), *this, o); }
 
 void CenWuJianZhiLei::Load(InputStream& in) {
     if (!in.Good()) return;
-    Text key = in.ReadText();
-    Text value = in.ReadText();
-    if (!in.Good()) return;
-    Key = std::move(key);
-    Value = std::move(value);
+    CenWuJianZhiLei read;
+    LoadFields(Fields(), in, read);
+    if (in.Good()) TakeLoadedFields(Fields(), *this, read);
 }
 
-void CenWuJianZhiLei::Save(OutputStream& out) const {
-    out.WriteText(Key);
-    out.WriteText(Value);
-}
+void CenWuJianZhiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 CenWuJianZhiLei* MakeKeyValuePair(const Text& key, const Text& value) {
     return new CenWuJianZhiLei(key.Trimmed(), value.Trimmed());

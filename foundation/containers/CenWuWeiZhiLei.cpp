@@ -4,13 +4,6 @@
 
 CENWU_IMPLEMENT_CLASS(CenWuWeiZhiLei, u"CenWu_MingLingJi.CenWuWeiZhiLei")
 
-namespace {
-
-// The order in which the values are copied, compared and streamed.
-constexpr int kFieldOrder[11] = {1, 6, 7, 8, 9, 10, 11, 2, 3, 4, 5};
-
-}  // namespace
-
 int32_t* CenWuWeiZhiLei::Slot(int n) {
     switch (n) {
     case 1: return &Value1;
@@ -39,25 +32,13 @@ void CenWuWeiZhiLei::Set(int n, int32_t v) {
 
 void CenWuWeiZhiLei::CopyFrom(const CenWuWeiZhiLei& o) {
     ObjectBase::CopyFrom(o);
-    for (int n : kFieldOrder) Set(n, o.Get(n));
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuWeiZhiLei::SameAs(const CenWuWeiZhiLei& o) const {
-    if (!ObjectBase::SameAs(o)) return false;
-    for (int n : kFieldOrder)
-        if (Get(n) != o.Get(n)) return false;
-    return true;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuWeiZhiLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    for (int n : kFieldOrder) {
-        int32_t v = in.ReadInt32();
-        if (!in.Good()) return;
-        Set(n, v);
-    }
-}
+void CenWuWeiZhiLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuWeiZhiLei::Save(OutputStream& out) const {
-    for (int n : kFieldOrder) out.WriteInt32(Get(n));
-}
+void CenWuWeiZhiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }

@@ -3,6 +3,7 @@
 // meaning; each user stores its own positions in it (the page parser keeps an
 // element's start in Value4 and its end in Value5).
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -38,5 +39,12 @@ protected:
     bool SameAs(const CenWuWeiZhiLei& o) const;
 
 private:
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::Value1), Field(&ThisClass::Value6), Field(&ThisClass::Value7),
+                         Field(&ThisClass::Value8), Field(&ThisClass::Value9), Field(&ThisClass::Value10),
+                         Field(&ThisClass::Value11), Field(&ThisClass::Value2), Field(&ThisClass::Value3),
+                         Field(&ThisClass::Value4), Field(&ThisClass::Value5));
+    }
+
     int32_t* Slot(int n);
 };

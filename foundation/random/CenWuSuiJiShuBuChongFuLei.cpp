@@ -1,7 +1,6 @@
 #include "foundation/random/CenWuSuiJiShuBuChongFuLei.h"
 
 #include "foundation/random/RandomNumbers.h"
-#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Random.h"
 
@@ -29,23 +28,18 @@ int32_t CenWuSuiJiShuBuChongFuLei::Next(int32_t count) {
 
 void CenWuSuiJiShuBuChongFuLei::CopyFrom(const CenWuSuiJiShuBuChongFuLei& o) {
     ObjectBase::CopyFrom(o);
-    Deck = o.Deck;
-    Position = o.Position;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuSuiJiShuBuChongFuLei::SameAs(const CenWuSuiJiShuBuChongFuLei& o) const {
-    return ObjectBase::SameAs(o) && this == &o && Position == o.Position;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuSuiJiShuBuChongFuLei::Save(OutputStream& out) const {
-    SaveIntArray(out, Deck);
-    out.WriteInt32(Position);
-}
+void CenWuSuiJiShuBuChongFuLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuSuiJiShuBuChongFuLei::Load(InputStream& in) {
     if (!in.Good()) return;
-    LoadIntArray(in, Deck);
-    Position = in.ReadInt32();
+    LoadFields(Fields(), in, *this);
     if (!in.Good()) Position = -1;  // what was read of the deck starts a new pass
     // A deck holds the numbers 1..its length, and the position one of its
     // indexes (or -1): anything else would be dealt as it stands.

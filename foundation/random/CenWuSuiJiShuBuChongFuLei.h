@@ -3,6 +3,8 @@
 // number of a pass comes once before the next pass starts.
 
 #include "platform/core/Arrays.h"
+#include "foundation/containers/ValueArrayStream.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -30,4 +32,10 @@ protected:
     void CopyFrom(const CenWuSuiJiShuBuChongFuLei& o);
     // Compares identity as well: an object equals only itself.
     bool SameAs(const CenWuSuiJiShuBuChongFuLei& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::Deck),
+                         Field(&ThisClass::Position));
+    }
 };

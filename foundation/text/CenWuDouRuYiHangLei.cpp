@@ -63,51 +63,18 @@ void CenWuDouRuYiHangLei::ReadLine(Text& line, Text* found) {
 
 void CenWuDouRuYiHangLei::CopyFrom(const CenWuDouRuYiHangLei& o) {
     ObjectBase::CopyFrom(o);
-    Position = o.Position;
-    SourceText = o.SourceText;
-    Separator = o.Separator;
-    LastIndex = o.LastIndex;
-    SeparatorLength = o.SeparatorLength;
-    SeparatorList = o.SeparatorList;
-    ListMode = o.ListMode;
-    LineEnd = o.LineEnd;
-    LastMatch = o.LastMatch;
-    SpareText = o.SpareText;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuDouRuYiHangLei::SameAs(const CenWuDouRuYiHangLei& o) const {
-    return ObjectBase::SameAs(o) && Position == o.Position && SourceText == o.SourceText &&
-           Separator == o.Separator && LastIndex == o.LastIndex &&
-           SeparatorLength == o.SeparatorLength && &SeparatorList == &o.SeparatorList &&
-           ListMode == o.ListMode && LineEnd == o.LineEnd && LastMatch == o.LastMatch &&
-           SpareText == o.SpareText;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuDouRuYiHangLei::Save(OutputStream& out) const {
-    out.WriteInt32(Position);
-    out.WriteText(SourceText);
-    out.WriteText(Separator);
-    out.WriteInt32(LastIndex);
-    out.WriteInt32(SeparatorLength);
-    SaveTextArray(out, SeparatorList);
-    out.WriteInt32(ListMode);
-    out.WriteInt32(LineEnd);
-    out.WriteInt32(LastMatch);
-    out.WriteText(SpareText);
-}
+void CenWuDouRuYiHangLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuDouRuYiHangLei::Load(InputStream& in) {
     if (!in.Good()) return;
-    Position = in.ReadInt32();
-    SourceText = in.ReadText();
-    Separator = in.ReadText();
-    LastIndex = in.ReadInt32();
-    SeparatorLength = in.ReadInt32();
-    LoadTextArray(in, SeparatorList);
-    ListMode = in.ReadInt32();
-    LineEnd = in.ReadInt32();
-    LastMatch = in.ReadInt32();
-    SpareText = in.ReadText();
+    LoadFields(Fields(), in, *this);
     // Checked after a short read too: what was read must still fit.
     if (!FitsItsText()) {
         in.SetStatus(StreamShortRead);

@@ -3,6 +3,8 @@
 // caller gives none.
 
 #include "platform/core/Arrays.h"
+#include "foundation/containers/ValueArrayStream.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -46,4 +48,12 @@ protected:
 
 private:
     bool FitsItsText() const;
+
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::Position), Field(&ThisClass::SourceText), Field(&ThisClass::Separator),
+                         Field(&ThisClass::LastIndex), Field(&ThisClass::SeparatorLength),
+                         Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::SeparatorList),
+                         Field(&ThisClass::ListMode), Field(&ThisClass::LineEnd), Field(&ThisClass::LastMatch),
+                         Field(&ThisClass::SpareText));
+    }
 };

@@ -79,47 +79,57 @@ int CenWuKuaiSuXinZhaoWenBenLei::Find(const Text& pattern, int start) const {
 
 void CenWuKuaiSuXinZhaoWenBenLei::CopyFrom(const CenWuKuaiSuXinZhaoWenBenLei& o) {
     ObjectBase::CopyFrom(o);
-    TextLength = o.TextLength;
-    FoldCase = o.FoldCase;
-    SlotTable = o.SlotTable;
-    PositionLists = o.PositionLists;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuKuaiSuXinZhaoWenBenLei::SameAs(const CenWuKuaiSuXinZhaoWenBenLei& o) const {
-    if (!ObjectBase::SameAs(o) || TextLength != o.TextLength || FoldCase != o.FoldCase) return false;
-    for (int c = 0; c < kSlotCount; ++c)
-        if (Slot(static_cast<char16_t>(c)) != o.Slot(static_cast<char16_t>(c))) return false;
-    return &PositionLists == &o.PositionLists;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuKuaiSuXinZhaoWenBenLei::Save(OutputStream& out) const {
-    out.WriteInt32(TextLength);
-    out.WriteInt32(FoldCase);
-    if (SlotTable.empty()) {
+void CenWuKuaiSuXinZhaoWenBenLei::SlotTableForm::Save(OutputStream& out, const std::vector<int32_t>& slots) {
+    if (slots.empty()) {
         std::vector<int32_t> zero(kSlotCount, 0);
         out.WriteBytes(zero.data(), kSlotCount * 4);
     } else {
         // Little-endian host: the table goes out as its raw bytes.
-        out.WriteBytes(SlotTable.data(), kSlotCount * 4);
+        out.WriteBytes(slots.data(), kSlotCount * 4);
     }
-    out.WriteInt32(static_cast<int32_t>(PositionLists.size()));
-    for (const IntArray& list : PositionLists) SaveIntArray(out, list);
 }
 
-void CenWuKuaiSuXinZhaoWenBenLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    TextLength = in.ReadInt32();
-    FoldCase = in.ReadInt32();
-    SlotTable.assign(kSlotCount, 0);
-    in.ReadBytes(SlotTable.data(), kSlotCount * 4);
-    PositionLists.clear();
+void CenWuKuaiSuXinZhaoWenBenLei::SlotTableForm::Load(InputStream& in, std::vector<int32_t>& slots) {
+    slots.assign(kSlotCount, 0);
+    in.ReadBytes(slots.data(), kSlotCount * 4);
+}
+
+// An empty table counts as all zeros.
+bool CenWuKuaiSuXinZhaoWenBenLei::SlotTableForm::Same(const std::vector<int32_t>& a,
+                                                      const std::vector<int32_t>& b) {
+    for (int c = 0; c < kSlotCount; ++c)
+        if ((a.empty() ? 0 : a[c]) != (b.empty() ? 0 : b[c])) return false;
+    return true;
+}
+
+void CenWuKuaiSuXinZhaoWenBenLei::PositionListsForm::Save(OutputStream& out, const std::vector<IntArray>& lists) {
+    out.WriteInt32(static_cast<int32_t>(lists.size()));
+    for (const IntArray& list : lists) SaveIntArray(out, list);
+}
+
+void CenWuKuaiSuXinZhaoWenBenLei::PositionListsForm::Load(InputStream& in, std::vector<IntArray>& lists) {
+    lists.clear();
     int32_t count = in.ReadInt32();
     if (in.Good() && (count < 0 || count > kSlotCount + 1)) in.SetStatus(StreamShortRead);
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         IntArray list;
         LoadIntArray(in, list);
-        if (in.Good()) PositionLists.push_back(std::move(list));
+        if (in.Good()) lists.push_back(std::move(list));
     }
+}
+
+void CenWuKuaiSuXinZhaoWenBenLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+
+void CenWuKuaiSuXinZhaoWenBenLei::Load(InputStream& in) {
+    if (!in.Good()) return;
+    LoadFields(Fields(), in, *this);
     // Checked after a short read too: what was read must still fit.
     if (!FitsItsText()) {
         in.SetStatus(StreamShortRead);

@@ -4,6 +4,7 @@
 // those lists instead of by scanning the text. Build once, search many times.
 
 #include "platform/core/Arrays.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -48,6 +49,24 @@ protected:
 private:
     const IntArray* ListOf(char16_t c) const;
     bool FitsItsText() const;
+
+    // The slot table as kSlotCount raw 4-byte values (zeros when empty); the
+    // position lists as their count, then each in the integer array form.
+    struct SlotTableForm {
+        static void Save(OutputStream& out, const std::vector<int32_t>& slots);
+        static void Load(InputStream& in, std::vector<int32_t>& slots);
+        static bool Same(const std::vector<int32_t>& a, const std::vector<int32_t>& b);
+    };
+    struct PositionListsForm {
+        static void Save(OutputStream& out, const std::vector<IntArray>& lists);
+        static void Load(InputStream& in, std::vector<IntArray>& lists);
+    };
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::TextLength), Field(&ThisClass::FoldCase),
+                         FieldWithForm<SlotTableForm>(&ThisClass::SlotTable),
+                         FieldWithForm<PositionListsForm, kFieldCopiedStreamed | kFieldSameObjectOnly>(
+                             &ThisClass::PositionLists));
+    }
 };
 
 // Replaces every occurrence of search in text (ASCII case ignored, left to right,

@@ -1,6 +1,5 @@
 #include "foundation/text/CenWuWenBenQuChanZiLei.h"
 
-#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuWenBenQuChanZiLei, u"CenWu_MingLingJi.CenWuWenBenQuChanZiLei")
@@ -12,21 +11,13 @@ void CenWuWenBenQuChanZiLei::SetText(const Text& text) {
 
 void CenWuWenBenQuChanZiLei::CopyFrom(const CenWuWenBenQuChanZiLei& o) {
     ObjectBase::CopyFrom(o);
-    Length = o.Length;
-    Characters = o.Characters;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuWenBenQuChanZiLei::SameAs(const CenWuWenBenQuChanZiLei& o) const {
-    return ObjectBase::SameAs(o) && Length == o.Length && &Characters == &o.Characters;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuWenBenQuChanZiLei::Save(OutputStream& out) const {
-    SaveCharArray(out, Characters);
-    out.WriteInt32(Length);
-}
+void CenWuWenBenQuChanZiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
-void CenWuWenBenQuChanZiLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    LoadCharArray(in, Characters);
-    Length = in.ReadInt32();
-}
+void CenWuWenBenQuChanZiLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }

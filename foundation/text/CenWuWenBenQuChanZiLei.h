@@ -2,7 +2,9 @@
 // Text buffer: UTF-16 code units with a length, filled and read one character at
 // a time by the character-reference decoder and the page parser.
 
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Arrays.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -27,4 +29,10 @@ protected:
     void CopyFrom(const CenWuWenBenQuChanZiLei& o);
     // The characters compare by identity, so only the object itself is equal.
     bool SameAs(const CenWuWenBenQuChanZiLei& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::Characters),
+                         Field(&ThisClass::Length));
+    }
 };

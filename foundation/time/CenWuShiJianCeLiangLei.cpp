@@ -9,21 +9,13 @@ CenWuShiJianCeLiangLei::CenWuShiJianCeLiangLei() : StartTick(GetTickCount64()) {
 
 void CenWuShiJianCeLiangLei::CopyFrom(const CenWuShiJianCeLiangLei& o) {
     ObjectBase::CopyFrom(o);
-    EditControl = o.EditControl;
-    StartTick = o.StartTick;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuShiJianCeLiangLei::SameAs(const CenWuShiJianCeLiangLei& o) const {
-    return ObjectBase::SameAs(o) && this == &o && StartTick == o.StartTick;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuShiJianCeLiangLei::Save(OutputStream& out) const {
-    EditControl.Save(out);
-    out.WriteInt64(static_cast<int64_t>(StartTick));
-}
+void CenWuShiJianCeLiangLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
-void CenWuShiJianCeLiangLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    EditControl.Load(in);
-    StartTick = static_cast<uint64_t>(in.ReadInt64());
-}
+void CenWuShiJianCeLiangLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }

@@ -1,6 +1,7 @@
 #pragma once
 // Time measurement: records the tick count when it is made or reset.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -23,4 +24,10 @@ protected:
     void CopyFrom(const CenWuShiJianCeLiangLei& o);
     // Compares identity as well: an object equals only itself.
     bool SameAs(const CenWuShiJianCeLiangLei& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::EditControl),
+                         FieldStoredAs<int64_t, kFieldAll | kFieldSameObjectOnly>(&ThisClass::StartTick));
+    }
 };

@@ -20,15 +20,11 @@ CenWuShiZhongJingTaiLei& CenWuShiZhongJingTaiLei::operator=(const CenWuShiZhongJ
 
 void CenWuShiZhongJingTaiLei::CopyFrom(const CenWuShiZhongJingTaiLei& o) {
     ObjectBase::CopyFrom(o);
-    Callback = o.Callback;
-    timerId_ = o.timerId_;
-    interval_ = o.interval_;
-    TextValue = o.TextValue;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuShiZhongJingTaiLei::SameAs(const CenWuShiZhongJingTaiLei& o) const {
-    return ObjectBase::SameAs(o) && Callback == o.Callback && timerId_ == o.timerId_ && interval_ == o.interval_ &&
-           TextValue == o.TextValue;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 void CenWuShiZhongJingTaiLei::SetInterval(int32_t ms) {
@@ -42,18 +38,6 @@ void CenWuShiZhongJingTaiLei::SetInterval(int32_t ms) {
     timerId_ = ::SetTimer(nullptr, ProposeTimerId(), static_cast<unsigned>(ms), Callback);
 }
 
-void CenWuShiZhongJingTaiLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    in.ReadInt64();
-    in.ReadInt64();
-    in.ReadInt32();
-    Text text = in.ReadText();
-    if (in.Good()) TextValue = text;
-}
+void CenWuShiZhongJingTaiLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuShiZhongJingTaiLei::Save(OutputStream& out) const {
-    out.WriteInt64(static_cast<int64_t>(reinterpret_cast<uintptr_t>(Callback)));
-    out.WriteInt64(static_cast<int64_t>(timerId_));
-    out.WriteInt32(interval_);
-    out.WriteText(TextValue);
-}
+void CenWuShiZhongJingTaiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }

@@ -3,6 +3,7 @@
 // part in a tick and is never registered. Its destructor does not stop the
 // timer: the owner sets the interval to 0 before dropping it.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 #include "platform/os/WindowlessTimer.h"
@@ -39,4 +40,13 @@ protected:
 private:
     uintptr_t timerId_ = 0;
     int32_t interval_ = 0;
+
+    // The callback address and the timer are written but never adopted from a
+    // stream.
+    static constexpr unsigned kTimerUse = kFieldCopied | kFieldCompared | kFieldSavedOnly;
+    static constexpr auto Fields() {
+        return FieldList(FieldStoredAs<int64_t, kTimerUse>(&ThisClass::Callback),
+                         FieldStoredAs<int64_t, kTimerUse>(&ThisClass::timerId_),
+                         Field<kTimerUse>(&ThisClass::interval_), Field(&ThisClass::TextValue));
+    }
 };

@@ -40,16 +40,14 @@ CenWuShiZhongLei& CenWuShiZhongLei::operator=(const CenWuShiZhongLei& o) {
 CenWuShiZhongLei::~CenWuShiZhongLei() { Stop(); }
 
 void CenWuShiZhongLei::CopyFrom(const CenWuShiZhongLei& o) {
+    // Stopping leaves no identifier and no interval; the copy takes neither.
     Stop();
     ObjectBase::CopyFrom(o);
-    TextValue = o.TextValue;
-    // The system timer stays with its owner.
-    timerId_ = 0;
-    interval_ = 0;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuShiZhongLei::SameAs(const CenWuShiZhongLei& o) const {
-    return ObjectBase::SameAs(o) && timerId_ == o.timerId_ && interval_ == o.interval_ && TextValue == o.TextValue;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 void CenWuShiZhongLei::SetInterval(int32_t ms) {
@@ -93,16 +91,6 @@ void CenWuShiZhongLei::OnTimer(void*, unsigned, uintptr_t id, uint32_t) {
     handler(timer, userValue, args);
 }
 
-void CenWuShiZhongLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    in.ReadInt64();
-    in.ReadInt32();
-    Text text = in.ReadText();
-    if (in.Good()) TextValue = text;
-}
+void CenWuShiZhongLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuShiZhongLei::Save(OutputStream& out) const {
-    out.WriteInt64(static_cast<int64_t>(timerId_));
-    out.WriteInt32(interval_);
-    out.WriteText(TextValue);
-}
+void CenWuShiZhongLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }

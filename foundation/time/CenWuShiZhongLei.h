@@ -7,6 +7,7 @@
 // takes over another object's timer: it is stopped (identifier 0, interval 0).
 
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -52,6 +53,14 @@ protected:
 private:
     uintptr_t timerId_ = 0;
     int32_t interval_ = 0;
+
+    // The system timer stays with its owner: its identifier and interval are
+    // written but never copied nor adopted from a stream.
+    static constexpr auto Fields() {
+        return FieldList(FieldStoredAs<int64_t, kFieldSavedOnly | kFieldCompared>(&ThisClass::timerId_),
+                         Field<kFieldSavedOnly | kFieldCompared>(&ThisClass::interval_), Field(&ThisClass::TextValue),
+                         Field<kFieldUnused>(&ThisClass::TickEvent));
+    }
 };
 
 // The identifier both timer classes propose to SetTimer: a draw of 0..10000

@@ -8,7 +8,7 @@ CENWU_IMPLEMENT_CLASS(CenWuYunHangZhuangTaiLei, u"CenWu_MingLingJi.CenWuYunHangZ
 
 void CenWuYunHangZhuangTaiLei::CopyFrom(const CenWuYunHangZhuangTaiLei& o) {
     ObjectBase::CopyFrom(o);
-    State.Assign(o.State);
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
@@ -32,10 +32,15 @@ bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
     return stopped();
 }
 
-void CenWuYunHangZhuangTaiLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    int32_t value = in.ReadInt32();
-    if (in.Good()) State.Value = value;
+void CenWuYunHangZhuangTaiLei::StateForm::Save(OutputStream& out, const BoxedInt& state) {
+    out.WriteInt32(static_cast<int32_t>(state.Value));
 }
 
-void CenWuYunHangZhuangTaiLei::Save(OutputStream& out) const { out.WriteInt32(static_cast<int32_t>(State.Value)); }
+void CenWuYunHangZhuangTaiLei::StateForm::Load(InputStream& in, BoxedInt& state) {
+    const int32_t value = in.ReadInt32();
+    if (in.Good()) state.Value = value;
+}
+
+void CenWuYunHangZhuangTaiLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+
+void CenWuYunHangZhuangTaiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Boxed.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -34,4 +35,14 @@ protected:
 private:
     // Lets a wait notice that a handler destroyed the object it runs on.
     Liveness liveness_;
+
+    // The state's value as 4 bytes.
+    struct StateForm {
+        static void Save(OutputStream& out, const BoxedInt& state);
+        static void Load(InputStream& in, BoxedInt& state);
+    };
+    static constexpr auto Fields() {
+        return FieldList(FieldWithForm<StateForm, kFieldCopiedStreamed>(&ThisClass::State),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };
