@@ -450,54 +450,7 @@ void CenWuAnNiu1::BindEvents() {
 
 void CenWuAnNiu1::CopyFrom(const CenWuAnNiu1& o) {
     ComponentHost::CopyFrom(o);
-    reservedValue = o.reservedValue;
-    notFocusable = o.notFocusable;
-    canvas.Assign(o.canvas);
-    surface.Assign(o.surface);
-    state = o.state;
-    toolTipText = o.toolTipText;
-    centreContent = o.centreContent;
-    fontText = o.fontText;
-    multiLine = o.multiLine;
-    antiAliasedMark = o.antiAliasedMark;
-    toggleStyle = o.toggleStyle;
-    markKind = o.markKind;
-    checked = o.checked;
-    reservedValue2 = o.reservedValue2;
-    hoverBrightness = o.hoverBrightness;
-    autoRedraw = o.autoRedraw;
-    markPrepared = o.markPrepared;
-    iconDrawWidth = o.iconDrawWidth;
-    iconDrawHeight = o.iconDrawHeight;
-    ready = o.ready;
-    pressed = o.pressed;
-    hasFocus = o.hasFocus;
-    lastPressTime = o.lastPressTime;
-    mouseX = o.mouseX;
-    mouseY = o.mouseY;
-    cursorX = o.cursorX;
-    cursorY = o.cursorY;
-    stretchIcon = o.stretchIcon;
-    iconGap = o.iconGap;
-    leftMargin = o.leftMargin;
-    centreLines = o.centreLines;
-    transparentColour = o.transparentColour;
-    backColour = o.backColour;
-    iconHeight = o.iconHeight;
-    iconWidth = o.iconWidth;
-    iconColour = o.iconColour;
-    lineHeight = o.lineHeight;
-    for (int i = 0; i < 4; ++i) {
-        svgSources[i] = o.svgSources[i];
-        textColours[i] = o.textColours[i];
-        faceColours[i] = o.faceColours[i];
-        borderColours[i] = o.borderColours[i];
-    }
-    normalBitmap = o.normalBitmap;
-    hoverBitmap = o.hoverBitmap;
-    pressedBitmap = o.pressedBitmap;
-    disabledBitmap = o.disabledBitmap;
-    hoverFromNormal_ = o.hoverFromNormal_;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuAnNiu1::SameAs(const CenWuAnNiu1& o) const {
@@ -507,57 +460,11 @@ bool CenWuAnNiu1::SameAs(const CenWuAnNiu1& o) const {
 
 void CenWuAnNiu1::Save(OutputStream& out) const {
     ComponentHost::Save(out);
-    out.WriteInt32(reservedValue);
-    out.WriteInt32(notFocusable);
-    canvas.Save(out);
-    hoverTimer.Save(out);
-    surface.Save(out);
-    out.WriteInt32(state);
-    out.WriteText(toolTipText);
-    out.WriteInt32(centreContent);
-    out.WriteText(fontText);
-    for (int32_t v : {multiLine, antiAliasedMark, toggleStyle, markKind, checked, reservedValue2,
-                      hoverBrightness, autoRedraw, markPrepared, iconDrawWidth, iconDrawHeight, ready, pressed,
-                      hasFocus}) {
-        out.WriteInt32(v);
-    }
-    out.WriteInt64(lastPressTime);
-    for (int32_t v : {mouseX, mouseY, cursorX, cursorY, stretchIcon, iconGap, leftMargin, centreLines,
-                      transparentColour, backColour, iconHeight, iconWidth, iconColour, lineHeight}) {
-        out.WriteInt32(v);
-    }
-    for (const ByteBlock& s : svgSources) out.WriteBlock(s);
-    for (const BitmapObject* b : {&normalBitmap, &hoverBitmap, &pressedBitmap, &disabledBitmap}) b->Save(out);
-    for (const int32_t* list : {textColours, faceColours, borderColours}) {
-        for (int i = 0; i < 4; ++i) out.WriteInt32(list[i]);
-    }
+    SaveFields(Fields(), out, *this);
 }
 
 void CenWuAnNiu1::Load(InputStream& in) {
     if (!in.Good()) return;
     ComponentHost::Load(in);
-    reservedValue = in.ReadInt32();
-    notFocusable = in.ReadInt32();
-    canvas.Load(in);
-    hoverTimer.Load(in);
-    surface.Load(in);
-    state = in.ReadInt32();
-    toolTipText = in.ReadText();
-    centreContent = in.ReadInt32();
-    fontText = in.ReadText();
-    for (int32_t* v : {&multiLine, &antiAliasedMark, &toggleStyle, &markKind, &checked, &reservedValue2,
-                       &hoverBrightness, &autoRedraw, &markPrepared, &iconDrawWidth, &iconDrawHeight, &ready,
-                       &pressed, &hasFocus}) {
-        *v = in.ReadInt32();
-    }
-    lastPressTime = in.ReadInt64();
-    for (int32_t* v : {&mouseX, &mouseY, &cursorX, &cursorY, &stretchIcon, &iconGap, &leftMargin, &centreLines,
-                       &transparentColour, &backColour, &iconHeight, &iconWidth, &iconColour, &lineHeight}) {
-        *v = in.ReadInt32();
-    }
-    for (ByteBlock& s : svgSources) s = in.ReadBlock();
-    for (BitmapObject* b : {&normalBitmap, &hoverBitmap, &pressedBitmap, &disabledBitmap}) b->Load(in);
-    for (int32_t* list : {textColours, faceColours, borderColours}) {
-        for (int i = 0; i < 4; ++i) list[i] = in.ReadInt32();
-    }
+    LoadFields(Fields(), in, *this);
 }

@@ -17,6 +17,7 @@
 
 #include "platform/core/ByteBlock.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/ComponentHost.h"
@@ -151,4 +152,64 @@ public:
     // The owner record every binding of BindEvents carries. Declared last, so
     // it dies first: a handler still queued while the children go finds no owner.
     Liveness ownerRef;
+
+private:
+    // After the base's stream form. The hover timer is streamed but never
+    // copied; the events and the owner reference are neither.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::reservedValue),
+                         Field<kFieldCopiedStreamed>(&ThisClass::notFocusable),
+                         Field<kFieldCopiedStreamed>(&ThisClass::canvas),
+                         Field<kFieldStreamed>(&ThisClass::hoverTimer),
+                         Field<kFieldCopiedStreamed>(&ThisClass::surface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::state),
+                         Field<kFieldCopiedStreamed>(&ThisClass::toolTipText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::centreContent),
+                         Field<kFieldCopiedStreamed>(&ThisClass::fontText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::multiLine),
+                         Field<kFieldCopiedStreamed>(&ThisClass::antiAliasedMark),
+                         Field<kFieldCopiedStreamed>(&ThisClass::toggleStyle),
+                         Field<kFieldCopiedStreamed>(&ThisClass::markKind),
+                         Field<kFieldCopiedStreamed>(&ThisClass::checked),
+                         Field<kFieldCopiedStreamed>(&ThisClass::reservedValue2),
+                         Field<kFieldCopiedStreamed>(&ThisClass::hoverBrightness),
+                         Field<kFieldCopiedStreamed>(&ThisClass::autoRedraw),
+                         Field<kFieldCopiedStreamed>(&ThisClass::markPrepared),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconDrawWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconDrawHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ready),
+                         Field<kFieldCopiedStreamed>(&ThisClass::pressed),
+                         Field<kFieldCopiedStreamed>(&ThisClass::hasFocus),
+                         Field<kFieldCopiedStreamed>(&ThisClass::lastPressTime),
+                         Field<kFieldCopiedStreamed>(&ThisClass::mouseX),
+                         Field<kFieldCopiedStreamed>(&ThisClass::mouseY),
+                         Field<kFieldCopiedStreamed>(&ThisClass::cursorX),
+                         Field<kFieldCopiedStreamed>(&ThisClass::cursorY),
+                         Field<kFieldCopiedStreamed>(&ThisClass::stretchIcon),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconGap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::leftMargin),
+                         Field<kFieldCopiedStreamed>(&ThisClass::centreLines),
+                         Field<kFieldCopiedStreamed>(&ThisClass::transparentColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::backColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::lineHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::svgSources),
+                         Field<kFieldCopiedStreamed>(&ThisClass::normalBitmap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::hoverBitmap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::pressedBitmap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::disabledBitmap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::textColours),
+                         Field<kFieldCopiedStreamed>(&ThisClass::faceColours),
+                         Field<kFieldCopiedStreamed>(&ThisClass::borderColours),
+                         Field<kFieldCopied>(&ThisClass::hoverFromNormal_),
+                         Field<kFieldUnused>(&ThisClass::MouseMoved),
+                         Field<kFieldUnused>(&ThisClass::Click),
+                         Field<kFieldUnused>(&ThisClass::DoubleClick),
+                         Field<kFieldUnused>(&ThisClass::RightClick),
+                         Field<kFieldUnused>(&ThisClass::CheckedChanging),
+                         Field<kFieldUnused>(&ThisClass::KeyPressed),
+                         Field<kFieldUnused>(&ThisClass::ownerRef));
+    }
 };

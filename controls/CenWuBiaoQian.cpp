@@ -158,42 +158,9 @@ void CenWuBiaoQian::Relayout() {
 void CenWuBiaoQian::CopyFields(const CenWuBiaoQian& o) {
     if (&o == this) return;
     ComponentHost::CopyFrom(o);
-    FontText = o.FontText;
-    DrawingSurface.Assign(o.DrawingSurface);
-    DisplaySurface.Assign(o.DisplaySurface);
-    LineStyle = o.LineStyle;
-    ToolTip = o.ToolTip;
-    BarColor = o.BarColor;
-    TextColor = o.TextColor;
-    Caption = o.Caption;
-    BarWidth = o.BarWidth;
-    Shown = o.Shown;
-    GuideColor = o.GuideColor;
-    LineHeight = o.LineHeight;
-    GuideLine = o.GuideLine;
-    TopLineToText = o.TopLineToText;
+    ::CopyFields(Fields(), *this, o);
 }
 
-void CenWuBiaoQian::Save(OutputStream& out) const {
-    if (!out.Good()) return;
-    out.WriteInt32(LineStyle);
-    out.WriteText(ToolTip);
-    out.WriteInt32(BarColor);
-    out.WriteInt32(TextColor);
-    out.WriteText(Caption);
-    out.WriteInt32(BarWidth);
-    out.WriteText(FontText);
-    for (int32_t v : {Shown, GuideColor, LineHeight, GuideLine, TopLineToText}) out.WriteInt32(v);
-}
+void CenWuBiaoQian::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
-void CenWuBiaoQian::Load(InputStream& in) {
-    if (!in.Good()) return;
-    in.ReadInto(LineStyle);
-    in.ReadInto(ToolTip);
-    in.ReadInto(BarColor);
-    in.ReadInto(TextColor);
-    in.ReadInto(Caption);
-    in.ReadInto(BarWidth);
-    in.ReadInto(FontText);
-    for (int32_t* f : {&Shown, &GuideColor, &LineHeight, &GuideLine, &TopLineToText}) in.ReadInto(*f);
-}
+void CenWuBiaoQian::Load(InputStream& in) { LoadFields(Fields(), in, *this); }

@@ -9,6 +9,7 @@
 // and TopLineToText directly and then call Relayout.
 
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/PainterControl.h"
 
@@ -90,4 +91,26 @@ private:
     void MeasureLineHeightNow();
 
     Liveness::Token pressOwner_;
+
+    // The surfaces are copied, never streamed; the events and the press
+    // owner are neither.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopied>(&ThisClass::DrawingSurface),
+                         Field<kFieldCopied>(&ThisClass::DisplaySurface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LineStyle),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ToolTip),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BarColor),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TextColor),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Caption),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BarWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FontText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Shown),
+                         Field<kFieldCopiedStreamed>(&ThisClass::GuideColor),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LineHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::GuideLine),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TopLineToText),
+                         Field<kFieldUnused>(&ThisClass::Pressed),
+                         Field<kFieldUnused>(&ThisClass::MouseMoved),
+                         Field<kFieldUnused>(&ThisClass::pressOwner_));
+    }
 };

@@ -90,17 +90,24 @@ void CenWuChaoJiBianJiKuang1::RunMenuCommand(int commandId) {
     }
 }
 
-void CenWuChaoJiBianJiKuang1::Load(InputStream& in) {
+void CenWuChaoJiBianJiKuang1::CopyFrom(const CenWuChaoJiBianJiKuang1& o) {
+    RichEditControl::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+
+void CenWuChaoJiBianJiKuang1::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+
+void CenWuChaoJiBianJiKuang1::TipAndNameForm::Load(InputStream& in, CenWuChaoJiBianJiKuang1& box) {
     Text toolTip = in.ReadText();
     Text name = in.ReadText();
     if (!in.Good()) return;
-    SetToolTipText(toolTip);
-    SetName(name);
-    RightClickMenu.Load(in);
+    box.SetToolTipText(toolTip);
+    box.SetName(name);
 }
 
-void CenWuChaoJiBianJiKuang1::Save(OutputStream& out) const {
-    out.WriteText(GetToolTipText());
-    out.WriteText(GetName());
-    RightClickMenu.Save(out);
+void CenWuChaoJiBianJiKuang1::TipAndNameForm::Save(OutputStream& out, const CenWuChaoJiBianJiKuang1& box) {
+    out.WriteText(box.GetToolTipText());
+    out.WriteText(box.GetName());
 }
+
+void CenWuChaoJiBianJiKuang1::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }

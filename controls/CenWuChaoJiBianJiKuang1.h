@@ -12,6 +12,7 @@
 // rich edit box's properties; a box equals only itself.
 
 #include "controls/ChaoJiBianJiKuangYouJianCaiChanLei.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/RichEditControl.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ public:
     ChaoJiBianJiKuangYouJianCaiChanLei RightClickMenu;
 
 protected:
-    void CopyFrom(const CenWuChaoJiBianJiKuang1& o) { RichEditControl::CopyFrom(o); }
+    void CopyFrom(const CenWuChaoJiBianJiKuang1& o);
     bool SameAs(const CenWuChaoJiBianJiKuang1& o) const { return this == &o; }
 
 private:
@@ -49,4 +50,16 @@ private:
     // Owner of the box's own bindings; goes first when the box is destroyed,
     // so a late event calls no handler.
     std::unique_ptr<Liveness> eventOwner_;
+
+    // The tool-tip text and the name (the window's, no fields of this class),
+    // both read before either is set.
+    struct TipAndNameForm {
+        static void Save(OutputStream& out, const CenWuChaoJiBianJiKuang1& box);
+        static void Load(InputStream& in, CenWuChaoJiBianJiKuang1& box);
+    };
+    // The menu streams but is never copied: each box keeps its own.
+    static constexpr auto Fields() {
+        return FieldList(ValueWithForm<ThisClass, TipAndNameForm, kFieldStreamed>(),
+                         Field<kFieldStreamed>(&ThisClass::RightClickMenu), Field<kFieldUnused>(&ThisClass::eventOwner_));
+    }
 };

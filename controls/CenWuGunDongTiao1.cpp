@@ -336,72 +336,32 @@ int CenWuGunDongTiao1::RaisePositionChanged(int x, int y, int flags) {
 void CenWuGunDongTiao1::CopyFields(const CenWuGunDongTiao1& o) {
     if (&o == this) return;
     ComponentHost::CopyFrom(o);
-    SmallStep = o.SmallStep;
-    DrawingSurface.Assign(o.DrawingSurface);
-    Orientation = o.Orientation;
-    Maximum = o.Maximum;
-    Position = o.Position;
-    ReportedPosition = o.ReportedPosition;
-    DragPosition = o.DragPosition;
-    HoldTimer.Assign(o.HoldTimer);
-    DisplaySurface.Assign(o.DisplaySurface);
-    Step = o.Step;
-    Held = o.Held;
-    PressCoordinate = o.PressCoordinate;
-    PressPosition = o.PressPosition;
-    ThumbLength = o.ThumbLength;
-    ThumbStart = o.ThumbStart;
-    Highlight = o.Highlight;
-    Thickness = o.Thickness;
-    Length = o.Length;
-    LastCursorCoordinate = o.LastCursorCoordinate;
-    Dragging = o.Dragging;
-    ComponentLock = o.ComponentLock;
-    PixelsPerPosition = o.PixelsPerPosition;
-    ItemCount = o.ItemCount;
-    PaintQueue = o.PaintQueue;
+    ::CopyFields(Fields(), *this, o);
     // A copy made while the source drains its queue drains its own later;
     // taking the busy flag along would block its paints for good.
     QueueBusy = 0;
-    PaintLock = o.PaintLock;
-    PaintingEnabled = o.PaintingEnabled;
 }
 
-void CenWuGunDongTiao1::Save(OutputStream& out) const {
-    if (!out.Good()) return;
-    out.WriteInt32(SmallStep);
-    for (int32_t v : {Orientation, Maximum, Position, ReportedPosition, DragPosition}) out.WriteInt32(v);
-    out.WriteDouble(Step);
-    for (int32_t v : {Held, PressCoordinate, PressPosition, ThumbLength, ThumbStart, Highlight, Thickness, Length,
-                      LastCursorCoordinate, Dragging, PixelsPerPosition, ItemCount})
-        out.WriteInt32(v);
-    out.WriteInt32(static_cast<int32_t>(PaintQueue.size()));
-    for (const PaintRequest& r : PaintQueue) {
+void CenWuGunDongTiao1::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+
+void CenWuGunDongTiao1::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+
+void CenWuGunDongTiao1::PaintQueueForm::Save(OutputStream& out, const std::vector<PaintRequest>& queue) {
+    out.WriteInt32(static_cast<int32_t>(queue.size()));
+    for (const PaintRequest& r : queue) {
         out.WriteInt32(r.highlight);
         out.WriteInt32(r.pressed);
     }
-    out.WriteInt32(QueueBusy);
-    out.WriteInt32(PaintingEnabled);
 }
 
-void CenWuGunDongTiao1::Load(InputStream& in) {
-    if (!in.Good()) return;
-    in.ReadInto(SmallStep);
-    for (int32_t* f : {&Orientation, &Maximum, &Position, &ReportedPosition, &DragPosition}) in.ReadInto(*f);
-    in.ReadInto(Step);
-    for (int32_t* f : {&Held, &PressCoordinate, &PressPosition, &ThumbLength, &ThumbStart, &Highlight, &Thickness,
-                       &Length, &LastCursorCoordinate, &Dragging, &PixelsPerPosition, &ItemCount})
-        in.ReadInto(*f);
+void CenWuGunDongTiao1::PaintQueueForm::Load(InputStream& in, std::vector<PaintRequest>& queue) {
     int32_t count = 0;
     in.ReadInto(count);
-    std::vector<PaintRequest> queue;
+    std::vector<PaintRequest> read;
     // Read request by request: a forged count costs nothing beyond the stream.
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         PaintRequest r{in.ReadInt32(), in.ReadInt32()};
-        if (in.Good()) queue.push_back(r);
+        if (in.Good()) read.push_back(r);
     }
-    if (!in.Good()) return;
-    PaintQueue = std::move(queue);
-    in.ReadInt32();  // the busy flag of the saved bar; a loaded bar is not draining
-    in.ReadInto(PaintingEnabled);
+    if (in.Good()) queue = std::move(read);
 }

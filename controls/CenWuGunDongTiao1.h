@@ -15,6 +15,7 @@
 // Maximum below 2) keeps its position on track clicks and drags.
 
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Mutex.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/PainterControl.h"
@@ -121,4 +122,46 @@ private:
     int Along(int x, int y) const { return Orientation == 1 ? y : x; }
     // Draws a rectangle given along (a) and across (c) the axis.
     void DrawAxisRect(int a0, int c0, int a1, int c1);
+
+    // The queue's count, then each request's two values; a short read keeps
+    // the queue as it was.
+    struct PaintQueueForm {
+        static void Save(OutputStream& out, const std::vector<PaintRequest>& queue);
+        static void Load(InputStream& in, std::vector<PaintRequest>& queue);
+    };
+    // The surfaces, the timer and the locks are copied, never streamed; the
+    // busy flag is written but a loaded or copied bar is not draining.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::SmallStep),
+                         Field<kFieldCopied>(&ThisClass::DrawingSurface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Orientation),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Maximum),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Position),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ReportedPosition),
+                         Field<kFieldCopiedStreamed>(&ThisClass::DragPosition),
+                         Field<kFieldCopied>(&ThisClass::HoldTimer),
+                         Field<kFieldCopied>(&ThisClass::DisplaySurface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Step),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Held),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PressCoordinate),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PressPosition),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ThumbLength),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ThumbStart),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Highlight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Thickness),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Length),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LastCursorCoordinate),
+                         Field<kFieldUnused>(&ThisClass::PositionChanged),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Dragging),
+                         Field<kFieldCopied>(&ThisClass::ComponentLock),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PixelsPerPosition),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ItemCount),
+                         FieldWithForm<PaintQueueForm, kFieldCopiedStreamed>(&ThisClass::PaintQueue),
+                         Field<kFieldSavedOnly>(&ThisClass::QueueBusy),
+                         Field<kFieldCopied>(&ThisClass::PaintLock),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PaintingEnabled),
+                         Field<kFieldUnused>(&ThisClass::LeftButtonDown),
+                         Field<kFieldUnused>(&ThisClass::LeftButtonUp),
+                         Field<kFieldUnused>(&ThisClass::DragEnded));
+    }
 };

@@ -190,33 +190,29 @@ Text CenWuMFCZuJianPeiZhiLei::SyncTabStrip(CenWuXuanZeGa2& strip, const Text& na
 
 void CenWuMFCZuJianPeiZhiLei::CopyFrom(const CenWuMFCZuJianPeiZhiLei& o) {
     CenWuPeiZhiLei::CopyFrom(o);
-    SaveMode = o.SaveMode;
-    keyCache_.Assign(o.keyCache_);
-    keyOwners_ = o.keyOwners_;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuMFCZuJianPeiZhiLei::SameAs(const CenWuMFCZuJianPeiZhiLei& o) const {
-    return CenWuPeiZhiLei::SameAs(o) && SaveMode == o.SaveMode;
+    return CenWuPeiZhiLei::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 void CenWuMFCZuJianPeiZhiLei::Save(OutputStream& out) const {
     CenWuPeiZhiLei::Save(out);
-    keyCache_.Save(out);
-    out.WriteInt32(SaveMode);
+    SaveFields(Fields(), out, *this);
 }
 
 void CenWuMFCZuJianPeiZhiLei::Load(InputStream& in) {
     // Staged, so that a short stream changes nothing.
     CenWuPeiZhiLei staged;
     staged.Load(in);
-    BianZhengShuDaoWenBenXingHaXiBiao cache;
-    cache.Load(in);
-    int32_t mode = in.ReadInt32();
+    CenWuMFCZuJianPeiZhiLei loaded;
+    LoadFields(Fields(), in, loaded);
     if (!in.Good()) return;
     const bool nullObject = IsNullObject();
     const intptr_t tag = UserTag();
     CenWuPeiZhiLei::CopyFrom(staged);
     SetNullObject(nullObject);
     SetUserTag(tag);
-    SaveMode = mode;
+    TakeLoadedFields(Fields(), *this, loaded);
 }

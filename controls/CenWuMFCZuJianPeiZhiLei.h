@@ -14,6 +14,7 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "foundation/containers/OrderedMaps.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 
 #include <cstdint>
 #include <map>
@@ -97,4 +98,11 @@ private:
     // The liveness of the component each entry was made for: a new component
     // at the address of a destroyed one does not inherit its key.
     std::map<intptr_t, std::weak_ptr<std::atomic<bool>>> keyOwners_;
+
+    // After the settings' own form. The key cache is written but a loaded
+    // object keeps its own; the key owners are copied only.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopied | kFieldSavedOnly>(&ThisClass::keyCache_), Field(&ThisClass::SaveMode),
+                         Field<kFieldCopied>(&ThisClass::keyOwners_));
+    }
 };

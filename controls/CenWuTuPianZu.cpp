@@ -1,7 +1,6 @@
 #include "controls/CenWuTuPianZu.h"
 
 #include "controls/IconCache.h"
-#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/AppInstance.h"
 
@@ -66,18 +65,7 @@ void CenWuTuPianZu::UpdateMaxSize() {
 void CenWuTuPianZu::Load(InputStream& in) {
     if (!in.Good()) return;
     CenWuTuPianZu loaded;
-    loaded.MaxWidth = in.ReadInt32();
-    loaded.MaxHeight = in.ReadInt32();
-    int bitmaps = in.ReadCount();
-    for (int i = 0; i < bitmaps && in.Good(); ++i) {
-        ByteBlock png = in.ReadBlock();
-        loaded.Bitmaps.push_back(png.IsEmpty() ? BitmapObject() : AppInstance::PictureFromBytes(png));
-    }
-    LoadIntArray(in, loaded.DrawModes);
-    loaded.FixedWidth = in.ReadInt32();
-    loaded.FixedHeight = in.ReadInt32();
-    int sources = in.ReadCount();
-    for (int i = 0; i < sources && in.Good(); ++i) loaded.Sources.push_back(in.ReadBlock());
+    LoadFields(Fields(), in, loaded);
     if (!in.Good()) return;
     // The lists always grow together.
     loaded.DrawModes.Resize(static_cast<int>(loaded.Bitmaps.size()));
@@ -88,27 +76,34 @@ void CenWuTuPianZu::Load(InputStream& in) {
     CopyFields(loaded);
 }
 
-void CenWuTuPianZu::Save(OutputStream& out) const {
-    out.WriteInt32(MaxWidth);
-    out.WriteInt32(MaxHeight);
-    out.WriteInt32(Count());
-    for (const BitmapObject& b : Bitmaps) out.WriteBlock(b.ToPngBytes());
-    SaveIntArray(out, DrawModes);
-    out.WriteInt32(FixedWidth);
-    out.WriteInt32(FixedHeight);
-    out.WriteInt32(static_cast<int32_t>(Sources.size()));
-    for (const ByteBlock& s : Sources) out.WriteBlock(s);
+void CenWuTuPianZu::BitmapListForm::Save(OutputStream& out, const std::vector<BitmapObject>& bitmaps) {
+    out.WriteInt32(static_cast<int32_t>(bitmaps.size()));
+    for (const BitmapObject& b : bitmaps) out.WriteBlock(b.ToPngBytes());
 }
+
+void CenWuTuPianZu::BitmapListForm::Load(InputStream& in, std::vector<BitmapObject>& bitmaps) {
+    int count = in.ReadCount();
+    for (int i = 0; i < count && in.Good(); ++i) {
+        ByteBlock png = in.ReadBlock();
+        bitmaps.push_back(png.IsEmpty() ? BitmapObject() : AppInstance::PictureFromBytes(png));
+    }
+}
+
+void CenWuTuPianZu::SourceListForm::Save(OutputStream& out, const std::vector<ByteBlock>& sources) {
+    out.WriteInt32(static_cast<int32_t>(sources.size()));
+    for (const ByteBlock& s : sources) out.WriteBlock(s);
+}
+
+void CenWuTuPianZu::SourceListForm::Load(InputStream& in, std::vector<ByteBlock>& sources) {
+    int count = in.ReadCount();
+    for (int i = 0; i < count && in.Good(); ++i) sources.push_back(in.ReadBlock());
+}
+
+void CenWuTuPianZu::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuTuPianZu::CopyFields(const CenWuTuPianZu& o) {
     ObjectBase::CopyFrom(o);
-    MaxWidth = o.MaxWidth;
-    MaxHeight = o.MaxHeight;
-    Bitmaps = o.Bitmaps;
-    DrawModes = o.DrawModes;
-    FixedWidth = o.FixedWidth;
-    FixedHeight = o.FixedHeight;
-    Sources = o.Sources;
+    ::CopyFields(Fields(), *this, o);
 }
 
 void CenWuTuPianZu::Destroy() {

@@ -6,8 +6,10 @@
 // group counts the largest image width and height, which owners use as the
 // icon column width and the least row height.
 
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/ui/BitmapObject.h"
 
@@ -66,4 +68,24 @@ protected:
 
 private:
     void GrowTo(int count);
+
+    // Each list: its count, then every entry as a byte block (bitmaps as PNG
+    // files, an empty block for an empty bitmap).
+    struct BitmapListForm {
+        static void Save(OutputStream& out, const std::vector<BitmapObject>& bitmaps);
+        static void Load(InputStream& in, std::vector<BitmapObject>& bitmaps);
+    };
+    struct SourceListForm {
+        static void Save(OutputStream& out, const std::vector<ByteBlock>& sources);
+        static void Load(InputStream& in, std::vector<ByteBlock>& sources);
+    };
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::MaxWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::MaxHeight),
+                         FieldWithForm<BitmapListForm, kFieldCopiedStreamed>(&ThisClass::Bitmaps),
+                         Field<kFieldCopiedStreamed>(&ThisClass::DrawModes),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FixedWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FixedHeight),
+                         FieldWithForm<SourceListForm, kFieldCopiedStreamed>(&ThisClass::Sources));
+    }
 };

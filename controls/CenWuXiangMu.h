@@ -3,6 +3,7 @@
 // owner's image group, a spare integer and a state. The text "[-]" makes the
 // item a separator row.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -30,6 +31,7 @@ public:
     int32_t State = 0;
 
     // The text (32-bit byte length and UTF-16LE bytes), then the four integers.
+    // A short read keeps them all.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -39,4 +41,10 @@ public:
 protected:
     void CopyFrom(const CenWuXiangMu& o) { CopyFields(o); }
     bool SameAs(const CenWuXiangMu& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::DisplayText), Field(&ThisClass::Value), Field(&ThisClass::ImageIndex),
+                         Field(&ThisClass::ExtraValue), Field(&ThisClass::State));
+    }
 };

@@ -470,104 +470,31 @@ int CenWuXuanZeGa2::LayoutHeader(CenWuAnNiu1& header, int index) {
 void CenWuXuanZeGa2::CopyFields(const CenWuXuanZeGa2& o) {
     if (&o == this) return;
     ComponentHost::CopyFrom(o);
-    headerLine.Assign(o.headerLine);
-    measurePainter.Assign(o.measurePainter);
-    bottomLine.Assign(o.bottomLine);
-    leftLine.Assign(o.leftLine);
-    rightLine.Assign(o.rightLine);
-    headers.Assign(o.headers);
-    currentIndex = o.currentIndex;
-    headerHeight = o.headerHeight;
-    std::copy(std::begin(o.pages), std::end(o.pages), std::begin(pages));
-    tabIcons.Assign(o.tabIcons);
-    iconSize = o.iconSize;
-    iconRenderWidth = o.iconRenderWidth;
-    iconRenderHeight = o.iconRenderHeight;
-    titlesText = o.titlesText;
-    styleByTab = o.styleByTab;
-    tipTemplates = o.tipTemplates;
-    wrapRows = o.wrapRows;
-    reservedValue3 = o.reservedValue3;
-    headerGap = o.headerGap;
-    hostPages = o.hostPages;
-    autoLayout = o.autoLayout;
-    templateButton.Assign(o.templateButton);
-    // A copy is not inside the source's layout.
+    ::CopyFields(Fields(), *this, o);
     layoutRunning = 0;
-    lastHeaderAreaHeight = o.lastHeaderAreaHeight;
-    headerAreaHeight = o.headerAreaHeight;
-    showFrame = o.showFrame;
-    skipNextSize = o.skipNextSize;
-    headerTransparentColour = o.headerTransparentColour;
-    headerHoverBrightness = o.headerHoverBrightness;
-    headerFontText = o.headerFontText;
-    headerLeftMargin = o.headerLeftMargin;
-    headerCentreContent = o.headerCentreContent;
-    fontPointSize = o.fontPointSize;
-    headerPadding = o.headerPadding;
-    tabStyle = o.tabStyle;
-    layoutX = o.layoutX;
-    layoutY = o.layoutY;
-    lastRowTop = o.lastRowTop;
-    reuseFirstIcon = o.reuseFirstIcon;
-    repeatFirstTip = o.repeatFirstTip;
-    measureTitles = o.measureTitles;
-    keepHeaderIcons = o.keepHeaderIcons;
-    rowFitCount = o.rowFitCount;
-    selectedPage = o.selectedPage;
-    visiblePages = o.visiblePages;
-    leftClickSelects = o.leftClickSelects;
-    rightClickSelects = o.rightClickSelects;
-    askedIndex = o.askedIndex;
-    shownOnce = o.shownOnce;
     // The cloned headers answer to this strip.
     for (int i = 0; i < headers.Count(); ++i)
         if (CenWuAnNiu1* header = HeaderAt(i)) BindHeader(*header);
     BindHeader(templateButton);
 }
 
-void CenWuXuanZeGa2::Save(OutputStream& out) const {
-    if (!out.Good()) return;
-    out.WriteInt32(currentIndex);
-    out.WriteInt32(headerHeight);
-    tabIcons.Save(out);
-    for (int32_t v : {iconSize, iconRenderWidth, iconRenderHeight}) out.WriteInt32(v);
-    out.WriteText(titlesText);
-    out.WriteInt32(static_cast<int32_t>(tipTemplates.Count()));
-    for (int i = 0; i < tipTemplates.Count(); ++i) out.WriteText(tipTemplates.Get(i));
-    for (int32_t v : {wrapRows, reservedValue3, headerGap, hostPages, autoLayout, lastHeaderAreaHeight, headerAreaHeight,
-                      showFrame, headerTransparentColour, headerHoverBrightness})
-        out.WriteInt32(v);
-    out.WriteText(headerFontText);
-    for (int32_t v : {headerLeftMargin, headerCentreContent, fontPointSize, headerPadding, tabStyle, reuseFirstIcon,
-                      repeatFirstTip, measureTitles, keepHeaderIcons, rowFitCount, leftClickSelects,
-                      rightClickSelects})
-        out.WriteInt32(v);
+void CenWuXuanZeGa2::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+
+void CenWuXuanZeGa2::TipTemplatesForm::Save(OutputStream& out, const TextArray& templates) {
+    out.WriteInt32(static_cast<int32_t>(templates.Count()));
+    for (int i = 0; i < templates.Count(); ++i) out.WriteText(templates.Get(i));
 }
 
-void CenWuXuanZeGa2::Load(InputStream& in) {
-    if (!in.Good()) return;
-    in.ReadInto(currentIndex);
-    in.ReadInto(headerHeight);
-    tabIcons.Load(in);
-    for (int32_t* f : {&iconSize, &iconRenderWidth, &iconRenderHeight}) in.ReadInto(*f);
-    in.ReadInto(titlesText);
+void CenWuXuanZeGa2::TipTemplatesForm::Load(InputStream& in, TextArray& templates) {
     int32_t count = 0;
     in.ReadInto(count);
-    TextArray templates;
+    TextArray read;
     // Read entry by entry: a forged count costs nothing beyond the stream.
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         Text t = in.ReadText();
-        if (in.Good()) templates.Add(t);
+        if (in.Good()) read.Add(t);
     }
-    if (!in.Good()) return;
-    tipTemplates = templates;
-    for (int32_t* f : {&wrapRows, &reservedValue3, &headerGap, &hostPages, &autoLayout, &lastHeaderAreaHeight,
-                       &headerAreaHeight, &showFrame, &headerTransparentColour, &headerHoverBrightness})
-        in.ReadInto(*f);
-    in.ReadInto(headerFontText);
-    for (int32_t* f : {&headerLeftMargin, &headerCentreContent, &fontPointSize, &headerPadding, &tabStyle,
-                       &reuseFirstIcon, &repeatFirstTip, &measureTitles, &keepHeaderIcons, &rowFitCount,
-                       &leftClickSelects, &rightClickSelects})
-        in.ReadInto(*f);
+    if (in.Good()) templates = read;
 }
+
+void CenWuXuanZeGa2::Load(InputStream& in) { LoadFields(Fields(), in, *this); }

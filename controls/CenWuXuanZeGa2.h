@@ -14,6 +14,7 @@
 #include "controls/CenWuTuPianZu.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Maps.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/LabelControl.h"
@@ -178,4 +179,76 @@ private:
 public:
     // The owner record of every binding; declared last, so it dies first.
     Liveness ownerRef;
+
+private:
+    // The count, then each text; a short read keeps the list as it was.
+    struct TipTemplatesForm {
+        static void Save(OutputStream& out, const TextArray& templates);
+        static void Load(InputStream& in, TextArray& templates);
+    };
+    // The child windows, headers, pages and layout state are copied, never
+    // streamed; a copy is not inside the source's layout.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopied>(&ThisClass::headerLine),
+                         Field<kFieldCopied>(&ThisClass::measurePainter),
+                         Field<kFieldCopied>(&ThisClass::bottomLine),
+                         Field<kFieldCopied>(&ThisClass::leftLine),
+                         Field<kFieldCopied>(&ThisClass::rightLine),
+                         Field<kFieldCopied>(&ThisClass::headers),
+                         Field<kFieldCopiedStreamed>(&ThisClass::currentIndex),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerHeight),
+                         Field<kFieldCopied>(&ThisClass::pages),
+                         Field<kFieldCopiedStreamed>(&ThisClass::tabIcons),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconSize),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconRenderWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::iconRenderHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::titlesText),
+                         Field<kFieldCopied>(&ThisClass::styleByTab),
+                         FieldWithForm<TipTemplatesForm, kFieldCopiedStreamed>(&ThisClass::tipTemplates),
+                         Field<kFieldCopiedStreamed>(&ThisClass::wrapRows),
+                         Field<kFieldCopiedStreamed>(&ThisClass::reservedValue3),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerGap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::hostPages),
+                         Field<kFieldCopiedStreamed>(&ThisClass::autoLayout),
+                         Field<kFieldCopied>(&ThisClass::templateButton),
+                         Field<kFieldUnused>(&ThisClass::layoutRunning),
+                         Field<kFieldCopiedStreamed>(&ThisClass::lastHeaderAreaHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerAreaHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::showFrame),
+                         Field<kFieldCopied>(&ThisClass::skipNextSize),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerTransparentColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerHoverBrightness),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerFontText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerLeftMargin),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerCentreContent),
+                         Field<kFieldCopiedStreamed>(&ThisClass::fontPointSize),
+                         Field<kFieldCopiedStreamed>(&ThisClass::headerPadding),
+                         Field<kFieldCopiedStreamed>(&ThisClass::tabStyle),
+                         Field<kFieldCopied>(&ThisClass::layoutX),
+                         Field<kFieldCopied>(&ThisClass::layoutY),
+                         Field<kFieldCopied>(&ThisClass::lastRowTop),
+                         Field<kFieldCopiedStreamed>(&ThisClass::reuseFirstIcon),
+                         Field<kFieldCopiedStreamed>(&ThisClass::repeatFirstTip),
+                         Field<kFieldCopiedStreamed>(&ThisClass::measureTitles),
+                         Field<kFieldCopiedStreamed>(&ThisClass::keepHeaderIcons),
+                         Field<kFieldCopiedStreamed>(&ThisClass::rowFitCount),
+                         Field<kFieldCopied>(&ThisClass::selectedPage),
+                         Field<kFieldCopied>(&ThisClass::visiblePages),
+                         Field<kFieldCopiedStreamed>(&ThisClass::leftClickSelects),
+                         Field<kFieldCopiedStreamed>(&ThisClass::rightClickSelects),
+                         Field<kFieldCopied>(&ThisClass::askedIndex),
+                         Field<kFieldCopied>(&ThisClass::shownOnce),
+                         Field<kFieldUnused>(&ThisClass::HeaderHeightChanged),
+                         Field<kFieldUnused>(&ThisClass::PageShown),
+                         Field<kFieldUnused>(&ThisClass::Selecting),
+                         Field<kFieldUnused>(&ThisClass::Selected),
+                         Field<kFieldUnused>(&ThisClass::RightSelected),
+                         Field<kFieldUnused>(&ThisClass::RightSelecting),
+                         Field<kFieldUnused>(&ThisClass::DoubleClick),
+                         Field<kFieldUnused>(&ThisClass::FocusGained),
+                         Field<kFieldUnused>(&ThisClass::FocusLost),
+                         Field<kFieldUnused>(&ThisClass::retiredHeaders_),
+                         Field<kFieldUnused>(&ThisClass::headerEventDepth_),
+                         Field<kFieldUnused>(&ThisClass::ownerRef));
+    }
 };

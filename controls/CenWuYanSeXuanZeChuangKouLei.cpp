@@ -499,38 +499,13 @@ void CenWuYanSeXuanZeChuangKouLei::OnSaturationChanged(int position) {
     DrawColourGrid(-1, -1);
 }
 
-void CenWuYanSeXuanZeChuangKouLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    int32_t* scalars[] = {&Result, &HoveredRow, &HoveredColumn, &DrawnRow, &DrawnColumn};
-    for (int32_t* f : scalars) *f = in.ReadInt32();
-    LoadIntArray(in, CurrentTriple);
-    LoadIntArray(in, HoveredTriple);
-    for (int32_t* f : {&Gap, &Busy, &Pinned, &Saturation}) *f = in.ReadInt32();
-}
+void CenWuYanSeXuanZeChuangKouLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuYanSeXuanZeChuangKouLei::Save(OutputStream& out) const {
-    for (int32_t v : {Result, HoveredRow, HoveredColumn, DrawnRow, DrawnColumn}) out.WriteInt32(v);
-    SaveIntArray(out, CurrentTriple);
-    SaveIntArray(out, HoveredTriple);
-    for (int32_t v : {Gap, Busy, Pinned, Saturation}) out.WriteInt32(v);
-}
+void CenWuYanSeXuanZeChuangKouLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuYanSeXuanZeChuangKouLei::CopyFrom(const CenWuYanSeXuanZeChuangKouLei& o) {
     WinForm::CopyFrom(o);
-    Result = o.Result;
-    EditControl* mine[] = {&RField, &HexField, &DecimalField, &BField, &GField, &EField, &LField, &SField};
-    const EditControl* theirs[] = {&o.RField, &o.HexField, &o.DecimalField, &o.BField, &o.GField, &o.EField, &o.LField, &o.SField};
-    for (int i = 0; i < 8; ++i) mine[i]->Assign(*theirs[i]);
-    HoveredRow = o.HoveredRow;
-    HoveredColumn = o.HoveredColumn;
-    DrawnRow = o.DrawnRow;
-    DrawnColumn = o.DrawnColumn;
-    CurrentTriple = o.CurrentTriple;
-    HoveredTriple = o.HoveredTriple;
-    Gap = o.Gap;
-    Busy = o.Busy;
-    Pinned = o.Pinned;
-    Saturation = o.Saturation;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuYanSeXuanZeChuangKouLei::SameAs(const CenWuYanSeXuanZeChuangKouLei& o) const { return this == &o; }

@@ -7,7 +7,9 @@
 // the confirmed colour, or -1 when the picker lost activation first.
 
 #include "controls/CenWuGunDongTiao1.h"
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Arrays.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/LabelControl.h"
 #include "platform/ui/PainterControl.h"
@@ -117,4 +119,39 @@ private:
     LabelControl* Labels(int i);
 
     Liveness liveness_;
+
+    // The edit fields are copied, never streamed; the other child windows
+    // are built by each picker for itself.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::Result),
+                         Field<kFieldCopied>(&ThisClass::RField),
+                         Field<kFieldUnused>(&ThisClass::BackSurface),
+                         Field<kFieldCopied>(&ThisClass::HexField),
+                         Field<kFieldCopied>(&ThisClass::DecimalField),
+                         Field<kFieldUnused>(&ThisClass::DecimalLabel),
+                         Field<kFieldUnused>(&ThisClass::RgbLabel),
+                         Field<kFieldCopied>(&ThisClass::BField),
+                         Field<kFieldCopied>(&ThisClass::GField),
+                         Field<kFieldUnused>(&ThisClass::GridSurface),
+                         Field<kFieldCopied>(&ThisClass::EField),
+                         Field<kFieldCopied>(&ThisClass::LField),
+                         Field<kFieldCopied>(&ThisClass::SField),
+                         Field<kFieldUnused>(&ThisClass::StatusLabel),
+                         Field<kFieldUnused>(&ThisClass::EslLabel),
+                         Field<kFieldUnused>(&ThisClass::HexLabel),
+                         Field<kFieldUnused>(&ThisClass::SaturationSlider),
+                         Field<kFieldUnused>(&ThisClass::NoteTimer),
+                         Field<kFieldUnused>(&ThisClass::OverlaySurface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HoveredRow),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HoveredColumn),
+                         Field<kFieldCopiedStreamed>(&ThisClass::DrawnRow),
+                         Field<kFieldCopiedStreamed>(&ThisClass::DrawnColumn),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CurrentTriple),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HoveredTriple),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Gap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Busy),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Pinned),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Saturation),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };

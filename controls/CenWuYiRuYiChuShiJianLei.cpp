@@ -112,51 +112,23 @@ int CenWuYiRuYiChuShiJianLei::OnPollTimer(ObjectBase* source) {
 
 void CenWuYiRuYiChuShiJianLei::Load(InputStream& in) {
     if (!in.Good()) return;
-    in.ReadInto(EntryX);
-    in.ReadInto(EntryY);
-    in.ReadInto(EntryScreenX);
-    in.ReadInto(EntryScreenY);
-    PollTimer.Load(in);
-    // The streamed address belongs to another run or object: read, never used.
-    in.ReadInt64();
-    in.ReadInto(EventValue);
-    in.ReadInto(ExtraHeight);
-    in.ReadInto(ExtraWidth);
-    int32_t hovering = 0;
-    in.ReadInto(hovering);
-    in.ReadInto(ComponentLeft);
-    in.ReadInto(ComponentTop);
+    LoadFields(Fields(), in, *this);
     PollTimer.Stop();
     Untrack();
 }
 
-void CenWuYiRuYiChuShiJianLei::Save(OutputStream& out) const {
-    out.WriteInt32(EntryX);
-    out.WriteInt32(EntryY);
-    out.WriteInt32(EntryScreenX);
-    out.WriteInt32(EntryScreenY);
-    PollTimer.Save(out);
-    out.WriteInt64(static_cast<int64_t>(reinterpret_cast<intptr_t>(TrackedComponent())));
-    out.WriteInt32(EventValue);
-    out.WriteInt32(ExtraHeight);
-    out.WriteInt32(ExtraWidth);
-    out.WriteInt32(Hovering);
-    out.WriteInt32(ComponentLeft);
-    out.WriteInt32(ComponentTop);
+void CenWuYiRuYiChuShiJianLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+
+void CenWuYiRuYiChuShiJianLei::TrackedAddressForm::Save(OutputStream& out, const CenWuYiRuYiChuShiJianLei& tracker) {
+    out.WriteInt64(static_cast<int64_t>(reinterpret_cast<intptr_t>(tracker.TrackedComponent())));
 }
+
+// The streamed address belongs to another run or object: read, never used.
+void CenWuYiRuYiChuShiJianLei::TrackedAddressForm::Skip(InputStream& in) { in.ReadInt64(); }
 
 void CenWuYiRuYiChuShiJianLei::CopyFrom(const CenWuYiRuYiChuShiJianLei& o) {
     ObjectBase::CopyFrom(o);
-    EntryX = o.EntryX;
-    EntryY = o.EntryY;
-    EntryScreenX = o.EntryScreenX;
-    EntryScreenY = o.EntryScreenY;
-    PollTimer.Assign(o.PollTimer);  // stops this tracker's timer; it stays stopped
-    EventValue = o.EventValue;
-    ExtraHeight = o.ExtraHeight;
-    ExtraWidth = o.ExtraWidth;
-    ComponentLeft = o.ComponentLeft;
-    ComponentTop = o.ComponentTop;
+    CopyFields(Fields(), *this, o);  // the timer's copy stops this tracker's timer; it stays stopped
     // A copy never takes over the source's component: it starts idle.
     Untrack();
 }

@@ -10,6 +10,7 @@
 
 #include "foundation/time/CenWuShiZhongLei.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -69,4 +70,32 @@ private:
     WinControl* tracked_ = nullptr;
     Liveness::Token trackedAlive_;
     Liveness liveness_;
+
+    // The tracked component's address (8 bytes, 0 when none): written, never
+    // adopted.
+    struct TrackedAddressForm {
+        static void Save(OutputStream& out, const CenWuYiRuYiChuShiJianLei& tracker);
+        static void Skip(InputStream& in);
+    };
+    // The hover flag is written but a loaded or copied tracker starts idle:
+    // it tracks no component, so nothing of the tracking is copied.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::EntryX),
+                         Field<kFieldCopiedStreamed>(&ThisClass::EntryY),
+                         Field<kFieldCopiedStreamed>(&ThisClass::EntryScreenX),
+                         Field<kFieldCopiedStreamed>(&ThisClass::EntryScreenY),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PollTimer),
+                         ValueWithForm<ThisClass, TrackedAddressForm, kFieldSavedOnly>(),
+                         Field<kFieldCopiedStreamed>(&ThisClass::EventValue),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraWidth),
+                         Field<kFieldSavedOnly>(&ThisClass::Hovering),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ComponentLeft),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ComponentTop),
+                         Field<kFieldUnused>(&ThisClass::MouseLeave),
+                         Field<kFieldUnused>(&ThisClass::MouseEnter),
+                         Field<kFieldUnused>(&ThisClass::tracked_),
+                         Field<kFieldUnused>(&ThisClass::trackedAlive_),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };

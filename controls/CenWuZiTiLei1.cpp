@@ -33,37 +33,15 @@ Text CenWuZiTiLei1::ToText() const {
     return t;
 }
 
-void CenWuZiTiLei1::Load(InputStream& in) {
-    if (!in.Good()) return;
-    Text face = in.ReadText();
-    if (!in.Good()) return;
-    FaceName = face;
-    for (int32_t* f : {&PointSize, &Bold, &Italic, &Underline, &StrikeOut, &Angle, &ExtraValue}) {
-        int32_t v = in.ReadInt32();
-        if (!in.Good()) return;
-        *f = v;
-    }
-}
+void CenWuZiTiLei1::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuZiTiLei1::Save(OutputStream& out) const {
-    out.WriteText(FaceName);
-    for (int32_t v : {PointSize, Bold, Italic, Underline, StrikeOut, Angle, ExtraValue}) out.WriteInt32(v);
-}
+void CenWuZiTiLei1::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuZiTiLei1::CopyFrom(const CenWuZiTiLei1& o) {
     ObjectBase::CopyFrom(o);
-    FaceName = o.FaceName;
-    PointSize = o.PointSize;
-    Bold = o.Bold;
-    Italic = o.Italic;
-    Underline = o.Underline;
-    StrikeOut = o.StrikeOut;
-    Angle = o.Angle;
-    ExtraValue = o.ExtraValue;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuZiTiLei1::SameAs(const CenWuZiTiLei1& o) const {
-    return ObjectBase::SameAs(o) && FaceName == o.FaceName && PointSize == o.PointSize && Bold == o.Bold &&
-           Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut && Angle == o.Angle &&
-           ExtraValue == o.ExtraValue;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }

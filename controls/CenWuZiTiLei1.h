@@ -3,6 +3,7 @@
 // "face, size, bold, italic, underline, strike-out, angle" that the controls
 // pass around and give to WinControl::SetFontText.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -37,4 +38,11 @@ public:
 protected:
     void CopyFrom(const CenWuZiTiLei1& o);
     bool SameAs(const CenWuZiTiLei1& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::FaceName), Field(&ThisClass::PointSize), Field(&ThisClass::Bold),
+                         Field(&ThisClass::Italic), Field(&ThisClass::Underline), Field(&ThisClass::StrikeOut),
+                         Field(&ThisClass::Angle), Field(&ThisClass::ExtraValue));
+    }
 };

@@ -978,78 +978,25 @@ void CenWuZuGeKuang1::DrawItemRow(const CenWuXiangMu* item, int rowHeight, bool 
 
 // --- class support -----------------------------------------------------------------
 
-namespace {
+void CenWuZuGeKuang1::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
-// A window slot of the stream: the address is meaningless in another process.
-void SkipSlot(InputStream& in) { in.ReadInt64(); }
+void CenWuZuGeKuang1::OwnedAddressForm::Save(OutputStream& out, const std::unique_ptr<CenWuGunDongTiao1>& bar) {
+    out.WriteInt64(reinterpret_cast<intptr_t>(bar.get()));
+}
 
-}  // namespace
+void CenWuZuGeKuang1::OwnedAddressForm::Load(InputStream& in, std::unique_ptr<CenWuGunDongTiao1>&) { in.ReadInt64(); }
 
-void CenWuZuGeKuang1::Save(OutputStream& out) const {
-    for (int32_t v : {ReservedValue, IconDrawWidth, IconDrawHeight}) out.WriteInt32(v);
-    out.WriteText(HintText);
-    for (int32_t v : {HintWidth, HintHeight, ColourList, CustomColour}) out.WriteInt32(v);
-    out.WriteInt64(reinterpret_cast<intptr_t>(ListScrollBar.get()));
-    SaveObjectArray(out, Items, CenWuXiangMu());
-    Images.Save(out);
-    for (int32_t v : {FaceHeight, LineHeight, AutoRedraw, Ready}) out.WriteInt32(v);
-    Font.Save(out);
-    out.WriteInt32(LinkItems);
-    out.WriteText(ToolTipText);
-    out.WriteText(FontText);
-    for (int32_t v : {NumberRows, ItemsUseFirstImage, IconHeight, IconWidth, InitialIndex}) out.WriteInt32(v);
-    out.WriteText(ValueSeparator);
-    for (int32_t v : {SelectedIndex, LastSelectRequest, ListOpen, InnerSpacing, BorderColour, HoverBorderColour,
-                      FaceColour, Hovered, ButtonHot})
-        out.WriteInt32(v);
-    HoverTracker.Save(out);
-    for (int32_t v : {DrawX, DrawY, WasOpen, FirstVisibleRow}) out.WriteInt32(v);
-    SaveTextArray(out, ValueTexts);
-    for (int32_t v : {ZeroPadNumbers, OpensUpward, ListHeight}) out.WriteInt32(v);
-    RedrawQueue.Save(out);
-    out.WriteInt32(HintColour);
-    out.WriteText(SavedToolTip);
-    for (int32_t v : {AskFaceTextColour, NumberedCount, NoDropButton, InternalResize, LastHoveredRow, HoveredRow})
-        out.WriteInt32(v);
-    for (int32_t v : {SavedRect.Left, SavedRect.Top, SavedRect.Right, SavedRect.Bottom}) out.WriteInt32(v);
-    for (int32_t v : {Mode, GreyedOut, OpenScroll, PointerInside, PressPending, OpenWhenEmpty, HasFocus}) out.WriteInt32(v);
-    out.WriteInt64(reinterpret_cast<intptr_t>(ParentWindow));
-    out.WriteInt64(reinterpret_cast<intptr_t>(TopWindow));
+void CenWuZuGeKuang1::RectForm::Save(OutputStream& out, const RectInfo& rect) {
+    for (int32_t v : {rect.Left, rect.Top, rect.Right, rect.Bottom}) out.WriteInt32(v);
+}
+
+void CenWuZuGeKuang1::RectForm::Load(InputStream& in, RectInfo& rect) {
+    for (int32_t* f : {&rect.Left, &rect.Top, &rect.Right, &rect.Bottom}) in.ReadInto(*f);
 }
 
 void CenWuZuGeKuang1::Load(InputStream& in) {
     if (!in.Good()) return;
-    // The window state of the writer (open list, hover, focus, presses) is read
-    // and dropped: it belongs to windows of another time.
-    int32_t scratch = 0;
-    for (int32_t* f : {&ReservedValue, &IconDrawWidth, &IconDrawHeight}) in.ReadInto(*f);
-    HintText = in.ReadText();
-    for (int32_t* f : {&HintWidth, &HintHeight, &ColourList, &CustomColour}) in.ReadInto(*f);
-    SkipSlot(in);
-    LoadObjectArray(in, Items, CenWuXiangMu());
-    Images.Load(in);
-    for (int32_t* f : {&FaceHeight, &LineHeight, &AutoRedraw, &scratch}) in.ReadInto(*f);
-    Font.Load(in);
-    in.ReadInto(LinkItems);
-    ToolTipText = in.ReadText();
-    FontText = in.ReadText();
-    for (int32_t* f : {&NumberRows, &ItemsUseFirstImage, &IconHeight, &IconWidth, &InitialIndex}) in.ReadInto(*f);
-    ValueSeparator = in.ReadText();
-    for (int32_t* f : {&SelectedIndex, &LastSelectRequest, &scratch, &InnerSpacing, &BorderColour,
-                       &HoverBorderColour, &FaceColour, &scratch, &scratch})
-        in.ReadInto(*f);
-    HoverTracker.Load(in);
-    for (int32_t* f : {&DrawX, &DrawY, &scratch, &FirstVisibleRow}) in.ReadInto(*f);
-    LoadTextArray(in, ValueTexts);
-    for (int32_t* f : {&ZeroPadNumbers, &scratch, &scratch}) in.ReadInto(*f);
-    RedrawQueue.Load(in);
-    in.ReadInto(HintColour);
-    SavedToolTip = in.ReadText();
-    for (int32_t* f : {&AskFaceTextColour, &NumberedCount, &NoDropButton, &scratch, &scratch, &scratch}) in.ReadInto(*f);
-    for (int32_t* f : {&SavedRect.Left, &SavedRect.Top, &SavedRect.Right, &SavedRect.Bottom}) in.ReadInto(*f);
-    for (int32_t* f : {&Mode, &GreyedOut, &OpenScroll, &scratch, &scratch, &OpenWhenEmpty, &scratch}) in.ReadInto(*f);
-    SkipSlot(in);
-    SkipSlot(in);
+    LoadFields(Fields(), in, *this);
     // Sizes of a damaged stream must not overflow the row arithmetic.
     InnerSpacing = std::clamp(InnerSpacing, 0, 1000);
     LineHeight = std::clamp(LineHeight, 0, 1 << 16);
@@ -1059,50 +1006,5 @@ void CenWuZuGeKuang1::Load(InputStream& in) {
 
 void CenWuZuGeKuang1::CopyFields(const CenWuZuGeKuang1& o) {
     ComponentHost::CopyFrom(o);
-    ReservedValue = o.ReservedValue;
-    IconDrawWidth = o.IconDrawWidth;
-    IconDrawHeight = o.IconDrawHeight;
-    HintText = o.HintText;
-    HintWidth = o.HintWidth;
-    HintHeight = o.HintHeight;
-    ColourList = o.ColourList;
-    CustomColour = o.CustomColour;
-    EditPart.Assign(o.EditPart);
-    BackBuffer.Assign(o.BackBuffer);
-    Surface.Assign(o.Surface);
-    OutsideClickTimer.Assign(o.OutsideClickTimer);
-    Items = o.Items;
-    Images.Assign(o.Images);
-    FaceHeight = o.FaceHeight;
-    LineHeight = o.LineHeight;
-    AutoRedraw = o.AutoRedraw;
-    Font.Assign(o.Font);
-    LinkItems = o.LinkItems;
-    ToolTipText = o.ToolTipText;
-    FontText = o.FontText;
-    NumberRows = o.NumberRows;
-    ItemsUseFirstImage = o.ItemsUseFirstImage;
-    IconHeight = o.IconHeight;
-    IconWidth = o.IconWidth;
-    InitialIndex = o.InitialIndex;
-    ValueSeparator = o.ValueSeparator;
-    SelectedIndex = o.SelectedIndex;
-    LastSelectRequest = o.LastSelectRequest;
-    InnerSpacing = o.InnerSpacing;
-    BorderColour = o.BorderColour;
-    HoverBorderColour = o.HoverBorderColour;
-    FaceColour = o.FaceColour;
-    FirstVisibleRow = o.FirstVisibleRow;
-    ValueTexts = o.ValueTexts;
-    ZeroPadNumbers = o.ZeroPadNumbers;
-    RedrawQueue.Assign(o.RedrawQueue);
-    HintColour = o.HintColour;
-    AskFaceTextColour = o.AskFaceTextColour;
-    NumberedCount = o.NumberedCount;
-    NoDropButton = o.NoDropButton;
-    SavedRect = o.SavedRect;
-    Mode = o.Mode;
-    GreyedOut = o.GreyedOut;
-    OpenScroll = o.OpenScroll;
-    OpenWhenEmpty = o.OpenWhenEmpty;
+    ::CopyFields(Fields(), *this, o);
 }

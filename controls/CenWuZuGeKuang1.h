@@ -30,6 +30,7 @@
 #include "foundation/containers/CenWuDuiLieLei.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/PainterControl.h"
@@ -270,4 +271,104 @@ private:
 
     int32_t reparenting_ = 0;
     Liveness liveness_;
+
+    // The list scroll bar's address (8 bytes): written, never adopted.
+    struct OwnedAddressForm {
+        static void Save(OutputStream& out, const std::unique_ptr<CenWuGunDongTiao1>& bar);
+        static void Load(InputStream& in, std::unique_ptr<CenWuGunDongTiao1>& bar);
+    };
+    // Left, top, right, bottom (4 bytes each).
+    struct RectForm {
+        static void Save(OutputStream& out, const RectInfo& rect);
+        static void Load(InputStream& in, RectInfo& rect);
+    };
+    // The window state of the writer (open list, hover, focus, presses, window
+    // addresses) is written but never adopted: it belongs to windows of another
+    // time. The child windows are copied, never streamed; the hover tracker,
+    // the draw position and the saved tool-tip are loaded but not copied.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::ReservedValue),
+                         Field<kFieldCopiedStreamed>(&ThisClass::IconDrawWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::IconDrawHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HintText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HintWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HintHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ColourList),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CustomColour),
+                         Field<kFieldCopied>(&ThisClass::EditPart),
+                         FieldWithForm<OwnedAddressForm, kFieldSavedOnly>(&ThisClass::ListScrollBar),
+                         Field<kFieldCopied>(&ThisClass::BackBuffer),
+                         Field<kFieldCopied>(&ThisClass::Surface),
+                         Field<kFieldCopied>(&ThisClass::OutsideClickTimer),
+                         ObjectArrayField<CenWuXiangMu, kFieldCopiedStreamed>(&ThisClass::Items),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Images),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FaceHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LineHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::AutoRedraw),
+                         Field<kFieldSavedOnly>(&ThisClass::Ready),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Font),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LinkItems),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ToolTipText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FontText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NumberRows),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ItemsUseFirstImage),
+                         Field<kFieldCopiedStreamed>(&ThisClass::IconHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::IconWidth),
+                         Field<kFieldCopiedStreamed>(&ThisClass::InitialIndex),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ValueSeparator),
+                         Field<kFieldCopiedStreamed>(&ThisClass::SelectedIndex),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LastSelectRequest),
+                         Field<kFieldSavedOnly>(&ThisClass::ListOpen),
+                         Field<kFieldCopiedStreamed>(&ThisClass::InnerSpacing),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BorderColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HoverBorderColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FaceColour),
+                         Field<kFieldSavedOnly>(&ThisClass::Hovered),
+                         Field<kFieldSavedOnly>(&ThisClass::ButtonHot),
+                         Field<kFieldStreamed>(&ThisClass::HoverTracker),
+                         Field<kFieldStreamed>(&ThisClass::DrawX),
+                         Field<kFieldStreamed>(&ThisClass::DrawY),
+                         Field<kFieldSavedOnly>(&ThisClass::WasOpen),
+                         Field<kFieldCopiedStreamed>(&ThisClass::FirstVisibleRow),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ValueTexts),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ZeroPadNumbers),
+                         Field<kFieldSavedOnly>(&ThisClass::OpensUpward),
+                         Field<kFieldSavedOnly>(&ThisClass::ListHeight),
+                         Field<kFieldCopiedStreamed>(&ThisClass::RedrawQueue),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HintColour),
+                         Field<kFieldStreamed>(&ThisClass::SavedToolTip),
+                         Field<kFieldCopiedStreamed>(&ThisClass::AskFaceTextColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NumberedCount),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NoDropButton),
+                         Field<kFieldSavedOnly>(&ThisClass::InternalResize),
+                         Field<kFieldSavedOnly>(&ThisClass::LastHoveredRow),
+                         Field<kFieldSavedOnly>(&ThisClass::HoveredRow),
+                         FieldWithForm<RectForm, kFieldCopiedStreamed>(&ThisClass::SavedRect),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Mode),
+                         Field<kFieldCopiedStreamed>(&ThisClass::GreyedOut),
+                         Field<kFieldCopiedStreamed>(&ThisClass::OpenScroll),
+                         Field<kFieldSavedOnly>(&ThisClass::PointerInside),
+                         Field<kFieldSavedOnly>(&ThisClass::PressPending),
+                         Field<kFieldCopiedStreamed>(&ThisClass::OpenWhenEmpty),
+                         Field<kFieldSavedOnly>(&ThisClass::HasFocus),
+                         FieldStoredAs<int64_t, kFieldSavedOnly>(&ThisClass::ParentWindow),
+                         FieldStoredAs<int64_t, kFieldSavedOnly>(&ThisClass::TopWindow),
+                         Field<kFieldUnused>(&ThisClass::SelectionChanged),
+                         Field<kFieldUnused>(&ThisClass::EditTextChanged),
+                         Field<kFieldUnused>(&ThisClass::DropDownOpening),
+                         Field<kFieldUnused>(&ThisClass::DropDownClosed),
+                         Field<kFieldUnused>(&ThisClass::EditKeyDown),
+                         Field<kFieldUnused>(&ThisClass::EditKeyUp),
+                         Field<kFieldUnused>(&ThisClass::FaceTextColour),
+                         Field<kFieldUnused>(&ThisClass::MouseMove),
+                         Field<kFieldUnused>(&ThisClass::MouseDown),
+                         Field<kFieldUnused>(&ThisClass::FaceClicked),
+                         Field<kFieldUnused>(&ThisClass::EditModeChosen),
+                         Field<kFieldUnused>(&ThisClass::ItemTextApplying),
+                         Field<kFieldUnused>(&ThisClass::ColourChosen),
+                         Field<kFieldUnused>(&ThisClass::RightClick),
+                         Field<kFieldUnused>(&ThisClass::DoubleClick),
+                         Field<kFieldUnused>(&ThisClass::reparenting_),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };
