@@ -2,6 +2,7 @@
 // One header column of the product grid: its title, its width in 96-DPI
 // pixels (0 or less hides the column) and the index of its header image.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -23,4 +24,9 @@ public:
 protected:
     void CopyFrom(const CenWuChaoLieKuangBiaoTouLie& o);
     bool SameAs(const CenWuChaoLieKuangBiaoTouLie& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::Title), Field(&ThisClass::Width), Field(&ThisClass::HeaderImage));
+    }
 };

@@ -9,9 +9,7 @@
 #include "web/CenWuWangYeFangWenLei.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <type_traits>
 
 CENWU_IMPLEMENT_CLASS(CenWuPinPaiHengFuLei1, u"CenWu_GongNengChuangKou.CenWuPinPaiHengFuLei1")
 
@@ -33,17 +31,6 @@ int Scaled(int n) { return ScaleByDpiRounded(n); }
 int Truncated(double n) { return static_cast<int>(n * GetDpiScale()); }
 
 bool IsHttpsAddress(const Text& address) { return address.StartsWith(u"https://", true) && address.Length() > 8; }
-
-// The children streamed after the fields, in stream order: one list for Load
-// and Save, so the two cannot drift apart.
-template <class Box>
-auto StreamedChildren(Box& b) {
-    using Object = std::conditional_t<std::is_const_v<Box>, const ObjectBase, ObjectBase>;
-    return std::array<Object*, 13>{
-        &b.HomeLink, &b.HelpLink, &b.ContactLink, &b.SlideTimer, &b.SlideLeftMarker, &b.LogoButton,
-        &b.HomeButton, &b.ContactButton, &b.HelpButton, &b.SeparatorLine, &b.NewsLink, &b.NewsButton,
-        &b.NewsTimer};
-}
 
 }  // namespace
 
@@ -365,29 +352,7 @@ void CenWuPinPaiHengFuLei1::ApplyNewsText(const Text& s) {
 
 void CenWuPinPaiHengFuLei1::CopyFrom(const CenWuPinPaiHengFuLei1& o) {
     ComponentHost::CopyFrom(o);
-    for (int i = 0; i < 4; ++i) {
-        ExtraLinks[i].Assign(o.ExtraLinks[i]);
-        ExtraButtons[i].Assign(o.ExtraButtons[i]);
-        ExtraSlotEnabled[i] = o.ExtraSlotEnabled[i];
-    }
-    HomeLink.Assign(o.HomeLink);
-    HelpLink.Assign(o.HelpLink);
-    ContactLink.Assign(o.ContactLink);
-    SlideTimer.Assign(o.SlideTimer);
-    SlideLeftMarker.Assign(o.SlideLeftMarker);
-    LogoButton.Assign(o.LogoButton);
-    HomeButton.Assign(o.HomeButton);
-    ContactButton.Assign(o.ContactButton);
-    HelpButton.Assign(o.HelpButton);
-    SeparatorLine.Assign(o.SeparatorLine);
-    NewsLink.Assign(o.NewsLink);
-    NewsButton.Assign(o.NewsButton);
-    NewsTimer.Assign(o.NewsTimer);
-    NewsDelay = o.NewsDelay;
-    std::copy(std::begin(o.ImageIds), std::end(o.ImageIds), std::begin(ImageIds));
-    ProductLink = o.ProductLink;
-    ExtraSlotWidth = o.ExtraSlotWidth;
-    ExtraRightGap = o.ExtraRightGap;
+    CopyFields(Fields(), *this, o);
     // References point at the other strip's own children: take the same slot here.
     auto same = [this, &o](const CenWuAnNiu1* p) -> CenWuAnNiu1* {
         for (int i = 0; i < 4; ++i)
@@ -396,37 +361,20 @@ void CenWuPinPaiHengFuLei1::CopyFrom(const CenWuPinPaiHengFuLei1& o) {
     };
     FirstExtraButton = same(o.FirstExtraButton);
     LastExtraButton = same(o.LastExtraButton);
-    Addresses = o.Addresses;
-    NewsCaFile = o.NewsCaFile;
 }
 
 void CenWuPinPaiHengFuLei1::Load(InputStream& in) {
     if (!in.Good()) return;
     ComponentHost::Load(in);
-    for (ObjectBase* c : StreamedChildren(*this)) c->Load(in);
-    in.ReadInto(NewsDelay);
-    in.ReadInt64();  // a reference of another run: the current one stays
-    for (int32_t& id : ImageIds) in.ReadInto(id);
-    in.ReadInto(ProductLink);
-    in.ReadInto(ExtraSlotWidth);
-    in.ReadInt64();
-    in.ReadInto(ExtraRightGap);
-    for (CenWuAnNiu1& b : ExtraButtons) b.Load(in);
-    for (HyperlinkControl& l : ExtraLinks) l.Load(in);
-    for (int32_t& e : ExtraSlotEnabled) in.ReadInto(e);
+    LoadFields(Fields(), in, *this);
 }
 
 void CenWuPinPaiHengFuLei1::Save(OutputStream& out) const {
     ComponentHost::Save(out);
-    for (const ObjectBase* c : StreamedChildren(*this)) c->Save(out);
-    out.WriteInt32(NewsDelay);
-    out.WriteInt64(0);
-    for (int32_t id : ImageIds) out.WriteInt32(id);
-    out.WriteText(ProductLink);
-    out.WriteInt32(ExtraSlotWidth);
-    out.WriteInt64(0);
-    out.WriteInt32(ExtraRightGap);
-    for (const CenWuAnNiu1& b : ExtraButtons) b.Save(out);
-    for (const HyperlinkControl& l : ExtraLinks) l.Save(out);
-    for (int32_t e : ExtraSlotEnabled) out.WriteInt32(e);
+    SaveFields(Fields(), out, *this);
 }
+
+void CenWuPinPaiHengFuLei1::NoReferenceForm::Save(OutputStream& out, CenWuAnNiu1* const&) { out.WriteInt64(0); }
+
+// A reference of another run: the current one stays.
+void CenWuPinPaiHengFuLei1::NoReferenceForm::Load(InputStream& in, CenWuAnNiu1*&) { in.ReadInt64(); }

@@ -18,6 +18,7 @@
 
 #include "controls/CenWuAnNiu1.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/HyperlinkControl.h"
@@ -133,4 +134,48 @@ private:
     bool sliding_ = false;
     bool arranged_ = false;
     Liveness liveness_;
+
+    // The bounds of the logo's slide are written as 0 (8 bytes) and a loaded
+    // strip keeps its own; a copy takes the same slots of its own buttons.
+    struct NoReferenceForm {
+        static void Save(OutputStream& out, CenWuAnNiu1* const& button);
+        static void Load(InputStream& in, CenWuAnNiu1*& button);
+    };
+    // After the base's stream form. The addresses and the news authority file
+    // are copied, never streamed.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::HomeLink),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HelpLink),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ContactLink),
+                         Field<kFieldCopiedStreamed>(&ThisClass::SlideTimer),
+                         Field<kFieldCopiedStreamed>(&ThisClass::SlideLeftMarker),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LogoButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HomeButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ContactButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HelpButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::SeparatorLine),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NewsLink),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NewsButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NewsTimer),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NewsDelay),
+                         FieldWithForm<NoReferenceForm, kFieldSavedOnly>(&ThisClass::FirstExtraButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ImageIds),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ProductLink),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraSlotWidth),
+                         FieldWithForm<NoReferenceForm, kFieldSavedOnly>(&ThisClass::LastExtraButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraRightGap),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraButtons),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraLinks),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ExtraSlotEnabled),
+                         Field<kFieldCopied>(&ThisClass::Addresses),
+                         Field<kFieldCopied>(&ThisClass::NewsCaFile),
+                         Field<kFieldUnused>(&ThisClass::RightClicked),
+                         Field<kFieldUnused>(&ThisClass::ExtraButtonClicked),
+                         Field<kFieldUnused>(&ThisClass::HelpRequested),
+                         Field<kFieldUnused>(&ThisClass::BackgroundPressed),
+                         Field<kFieldUnused>(&ThisClass::StripCreated),
+                         Field<kFieldUnused>(&ThisClass::sliding_),
+                         Field<kFieldUnused>(&ThisClass::arranged_),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };

@@ -10,10 +10,8 @@
 #include "platform/ui/ShellServices.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
-#include <type_traits>
 
 CENWU_IMPLEMENT_CLASS(CenWuShuRuKuangLei, u"CenWu_MingLingJi.CenWuShuRuKuangLei")
 
@@ -28,17 +26,6 @@ constexpr char16_t kNoticeCaption[] = u"信息:";
 std::unique_ptr<CenWuShuRuKuangLei>& GlobalBox() {
     static std::unique_ptr<CenWuShuRuKuangLei> box;
     return box;
-}
-
-// The children streamed after the fields, in stream order: one list for Load
-// and Save, so the two cannot drift apart.
-template <class Box>
-auto StreamedChildren(Box& b) {
-    using Object = std::conditional_t<std::is_const_v<Box>, const ObjectBase, ObjectBase>;
-    return std::array<Object*, 15>{
-        &b.Toolbar, &b.RestoreButton, &b.ClearButton, &b.PasteButton, &b.ImportContentButton,
-        &b.ImportPathButton, &b.OkButton, &b.PromptField, &b.MeasureSurface, &b.EditArea, &b.CloseButton,
-        &b.CommandList, &b.AddButton, &b.DeleteButton, &b.ModifyButton};
 }
 
 }  // namespace
@@ -429,52 +416,16 @@ void CenWuShuRuKuangLei::OnFilesDropped(const TextArray& paths) {
 
 void CenWuShuRuKuangLei::CopyFrom(const CenWuShuRuKuangLei& o) {
     WinForm::CopyFrom(o);
-    CommandApplyMode = o.CommandApplyMode;
-    CommandListText = o.CommandListText;
-    CommandSection = o.CommandSection;
-    ResultText = o.ResultText;
-    Confirmed = o.Confirmed;
-    TextMetrics.Assign(o.TextMetrics);
-    CommandListLocked = o.CommandListLocked;
-    OriginalText = o.OriginalText;
-    Toolbar.Assign(o.Toolbar);
-    RestoreButton.Assign(o.RestoreButton);
-    ClearButton.Assign(o.ClearButton);
-    PasteButton.Assign(o.PasteButton);
-    ImportContentButton.Assign(o.ImportContentButton);
-    ImportPathButton.Assign(o.ImportPathButton);
-    OkButton.Assign(o.OkButton);
-    PromptField.Assign(o.PromptField);
-    MeasureSurface.Assign(o.MeasureSurface);
-    EditArea.Assign(o.EditArea);
-    CloseButton.Assign(o.CloseButton);
-    CommandList.Assign(o.CommandList);
-    AddButton.Assign(o.AddButton);
-    DeleteButton.Assign(o.DeleteButton);
-    ModifyButton.Assign(o.ModifyButton);
+    CopyFields(Fields(), *this, o);
 }
 
 void CenWuShuRuKuangLei::Load(InputStream& in) {
     if (!in.Good()) return;
     WinForm::Load(in);
-    in.ReadInto(CommandApplyMode);
-    in.ReadInto(CommandListText);
-    in.ReadInto(CommandSection);
-    in.ReadInto(ResultText);
-    in.ReadInto(Confirmed);
-    TextMetrics.Load(in);
-    for (ObjectBase* c : StreamedChildren(*this)) c->Load(in);
-    in.ReadInto(CommandListLocked);
+    LoadFields(Fields(), in, *this);
 }
 
 void CenWuShuRuKuangLei::Save(OutputStream& out) const {
     WinForm::Save(out);
-    out.WriteInt32(CommandApplyMode);
-    out.WriteText(CommandListText);
-    out.WriteText(CommandSection);
-    out.WriteText(ResultText);
-    out.WriteInt32(Confirmed);
-    TextMetrics.Save(out);
-    for (const ObjectBase* c : StreamedChildren(*this)) c->Save(out);
-    out.WriteInt32(CommandListLocked);
+    SaveFields(Fields(), out, *this);
 }

@@ -19,6 +19,7 @@
 #include "controls/CenWuChaoJiBianJiKuang1.h"
 #include "controls/CenWuZuGeKuang1.h"
 #include "foundation/containers/CenWuWeiZhiLei.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"
@@ -113,6 +114,38 @@ private:
 
     bool closeWithoutQuestion_ = false;
     Liveness liveness_;
+
+    // After the form's own stream form: the fields, the children, then the
+    // lock flag. The original text is copied only; the settings it writes to
+    // stay this box's own.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::CommandApplyMode),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CommandListText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CommandSection),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ResultText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Confirmed),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TextMetrics),
+                         Field<kFieldCopiedStreamed>(&ThisClass::Toolbar),
+                         Field<kFieldCopiedStreamed>(&ThisClass::RestoreButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ClearButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PasteButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ImportContentButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ImportPathButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::OkButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PromptField),
+                         Field<kFieldCopiedStreamed>(&ThisClass::MeasureSurface),
+                         Field<kFieldCopiedStreamed>(&ThisClass::EditArea),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CloseButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CommandList),
+                         Field<kFieldCopiedStreamed>(&ThisClass::AddButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::DeleteButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ModifyButton),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CommandListLocked),
+                         Field<kFieldCopied>(&ThisClass::OriginalText),
+                         Field<kFieldUnused>(&ThisClass::CommandSettings),
+                         Field<kFieldUnused>(&ThisClass::closeWithoutQuestion_),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };
 
 // The one input box of the program, made on first use.
