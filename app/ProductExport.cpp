@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -122,6 +123,11 @@ public:
     // The whole text: a U+0000 from a page must not end it.
     void PutText(std::u16string_view text) {
         if (text.empty()) return;
+        // Most pieces are short and end clean: encoded in one step.
+        if (!pendingHigh_ && !IsHighSurrogate(text.back()) && text.size() <= kMinEncodeUnits) {
+            Encode(text.data(), text.size());
+            return;
+        }
         if (pendingHigh_) {
             const char16_t pair[2] = {pendingHigh_, text[0]};
             pendingHigh_ = 0;
@@ -149,6 +155,23 @@ public:
     // would take it for a formula.
     void PutCsvCell(std::u16string_view cell) {
         if (StartsLikeFormula(cell)) PutText(u"'");
+        if (cell.empty()) return;
+        if (!pendingHigh_ && !IsHighSurrogate(cell.back()) && cell.size() <= kMinEncodeUnits) {
+            // Encoded whole, then each quote's byte doubled: neither encoding
+            // has 0x22 inside another character's bytes, and a quote's two
+            // bytes fit the room of a unit.
+            if (used_ + cell.size() * unitBytes_ > kFileBufferBytes) Flush();
+            uint8_t* const start = buffer_.get() + used_;
+            uint8_t* end = start + (ansi_ ? EncodeSystemCodePage(cell.data(), cell.size(), start)
+                                          : EncodeUtf8(cell.data(), cell.size(), start));
+            for (auto* q = static_cast<uint8_t*>(std::memchr(start, '"', static_cast<size_t>(end - start))); q;
+                 q = static_cast<uint8_t*>(std::memchr(q + 2, '"', static_cast<size_t>(end - q - 2)))) {
+                std::memmove(q + 1, q, static_cast<size_t>(end - q));
+                ++end;
+            }
+            used_ += static_cast<size_t>(end - start);
+            return;
+        }
         size_t start = 0;
         for (size_t quote = cell.find(u'"'); quote != std::u16string_view::npos; quote = cell.find(u'"', start)) {
             PutText(cell.substr(start, quote + 1 - start));
