@@ -5,7 +5,8 @@
 // pumps do their work. Each round also writes the same bytes with write +
 // fsync + rename (WriteFileAtomic), the limit an export can reach; the two
 // alternate which goes first. The counters give the medians of both (wall
-// time), the median of the rounds' ratios, and the highest resident memory
+// time), the median of the rounds' ratios, the medians of both's CPU time
+// (less disturbed by the machine's load), and the highest resident memory
 // the export added over the grid in any round.
 #include "app/ProductExport.h"
 #include "grid/CenWuChaoLieKuang.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -95,6 +97,14 @@ private:
     std::thread thread_;
 };
 
+// CPU time of this thread (user and system), which the machine's load
+// disturbs less than wall time.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -139,7 +149,7 @@ void BM_Export(benchmark::State& state) {
         state.SkipWithError("export failed");
         return;
     }
-    std::vector<double> exportSeconds, limitSeconds, ratios;
+    std::vector<double> exportSeconds, limitSeconds, ratios, exportCpu, limitCpu;
     long peakExtra = 0;
     // Memory freed before goes back to the system once, so that what the
     // export takes shows in the first round's resident size (not in every
@@ -149,7 +159,9 @@ void BM_Export(benchmark::State& state) {
         const long before = ResidentBytes();
         PeakSampler sampler;
         const double start = WallSeconds();
+        const double cpuStart = CpuSeconds();
         const bool ok = exportOnce();
+        exportCpu.push_back(CpuSeconds() - cpuStart);
         const double seconds = WallSeconds() - start;
         peakExtra = std::max(peakExtra, sampler.Stop() - before);
         if (!ok) state.SkipWithError("export failed");
@@ -157,7 +169,9 @@ void BM_Export(benchmark::State& state) {
     };
     auto timeLimit = [&] {
         const double start = WallSeconds();
+        const double cpuStart = CpuSeconds();
         if (!WriteFileAtomic(Text::FromUtf8(copy), written)) state.SkipWithError("plain write failed");
+        limitCpu.push_back(CpuSeconds() - cpuStart);
         return WallSeconds() - start;
     };
     for (auto _ : state) {
@@ -179,6 +193,8 @@ void BM_Export(benchmark::State& state) {
     state.counters["export_ms"] = Median(exportSeconds) * 1e3;
     state.counters["limit_ms"] = Median(limitSeconds) * 1e3;
     state.counters["vs_limit"] = Median(ratios);
+    state.counters["export_cpu_ms"] = Median(exportCpu) * 1e3;
+    state.counters["limit_cpu_ms"] = Median(limitCpu) * 1e3;
     state.counters["peak_extra_MB"] = static_cast<double>(peakExtra) / 1e6;
     std::remove(file.c_str());
     std::remove(copy.c_str());
