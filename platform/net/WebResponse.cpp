@@ -3,21 +3,6 @@
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 
-namespace {
-
-void SaveLines(OutputStream& out, const TextArray& lines) {
-    out.WriteInt32(lines.Count());
-    for (const Text& line : lines) out.WriteText(line);
-}
-
-void LoadLines(InputStream& in, TextArray& lines) {
-    lines.Clear();
-    int32_t count = in.ReadInt32();
-    for (int32_t i = 0; i < count && i < kMaxStreamedArrayItems && in.Good(); ++i) lines.Add(in.ReadText());
-}
-
-}  // namespace
-
 CENWU_IMPLEMENT_CLASS(WebResponse, u"CenWu_MingLingJi.WebResponse")
 
 void WebResponse::Clear() {
@@ -32,37 +17,24 @@ void WebResponse::Clear() {
 
 void WebResponse::CopyFrom(const WebResponse& o) {
     ObjectBase::CopyFrom(o);
-    Body = o.Body;
-    HeaderLines = o.HeaderLines;
-    SetCookies = o.SetCookies;
-    StatusCode = o.StatusCode;
-    FinalUrl = o.FinalUrl;
-    ErrorCode = o.ErrorCode;
-    ErrorText = o.ErrorText;
+    CopyFields(Fields(), *this, o);
 }
 
 bool WebResponse::SameAs(const WebResponse& o) const {
-    return ObjectBase::SameAs(o) && Body == o.Body && HeaderLines == o.HeaderLines && SetCookies == o.SetCookies &&
-           StatusCode == o.StatusCode && FinalUrl == o.FinalUrl && ErrorCode == o.ErrorCode &&
-           ErrorText == o.ErrorText;
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void WebResponse::Save(OutputStream& out) const {
-    out.WriteBlock(Body);
-    SaveLines(out, HeaderLines);
-    SaveLines(out, SetCookies);
-    out.WriteInt32(StatusCode);
-    out.WriteText(FinalUrl);
-    out.WriteInt32(ErrorCode);
-    out.WriteText(ErrorText);
+void WebResponse::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+
+void WebResponse::LinesForm::Save(OutputStream& out, const TextArray& lines) {
+    out.WriteInt32(lines.Count());
+    for (const Text& line : lines) out.WriteText(line);
 }
 
-void WebResponse::Load(InputStream& in) {
-    Body = in.ReadBlock();
-    LoadLines(in, HeaderLines);
-    LoadLines(in, SetCookies);
-    StatusCode = in.ReadInt32();
-    FinalUrl = in.ReadText();
-    ErrorCode = in.ReadInt32();
-    ErrorText = in.ReadText();
+void WebResponse::LinesForm::Load(InputStream& in, TextArray& lines) {
+    lines.Clear();
+    int32_t count = in.ReadInt32();
+    for (int32_t i = 0; i < count && i < kMaxStreamedArrayItems && in.Good(); ++i) lines.Add(in.ReadText());
 }
+
+void WebResponse::Load(InputStream& in) { LoadFields(Fields(), in, *this); }

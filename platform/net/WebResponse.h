@@ -3,6 +3,7 @@
 
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -39,4 +40,17 @@ public:
 protected:
     void CopyFrom(const WebResponse& o);
     bool SameAs(const WebResponse& o) const;
+
+private:
+    // The count, then each line as a text; a forged count reads no further
+    // than the stream holds.
+    struct LinesForm {
+        static void Save(OutputStream& out, const TextArray& lines);
+        static void Load(InputStream& in, TextArray& lines);
+    };
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::Body), FieldWithForm<LinesForm>(&ThisClass::HeaderLines),
+                         FieldWithForm<LinesForm>(&ThisClass::SetCookies), Field(&ThisClass::StatusCode),
+                         Field(&ThisClass::FinalUrl), Field(&ThisClass::ErrorCode), Field(&ThisClass::ErrorText));
+    }
 };
