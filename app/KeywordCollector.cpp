@@ -210,9 +210,13 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
         if (RunState.State.Value == -1 || status.Value == PageFetcher::kNoResult) return false;
         elements.Clear();
         if (status.Value != PageFetcher::kIncomplete && !html.IsEmpty()) {
-            // Every page but a later last one holds products; a page without them
-            // (a pager and no list) was cut short on its way.
-            if (ReadProductList(html, list, elements) > 0 || (c.page > 1 && c.page >= c.pageLimit)) return true;
+            // Every page but a later last one holds products. That one may be
+            // empty, and then says so with its list element and no item in it; a
+            // page without products or list (a pager alone, a blank document) was
+            // cut short on its way.
+            if (ReadProductList(html, list, elements) > 0 ||
+                (c.page > 1 && c.page >= c.pageLimit && HasProductList(html, list)))
+                return true;
         }
         if (attempt >= kPageTries) {
             failed = true;

@@ -49,6 +49,10 @@ int32_t ReadProductList(const Text& page, CenWuWangYeJieXiLei& parser, TextArray
     return items.Count();
 }
 
+bool HasProductList(const Text& page, CenWuWangYeJieXiLei& parser) {
+    return !parser.Find(page, u"ul,class=gl-warp", 3, 0, false, false).IsEmpty();
+}
+
 bool IsNumericId(const Text& id) {
     if (id.IsEmpty()) return false;
     for (char16_t c : id.Str())

@@ -35,6 +35,10 @@ int32_t ReadPageLimit(const Text& page, CenWuWangYeJieXiLei& parser);
 // whole elements in page order; items is cleared first. Returns their number.
 int32_t ReadProductList(const Text& page, CenWuWangYeJieXiLei& parser, TextArray& items);
 
+// Whether the page holds the product list element ("ul,class=gl-warp"), with
+// items or without.
+bool HasProductList(const Text& page, CenWuWangYeJieXiLei& parser);
+
 // Marketplace ids (product "data-sku" and "data-spu", shop ids) go into
 // addresses and into the joined review request, so only ids of ASCII digits
 // count: an item whose product id is anything else is no product.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -406,10 +407,12 @@ TEST_F(KeywordCollectorTest, CancelOrStopEndsTheRunFromAHandOver) {
     EXPECT_EQ(window.HandOvers, 2);
 }
 
-// Search pages of two keywords, four pages each; "broken" pages come with their
-// pager but without the product list.
+// Search pages of two keywords, four pages each, some of them in another form:
+// pages without their list come with the pager alone.
 class BrokenPagesTest : public KeywordCollectorTest {
 protected:
+    enum class Form { NoList, Blank, EmptyList };
+
     void SetUp() override {
         KeywordCollectorTest::SetUp();
         server.On("/Search", [this](const TestRequest& r) {
@@ -417,9 +420,15 @@ protected:
             const std::string pageText = QueryValue(r.Query, "page");
             const int number = pageText.empty() ? 1 : std::stoi(pageText);
             std::string html = FixtureMarketplace::SearchPage(keyword, number, 2);
-            if (broken.count({keyword, number})) {
+            const auto form = forms.find({keyword, number});
+            if (form != forms.end() && form->second == Form::NoList) {
                 const size_t list = html.find("<div id=\"J_goodsList\"");
                 html = html.substr(0, list) + html.substr(html.find("</div>", list) + 6);
+            } else if (form != forms.end() && form->second == Form::Blank) {
+                html = "<html><head></head><body></body></html>";  // an empty reply as the view shows it
+            } else if (form != forms.end() && form->second == Form::EmptyList) {
+                const size_t items = html.find('>', html.find("<ul class=\"gl-warp")) + 1;
+                html = html.substr(0, items) + html.substr(html.find("</ul>", items));
             }
             return TestReply::Page(html);
         });
@@ -434,19 +443,20 @@ protected:
         return n;
     }
 
-    std::set<std::pair<std::string, int>> broken;
+    std::map<std::pair<std::string, int>, Form> forms;
 };
 
 TEST_F(BrokenPagesTest, RetriedThenNamedAndAFailedFirstPageEndsItsKeyword) {
-    broken = {{"abc", 2}, {"def", 1}};
+    forms = {{{"abc", 2}, Form::NoList}, {{"def", 1}, Form::NoList}};
     collector.Options.PageInterval = u"1";
     collector.OnStartClick(u"abc\ndef");
     // abc: pages 1, 3 and 4; def: nothing after its first page.
     EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(3 * kRows));
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 12 个，2 页未能读取\r\nabc 第 2 页\r\ndef 第 1 页");
     EXPECT_EQ(collector.FailedPages.Count(), 2);
-    for (const auto& [keyword, number] : broken)
-        EXPECT_EQ(SearchRequests(keyword, number), static_cast<size_t>(2 * KeywordCollector::kPageTries)) << keyword;
+    for (const auto& [page, form] : forms)
+        EXPECT_EQ(SearchRequests(page.first, page.second), static_cast<size_t>(2 * KeywordCollector::kPageTries))
+            << page.first;
     EXPECT_EQ(SearchRequests("abc", 3), 2u);
     EXPECT_EQ(SearchRequests("def", 2), 0u);
     EXPECT_TRUE(TitleShown(" - 等待 1 秒后，页面未完整读取，重新获取 >> abc 第 2 页"));
@@ -457,8 +467,31 @@ TEST_F(BrokenPagesTest, RetriedThenNamedAndAFailedFirstPageEndsItsKeyword) {
     EXPECT_EQ(clock.Slept(), pages * 200 + 5 * 1000 + 2 * (KeywordCollector::kPageTries - 1) * 1000);
 }
 
+// The last page may hold no products: the marketplace then sends its list
+// element empty. A last page without the list was cut short like any other.
+TEST_F(BrokenPagesTest, LastPageWithoutProductsCountsOnlyWithItsEmptyList) {
+    const struct {
+        Form form;
+        bool failed;
+    } cases[] = {{Form::NoList, true}, {Form::Blank, true}, {Form::EmptyList, false}};
+    for (const auto& t : cases) {
+        const int form = static_cast<int>(t.form);
+        server.ClearRequests();
+        window.Titles.Clear();
+        forms = {{{"abc", 4}, t.form}};
+        collector.OnStartClick(u"abc");
+        EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(3 * kRows)) << form;
+        EXPECT_EQ(SearchRequests("abc", 4), static_cast<size_t>(2 * (t.failed ? KeywordCollector::kPageTries : 1)))
+            << form;
+        EXPECT_EQ(panel.Information.ToUtf8(), t.failed ? "采集完成！总共已采集 12 个，1 页未能读取\r\nabc 第 4 页"
+                                                       : "采集完成！总共已采集 12 个")
+            << form;
+        EXPECT_EQ(TitleShown("重新获取 >> abc 第 4 页"), t.failed) << form;
+    }
+}
+
 TEST_F(BrokenPagesTest, PauseHoldsAndStopEndsTheWaitBeforeARetry) {
-    broken = {{"abc", 1}};
+    forms = {{{"abc", 1}, Form::NoList}};
     int step = 0;
     uint64_t pausedAt = 0;
     clock.OnSleep = [&](uint64_t tick) {

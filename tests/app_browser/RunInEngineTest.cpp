@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <set>
@@ -145,6 +146,9 @@ protected:
             const std::string keyword = QueryValue(r.Query, "keyword");
             const std::string pageText = QueryValue(r.Query, "page");
             const int number = pageText.empty() ? 1 : std::stoi(pageText);
+            const auto empty = emptyReplies.find(number);
+            if (empty != emptyReplies.end() && empty->second.fetch_sub(1) > 0)
+                return TestReply::Page("").WithHeader("Connection", "close");
             TestReply reply = TestReply::Page(FixtureMarketplace::SearchPage(keyword, number, pageCount))
                                   .WithHeader("Connection", "close");
             const auto streamed = streams.find(number);
@@ -215,6 +219,8 @@ protected:
 
     int pageCount = FixtureMarketplace::kPageCount;
     std::map<int, std::vector<StreamPiece>> streams;
+    // Empty replies a page gets before its own (counted down by the server's threads).
+    std::map<int, std::atomic<int>> emptyReplies;
     std::vector<GateStep> steps;
     HookedClock clock;
 
@@ -281,6 +287,16 @@ TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
     bool named = false;
     for (const Text& title : window.Titles) named = named || title.ToUtf8().find("未能读取 >> stall 第 2 页") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+// The engine shows an empty reply as a blank document of its own. The last page
+// may hold no products, but it says so with its empty list, not that way.
+TEST_F(StreamedPageTest, LastPageThatCameBackEmptyIsFetchedAgain) {
+    emptyReplies[2] = 2;  // both navigations of the first try
+    collector.OnStartClick(u"blank");
+    ExpectAllRowsOf("blank", {1, 2});
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
+    EXPECT_GE(SearchRequests(2).size(), 4u);
 }
 
 TEST_F(StreamedPageTest, PreviousPageStillInTheView) {
