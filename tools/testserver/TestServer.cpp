@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <strings.h>
 
@@ -74,6 +75,8 @@ TestReply& TestReply::WithHeader(std::string name, std::string value) {
 
 struct TestServer::Impl {
     std::unique_ptr<httplib::Server> server;
+    // Set by the server's thread when its accept loop has returned.
+    std::atomic<bool> listenEnded{false};
 };
 
 TestServer::TestServer() : impl_(std::make_unique<Impl>()) {}
@@ -198,9 +201,16 @@ bool TestServer::Listen() {
     }
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([&server] { server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The socket listens from here on. Stop ends only a server whose thread has
+    // started its accept loop (before that it would wait for a loop that never
+    // ends), so Start waits for the loop however long a busy machine takes to
+    // run the thread, and no longer once the loop has given up.
+    impl_->listenEnded = false;
+    thread_ = std::thread([this, &server] {
+        server.listen_after_bind();
+        impl_->listenEnded = true;
+    });
+    while (!server.is_running() && !impl_->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server.is_running();
 }
 
