@@ -1,5 +1,6 @@
 #include "platform/net/NetAccess.h"
 #include "platform/net/WebResponse.h"
+#include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/StandardPages.h"
 #include "tools/testserver/TestCertificate.h"
 #include "tools/testserver/TestConnectProxy.h"
@@ -93,6 +94,19 @@ TEST_F(NetAccessTest, LargePagesOfTheTestServerComeUncompressed) {
     EXPECT_TRUE(lengthSent);
     ASSERT_TRUE(Get("/large"));  // served again from the same bytes
     EXPECT_EQ(reply.Body.Size(), static_cast<int>(page.size()));
+}
+
+// So are the captured pages of the test marketplace: compressing them takes the
+// server longer than a client's time limit on a busy machine.
+TEST_F(NetAccessTest, CapturedPagesOfTheTestMarketplaceComeUncompressed) {
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    for (const char* path : {"/Search?keyword=real2024", "/Search?keyword=real2019", "/Search?keyword=noresult2021",
+                             "/3888216.html", "/10086901967625.html"}) {
+        ASSERT_TRUE(Get(path)) << path;
+        EXPECT_GT(reply.Body.Size(), 500) << path;
+        for (const Text& line : reply.HeaderLines)
+            EXPECT_FALSE(line.StartsWith(u"Content-Encoding:", true)) << path << ": " << line.ToUtf8();
+    }
 }
 
 TEST_F(NetAccessTest, SetCookieValuesAndHeaderLinesOfEveryResponse) {

@@ -186,10 +186,10 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
             return TestReply::Page(Html("<meta charset=\"utf-8\">", "<div class=\"check-error\"><div "
                                                                     "class=\"item-not-found\">没有找到</div></div>"));
         if (keyword == "noresult2021")
-            return TestReply::Page(ReadData("../marketplace-forms/noresult-2021.html"), "text/html; charset=utf-8")
+            return TestReply::LargePage(ReadData("../marketplace-forms/noresult-2021.html"), "text/html; charset=utf-8")
                 .WithHeader("Connection", "close");
-        if (keyword == "real2019") return TestReply::Page(ReadData("search-1.html"), "text/html; charset=utf-8");
-        if (keyword == "real2024") return TestReply::Page(ReadData("search-2024.html"), "text/html; charset=utf-8");
+        if (keyword == "real2019") return TestReply::LargePage(ReadData("search-1.html"), "text/html; charset=utf-8");
+        if (keyword == "real2024") return TestReply::LargePage(ReadData("search-2024.html"), "text/html; charset=utf-8");
         if (keyword == "login" && r.Header("Cookie").find("login=ok") == std::string::npos)
             return TestReply::Page("<script>window.location.href='" + server_.BaseUrl() +
                                    "/new/login.aspx?ReturnUrl=x'</script>");
@@ -281,8 +281,8 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
             return notFound;
         }
         const std::string sku = r.Path.substr(1, dot - 1);
-        if (sku == "3888216") return TestReply::Page(Utf8ToGbk(ReadData("item-1.html")));
-        if (sku == kReal2024FirstSku) return TestReply::Page(ReadData("item-2024.html"), "text/html; charset=utf-8");
+        if (sku == "3888216") return TestReply::LargePage(Utf8ToGbk(ReadData("item-1.html")));
+        if (sku == kReal2024FirstSku) return TestReply::LargePage(ReadData("item-2024.html"), "text/html; charset=utf-8");
         // Redirects to the login until the login cookie comes along.
         const bool loggedIn = r.Header("Cookie").find("login=ok") != std::string::npos;
         if (sku == "3030303" && !loggedIn) return TestReply::Page("{\"url\":\"/verify\"}", "application/json");

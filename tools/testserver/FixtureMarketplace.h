@@ -34,6 +34,11 @@
 // "/description/channel" (JSONP in GBK), "/new/login.aspx" with a form posting
 // to "/login-submit" (sets "login=ok"), "/verify", "/errorcode", "/img/..." (image bytes).
 //
+// The captured pages go out as they are, never compressed: the server would
+// compress them at brotli's best level for a client that takes brotli, half a
+// second of its time per request for the 2024 search page on a quiet machine
+// and more than a client's time limit on a busy one.
+//
 // The server's request log (TestServer::Requests) tells the tests what was asked.
 
 #include <map>
