@@ -9,6 +9,7 @@
 #include "platform/os/MessagePump.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -24,13 +25,15 @@ bool IsNumberLeadBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// The code unit at i, or 0 past the end (as Text::At reads).
+char16_t UnitAt(std::u16string_view text, size_t i) { return i < text.size() ? text[i] : u'\0'; }
+
 // Skips the blanks in front of a number and reads its sign; the index after them.
-int SkipNumberLead(const Text& text, bool& negative) {
-    int len = text.Length();
-    int i = 0;
-    while (i < len && IsNumberLeadBlank(text[i])) ++i;
+size_t SkipNumberLead(std::u16string_view text, bool& negative) {
+    size_t i = 0;
+    while (i < text.size() && IsNumberLeadBlank(text[i])) ++i;
     negative = false;
-    if (text[i] == u'+' || text[i] == u'-') negative = text[i++] == u'-';
+    if (UnitAt(text, i) == u'+' || UnitAt(text, i) == u'-') negative = text[i++] == u'-';
     return i;
 }
 
@@ -281,47 +284,62 @@ void SplitNumberPlaceholders(const Text& templateText, TextArray& pieces, IntArr
 
 // --- Numbers and keys ---
 
-double LeadingDecimalNumber(const Text& text) {
+double LeadingDecimalNumber(std::u16string_view text) {
     bool negative = false;
-    int i = SkipNumberLead(text, negative);
+    size_t i = SkipNumberLead(text, negative);
     std::string digits;
-    int intDigits = 0, leadFractionZeros = 0, mantissaDigits = 0;
+    int intDigits = 0, leadFractionZeros = 0, mantissaDigits = 0, fractionDigits = 0;
+    uint64_t mantissa = 0;
     bool significant = false;
-    while (IsDigit(text[i])) {
+    while (IsDigit(UnitAt(text, i))) {
         char c = static_cast<char>(text[i++]);
         digits += c;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
         ++mantissaDigits;
         if (c != '0') significant = true;
         if (significant) ++intDigits;
     }
-    if (text[i] == u'.') {
+    if (UnitAt(text, i) == u'.') {
         digits += '.';
         ++i;
-        while (IsDigit(text[i])) {
+        while (IsDigit(UnitAt(text, i))) {
             char c = static_cast<char>(text[i++]);
             digits += c;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
             ++mantissaDigits;
+            ++fractionDigits;
             if (c != '0') significant = true;
             else if (!significant) ++leadFractionZeros;
         }
     }
     if (mantissaDigits == 0) return 0.0;
     long long exponent = 0;
-    if (text[i] == u'e' || text[i] == u'E') {
-        int j = i + 1;
+    bool hasExponent = false;
+    if (UnitAt(text, i) == u'e' || UnitAt(text, i) == u'E') {
+        size_t j = i + 1;
         bool expNegative = false;
-        if (text[j] == u'+' || text[j] == u'-') expNegative = text[j++] == u'-';
-        if (IsDigit(text[j])) {
-            while (IsDigit(text[j])) {
+        if (UnitAt(text, j) == u'+' || UnitAt(text, j) == u'-') expNegative = text[j++] == u'-';
+        if (IsDigit(UnitAt(text, j))) {
+            while (IsDigit(UnitAt(text, j))) {
                 if (exponent < 100000) exponent = exponent * 10 + (text[j] - u'0');
                 ++j;
             }
             if (expNegative) exponent = -exponent;
             digits += 'e';
             digits += std::to_string(exponent);
+            hasExponent = true;
         }
     }
     double value = 0.0;
+    if (!hasExponent && mantissaDigits <= 15) {
+        // Both operands are exact doubles (below 2^53, and 10^15 at most), so the
+        // one rounding of the division gives the nearest double to the decimal,
+        // as from_chars does; prices and counts take this way.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        value = static_cast<double>(mantissa) / kTens[fractionDigits];
+        return negative ? -value : value;
+    }
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range) {
         if (!significant) value = 0.0;
@@ -337,7 +355,7 @@ double LeadingDecimalNumber(const Text& text) {
 
 int64_t LeadingInteger(const Text& text) {
     bool negative = false;
-    int i = SkipNumberLead(text, negative);
+    int i = static_cast<int>(SkipNumberLead(text, negative));
     uint64_t magnitude = 0;
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     while (IsDigit(text[i])) {
@@ -386,16 +404,21 @@ double FirstNumberInText(const Text& text) {
 }
 
 double TextSortWeight(std::u16string_view text) {
-    // c / b^(i+1) with b a power of two is exactly ldexp(c, -bits); a power
-    // past the double range is infinite and its term 0, and from the 128th
-    // unit on every term is, so the sum stops there.
+    // c / b^(i+1) with b = 2^8 or 2^16 is c times 2^-bits: exact, as ldexp
+    // gives it, and 0 once the power leaves the double range (from the 128th
+    // unit on every term is). The term of unit i is below 2^(-8i); once that
+    // bound is under half a unit in the last place of the sum, neither it nor
+    // any later term can change the sum, so the sum stops there, bit for bit
+    // the whole sum, after about nine units.
     double sum = 0.0;
-    const int len = text.size() < 127 ? static_cast<int>(text.size()) : 127;
-    const char16_t* units = text.data();
-    for (int i = 0; i < len; ++i) {
-        char16_t c = units[i];
-        int bits = (c < 256 ? 8 : 16) * (i + 1);
-        if (bits < 1024) sum += std::ldexp(static_cast<double>(c), -bits);
+    double bound = 1.0;
+    const size_t len = text.size() < 127 ? text.size() : 127;
+    for (size_t i = 0; i < len; ++i, bound *= 0x1p-8) {
+        if (sum >= 0x1p-900 && bound <= sum * 0x1p-54) break;
+        const char16_t c = text[i];
+        const int bits = (c < 256 ? 8 : 16) * static_cast<int>(i + 1);
+        if (bits < 1024)
+            sum += static_cast<double>(c) * std::bit_cast<double>(static_cast<uint64_t>(1023 - bits) << 52);
     }
     return sum;
 }

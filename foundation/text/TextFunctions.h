@@ -94,7 +94,7 @@ void SplitNumberPlaceholders(const Text& templateText, TextArray& pieces, IntArr
 
 // The leading decimal number: blanks, sign, digits, "." fraction, exponent; 0 when
 // none. Locale-free; "inf", "nan" and hexadecimal are not numbers.
-double LeadingDecimalNumber(const Text& text);
+double LeadingDecimalNumber(std::u16string_view text);
 // The leading integer: blanks, sign, digits; 0 when none; clamped to 64 bits.
 int64_t LeadingInteger(const Text& text);
 // The same, saturated to the 32-bit range.

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -283,6 +286,30 @@ TEST(TextFunctions, LeadingNumbersAreLocaleFreeAndPlain) {
     EXPECT_EQ(LeadingInteger(u"-9223372036854775809"), INT64_MIN);
 }
 
+// Up to 15 digits the number is read by one division; it must be the nearest
+// double to the decimal, bit for bit what from_chars reads from the same digits.
+TEST(TextFunctions, LeadingNumbersAreTheNearestDouble) {
+    std::vector<std::string> numbers = {"0.1", "0.3", "2.675", "1234.56", "999999999999999", "99999999999999.9",
+                                        ".000000000000001", "123456789012345", "1234567890123456",
+                                        "9007199254740993", "0.30000000000000004", "007.50", "5.", "0"};
+    unsigned seed = 7;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int n = 0; n < 3000; ++n) {
+        std::string digits;
+        const unsigned count = 1 + next() % 17;
+        for (unsigned d = 0; d < count; ++d) digits += static_cast<char>('0' + next() % 10);
+        digits.insert(next() % (count + 1), ".");
+        numbers.push_back(digits);
+    }
+    for (const std::string& number : numbers) {
+        double expected = 0;
+        std::from_chars(number.data(), number.data() + number.size(), expected);
+        EXPECT_EQ(LeadingDecimalNumber(Text::FromUtf8(number) + u"元"), expected) << number;
+        EXPECT_EQ(LeadingDecimalNumber(u" -" + Text::FromUtf8(number)), -expected) << number;
+    }
+    EXPECT_TRUE(std::signbit(LeadingDecimalNumber(u"-0.00")));
+}
+
 TEST(TextFunctions, FirstNumberInText) {
     struct Case { const char16_t* text; double expected; } cases[] = {
         {u"约 1,234 件", 1.0},
@@ -317,8 +344,20 @@ TEST(TextFunctions, TextSortWeightOrder) {
     };
     Text mixed;
     for (int i = 0; i < 300; ++i) mixed += static_cast<char16_t>(i % 3 == 0 ? 0x4E00 + i * 37 : 32 + i % 90);
-    const Text samples[] = {mixed, mixed.Mid(1), Text(70, u'\0') + u"中a", Text(130, u'\0') + u"a",
-                            Text(62, u'\0') + u"中", u"手机 Pro 5G 全网通"};
+    std::vector<Text> samples = {mixed, mixed.Mid(1), Text(70, u'\0') + u"中a", Text(130, u'\0') + u"a",
+                                 Text(62, u'\0') + u"中", u"手机 Pro 5G 全网通"};
+    // Texts that agree on their first units and differ further on, where the
+    // later units stop counting; among them the largest units of each kind.
+    unsigned seed = 11;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    const char16_t units[] = {u'\0', u'\x01', u'a', u'\xFF', u'\x100', u'中', u'\xFFFF'};
+    for (int n = 0; n < 2000; ++n) {
+        Text t = n % 2 ? Text(u"手机 Pro") : Text();
+        const unsigned length = next() % 24;
+        for (unsigned i = 0; i < length; ++i)
+            t += next() % 2 ? units[next() % std::size(units)] : static_cast<char16_t>(next() * 3);
+        samples.push_back(t);
+    }
     for (const Text& t : samples) EXPECT_EQ(TextSortWeight(t), definition(t)) << t.Length();
 }
 
