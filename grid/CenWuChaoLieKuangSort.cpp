@@ -40,14 +40,83 @@ void ShellSortByKey(std::vector<KeyedIndex<K>>& items) {
     }
 }
 
+// Rows that a sort has moved lie far apart in memory, and a key read that
+// waits for its row's memory inside the key's own work waits alone (asking
+// the processor to prefetch did not help: the rows' pages are as far apart).
+// So the rows are taken a block at a time: a quick pass reads two units of
+// each row's cell, many reads in flight at once, and a second works out the
+// keys from what the first brought near.
+constexpr size_t kKeyBlock = 128;
+// Keeps the probing reads from being left out.
+volatile char16_t g_probeSink;
+
+// The key of every row with its index, in row order; column is -1 for keys
+// held in the row itself (nothing to probe).
+template <class K, class KeyOf>
+std::vector<KeyedIndex<K>> KeyedRows(const std::vector<GridRow>& rows, int32_t column, KeyOf keyOf) {
+    const size_t n = rows.size();
+    std::vector<KeyedIndex<K>> items(n);
+    for (size_t start = 0; start < n; start += kKeyBlock) {
+        const size_t end = std::min(n, start + kKeyBlock);
+        if (column >= 0) {
+            char16_t probed = 0;
+            for (size_t i = start; i < end; ++i) probed ^= rows[i].ProbeCell(column);
+            g_probeSink = probed;
+        }
+        for (size_t i = start; i < end; ++i) items[i] = {keyOf(rows[i]), static_cast<int32_t>(i)};
+    }
+    return items;
+}
+
+// Moves the rows into the order of the sorted items, in place, under the
+// grid's data lock. Descending is the exact reverse of ascending, equal keys
+// included. The items are used up: their keys hold the moves to make.
+//
+// A second array of rows would cost fresh memory on every sort, which the
+// system hands out a page at a time (and slowly), so the rows move along the
+// cycles of the order within their own array. The cycles are walked first
+// over the items alone (small, near), writing the places to move in the order
+// the moves go; the moves then read rows far apart, but independently of one
+// another, so the processor fetches many at once.
 template <class K>
-std::vector<int32_t> SortedOrder(const std::vector<K>& keys) {
-    std::vector<KeyedIndex<K>> items(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) items[i] = {keys[i], static_cast<int32_t>(i)};
-    ShellSortByKey(items);
-    std::vector<int32_t> order(items.size());
-    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].Index;
-    return order;
+void PlaceRows(std::vector<GridRow>& rows, std::vector<KeyedIndex<K>>& items, bool ascending,
+               const CenWuChaoLieKuang& grid) {
+    const size_t n = items.size();
+    // Where the row that belongs at k is now; -1 once its move is written.
+    auto source = [&](size_t k) -> int32_t& { return items[ascending ? k : n - 1 - k].Index; };
+    // Each cycle: its first place as -(place + 1), then the places its rows
+    // come from, in turn.
+    size_t moves = 0;
+    auto write = [&](int64_t place) { items[moves++].Key = static_cast<K>(place); };
+    for (size_t s = 0; s < n; ++s) {
+        int32_t& first = source(s);
+        if (first < 0) continue;
+        if (static_cast<size_t>(first) == s) {
+            first = -1;
+            continue;
+        }
+        write(-static_cast<int64_t>(s) - 1);
+        for (size_t k = s;;) {
+            int32_t& slot = source(k);
+            const size_t from = static_cast<size_t>(slot);
+            slot = -1;
+            if (from == s) break;
+            write(static_cast<int64_t>(from));
+            k = from;
+        }
+    }
+    GridDataGuard guard(grid);
+    for (size_t t = 0; t < moves;) {
+        const size_t s = static_cast<size_t>(-static_cast<int64_t>(items[t++].Key) - 1);
+        GridRow held = std::move(rows[s]);
+        size_t k = s;
+        while (t < moves && items[t].Key >= 0) {
+            const size_t from = static_cast<size_t>(items[t++].Key);
+            rows[k] = std::move(rows[from]);
+            k = from;
+        }
+        rows[k] = std::move(held);
+    }
 }
 
 int32_t Utf8Length(std::u16string_view text) {
@@ -77,13 +146,13 @@ KeyKind KindOfMode(int32_t mode) {
 }
 
 double DoubleKey(const GridRow& row, int32_t column, int32_t mode) {
-    // The text sort weight reads only its first 127 units, straight from the row.
+    // Text weights and numbers are read straight from the row.
     if (mode == 0) return TextSortWeight(row.CellView(column));
-    Text text = row.CellText(column);
-    switch (mode) {
     // Our own leading-number reader: "nan", "inf" and hexadecimal are not numbers,
     // so no key can break the order.
-    case 1: return LeadingDecimalNumber(text);
+    if (mode == 1) return LeadingDecimalNumber(row.CellView(column));
+    Text text = row.CellText(column);
+    switch (mode) {
     case 2: return ParseDateTime(text);
     case 10: return FirstNumberInText(text);
     default: return TextSortWeight(GetFileExtension(text));
@@ -135,38 +204,29 @@ bool CenWuChaoLieKuang::SortRows(int32_t mode, int32_t column) {
 }
 
 void CenWuChaoLieKuang::ShellSortRows(int32_t column, bool ascending, int32_t mode) {
-    size_t n = rows_.size();
-    std::vector<int32_t> order;
     switch (KindOfMode(mode)) {
     case KeyKind::None:
         return;
     case KeyKind::Double: {
-        std::vector<double> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = DoubleKey(rows_[i], column, mode);
-        order = SortedOrder(keys);
-        break;
+        auto items = KeyedRows<double>(rows_, column, [&](const GridRow& r) { return DoubleKey(r, column, mode); });
+        ShellSortByKey(items);
+        PlaceRows(rows_, items, ascending, *this);
+        return;
     }
     case KeyKind::Int32: {
-        std::vector<int32_t> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = Int32Key(rows_[i], column, mode);
-        order = SortedOrder(keys);
-        break;
+        const int32_t probed = mode >= 5 && mode <= 7 ? -1 : column;
+        auto items = KeyedRows<int32_t>(rows_, probed, [&](const GridRow& r) { return Int32Key(r, column, mode); });
+        ShellSortByKey(items);
+        PlaceRows(rows_, items, ascending, *this);
+        return;
     }
     case KeyKind::Int64: {
-        std::vector<int64_t> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = rows_[i].UserValue;
-        order = SortedOrder(keys);
-        break;
+        auto items = KeyedRows<int64_t>(rows_, -1, [](const GridRow& r) { return r.UserValue; });
+        ShellSortByKey(items);
+        PlaceRows(rows_, items, ascending, *this);
+        return;
     }
     }
-    // Descending is the exact reverse of ascending, equal keys included.
-    if (!ascending) std::reverse(order.begin(), order.end());
-    // The rows move to their places; their cells stay where they are.
-    std::vector<GridRow> sorted;
-    sorted.reserve(n);
-    GridDataGuard guard(*this);
-    for (int32_t i : order) sorted.push_back(std::move(rows_[static_cast<size_t>(i)]));
-    rows_.swap(sorted);
 }
 
 void CenWuChaoLieKuang::AutoSizeColumns(double titleFactor, double cellFactor) {

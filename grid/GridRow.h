@@ -40,6 +40,15 @@ public:
         return std::u16string_view(data_.data() + TextBase() + start, TextEnd(k) - start);
     }
     Text CellText(int k) const { return Text(CellView(k)); }
+    // Two units of cell k's text (the first and the sixteenth or last; 0 for
+    // an empty cell), read for the memory they bring near: a pass over rows far
+    // apart in memory reads them for a run of rows first, so that the
+    // processor fetches those rows side by side rather than one after another.
+    char16_t ProbeCell(int k) const {
+        const std::u16string_view text = CellView(k);
+        if (text.empty()) return u'\0';
+        return static_cast<char16_t>(text[0] ^ text[text.size() < 16 ? text.size() - 1 : 15]);
+    }
     // Cell values A (text colour) and B (background); -1 for a missing cell.
     int32_t CellValueA(int k) const { return HasCell(k) ? Field(k, 0) : -1; }
     int32_t CellValueB(int k) const { return HasCell(k) ? Field(k, 1) : -1; }

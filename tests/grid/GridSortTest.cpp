@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -78,7 +80,8 @@ TEST_F(SortFixture, EqualKeysKeepTheShellSortOrder) {
 }
 
 // The passes written out plainly over (key, index) pairs, as the grid's order is defined.
-std::vector<int64_t> PlainShellOrder(const std::vector<int>& keys) {
+template <class Key>
+std::vector<int64_t> PlainShellOrder(const std::vector<Key>& keys) {
     std::vector<std::pair<double, int64_t>> items;
     for (size_t i = 0; i < keys.size(); ++i) items.emplace_back(keys[i], static_cast<int64_t>(i));
     const int n = static_cast<int>(items.size());
@@ -119,6 +122,62 @@ TEST_F(SortFixture, TiesFollowThePlainPassesAtEverySize) {
                 if (!ascending) std::reverse(got.begin(), got.end());
                 EXPECT_EQ(got, expected) << "n " << n << ", range " << range << (ascending ? " up" : " down");
                 // Back to the order of insertion for the next direction.
+                GridSortAscending = 1;
+                grid.SortRows(4, 0);
+            }
+        }
+    }
+}
+
+// Text and number cells as collected rows hold them, with many equal keys:
+// titles that agree on their first words (their weights are equal past the
+// first units), numbers with units, blanks and signs after them, cells without
+// a number and empty cells. Each order is the plain passes over keys worked
+// out here from the cells' definitions.
+TEST_F(SortFixture, CollectedCellsFollowThePlainPasses) {
+    const char16_t* words[] = {u"手机", u"Pro", u"5G", u"全网通", u"大屏", u"旗舰", u"256GB", u""};
+    const char16_t* units[] = {u"", u"元", u" 件", u"+", u"万", u".", u"e"};
+    uint32_t seed = 3;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return static_cast<int>((seed >> 16) & 0x7FFF); };
+    auto weight = [](const Text& t) {
+        double sum = 0.0;
+        for (int i = 0; i < t.Length(); ++i) sum += t[i] / std::pow(t[i] < 256 ? 256.0 : 65536.0, i + 1);
+        return sum;
+    };
+    struct Kind {
+        const char* name;
+        int mode;
+    } kinds[] = {{"titles", 0}, {"numbers", 1}};
+    for (const Kind& kind : kinds) {
+        for (int n : {7, 100, 1000, 3001}) {
+            std::vector<double> keys;
+            grid.ClearRows();
+            for (int i = 0; i < n; ++i) {
+                Text cell;
+                if (kind.mode == 0) {
+                    for (int w = 0, count = next() % 9; w < count; ++w)
+                        cell += Text(w ? u" " : u"") + words[next() % 8];
+                    keys.push_back(weight(cell));
+                } else if (next() % 5 == 0) {
+                    cell = next() % 2 ? u"" : u"价格面议";
+                    keys.push_back(0.0);
+                } else {
+                    const int cents = next() % 3000 - 300, size = std::abs(cents);
+                    const Text digits = Text::FromInt(size / 100) + u"." + Text::FromInt(size / 10 % 10) +
+                                        Text::FromInt(size % 10);
+                    cell = Text(next() % 3 ? u"" : u"  ") + (cents < 0 ? u"-" : u"") + digits + units[next() % 7];
+                    keys.push_back(cents / 100.0);
+                }
+                grid.InsertRow(-1, u"", -1, i, TextArray{u"", cell});
+            }
+            const std::vector<int64_t> expected = PlainShellOrder(keys);
+            for (bool ascending : {true, false}) {
+                GridSortAscending = ascending ? 1 : 0;
+                ASSERT_TRUE(grid.SortRows(kind.mode, 1));
+                std::vector<int64_t> got;
+                for (int r = 0; r < n; ++r) got.push_back(grid.GetUserValue(r));
+                if (!ascending) std::reverse(got.begin(), got.end());
+                EXPECT_EQ(got, expected) << kind.name << ", n " << n << (ascending ? " up" : " down");
                 GridSortAscending = 1;
                 grid.SortRows(4, 0);
             }
