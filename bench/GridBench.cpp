@@ -192,6 +192,7 @@ void SortPlain(PlainRows& rows, KeyOf keyOf, bool ascending) {
 
 double PlainPrice(const PlainRow& row) { return LeadingDecimalNumber(Text(row.Cells[2])); }
 double PlainTitle(const PlainRow& row) { return TextSortWeight(row.Cells[5]); }
+double PlainReviews(const PlainRow& row) { return LeadingDecimalNumber(Text(row.Cells[3])); }
 
 void RestorePlain(PlainRows& rows) {
     std::sort(rows.begin(), rows.end(), [](const PlainRow& a, const PlainRow& b) { return a.Number < b.Number; });
@@ -316,6 +317,22 @@ void BM_SortTitleText(benchmark::State& state) {
         GridSortAscending = 1;
         const double g = InTurn(t, [&] { s.grid.SortRows(0, 5); }, [&] { s.peer.SortByText(5, true); },
                                 [&] { SortPlain(s.plain, PlainTitle, true); });
+        state.SetIterationTime(g);
+    }
+    t.Report(state);
+}
+
+// Review counts (whole numbers, many equal) from the order of insertion.
+void BM_SortReviewCount(benchmark::State& state) {
+    SortSubjects s = Subjects(static_cast<int>(state.range(0)));
+    SideBySide t;
+    for (auto _ : state) {
+        RestoreOrder(s.grid);
+        s.peer.RestoreOrder();
+        RestorePlain(s.plain);
+        GridSortAscending = 1;
+        const double g = InTurn(t, [&] { s.grid.SortRows(1, 3); }, [&] { s.peer.SortByNumber(3, true); },
+                                [&] { SortPlain(s.plain, PlainReviews, true); });
         state.SetIterationTime(g);
     }
     t.Report(state);
@@ -496,6 +513,7 @@ BENCHMARK(BM_InsertRows) GRID_SIZES;
 BENCHMARK(BM_SortPriceFirst) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_SortPriceDescendingAfterAscending) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_SortTitleText) GRID_SIZES->UseManualTime();
+BENCHMARK(BM_SortReviewCount) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_AutoWidths) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_ReadEveryCell) GRID_SIZES->UseManualTime();
 BENCHMARK(BM_ResidentMemoryPerRow) GRID_SIZES->Iterations(1);
