@@ -162,6 +162,27 @@ void NetAccess::ClearCookies() {
 bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, const ByteBlock* body,
                             const TextArray& headerLines, const Text& cookies, const Text& acceptEncoding,
                             const Text& proxy, const Text& proxyUser, const Text& proxyPassword, int timeoutMs) {
+    NetRequest request;
+    request.url = url;
+    request.method = method;
+    if (body) request.body = *body;
+    request.headerLines = headerLines;
+    request.cookies = cookies;
+    request.acceptEncoding = acceptEncoding;
+    request.proxy = proxy;
+    request.proxyUser = proxyUser;
+    request.proxyPassword = proxyPassword;
+    request.timeoutMs = timeoutMs;
+    return SendRequest(reply, request);
+}
+
+bool NetAccess::SendRequest(WebResponse& reply, const NetRequest& request) {
+    const Text& url = request.url;
+    const int method = request.method;
+    const ByteBlock* body = request.body ? &*request.body : nullptr;
+    const TextArray& headerLines = request.headerLines;
+    const Text& proxy = request.proxy;
+    const int timeoutMs = request.timeoutMs;
     reply.Clear();
     std::lock_guard guard(handle_->lock);
     CURL* easy = handle_->Get();
@@ -180,11 +201,11 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
     // No 100-continue round trip for posted bodies.
     if (!callerSetsExpect) headers = curl_slist_append(headers, "Expect:");
 
-    const std::string cookieText = cookies.ToUtf8();
-    const std::string encoding = acceptEncoding.ToUtf8();
+    const std::string cookieText = request.cookies.ToUtf8();
+    const std::string encoding = request.acceptEncoding.ToUtf8();
     const std::string proxyText = proxy.ToUtf8();
-    const std::string user = proxyUser.ToUtf8();
-    const std::string password = proxyPassword.ToUtf8();
+    const std::string user = request.proxyUser.ToUtf8();
+    const std::string password = request.proxyPassword.ToUtf8();
     const std::string caFile = caFile_.ToUtf8();
     const Text originalHost = HostOfUrl(url);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

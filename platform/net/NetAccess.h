@@ -13,6 +13,7 @@
 #include "platform/core/ByteBlock.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
+#include "platform/net/NetRequest.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,17 +30,11 @@ public:
     ~NetAccess() override;
 
     // One transfer. reply is cleared first and filled with what arrived.
-    //   body: null = no body (a POST then sends an empty one)
-    //   headerLines: "Name: value" each
-    //   cookies: the Cookie header's content; empty sends none (the handle's own
-    //            cookie engine still sends what earlier replies set)
-    //   acceptEncoding: empty = every encoding libcurl decodes
-    //   proxy: empty = direct, ProxyFromEnvironment() = the proxy variables of
-    //          the environment, else the proxy's address ("http://host:port")
-    //   timeoutMs: for the whole transfer, redirects included; below 1 = none
     // HTTP redirects are followed up to MaxRedirects. Returns true when a
     // response arrived (of any status). On failure the body is empty and the
     // reason is in reply.ErrorCode/ErrorText.
+    bool SendRequest(WebResponse& reply, const NetRequest& request);
+    // The same with the request's parts one by one (body: null = none).
     bool SendRequest(WebResponse& reply, const Text& url, int method, const ByteBlock* body,
                      const TextArray& headerLines, const Text& cookies, const Text& acceptEncoding,
                      const Text& proxy, const Text& proxyUser, const Text& proxyPassword, int timeoutMs);
