@@ -159,6 +159,205 @@ void NetAccess::ClearCookies() {
     if (CURL* easy = handle_->Get()) curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
 }
 
+// One call of SendRequest on the locked handle: the options of each hop, the
+// hops of HTTP redirects, and the reply at the end.
+class NetAccess::Transfer {
+public:
+    Transfer(const NetAccess& owner, CURL* easy, const NetRequest& request, WebResponse& reply);
+    ~Transfer();
+    // Hops until a response that is no redirect; true when one arrived.
+    bool Run();
+
+private:
+    void SetHopOptions();
+    bool SetTimeLeft();
+    bool SetMethod();
+    bool NextHop();
+    bool Fail(CURLcode code, const char* text = nullptr);
+
+    const NetAccess& owner_;
+    CURL* const easy_;
+    const NetRequest& request_;
+    WebResponse& reply_;
+    curl_slist* headers_ = nullptr;
+    // The request's texts as libcurl takes them; they live as long as the transfer.
+    const std::string cookieText_, encoding_, proxyText_, user_, password_, caFile_;
+    const Text originalHost_;
+    const std::chrono::steady_clock::time_point deadline_;
+    std::string hopUrl_;
+    int hopMethod_;
+    bool sendBody_;
+    TransferState state_;
+    char errorBuffer_[CURL_ERROR_SIZE];
+};
+
+NetAccess::Transfer::Transfer(const NetAccess& owner, CURL* easy, const NetRequest& request, WebResponse& reply)
+    : owner_(owner), easy_(easy), request_(request), reply_(reply), cookieText_(request.cookies.ToUtf8()),
+      encoding_(request.acceptEncoding.ToUtf8()), proxyText_(request.proxy.ToUtf8()),
+      user_(request.proxyUser.ToUtf8()), password_(request.proxyPassword.ToUtf8()), caFile_(owner.caFile_.ToUtf8()),
+      originalHost_(HostOfUrl(request.url)),
+      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs)),
+      hopUrl_(request.url.ToUtf8()), hopMethod_(request.method), sendBody_(request.body.has_value()) {
+    bool callerSetsExpect = false;
+    for (const Text& line : request.headerLines) {
+        headers_ = curl_slist_append(headers_, line.ToUtf8().c_str());
+        if (line.StartsWith(u"Expect:", true)) callerSetsExpect = true;
+    }
+    // No 100-continue round trip for posted bodies.
+    if (!callerSetsExpect) headers_ = curl_slist_append(headers_, "Expect:");
+    state_.reply = &reply;
+    state_.easy = easy;
+    state_.maxBody = owner.maxBodyBytes_;
+}
+
+NetAccess::Transfer::~Transfer() {
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers_);
+}
+
+bool NetAccess::Transfer::Run() {
+    for (int hop = 0;; ++hop) {
+        state_.body = {};  // a redirect's body is not kept
+        errorBuffer_[0] = 0;
+        SetHopOptions();
+        if (!SetTimeLeft() || !SetMethod()) return false;
+        const CURLcode result = curl_easy_perform(easy_);
+        if (result != CURLE_OK) return Fail(result);
+        if (!NextHop()) break;
+        if (hop >= owner_.maxRedirects_) {
+            snprintf(errorBuffer_, sizeof errorBuffer_, "more than %d redirects", owner_.maxRedirects_);
+            return Fail(CURLE_TOO_MANY_REDIRECTS, errorBuffer_);
+        }
+        if (!IsHttpUrl(hopUrl_)) return Fail(CURLE_UNSUPPORTED_PROTOCOL, "redirect to a scheme other than http or https");
+        // What browsers do: a 303, and a 301 or 302 after a POST, continue as GET.
+        if (hopMethod_ != Head && (reply_.StatusCode == 303 ||
+                                   ((reply_.StatusCode == 301 || reply_.StatusCode == 302) && hopMethod_ == Post))) {
+            hopMethod_ = Get;
+            sendBody_ = false;
+        }
+    }
+    reply_.Body.Bytes() = std::move(state_.body);
+    return true;
+}
+
+void NetAccess::Transfer::SetHopOptions() {
+    curl_easy_reset(easy_);
+    curl_easy_setopt(easy_, CURLOPT_URL, hopUrl_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, to keep cookies home
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, caFile_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    if (!owner_.handle_->cookieEngineOn) {
+        // A comment line starts the engine with no cookie added. The usual
+        // switch (an empty cookie file name) leaves a file list that libcurl
+        // 7.88 loses at the next option reset.
+        curl_easy_setopt(easy_, CURLOPT_COOKIELIST, "# cookie engine on");
+        owner_.handle_->cookieEngineOn = true;
+    }
+    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, encoding_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(owner_.maxBodyBytes_));
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &state_);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &state_);
+    curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+    if (request_.proxy != kEnvironmentProxy)
+        curl_easy_setopt(easy_, CURLOPT_PROXY, proxyText_.c_str());  // "" = direct
+    if (!user_.empty()) curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, user_.c_str());
+    if (!password_.empty()) curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, password_.c_str());
+
+    // The caller's cookie text goes only to the first host's site.
+    if (!cookieText_.empty() && SameRegistrableDomain(originalHost_, HostOfUrl(Text::FromUtf8(hopUrl_))))
+        curl_easy_setopt(easy_, CURLOPT_COOKIE, cookieText_.c_str());
+}
+
+// The time left of the whole transfer for the next hop; false when none is.
+bool NetAccess::Transfer::SetTimeLeft() {
+    if (request_.timeoutMs < 1) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    if (left.count() < 1) return Fail(CURLE_OPERATION_TIMEDOUT, "time-out while following redirects");
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    return true;
+}
+
+bool NetAccess::Transfer::SetMethod() {
+    static const char* const kMethodNames[] = {"GET", "POST", "HEAD", "PUT", "OPTIONS",
+                                               "DELETE", "TRACE", "CONNECT", "PATCH"};
+    const ByteBlock* body = sendBody_ ? &*request_.body : nullptr;
+    switch (hopMethod_) {
+    case Get:
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        return true;
+    case Head:
+        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        return true;
+    case Post:
+        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->Size() : 0));
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS,
+                         body && body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
+        return true;
+    default:
+        if (hopMethod_ < 0 || hopMethod_ > Patch) {
+            snprintf(errorBuffer_, sizeof errorBuffer_, "unknown method %d", hopMethod_);
+            return Fail(CURLE_UNSUPPORTED_PROTOCOL, errorBuffer_);
+        }
+        curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, kMethodNames[hopMethod_]);
+        if (body) {
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->Size()));
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
+        }
+        return true;
+    }
+}
+
+// Records the response that arrived; true when it redirects (hopUrl_ is then
+// where to).
+bool NetAccess::Transfer::NextHop() {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    reply_.StatusCode = static_cast<int>(status);
+    char* effective = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+    reply_.FinalUrl = Text::FromUtf8(effective ? effective : hopUrl_.c_str());
+
+    char* location = nullptr;
+    const bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+    if (redirect) curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+    if (!redirect || !location || !*location) return false;
+    hopUrl_ = location;
+    return true;
+}
+
+// Ends the transfer without a reply: the body is dropped and the reason kept.
+bool NetAccess::Transfer::Fail(CURLcode code, const char* text) {
+    if (text && text != errorBuffer_) snprintf(errorBuffer_, sizeof errorBuffer_, "%s", text);
+    reply_.Body.Clear();
+    reply_.ErrorCode = static_cast<int>(code);
+    if (state_.tooLarge) snprintf(errorBuffer_, sizeof errorBuffer_, "reply larger than the limits allow");
+    reply_.ErrorText = Text::FromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+    return false;
+}
+
+bool NetAccess::SendRequest(WebResponse& reply, const NetRequest& request) {
+    reply.Clear();
+    std::lock_guard guard(handle_->lock);
+    CURL* easy = handle_->Get();
+    if (!easy) {
+        reply.ErrorCode = CURLE_FAILED_INIT;
+        reply.ErrorText = u"no network handle";
+        return false;
+    }
+    return Transfer(*this, easy, request, reply).Run();
+}
+
 bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, const ByteBlock* body,
                             const TextArray& headerLines, const Text& cookies, const Text& acceptEncoding,
                             const Text& proxy, const Text& proxyUser, const Text& proxyPassword, int timeoutMs) {
@@ -174,171 +373,4 @@ bool NetAccess::SendRequest(WebResponse& reply, const Text& url, int method, con
     request.proxyPassword = proxyPassword;
     request.timeoutMs = timeoutMs;
     return SendRequest(reply, request);
-}
-
-bool NetAccess::SendRequest(WebResponse& reply, const NetRequest& request) {
-    const Text& url = request.url;
-    const int method = request.method;
-    const ByteBlock* body = request.body ? &*request.body : nullptr;
-    const TextArray& headerLines = request.headerLines;
-    const Text& proxy = request.proxy;
-    const int timeoutMs = request.timeoutMs;
-    reply.Clear();
-    std::lock_guard guard(handle_->lock);
-    CURL* easy = handle_->Get();
-    if (!easy) {
-        reply.ErrorCode = CURLE_FAILED_INIT;
-        reply.ErrorText = u"no network handle";
-        return false;
-    }
-
-    curl_slist* headers = nullptr;
-    bool callerSetsExpect = false;
-    for (const Text& line : headerLines) {
-        headers = curl_slist_append(headers, line.ToUtf8().c_str());
-        if (line.StartsWith(u"Expect:", true)) callerSetsExpect = true;
-    }
-    // No 100-continue round trip for posted bodies.
-    if (!callerSetsExpect) headers = curl_slist_append(headers, "Expect:");
-
-    const std::string cookieText = request.cookies.ToUtf8();
-    const std::string encoding = request.acceptEncoding.ToUtf8();
-    const std::string proxyText = proxy.ToUtf8();
-    const std::string user = request.proxyUser.ToUtf8();
-    const std::string password = request.proxyPassword.ToUtf8();
-    const std::string caFile = caFile_.ToUtf8();
-    const Text originalHost = HostOfUrl(url);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-
-    std::string hopUrl = url.ToUtf8();
-    int hopMethod = method;
-    bool sendBody = body != nullptr;
-    TransferState state;
-    state.reply = &reply;
-    state.easy = easy;
-    state.maxBody = maxBodyBytes_;
-    char errorBuffer[CURL_ERROR_SIZE];
-    CURLcode result = CURLE_OK;
-
-    for (int hop = 0;; ++hop) {
-        state.body = {};  // a redirect's body is not kept
-        errorBuffer[0] = 0;
-        curl_easy_reset(easy);
-        curl_easy_setopt(easy, CURLOPT_URL, hopUrl.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // followed below, to keep cookies home
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        if (!handle_->cookieEngineOn) {
-            // A comment line starts the engine with no cookie added. The usual
-            // switch (an empty cookie file name) leaves a file list that libcurl
-            // 7.88 loses at the next option reset.
-            curl_easy_setopt(easy, CURLOPT_COOKIELIST, "# cookie engine on");
-            handle_->cookieEngineOn = true;
-        }
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encoding.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-
-        if (proxy != kEnvironmentProxy) curl_easy_setopt(easy, CURLOPT_PROXY, proxyText.c_str());  // "" = direct
-        if (!user.empty()) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, user.c_str());
-        if (!password.empty()) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, password.c_str());
-
-        if (timeoutMs >= 1) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() < 1) {
-                result = CURLE_OPERATION_TIMEDOUT;
-                snprintf(errorBuffer, sizeof errorBuffer, "time-out while following redirects");
-                break;
-            }
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-        }
-
-        if (!cookieText.empty() && SameRegistrableDomain(originalHost, HostOfUrl(Text::FromUtf8(hopUrl))))
-            curl_easy_setopt(easy, CURLOPT_COOKIE, cookieText.c_str());
-
-        static const char* const kMethodNames[] = {"GET", "POST", "HEAD", "PUT", "OPTIONS",
-                                                   "DELETE", "TRACE", "CONNECT", "PATCH"};
-        switch (hopMethod) {
-        case Get:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            break;
-        case Head:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-            break;
-        case Post:
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sendBody ? body->Size() : 0));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, sendBody && body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
-            break;
-        default:
-            if (hopMethod < 0 || hopMethod > Patch) {
-                result = CURLE_UNSUPPORTED_PROTOCOL;
-                snprintf(errorBuffer, sizeof errorBuffer, "unknown method %d", hopMethod);
-                break;
-            }
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, kMethodNames[hopMethod]);
-            if (sendBody) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->Size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
-            }
-            break;
-        }
-        if (result != CURLE_OK) break;
-
-        result = curl_easy_perform(easy);
-        if (result != CURLE_OK) break;
-
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        reply.StatusCode = static_cast<int>(status);
-        char* effective = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
-        reply.FinalUrl = Text::FromUtf8(effective ? effective : hopUrl.c_str());
-
-        char* location = nullptr;
-        bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
-        if (redirect) curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
-        if (!redirect || !location || !*location) break;
-
-        if (hop >= maxRedirects_) {
-            result = CURLE_TOO_MANY_REDIRECTS;
-            snprintf(errorBuffer, sizeof errorBuffer, "more than %d redirects", maxRedirects_);
-            break;
-        }
-        if (!IsHttpUrl(location)) {
-            result = CURLE_UNSUPPORTED_PROTOCOL;
-            snprintf(errorBuffer, sizeof errorBuffer, "redirect to a scheme other than http or https");
-            break;
-        }
-        hopUrl = location;
-        // What browsers do: a 303, and a 301 or 302 after a POST, continue as GET.
-        if (hopMethod != Head && (status == 303 || ((status == 301 || status == 302) && hopMethod == Post))) {
-            hopMethod = Get;
-            sendBody = false;
-        }
-    }
-
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers);
-
-    if (result != CURLE_OK) {
-        reply.Body.Clear();
-        reply.ErrorCode = static_cast<int>(result);
-        if (state.tooLarge) snprintf(errorBuffer, sizeof errorBuffer, "reply larger than the limits allow");
-        reply.ErrorText = Text::FromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
-        return false;
-    }
-    reply.Body.Bytes() = std::move(state.body);
-    return true;
 }

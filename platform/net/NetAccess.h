@@ -70,6 +70,7 @@ protected:
 
 private:
     struct Handle;
+    class Transfer;
     std::shared_ptr<Handle> handle_;
     int64_t maxBodyBytes_;
     int maxRedirects_;

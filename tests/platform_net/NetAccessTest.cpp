@@ -203,6 +203,34 @@ TEST_F(NetAccessTest, RedirectLoopEndsAtTheLimit) {
     EXPECT_EQ(server.RequestCount(), 4);
 }
 
+// Transfers this client refuses itself say why, for the logs.
+TEST_F(NetAccessTest, RefusalsNameTheirReason) {
+    TempDir dir;
+    server.On("/loop", TestReply::Redirect(302, "/loop"));
+    server.On("/to-file", TestReply::Redirect(302, "file://" + dir.File("x")));
+    TestReply gz = TestReply::Page(std::string(50000, 'x'));  // no decoded length announced
+    gz.Gzip = true;
+    server.On("/big-gzip", gz);
+    net.SetMaxRedirects(3);
+    net.SetMaxBodyBytes(1000);
+    struct Case { const char* path; int method; const char* reason; } cases[] = {
+        {"/loop", NetAccess::Get, "more than 3 redirects"},
+        {"/to-file", NetAccess::Get, "redirect to a scheme other than http or https"},
+        {"/echo", 99, "unknown method 99"},
+        {"/big-gzip", NetAccess::Get, "reply larger than the limits allow"},
+    };
+    for (const Case& c : cases) {
+        NetRequest request;
+        request.url = T(server.Url(c.path));
+        request.method = c.method;
+        request.timeoutMs = 5000;
+        EXPECT_FALSE(net.SendRequest(reply, request)) << c.path;
+        EXPECT_TRUE(reply.Body.IsEmpty()) << c.path;
+        EXPECT_NE(reply.ErrorCode, 0) << c.path;
+        EXPECT_EQ(reply.ErrorText.ToUtf8(), c.reason) << c.path;
+    }
+}
+
 TEST_F(NetAccessTest, OnlyHttpAndHttpsAreSpoken) {
     TempDir dir;
     ASSERT_TRUE(WriteWholeFile(dir.File("secret.txt"), "secret"));
