@@ -286,14 +286,49 @@ ByteBlock& CenWuWangYeFangWenLei::SendRequest(ByteBlock& result, const Text& url
                           contentType, userAgent, extraHeaders, nullptr, rawBody, 0, 0);
 }
 
+ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const WebRequest& request, Text* charsetName,
+                                                ByteBlock* rawBody) {
+    return Perform(request, 0, Text(), result, charsetName, rawBody, nullptr);
+}
+
+namespace {
+
+WebRequest RequestOf(const Text& url, const std::optional<ByteBlock>& body, int32_t selector, int32_t timeoutMs,
+                     const Text& cookies, const Text& proxy, const Text& referer, const Text& contentType,
+                     const Text& userAgent, const Text& extraHeaders, int32_t follow) {
+    WebRequest request;
+    request.url = url;
+    request.body = body;
+    request.selector = selector;
+    request.timeoutMs = timeoutMs;
+    request.cookies = cookies;
+    request.proxy = proxy;
+    request.referer = referer;
+    request.contentType = contentType;
+    request.userAgent = userAgent;
+    request.extraHeaders = extraHeaders;
+    request.follow = follow != 0;
+    return request;
+}
+
+}  // namespace
+
 ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const Text& url,
                                                 const std::optional<ByteBlock>& body, int32_t selector,
                                                 int32_t timeoutMs, const Text& cookies, const Text& proxy,
                                                 const Text& referer, const Text& contentType, const Text& userAgent,
                                                 const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
                                                 int32_t follow, int32_t depth) {
-    return Perform(result, url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent,
-                   extraHeaders, charsetName, rawBody, follow, depth, Text(), nullptr);
+    return Perform(RequestOf(url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent,
+                             extraHeaders, follow),
+                   depth, Text(), result, charsetName, rawBody, nullptr);
+}
+
+Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const WebRequest& request, Text* charsetName,
+                                               ByteBlock* rawBody) {
+    ByteBlock unused;
+    Perform(request, 0, Text(), unused, charsetName, rawBody, &page);
+    return page;
 }
 
 Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body,
@@ -301,17 +336,26 @@ Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const Text& url, con
                                                const Text& proxy, const Text& referer, const Text& contentType,
                                                const Text& userAgent, const Text& extraHeaders, Text* charsetName,
                                                ByteBlock* rawBody, int32_t follow) {
-    ByteBlock unused;
-    Perform(unused, url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders,
-            charsetName, rawBody, follow, 0, Text(), &page);
-    return page;
+    return PerformPageRequest(page,
+                              RequestOf(url, body, selector, timeoutMs, cookies, proxy, referer, contentType,
+                                        userAgent, extraHeaders, follow),
+                              charsetName, rawBody);
 }
 
-ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,
-                                         int32_t selector, int32_t timeoutMs, const Text& cookies, const Text& proxy,
-                                         const Text& referer, const Text& contentType, const Text& userAgent,
-                                         const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
-                                         int32_t follow, int32_t depth, const Text& cookieSite, Text* pageText) {
+ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t depth, const Text& cookieSite,
+                                         ByteBlock& result, Text* charsetName, ByteBlock* rawBody, Text* pageText) {
+    const Text& url = request.url;
+    const std::optional<ByteBlock>& body = request.body;
+    const int32_t selector = request.selector;
+    const int32_t timeoutMs = request.timeoutMs;
+    const Text& cookies = request.cookies;
+    const Text& proxy = request.proxy;
+    const Text& referer = request.referer;
+    const Text& contentType = request.contentType;
+    const Text& userAgent = request.userAgent;
+    const Text& extraHeaders = request.extraHeaders;
+    const bool follow = request.follow;
+
     // 1. Complete the address; "a#b" keeps its "#".
     Text u = FixSchemeRelativeUrl(url);
     if (!u.Contains(u"://")) u = u"http://" + u;
@@ -454,8 +498,9 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(ByteBlock& result, const Text& url, co
             text = Text();
             reply.Clear();
             if (rawBody) *rawBody = ByteBlock();
-            return Perform(result, target, body, selector, timeoutMs, cookies, proxy, referer, contentType,
-                           userAgent, extraHeaders, charsetName, rawBody, follow, depth + 1, site, pageText);
+            WebRequest next = request;
+            next.url = target;
+            return Perform(next, depth + 1, site, result, charsetName, rawBody, pageText);
         }
     }
 

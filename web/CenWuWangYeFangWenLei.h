@@ -18,6 +18,7 @@
 #include "platform/core/Text.h"
 #include "platform/net/NetAccess.h"
 #include "platform/net/WebResponse.h"
+#include "web/WebRequest.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,24 +58,17 @@ public:
     WebResponse ThreadResponse;
     int32_t ThreadHeadOnly = 0;
 
-    // The full request; returns result.
-    //   body: nullopt = GET, else POST with these bytes
-    //   selector: -1 raw reply; 0 detect the charset; 1-8 CharsetNameByIndex.
-    //             Except with -1 the result is UTF-16LE and the charset used goes
-    //             to charsetName (when given).
-    //   cookies: Cookie header content, sent only to the address's own site
-    //   proxy: "" direct; "IE" the environment's proxy; else lines of
-    //          "address[,user[,password]]", one line per transfer in turn
-    //   referer: "-1" none, "" the completed address, else the value
-    //   contentType: "" none; userAgent: "-1" none, "" the default one
-    //   extraHeaders: further lines separated by "\r\n"
-    //   rawBody: when given, the reply as received
-    //   follow: nonzero follows page-level redirects while depth < 5, looking
-    //           only at the start of the page (kMaxRedirectSearchChars)
+    // The full request; returns result. With a selector other than -1 the
+    // result is UTF-16LE and the charset used goes to charsetName (when given);
+    // rawBody (when given) receives the reply as received.
     // A page (selector other than -1, or follow) larger than kMaxPageBodyBytes
     // fails like a failed transfer.
     // A failed transfer is tried once more; then the result is empty. Nothing
     // else is reported.
+    ByteBlock& PerformRequest(ByteBlock& result, const WebRequest& request, Text* charsetName = nullptr,
+                              ByteBlock* rawBody = nullptr);
+    // The same with the request's parts one by one (see WebRequest); follow is
+    // nonzero to follow page redirects, depth 0 from every caller.
     ByteBlock& PerformRequest(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body,
                               int32_t selector, int32_t timeoutMs, const Text& cookies, const Text& proxy,
                               const Text& referer, const Text& contentType, const Text& userAgent,
@@ -82,9 +76,11 @@ public:
                               int32_t follow = 0, int32_t depth = 0);
 
     // PerformRequest for a page wanted as text: the converted reply goes to
-    // page (result stays empty), decoded on the worker straight into the text,
-    // so the page is never held as UTF-16 bytes and as text at once. Selector
-    // -1 reads the reply in the system code page.
+    // page, decoded on the worker straight into the text, so the page is never
+    // held as UTF-16 bytes and as text at once. Selector -1 reads the reply in
+    // the system code page.
+    Text& PerformPageRequest(Text& page, const WebRequest& request, Text* charsetName = nullptr,
+                             ByteBlock* rawBody = nullptr);
     Text& PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
                              int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
                              const Text& contentType, const Text& userAgent, const Text& extraHeaders,
@@ -112,11 +108,11 @@ protected:
     bool SameAs(const CenWuWangYeFangWenLei& o) const;
 
 private:
-    ByteBlock& Perform(ByteBlock& result, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
-                       int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
-                       const Text& contentType, const Text& userAgent, const Text& extraHeaders, Text* charsetName,
-                       ByteBlock* rawBody, int32_t follow, int32_t depth, const Text& cookieSite,
-                       Text* pageText);
+    // The request at a page-redirect depth; cookieSite is the site of the
+    // first address (empty at depth 0). The page goes to pageText when given,
+    // else to result.
+    ByteBlock& Perform(const WebRequest& request, int32_t depth, const Text& cookieSite, ByteBlock& result,
+                       Text* charsetName, ByteBlock* rawBody, Text* pageText);
     // The proxy line for the next transfer: address, user, password.
     void NextProxy(const Text& proxy, Text& address, Text& user, Text& password);
 
