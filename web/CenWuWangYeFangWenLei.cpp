@@ -22,15 +22,7 @@ CENWU_IMPLEMENT_CLASS(CenWuWangYeFangWenLei, u"CenWu_MingLingJi.CenWuWangYeFangW
 
 struct CenWuWangYeFangWenLei::TransferJob {
     NetAccess net;  // shares the object's network handle
-    Text url;
-    std::optional<ByteBlock> body;
-    TextArray headerLines;
-    Text cookies;
-    Text proxy;
-    Text proxyUser;
-    Text proxyPassword;
-    int32_t timeoutMs = 0;
-    bool headOnly = false;
+    NetRequest request;
     // Done after the transfer, on the same thread: -1 keeps the bytes, else the
     // charset selector of PerformRequest. keepRaw keeps a copy as received.
     int32_t selector = -1;
@@ -249,13 +241,23 @@ int CenWuWangYeFangWenLei::RequestThreadEntry(std::shared_ptr<TransferJob> job) 
 }
 
 void CenWuWangYeFangWenLei::RunThreadRequest(TransferJob& job) {
-    int method = job.headOnly ? NetAccess::Head : (job.body ? NetAccess::Post : NetAccess::Get);
-    job.net.SendRequest(job.response, job.url, method, job.body ? &*job.body : nullptr, job.headerLines, job.cookies,
-                        {}, job.proxy, job.proxyUser, job.proxyPassword, job.timeoutMs);
+    job.net.SendRequest(job.response, job.request);
     DecodeReply(job);
     // The waiting thread reads the reply only after it sees the flag.
     job.done.store(1, std::memory_order_release);
     WakeUserInterfaceThread();
+}
+
+void CenWuWangYeFangWenLei::RecordThreadRequest(const NetRequest& request) {
+    ThreadUrl = request.url;
+    ThreadBody = request.body;
+    ThreadHeaderLines = request.headerLines;
+    ThreadCookies = request.cookies;
+    ThreadProxy = request.proxy;
+    ThreadProxyUser = request.proxyUser;
+    ThreadProxyPassword = request.proxyPassword;
+    ThreadTimeout = request.timeoutMs;
+    ThreadHeadOnly = request.method == NetAccess::Head ? 1 : 0;
 }
 
 void CenWuWangYeFangWenLei::NextProxy(const Text& proxy, Text& address, Text& user, Text& password) {
@@ -390,7 +392,13 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t dep
         h += u"\r\nUser-Agent: " + (userAgent.IsEmpty() ? DefaultUserAgent() : userAgent);
     Text r = referer == u"-1" ? Text() : (referer.IsEmpty() ? u : referer);
     if (!r.IsEmpty() && !h.Contains(u"Referer: ", true)) h += u"\r\nReferer: " + r;
-    TextArray headerLines = h.Split(u"\r\n", true, true);
+    NetRequest transfer;
+    transfer.url = u;
+    transfer.method = body ? NetAccess::Post : NetAccess::Get;
+    transfer.body = body;
+    transfer.headerLines = h.Split(u"\r\n", true, true);
+    transfer.cookies = sentCookies;
+    transfer.timeoutMs = timeoutMs;
 
     // 5. The path depends only on the calling thread.
     const bool viaWorker = IsUserInterfaceThread();
@@ -404,20 +412,12 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t dep
     Text text;  // the page, when it is wanted as text
     bool received = false;
     for (int tries = 0; tries < 2 && (tries == 0 || !received); ++tries) {
-        Text proxyAddress, proxyUser, proxyPassword;
-        NextProxy(proxy, proxyAddress, proxyUser, proxyPassword);  // 4.
         auto job = std::make_shared<TransferJob>();
         job->net = static_cast<const NetAccess&>(*this);
         // A page is read whole into memory and converted: it gets the page limit.
         if (selector != -1 || follow) job->net.SetMaxBodyBytes(std::min(MaxBodyBytes(), kMaxPageBodyBytes));
-        job->url = u;
-        job->body = body;
-        job->headerLines = headerLines;
-        job->cookies = sentCookies;
-        job->proxy = proxyAddress;
-        job->proxyUser = proxyUser;
-        job->proxyPassword = proxyPassword;
-        job->timeoutMs = timeoutMs;
+        job->request = transfer;
+        NextProxy(proxy, job->request.proxy, job->request.proxyUser, job->request.proxyPassword);  // 4.
         job->selector = selector;
         job->keepRaw = rawBody != nullptr;
         job->asText = pageText != nullptr;
@@ -426,15 +426,7 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t dep
         } else {
             Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
             MutexLocker held(lock);
-            ThreadUrl = u;
-            ThreadBody = body;
-            ThreadHeaderLines = headerLines;
-            ThreadCookies = sentCookies;
-            ThreadProxy = proxyAddress;
-            ThreadProxyUser = proxyUser;
-            ThreadProxyPassword = proxyPassword;
-            ThreadTimeout = timeoutMs;
-            ThreadHeadOnly = 0;
+            RecordThreadRequest(job->request);
             TransferDone = 0;
             bool started = false;
             try {

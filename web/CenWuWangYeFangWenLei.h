@@ -113,6 +113,8 @@ private:
     // else to result.
     ByteBlock& Perform(const WebRequest& request, int32_t depth, const Text& cookieSite, ByteBlock& result,
                        Text* charsetName, ByteBlock* rawBody, Text* pageText);
+    // The worker's request, kept in the Thread fields.
+    void RecordThreadRequest(const NetRequest& request);
     // The proxy line for the next transfer: address, user, password.
     void NextProxy(const Text& proxy, Text& address, Text& user, Text& password);
 
