@@ -107,6 +107,43 @@ Text RedirectSearchText(const ByteBlock& data, bool utf16) {
     return Text::FromAnsiBytes(data.Size() <= kMaxRedirectSearchChars ? data : data.Mid(0, kMaxRedirectSearchChars));
 }
 
+// The target of a page-level redirect at the start of the job's page, read
+// against base; empty when there is none.
+Text PageRedirectTarget(const CenWuWangYeFangWenLei::TransferJob& job, const Text& base) {
+    const Text searched = job.asText ? Text(job.text.View().substr(0, static_cast<size_t>(kMaxRedirectSearchChars)))
+                                     : RedirectSearchText(job.response.Body, job.selector != -1);
+    return FindPageRedirectTarget(searched, base);
+}
+
+// The address completed: "//x" gets "https:", a bare one "http://"; "a#b"
+// keeps its "#" and loses what follows.
+Text CompleteUrl(const Text& url) {
+    Text u = FixSchemeRelativeUrl(url);
+    if (!u.Contains(u"://")) u = u"http://" + u;
+    const int hash = u.FindChar(u'#');
+    return hash >= 0 ? u.Left(hash + 1) : u;
+}
+
+// What goes on the wire for a request to the completed address url, proxy
+// aside. The header names sought carry ": ", as callers write them.
+NetRequest TransferRequest(const WebRequest& request, const Text& url, const Text& site) {
+    Text h = request.extraHeaders;
+    if (!request.contentType.IsEmpty() && !h.Contains(u"Content-Type: ", true))
+        h += u"\r\nContent-Type: " + request.contentType;
+    if (!h.Contains(u"User-Agent: ", true) && request.userAgent != u"-1")
+        h += u"\r\nUser-Agent: " + (request.userAgent.IsEmpty() ? DefaultUserAgent() : request.userAgent);
+    const Text r = request.referer == u"-1" ? Text() : (request.referer.IsEmpty() ? url : request.referer);
+    if (!r.IsEmpty() && !h.Contains(u"Referer: ", true)) h += u"\r\nReferer: " + r;
+    NetRequest transfer;
+    transfer.url = url;
+    transfer.method = request.body ? NetAccess::Post : NetAccess::Get;
+    transfer.body = request.body;
+    transfer.headerLines = h.Split(u"\r\n", true, true);
+    transfer.cookies = NetAccess::SameRegistrableDomain(site, NetAccess::HostOfUrl(url)) ? request.cookies : Text();
+    transfer.timeoutMs = request.timeoutMs;
+    return transfer;
+}
+
 }  // namespace
 
 CenWuWangYeFangWenLei::CenWuWangYeFangWenLei() = default;
@@ -290,7 +327,8 @@ ByteBlock& CenWuWangYeFangWenLei::SendRequest(ByteBlock& result, const Text& url
 
 ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const WebRequest& request, Text* charsetName,
                                                 ByteBlock* rawBody) {
-    return Perform(request, 0, Text(), result, charsetName, rawBody, nullptr);
+    Perform(request, {&result, nullptr, charsetName, rawBody}, 0, Text());
+    return result;
 }
 
 namespace {
@@ -321,15 +359,16 @@ ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const Text& 
                                                 const Text& referer, const Text& contentType, const Text& userAgent,
                                                 const Text& extraHeaders, Text* charsetName, ByteBlock* rawBody,
                                                 int32_t follow, int32_t depth) {
-    return Perform(RequestOf(url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent,
-                             extraHeaders, follow),
-                   depth, Text(), result, charsetName, rawBody, nullptr);
+    Perform(RequestOf(url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders,
+                      follow),
+            {&result, nullptr, charsetName, rawBody}, depth, Text());
+    return result;
 }
 
 Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const WebRequest& request, Text* charsetName,
                                                ByteBlock* rawBody) {
     ByteBlock unused;
-    Perform(request, 0, Text(), unused, charsetName, rawBody, &page);
+    Perform(request, {&unused, &page, charsetName, rawBody}, 0, Text());
     return page;
 }
 
@@ -344,39 +383,55 @@ Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const Text& url, con
                               charsetName, rawBody);
 }
 
-ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t depth, const Text& cookieSite,
-                                         ByteBlock& result, Text* charsetName, ByteBlock* rawBody, Text* pageText) {
-    const Text& url = request.url;
-    const std::optional<ByteBlock>& body = request.body;
-    const int32_t selector = request.selector;
-    const int32_t timeoutMs = request.timeoutMs;
-    const Text& cookies = request.cookies;
-    const Text& proxy = request.proxy;
-    const Text& referer = request.referer;
-    const Text& contentType = request.contentType;
-    const Text& userAgent = request.userAgent;
-    const Text& extraHeaders = request.extraHeaders;
-    const bool follow = request.follow;
-
-    // 1. Complete the address; "a#b" keeps its "#".
-    Text u = FixSchemeRelativeUrl(url);
-    if (!u.Contains(u"://")) u = u"http://" + u;
-    int hash = u.FindChar(u'#');
-    if (hash >= 0) u = u.Left(hash + 1);
-
+void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& out, int32_t depth,
+                                    const Text& cookieSite) {
+    const Liveness::Token alive = liveness_.GetToken();
+    // A handler that destroyed this object ends the request without a reply.
+    auto abandon = [&out] {
+        *out.bytes = ByteBlock();
+        if (out.text) out.text->Clear();
+    };
+    const Text url = CompleteUrl(request.url);
     // The cookie text stays with the site of the first address.
-    const Text site = cookieSite.IsEmpty() ? NetAccess::HostOfUrl(u) : cookieSite;
-    const Text sentCookies = NetAccess::SameRegistrableDomain(site, NetAccess::HostOfUrl(u)) ? cookies : Text();
+    const Text site = cookieSite.IsEmpty() ? NetAccess::HostOfUrl(url) : cookieSite;
+    RecordRequest(url, request);
+    const std::shared_ptr<TransferJob> job = Send(request, TransferRequest(request, url, site), out, alive);
+    if (!job) return abandon();
 
-    // 2.
-    RequestUrl = u;
+    ReplyCookies = job->response.SetCookies.Join(u"; ");
+    if (out.rawBody) *out.rawBody = std::move(job->raw);
+    if (request.selector != -1 && out.charsetName) *out.charsetName = job->charset;
+
+    if (request.follow && depth < kMaxPageRedirectDepth) {
+        const Text target = PageRedirectTarget(*job, request.url);
+        // The parser processes messages too; its handlers may destroy this object.
+        if (!*alive) return abandon();
+        if (!target.IsEmpty()) {
+            // This level's page goes before the next one is fetched.
+            job->response.Clear();
+            job->text = Text();
+            if (out.rawBody) *out.rawBody = ByteBlock();
+            WebRequest next = request;
+            next.url = target;
+            return Perform(next, out, depth + 1, site);
+        }
+    }
+
+    if (WantFileName) RecordFileName(job->response.HeaderLines);
+    *out.bytes = std::move(job->response.Body);
+    if (out.text) *out.text = std::move(job->text);
+}
+
+void CenWuWangYeFangWenLei::RecordRequest(const Text& url, const WebRequest& request) {
+    RequestUrl = url;
+    const std::optional<ByteBlock>& body = request.body;
     if (!body || body->IsEmpty()) {
         PostedText.Clear();
-    } else if (selector == 1) {
+    } else if (request.selector == 1) {
         PostedText = Text::FromAnsiBytes(*body);
-    } else if (selector == 2) {
+    } else if (request.selector == 2) {
         PostedText = Text::FromUtf8(body->View());
-    } else if (selector == 4) {
+    } else if (request.selector == 4) {
         ByteBlock swapped = *body;
         swapped.Resize(swapped.Size() & ~1);
         for (int i = 0; i + 1 < swapped.Size(); i += 2) std::swap(swapped.Data()[i], swapped.Data()[i + 1]);
@@ -384,146 +439,81 @@ ByteBlock& CenWuWangYeFangWenLei::Perform(const WebRequest& request, int32_t dep
     } else {
         PostedText = Text::FromBytes(*body);
     }
+}
 
-    // 3. Header lines. The names sought carry ": ", as callers write them.
-    Text h = extraHeaders;
-    if (!contentType.IsEmpty() && !h.Contains(u"Content-Type: ", true)) h += u"\r\nContent-Type: " + contentType;
-    if (!h.Contains(u"User-Agent: ", true) && userAgent != u"-1")
-        h += u"\r\nUser-Agent: " + (userAgent.IsEmpty() ? DefaultUserAgent() : userAgent);
-    Text r = referer == u"-1" ? Text() : (referer.IsEmpty() ? u : referer);
-    if (!r.IsEmpty() && !h.Contains(u"Referer: ", true)) h += u"\r\nReferer: " + r;
-    NetRequest transfer;
-    transfer.url = u;
-    transfer.method = body ? NetAccess::Post : NetAccess::Get;
-    transfer.body = body;
-    transfer.headerLines = h.Split(u"\r\n", true, true);
-    transfer.cookies = sentCookies;
-    transfer.timeoutMs = timeoutMs;
-
-    // 5. The path depends only on the calling thread.
+std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(const WebRequest& request,
+                                                                                const NetRequest& transfer,
+                                                                                const Outputs& out,
+                                                                                const Liveness::Token& alive) {
+    // The path depends only on the calling thread.
     const bool viaWorker = IsUserInterfaceThread();
-    const Liveness::Token alive = liveness_.GetToken();
-
-    // 6. At most two transfers while the body stays empty. Each transfer is a
-    // job that also reads the body (steps 8 and 9) on the thread that made it.
-    WebResponse reply;
-    ByteBlock raw;
-    Text charset;
-    Text text;  // the page, when it is wanted as text
-    bool received = false;
-    for (int tries = 0; tries < 2 && (tries == 0 || !received); ++tries) {
-        auto job = std::make_shared<TransferJob>();
+    std::shared_ptr<TransferJob> job;
+    for (int tries = 0; tries < 2 && (tries == 0 || !job->received); ++tries) {
+        job = std::make_shared<TransferJob>();
         job->net = static_cast<const NetAccess&>(*this);
         // A page is read whole into memory and converted: it gets the page limit.
-        if (selector != -1 || follow) job->net.SetMaxBodyBytes(std::min(MaxBodyBytes(), kMaxPageBodyBytes));
+        if (request.selector != -1 || request.follow)
+            job->net.SetMaxBodyBytes(std::min(MaxBodyBytes(), kMaxPageBodyBytes));
         job->request = transfer;
-        NextProxy(proxy, job->request.proxy, job->request.proxyUser, job->request.proxyPassword);  // 4.
-        job->selector = selector;
-        job->keepRaw = rawBody != nullptr;
-        job->asText = pageText != nullptr;
+        NextProxy(request.proxy, job->request.proxy, job->request.proxyUser, job->request.proxyPassword);
+        // The job also reads the body, on the thread that made the transfer.
+        job->selector = request.selector;
+        job->keepRaw = out.rawBody != nullptr;
+        job->asText = out.text != nullptr;
         if (!viaWorker) {
             RunThreadRequest(*job);
-        } else {
-            Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
-            MutexLocker held(lock);
-            RecordThreadRequest(job->request);
-            TransferDone = 0;
-            bool started = false;
-            try {
-                std::thread(&CenWuWangYeFangWenLei::RequestThreadEntry, job).detach();
-                started = true;
-            } catch (const std::system_error&) {
-            }
-            if (!started) {
-                RunThreadRequest(*job);  // no thread to be had: transfer here
-            } else {
-                // The window keeps its messages; between them the thread sleeps
-                // until the worker wakes it.
-                WaitWithMessagesUntil([&job] { return job->done.load(std::memory_order_acquire) != 0; });
-            }
-            // A handler run inside the wait may have destroyed this object: the
-            // request ends without a reply.
-            if (!*alive) {
-                result = ByteBlock();
-                if (pageText) pageText->Clear();
-                return result;
-            }
+            continue;
         }
-        // The body moves on; the records keep the rest of the reply.
-        ByteBlock bodyBytes = std::move(job->response.Body);
-        if (viaWorker) {
-            ThreadResponse.Assign(job->response);
-            TransferDone = 1;
-        }
-        reply.Assign(job->response);
-        reply.Body = std::move(bodyBytes);
-        raw = std::move(job->raw);
-        charset = std::move(job->charset);
-        text = std::move(job->text);
-        received = job->received;
+        if (!TransferOnWorker(job, alive)) return nullptr;
+        // The record keeps the reply without its body, which moves on to the result.
+        ByteBlock body = std::move(job->response.Body);
+        ThreadResponse.Assign(job->response);
+        job->response.Body = std::move(body);
+        TransferDone = 1;
     }
+    return job;
+}
 
-    // 7, 8.
-    ReplyCookies = reply.SetCookies.Join(u"; ");
-    if (rawBody) *rawBody = std::move(raw);
-
-    // 9. Charset (converted by the job).
-    ByteBlock data = std::move(reply.Body);
-    const bool utf16 = selector != -1;
-    if (utf16 && charsetName) *charsetName = charset;
-
-    // 10. Page-level redirects.
-    if (follow && depth < kMaxPageRedirectDepth) {
-        const Text searched =
-            pageText ? Text(text.View().substr(0, static_cast<size_t>(kMaxRedirectSearchChars)))
-                     : RedirectSearchText(data, utf16);
-        const Text target = FindPageRedirectTarget(searched, url);
-        // The parser processes messages too; its handlers may destroy this object.
-        if (!*alive) {
-            result = ByteBlock();
-            if (pageText) pageText->Clear();
-            return result;
-        }
-        if (!target.IsEmpty()) {
-            // This level's page goes before the next one is fetched.
-            data = ByteBlock();
-            text = Text();
-            reply.Clear();
-            if (rawBody) *rawBody = ByteBlock();
-            WebRequest next = request;
-            next.url = target;
-            return Perform(next, depth + 1, site, result, charsetName, rawBody, pageText);
-        }
+bool CenWuWangYeFangWenLei::TransferOnWorker(const std::shared_ptr<TransferJob>& job, const Liveness::Token& alive) {
+    Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
+    MutexLocker held(lock);
+    RecordThreadRequest(job->request);
+    TransferDone = 0;
+    bool started = false;
+    try {
+        std::thread(&CenWuWangYeFangWenLei::RequestThreadEntry, job).detach();
+        started = true;
+    } catch (const std::system_error&) {
     }
+    if (!started) {
+        RunThreadRequest(*job);  // no thread to be had: transfer here
+    } else {
+        // The window keeps its messages; between them the thread sleeps until
+        // the worker wakes it.
+        WaitWithMessagesUntil([&job] { return job->done.load(std::memory_order_acquire) != 0; });
+    }
+    return *alive;
+}
 
-    // 11. File name of a download.
-    if (WantFileName) {
-        FileName.Clear();
-        for (const Text& line : reply.HeaderLines) {
-            if (!line.Contains(u"Content-Disposition:", true)) continue;
-            int pos = 0;
-            FileName = TextBetween(line, u"filename=\"", u"\"", pos, true);
-            if (FileName.IsEmpty()) {
-                pos = 0;
-                FileName = TextBetween(line, u"filename='", u"'", pos, true);
-            }
-            break;
-        }
+void CenWuWangYeFangWenLei::RecordFileName(const TextArray& headerLines) {
+    FileName.Clear();
+    for (const Text& line : headerLines) {
+        if (!line.Contains(u"Content-Disposition:", true)) continue;
+        int pos = 0;
+        FileName = TextBetween(line, u"filename=\"", u"\"", pos, true);
         if (FileName.IsEmpty()) {
-            // HTTP/2 sends header names in lower case.
-            for (const Text& line : reply.HeaderLines) {
-                int at = line.Find(u"Location:", 0, true);
-                if (at < 0) continue;
-                Text location = line.Mid(at + 9).Trimmed();
-                FileName = GetFileName(location, true);
-                PercentDecode(FileName);
-                break;
-            }
+            pos = 0;
+            FileName = TextBetween(line, u"filename='", u"'", pos, true);
         }
+        break;
     }
-
-    // 12.
-    result = std::move(data);
-    if (pageText) *pageText = std::move(text);
-    return result;
+    if (!FileName.IsEmpty()) return;
+    // HTTP/2 sends header names in lower case.
+    for (const Text& line : headerLines) {
+        const int at = line.Find(u"Location:", 0, true);
+        if (at < 0) continue;
+        FileName = GetFileName(line.Mid(at + 9).Trimmed(), true);
+        PercentDecode(FileName);
+        break;
+    }
 }

@@ -108,11 +108,28 @@ protected:
     bool SameAs(const CenWuWangYeFangWenLei& o) const;
 
 private:
+    // Where a request's reply goes: the bytes (always given) and, when given,
+    // the page as text, the charset used and the reply as received.
+    struct Outputs {
+        ByteBlock* bytes = nullptr;
+        Text* text = nullptr;
+        Text* charsetName = nullptr;
+        ByteBlock* rawBody = nullptr;
+    };
     // The request at a page-redirect depth; cookieSite is the site of the
-    // first address (empty at depth 0). The page goes to pageText when given,
-    // else to result.
-    ByteBlock& Perform(const WebRequest& request, int32_t depth, const Text& cookieSite, ByteBlock& result,
-                       Text* charsetName, ByteBlock* rawBody, Text* pageText);
+    // first address (empty at depth 0).
+    void Perform(const WebRequest& request, const Outputs& out, int32_t depth, const Text& cookieSite);
+    // RequestUrl and PostedText of a request to the completed address url.
+    void RecordRequest(const Text& url, const WebRequest& request);
+    // At most two transfers, the second only when the first brought no body.
+    // The last job; null when a handler destroyed this object during a wait.
+    std::shared_ptr<TransferJob> Send(const WebRequest& request, const NetRequest& transfer, const Outputs& out,
+                                      const Liveness::Token& alive);
+    // Runs the job on a worker thread while this thread keeps its messages;
+    // false when a handler run inside the wait destroyed this object.
+    bool TransferOnWorker(const std::shared_ptr<TransferJob>& job, const Liveness::Token& alive);
+    // FileName from the reply's header lines.
+    void RecordFileName(const TextArray& headerLines);
     // The worker's request, kept in the Thread fields.
     void RecordThreadRequest(const NetRequest& request);
     // The proxy line for the next transfer: address, user, password.
