@@ -100,10 +100,18 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     const bool cookieSite =
         NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(Endpoints.Search), NetAccess::HostOfUrl(url));
     // They always name Firefox: the browser's user agent is kept for the settings, never sent.
+    WebRequest request;
+    request.url = url;
+    request.selector = 0;
+    request.timeoutMs = kHttpTimeoutMs;
+    request.cookies = proxy.IsEmpty() && cookieSite ? Login.Cookies : Text();
+    request.proxy = proxy;
+    request.referer = referer;
+    request.userAgent = FirefoxUserAgent();
+    request.extraHeaders = extra;
+    request.follow = true;
     Text page;
-    WebAccess.PerformPageRequest(page, url, std::nullopt, 0, kHttpTimeoutMs,
-                                 proxy.IsEmpty() && cookieSite ? Login.Cookies : Text(), proxy, referer, Text(),
-                                 FirefoxUserAgent(), extra, nullptr, nullptr, 1);
+    WebAccess.PerformPageRequest(page, request);
     return page;
 }
 

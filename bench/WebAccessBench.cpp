@@ -80,14 +80,18 @@ void BM_FetchBigPage(benchmark::State& state) {
         ResetPeak();
         last = std::chrono::steady_clock::now();
         lastCpu = ThreadCpuMs();
+        WebRequest request;
+        request.url = url;
+        request.selector = 0;
+        request.follow = true;
         size_t units = 0;
         if (asText) {
             Text page;
-            web.PerformPageRequest(page, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
+            web.PerformPageRequest(page, request);
             units = static_cast<size_t>(page.Length());
         } else {
             ByteBlock result;
-            web.PerformRequest(result, url, std::nullopt, 0, 60000, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 1);
+            web.PerformRequest(result, request);
             units = static_cast<size_t>(result.Size()) / 2;
         }
         const long long peak = StatusBytes("VmHWM");

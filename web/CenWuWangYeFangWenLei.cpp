@@ -317,12 +317,24 @@ void CenWuWangYeFangWenLei::NextProxy(const Text& proxy, Text& address, Text& us
     if (!address.IsEmpty() && !address.Contains(u"://")) address = u"http://" + address;
 }
 
+namespace {
+
+// The request of the positional forms.
+WebRequest RequestOf(const Text& url, const std::optional<ByteBlock>& body, int32_t selector, int32_t timeoutMs,
+                     const Text& cookies, const Text& proxy, const Text& referer, const Text& contentType,
+                     const Text& userAgent, const Text& extraHeaders, int32_t follow) {
+    return {url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders, follow != 0};
+}
+
+}  // namespace
+
 ByteBlock& CenWuWangYeFangWenLei::SendRequest(ByteBlock& result, const Text& url, const std::optional<Text>& postText,
                                              int32_t timeoutMs, const Text& cookies, const Text& proxy,
                                              const Text& referer, const Text& contentType, const Text& userAgent,
                                              const Text& extraHeaders, Text* /*charsetName*/, ByteBlock* rawBody) {
-    return PerformRequest(result, url, PostTextToAnsiBytes(postText), -1, timeoutMs, cookies, proxy, referer,
-                          contentType, userAgent, extraHeaders, nullptr, rawBody, 0, 0);
+    WebRequest request = RequestOf(url, PostTextToAnsiBytes(postText), -1, timeoutMs, cookies, proxy, referer,
+                                   contentType, userAgent, extraHeaders, 0);
+    return PerformRequest(result, request, nullptr, rawBody);
 }
 
 ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const WebRequest& request, Text* charsetName,
@@ -330,28 +342,6 @@ ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const WebReq
     Perform(request, {&result, nullptr, charsetName, rawBody}, 0, Text());
     return result;
 }
-
-namespace {
-
-WebRequest RequestOf(const Text& url, const std::optional<ByteBlock>& body, int32_t selector, int32_t timeoutMs,
-                     const Text& cookies, const Text& proxy, const Text& referer, const Text& contentType,
-                     const Text& userAgent, const Text& extraHeaders, int32_t follow) {
-    WebRequest request;
-    request.url = url;
-    request.body = body;
-    request.selector = selector;
-    request.timeoutMs = timeoutMs;
-    request.cookies = cookies;
-    request.proxy = proxy;
-    request.referer = referer;
-    request.contentType = contentType;
-    request.userAgent = userAgent;
-    request.extraHeaders = extraHeaders;
-    request.follow = follow != 0;
-    return request;
-}
-
-}  // namespace
 
 ByteBlock& CenWuWangYeFangWenLei::PerformRequest(ByteBlock& result, const Text& url,
                                                 const std::optional<ByteBlock>& body, int32_t selector,
@@ -370,17 +360,6 @@ Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const WebRequest& re
     ByteBlock unused;
     Perform(request, {&unused, &page, charsetName, rawBody}, 0, Text());
     return page;
-}
-
-Text& CenWuWangYeFangWenLei::PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body,
-                                               int32_t selector, int32_t timeoutMs, const Text& cookies,
-                                               const Text& proxy, const Text& referer, const Text& contentType,
-                                               const Text& userAgent, const Text& extraHeaders, Text* charsetName,
-                                               ByteBlock* rawBody, int32_t follow) {
-    return PerformPageRequest(page,
-                              RequestOf(url, body, selector, timeoutMs, cookies, proxy, referer, contentType,
-                                        userAgent, extraHeaders, follow),
-                              charsetName, rawBody);
 }
 
 void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& out, int32_t depth,

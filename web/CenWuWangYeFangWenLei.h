@@ -81,10 +81,6 @@ public:
     // the system code page.
     Text& PerformPageRequest(Text& page, const WebRequest& request, Text* charsetName = nullptr,
                              ByteBlock* rawBody = nullptr);
-    Text& PerformPageRequest(Text& page, const Text& url, const std::optional<ByteBlock>& body, int32_t selector,
-                             int32_t timeoutMs, const Text& cookies, const Text& proxy, const Text& referer,
-                             const Text& contentType, const Text& userAgent, const Text& extraHeaders,
-                             Text* charsetName = nullptr, ByteBlock* rawBody = nullptr, int32_t follow = 0);
 
     // A raw request: GET without post text, POST (in the system code page) with
     // one, even an empty one; no conversion, no page-level redirects.

@@ -31,11 +31,19 @@ protected:
         ASSERT_TRUE(server.Start());
     }
     // A GET with the page fetcher's usual arguments.
-    ByteBlock Fetch(const std::string& path, int selector = -1, const Text& cookies = {}, int follow = 0,
+    ByteBlock Fetch(const std::string& path, int selector = -1, const Text& cookies = {}, bool follow = false,
                     const Text& referer = {}, const Text& userAgent = {}, const Text& extra = {}) {
         ByteBlock result;
-        web.PerformRequest(result, T(server.Url(path)), std::nullopt, selector, 5000, cookies, {}, referer, {},
-                           userAgent, extra, &charset, nullptr, follow, 0);
+        WebRequest request;
+        request.url = T(server.Url(path));
+        request.selector = selector;
+        request.timeoutMs = 5000;
+        request.cookies = cookies;
+        request.referer = referer;
+        request.userAgent = userAgent;
+        request.extraHeaders = extra;
+        request.follow = follow;
+        web.PerformRequest(result, request, &charset);
         return result;
     }
     TestServer server;
@@ -285,8 +293,12 @@ TEST_F(WebAccessTest, PageRequestGivesTheTextOfWhatPerformRequestGives) {
         Text charsetOfBytes, charsetOfText, page(u"stale");
         web.PerformRequest(bytes, T(server.Url(c.path)), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
                            &charsetOfBytes, &raw, c.follow, 0);
-        web.PerformPageRequest(page, T(server.Url(c.path)), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
-                               &charsetOfText, &pageRaw, c.follow);
+        WebRequest request;
+        request.url = T(server.Url(c.path));
+        request.selector = c.selector;
+        request.timeoutMs = 5000;
+        request.follow = c.follow != 0;
+        web.PerformPageRequest(page, request, &charsetOfText, &pageRaw);
         EXPECT_EQ(page, c.selector == -1 ? Text::FromAnsiBytes(bytes) : AsText(bytes)) << c.path << " " << c.selector;
         EXPECT_EQ(charsetOfText, charsetOfBytes) << c.path;
         EXPECT_EQ(S(pageRaw), S(raw)) << c.path;
