@@ -20,6 +20,15 @@ struct PainterControl::State {
     QImage image;
     QFont font;
     int angle = 0;
+    // Resizes not yet applied to the image (a window comes up through several
+    // sizes before anything is drawn): the size last given, the part of the
+    // old picture every one of them keeps, and the background they fill in.
+    bool resizePending = false;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    int keepWidth = 0;
+    int keepHeight = 0;
+    QRgb pendingBack = 0;
 };
 
 namespace {
@@ -60,28 +69,59 @@ QWidget* PainterControl::CreateNativeWidget(QWidget* parent) {
     return w;
 }
 
-QImage& PainterControl::EnsureImage() const {
+// The image at width x height: the background, and the old picture's top
+// left keepWidth x keepHeight pixels over it.
+void PainterControl::ResizeImage(int width, int height, uint32_t back, int keepWidth, int keepHeight) const {
     QImage& img = state_->image;
-    int w = std::max(0, GetClientWidth()), h = std::max(0, GetClientHeight());
-    if (img.width() == w && img.height() == h) return img;
-    if (w == 0 || h == 0) {
+    if (width == 0 || height == 0) {
         img = QImage();
-        return img;
+        return;
     }
-    QImage fresh(w, h, QImage::Format_RGB32);
-    fresh.fill(ToQRgb(GetBackColor()));
-    if (!img.isNull()) {
+    QImage fresh(width, height, QImage::Format_RGB32);
+    fresh.fill(back);
+    if (!img.isNull() && keepWidth > 0 && keepHeight > 0) {
         QPainter p(&fresh);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, img);
+        p.drawImage(QPoint(0, 0), img, QRect(0, 0, keepWidth, keepHeight));
     }
     img = std::move(fresh);
+}
+
+QImage& PainterControl::EnsureImage() const {
+    State& s = *state_;
+    QImage& img = s.image;
+    int w = std::max(0, GetClientWidth()), h = std::max(0, GetClientHeight());
+    if (s.resizePending) {
+        s.resizePending = false;
+        ResizeImage(s.pendingWidth, s.pendingHeight, s.pendingBack, s.keepWidth, s.keepHeight);
+    }
+    if (img.width() != w || img.height() != h) ResizeImage(w, h, ToQRgb(GetBackColor()), img.width(), img.height());
     return img;
 }
 
 const QImage& PainterControl::Image() const { return EnsureImage(); }
 
-void PainterControl::OnResized(int, int) { EnsureImage(); }
+void PainterControl::OnResized(int, int) {
+    // The image follows at its next use. Until then each resize only narrows
+    // what it keeps of the old picture, so the image comes out as if every
+    // resize had made its own; a resize that would fill in another background
+    // applies those before it first.
+    State& s = *state_;
+    const int w = std::max(0, GetClientWidth()), h = std::max(0, GetClientHeight());
+    const QRgb back = ToQRgb(GetBackColor());
+    if (s.resizePending && back != s.pendingBack) EnsureImage();
+    if (!s.resizePending) {
+        if (s.image.width() == w && s.image.height() == h) return;
+        s.resizePending = true;
+        s.pendingBack = back;
+        s.keepWidth = s.image.width();
+        s.keepHeight = s.image.height();
+    }
+    s.pendingWidth = w;
+    s.pendingHeight = h;
+    s.keepWidth = std::min(s.keepWidth, w);
+    s.keepHeight = std::min(s.keepHeight, h);
+}
 
 void PainterControl::Shown() {
     if (bufferMode_ == 0 && NativeWidget()) NativeWidget()->update();
@@ -359,6 +399,12 @@ void PainterControl::CopyFrom(const PainterControl& o) {
     state_->font = o.state_->font;
     state_->angle = o.state_->angle;
     state_->image = o.state_->image.copy();
+    state_->resizePending = o.state_->resizePending;
+    state_->pendingWidth = o.state_->pendingWidth;
+    state_->pendingHeight = o.state_->pendingHeight;
+    state_->keepWidth = o.state_->keepWidth;
+    state_->keepHeight = o.state_->keepHeight;
+    state_->pendingBack = o.state_->pendingBack;
 }
 
 bool PainterControl::SameAs(const PainterControl& o) const {

@@ -94,6 +94,7 @@ protected:
 private:
     struct State;
     QImage& EnsureImage() const;
+    void ResizeImage(int width, int height, uint32_t back, int keepWidth, int keepHeight) const;
     void Shown();
     // Pen, brush and smoothing of the shape calls.
     void SetShapeTools(QPainter& p) const;

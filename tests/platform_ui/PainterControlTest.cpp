@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,51 @@ TEST_F(PainterFixture, CopyToWindowCopiesTheImage) {
     painter.CopyToWindow(&surface);
     EXPECT_EQ(surface.GetPixel(4, 0), Red);
     EXPECT_EQ(surface.GetPixel(5, 0), White);
+}
+
+// A window's painter follows its size at its next use, not at each resize:
+// the image must come out as if every resize had made its own. A shrink cuts
+// the picture for good; each resize fills what it adds with the background of
+// its moment; a drawing in between sees the size of its moment.
+TEST(PainterResizeTest, ResizesBeforeTheNextUseGiveTheImageEachWouldHaveMade) {
+    struct Step {
+        int width;             // the window's new width (height stays 4)
+        uint32_t background;   // set just before the resize
+        int drawAt;            // a red pixel drawn at (drawAt, 0) after it; -1: none
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<uint32_t> row;  // row 0 at the end
+    } cases[] = {
+        {"grow twice", {{4, White, 1}, {6, White, -1}, {8, White, -1}},
+         {White, Red, White, White, White, White, White, White}},
+        {"shrink then grow cuts", {{6, White, 4}, {3, White, -1}, {6, White, -1}},
+         {White, White, White, White, White, White}},
+        {"another background per resize", {{2, White, 0}, {4, Blue, -1}, {6, White, -1}},
+         {Red, White, Blue, Blue, White, White}},
+        {"background set after the resize", {{2, White, -1}, {4, White, -1}},
+         {White, White, White, White}},
+        {"drawn between resizes", {{2, White, -1}, {5, White, 4}, {3, White, -1}, {5, Blue, -1}},
+         {White, White, White, Blue, Blue}},
+        {"to nothing and back", {{3, White, 0}, {0, White, -1}, {3, Blue, -1}}, {Blue, Blue, Blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PainterControl painter;
+        painter.SetBackColor(White);
+        painter.Move(0, 0, 1, 4);
+        ASSERT_TRUE(painter.Create(nullptr));
+        for (const Step& step : c.steps) {
+            painter.SetBackColor(step.background);
+            painter.Move(0, 0, step.width, 4);
+            if (step.drawAt >= 0) painter.SetPixel(step.drawAt, 0, Red);
+        }
+        // Changed afterwards: no resize above may take it.
+        painter.SetBackColor(0x00FF00);
+        ASSERT_EQ(painter.GetImage().GetSize(), (SizeInfo{static_cast<int>(c.row.size()), 4}));
+        for (size_t x = 0; x < c.row.size(); ++x) EXPECT_EQ(painter.GetPixel(static_cast<int>(x), 0), c.row[x]) << x;
+    }
 }
 
 TEST_F(PainterFixture, BmpBytesRoundTrip) {
