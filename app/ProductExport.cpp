@@ -303,6 +303,11 @@ bool ProductExport::PassesFilters(const GridRow& row, const Text& keywordLine) c
 
 const GridRow& ProductExport::RowAt(int32_t r) const { return rows_->Row(r); }
 
+std::u16string_view ProductExport::TitleOf(int32_t column) const {
+    // A view into the kept title, never into a copy that dies with the statement.
+    return column >= 0 && column < titles_.Count() ? titles_[column].View() : std::u16string_view();
+}
+
 std::u16string_view ProductExport::CellOf(const GridRow& row, int32_t column) const {
     // A row can hold more cells than the grid has columns; those are not shown, nor exported.
     return column >= 0 && column < columns_ ? row.CellView(column) : std::u16string_view();
@@ -323,7 +328,7 @@ void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const
         for (int i = 0; i < pieces_.Count(); ++i) {
             std::u16string_view piece;
             if (numbers_[i] < 0) piece = pieces_[i].View();
-            else if (numbers_[i] >= 1) piece = titles_.Get(PlaceholderColumn(numbers_[i])).View();
+            else if (numbers_[i] >= 1) piece = TitleOf(PlaceholderColumn(numbers_[i]));
             sink.PutText(piece);
             header = header || !piece.empty();
         }

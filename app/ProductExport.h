@@ -116,6 +116,7 @@ private:
     const GridRow& RowAt(int32_t r) const;
     // A cell of a column the grid had at the start; empty for any other.
     std::u16string_view CellOf(const GridRow& row, int32_t column) const;
+    std::u16string_view TitleOf(int32_t column) const;
     bool PassesFilters(const GridRow& row, const Text& keywordLine) const;
     void SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result);
     void SaveImage(int32_t r, const Text& keywordLine, ExportResult& result);

@@ -170,6 +170,17 @@ TEST_F(ProductExportTest, BytesByFormatEncodingAndExtension) {
     EXPECT_NE(ReadWholeFile(dir.File("g.csv")).find("\xC1\xAC\xD2\xC2\xC8\xB9"), std::string::npos);
 }
 
+TEST_F(ProductExportTest, LongColumnTitlesReachTheHeaderWhole) {
+    // A running keyword column reads "关键词(32)": longer than a short text's
+    // inline room, so its header text lives apart from the title object.
+    ASSERT_TRUE(grid.SetSecondColumnTitle(u"序号(32个关键词正在采集中)"));
+    AddRow(u"T恤", u"15");
+    ExportOptions o = Options(1, "h.csv");
+    o.TemplateText = u"#2|#6|#3";
+    ASSERT_TRUE(Export(o).Written);
+    EXPECT_EQ(ReadWholeFile(dir.File("h.csv")), "序号(32个关键词正在采集中)|商品标题|价格\r\nc1|T恤|15");
+}
+
 TEST_F(ProductExportTest, AZeroUnitInACellEndsNothing) {
     AddRow(Text(std::u16string(u"a\0b", 3)), u"1");
     AddRow(u"after", u"2");
