@@ -12,6 +12,7 @@
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/os/Files.h"
 #include "bench/BenchApplication.h"
+#include "bench/ResidentBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,14 +67,7 @@ CenWuChaoLieKuang& FilledGrid(int rows) {
     return *g;
 }
 
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using bench::ResidentBytes;
 
 // The highest resident size seen while it runs, sampled every millisecond.
 class PeakSampler {

@@ -17,6 +17,7 @@
 #include "foundation/text/TextFunctions.h"
 
 #include "bench/BenchApplication.h"
+#include "bench/ResidentBytes.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/input/TestInput.h"
@@ -116,14 +117,7 @@ void RestoreOrder(CenWuChaoLieKuang& grid) {
     grid.SortRows(4, 0);
 }
 
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using bench::ResidentBytes;
 
 double ThreadSeconds() {
     timespec t{};
