@@ -206,75 +206,70 @@ std::vector<Text> CenWuNeiCunPeiZhiJiLei::SectionNames() const {
     return names;
 }
 
+bool CenWuNeiCunPeiZhiJiLei::IndexFitsSections() const {
+    for (const auto& [name, at] : index_)
+        if (at < 0 || at >= static_cast<int32_t>(sections_.size())) return false;
+    return true;
+}
+
 void CenWuNeiCunPeiZhiJiLei::CopyFrom(const CenWuNeiCunPeiZhiJiLei& o) {
     ObjectBase::CopyFrom(o);
     CopyTableFrom(o);
 }
 
-void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) {
-    filePath_ = o.filePath_;
-    reservedText_ = o.reservedText_;
-    reservedInt_ = o.reservedInt_;
-    textDigest_ = o.textDigest_;
-    sections_ = o.sections_;
-    index_ = o.index_;
-}
+void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) { CopyFields(Fields(), *this, o); }
 
 bool CenWuNeiCunPeiZhiJiLei::SameAs(const CenWuNeiCunPeiZhiJiLei& o) const {
-    return this == &o && ObjectBase::SameAs(o);
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuNeiCunPeiZhiJiLei::Save(OutputStream& out) const {
-    out.WriteText(textDigest_);
-    out.WriteText(filePath_);
-    out.WriteText(reservedText_);
-    out.WriteInt32(reservedInt_);
-    out.WriteInt32(static_cast<int32_t>(sections_.size()));
-    for (const Section& s : sections_) {
-        out.WriteInt32(static_cast<int32_t>(s.size()));
-        for (const auto& [key, value] : s) {
-            out.WriteText(key);
-            out.WriteText(value);
-        }
-    }
-    out.WriteInt32(static_cast<int32_t>(index_.size()));
-    for (const auto& [name, i] : index_) {
-        out.WriteText(name);
-        out.WriteInt32(i);
-    }
-}
+void CenWuNeiCunPeiZhiJiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 void CenWuNeiCunPeiZhiJiLei::Load(InputStream& in) {
-    Text digest = in.ReadText();
-    Text path = in.ReadText();
-    Text reservedText = in.ReadText();
-    int32_t reservedInt = in.ReadInt32();
-    std::vector<Section> sections;
-    int32_t count = in.ReadInt32();
-    for (int32_t i = 0; i < count && in.Good(); ++i) {
-        Section s;
-        int32_t keys = in.ReadInt32();
-        for (int32_t k = 0; k < keys && in.Good(); ++k) {
-            Text key = in.ReadText();
-            s[key] = in.ReadText();
-        }
-        sections.push_back(std::move(s));
-    }
-    std::map<Text, int32_t> index;
-    int32_t names = in.ReadInt32();
-    for (int32_t i = 0; i < names && in.Good(); ++i) {
-        Text name = in.ReadText();
-        int32_t at = in.ReadInt32();
-        index[name] = at;
-    }
     if (!in.Good()) return;
-    // A stream whose index points outside its sections would break the invariant.
-    for (const auto& [name, at] : index)
-        if (at < 0 || at >= static_cast<int32_t>(sections.size())) return;
-    textDigest_ = digest;
-    filePath_ = path;
-    reservedText_ = reservedText;
-    reservedInt_ = reservedInt;
-    sections_ = std::move(sections);
-    index_ = std::move(index);
+    CenWuNeiCunPeiZhiJiLei read;
+    LoadFields(Fields(), in, read);
+    // An index that points outside its sections would break the invariant.
+    if (in.Good() && read.IndexFitsSections()) CopyTableFrom(read);
+}
+
+namespace {
+
+// A count, then each key and value; the map is replaced only by a whole read.
+template <class Map> void SaveMap(OutputStream& out, const Map& map) {
+    out.WriteInt32(static_cast<int32_t>(map.size()));
+    for (const auto& [key, value] : map) {
+        SaveField(out, key);
+        SaveField(out, value);
+    }
+}
+
+template <class Map> void LoadMap(InputStream& in, Map& map) {
+    Map read;
+    const int32_t count = in.ReadInt32();
+    for (int32_t i = 0; i < count && in.Good(); ++i) {
+        typename Map::key_type key;
+        LoadField(in, key);
+        LoadField(in, read[key]);
+    }
+    if (in.Good()) map = std::move(read);
+}
+
+}  // namespace
+
+void SaveField(OutputStream& out, const std::map<Text, Text>& section) { SaveMap(out, section); }
+void LoadField(InputStream& in, std::map<Text, Text>& section) { LoadMap(in, section); }
+void SaveField(OutputStream& out, const std::map<Text, int32_t>& index) { SaveMap(out, index); }
+void LoadField(InputStream& in, std::map<Text, int32_t>& index) { LoadMap(in, index); }
+
+void SaveField(OutputStream& out, const std::vector<std::map<Text, Text>>& sections) {
+    out.WriteInt32(static_cast<int32_t>(sections.size()));
+    for (const auto& section : sections) SaveField(out, section);
+}
+
+void LoadField(InputStream& in, std::vector<std::map<Text, Text>>& sections) {
+    std::vector<std::map<Text, Text>> read;
+    const int32_t count = in.ReadInt32();
+    for (int32_t i = 0; i < count && in.Good(); ++i) LoadField(in, read.emplace_back());
+    if (in.Good()) sections = std::move(read);
 }

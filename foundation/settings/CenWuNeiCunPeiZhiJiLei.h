@@ -3,12 +3,25 @@
 // written to one UTF-16LE file (FF FE first; UTF-8 is read too), rewritten only
 // when its text changed.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
+
+// The section tables are containers with a stream form of their own, which the
+// field table finds by argument-dependent lookup: a section is its key count,
+// then each key and value; the sections are their count, then each section; the
+// name index is its count, then each name and its section's position. A count
+// below 0 reads as none; a short read keeps the container as it was.
+void SaveField(OutputStream& out, const std::map<Text, Text>& section);
+void LoadField(InputStream& in, std::map<Text, Text>& section);
+void SaveField(OutputStream& out, const std::vector<std::map<Text, Text>>& sections);
+void LoadField(InputStream& in, std::vector<std::map<Text, Text>>& sections);
+void SaveField(OutputStream& out, const std::map<Text, int32_t>& index);
+void LoadField(InputStream& in, std::map<Text, int32_t>& index);
 
 class CenWuNeiCunPeiZhiJiLei : public ObjectBase {
     CENWU_DECLARE_CLASS(CenWuNeiCunPeiZhiJiLei, ObjectBase)
@@ -53,6 +66,8 @@ public:
     // Names of all sections, in code-unit order (also those without keys).
     std::vector<Text> SectionNames() const;
 
+    // The fields in table order. A short stream, or an index that names a
+    // section the stream does not hold, changes nothing.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -67,6 +82,7 @@ private:
     using Section = std::map<Text, Text>;  // u16string order: unsigned code units
 
     Section& SectionFor(const Text& name);
+    bool IndexFitsSections() const;
 
     Text filePath_;
     Text reservedText_;
@@ -74,4 +90,11 @@ private:
     Text textDigest_;
     std::vector<Section> sections_;   // in order of creation
     std::map<Text, int32_t> index_;   // section name -> index in sections_
+
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::textDigest_), Field(&ThisClass::filePath_),
+                         Field(&ThisClass::reservedText_), Field(&ThisClass::reservedInt_),
+                         Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::sections_),
+                         Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::index_));
+    }
 };
