@@ -116,41 +116,42 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
 
 void CenWuPeiZhiLei::CopyFrom(const CenWuPeiZhiLei& o) {
     CenWuNeiCunPeiZhiJiLei::CopyFrom(o);
-    CurrentSection = o.CurrentSection;
-    reservedInt_ = o.reservedInt_;
-    sideFileDigests_ = o.sideFileDigests_;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuPeiZhiLei::SameAs(const CenWuPeiZhiLei& o) const {
-    return CenWuNeiCunPeiZhiJiLei::SameAs(o) && CurrentSection == o.CurrentSection && reservedInt_ == o.reservedInt_;
+    return CenWuNeiCunPeiZhiJiLei::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 void CenWuPeiZhiLei::Save(OutputStream& out) const {
     CenWuNeiCunPeiZhiJiLei::Save(out);
-    out.WriteText(CurrentSection);
-    out.WriteInt32(reservedInt_);
-    out.WriteInt32(sideFileDigests_.Count());
-    for (const auto& [key, hash] : sideFileDigests_) {
+    SaveFields(Fields(), out, *this);
+}
+
+void CenWuPeiZhiLei::Load(InputStream& in) {
+    // Staged, so that a short stream changes nothing.
+    CenWuPeiZhiLei read;
+    read.CenWuNeiCunPeiZhiJiLei::Load(in);
+    LoadFields(Fields(), in, read);
+    if (!in.Good()) return;
+    CopyTableFrom(read);
+    TakeLoadedFields(Fields(), *this, read);
+}
+
+void SaveField(OutputStream& out, const TextToIntMap& digests) {
+    out.WriteInt32(digests.Count());
+    for (const auto& [key, hash] : digests) {
         out.WriteText(key);
         out.WriteInt32(hash);
     }
 }
 
-void CenWuPeiZhiLei::Load(InputStream& in) {
-    // Staged, so that a short stream changes nothing.
-    CenWuNeiCunPeiZhiJiLei table;
-    table.CenWuNeiCunPeiZhiJiLei::Load(in);
-    Text section = in.ReadText();
-    int32_t reservedInt = in.ReadInt32();
-    TextToIntMap digests;
-    int32_t count = in.ReadInt32();
+void LoadField(InputStream& in, TextToIntMap& digests) {
+    TextToIntMap read;
+    const int32_t count = in.ReadInt32();
     for (int32_t i = 0; i < count && in.Good(); ++i) {
         Text key = in.ReadText();
-        digests.Set(key, in.ReadInt32());
+        read.Set(key, in.ReadInt32());
     }
-    if (!in.Good()) return;
-    CopyTableFrom(table);
-    CurrentSection = section;
-    reservedInt_ = reservedInt;
-    sideFileDigests_ = std::move(digests);
+    if (in.Good()) digests = std::move(read);
 }

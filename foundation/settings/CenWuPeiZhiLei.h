@@ -7,6 +7,13 @@
 
 #include <cstdint>
 
+// The side-file digests are a container with a stream form of its own, which
+// the field table finds by argument-dependent lookup: their count, then each
+// key and its hash. A count below 0 reads as none; a short read keeps the
+// digests as they were.
+void SaveField(OutputStream& out, const TextToIntMap& digests);
+void LoadField(InputStream& in, TextToIntMap& digests);
+
 class CenWuPeiZhiLei : public CenWuNeiCunPeiZhiJiLei {
     CENWU_DECLARE_CLASS(CenWuPeiZhiLei, CenWuNeiCunPeiZhiJiLei)
 public:
@@ -41,11 +48,14 @@ public:
     // The side file's path for a name in the current section.
     Text SideFilePath(const Text& name) const;
 
+    // The fields of the in-memory set, then this class's in table order. A
+    // short stream changes nothing.
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
 protected:
     void CopyFrom(const CenWuPeiZhiLei& o);
+    // Identity (as for every settings set), the same section and reserved value.
     bool SameAs(const CenWuPeiZhiLei& o) const;
 
 private:
@@ -54,4 +64,11 @@ private:
 
     int32_t reservedInt_ = 0;
     TextToIntMap sideFileDigests_;  // side-file key -> block hash of the content last read or written
+
+    // After the in-memory set's own. The digests are copied and streamed but
+    // never compared: they only spare writes.
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::CurrentSection), Field(&ThisClass::reservedInt_),
+                         Field<kFieldCopiedStreamed>(&ThisClass::sideFileDigests_));
+    }
 };
