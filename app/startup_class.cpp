@@ -65,7 +65,7 @@ startup_class::~startup_class() {
 
 void startup_class::CopyFrom(const startup_class& o) {
     ObjectBase::CopyFrom(o);
-    MainWindow.Assign(o.MainWindow);
+    CopyFields(Fields(), *this, o);
 }
 
 CenWuMFCZuJianPeiZhiLei& AppConfig() {

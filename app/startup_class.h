@@ -4,6 +4,7 @@
 // routine that loads the settings and creates the main window.
 
 #include "app/ZhuChuangKou1.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <functional>
@@ -24,6 +25,10 @@ protected:
     void CopyFrom(const startup_class& o);
     // Identity: the start-up object equals only itself.
     bool SameAs(const startup_class& o) const { return this == &o; }
+
+private:
+    // The main window is copied, never streamed.
+    static constexpr auto Fields() { return FieldList(Field<kFieldCopied>(&ThisClass::MainWindow)); }
 };
 
 // The one start-up object (null before it exists and after it went).
