@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 // What a field takes part in (bits of a row's Use).
 enum FieldUse : unsigned {
@@ -113,6 +114,27 @@ template <class T> void LoadValue(InputStream& in, T& v) {
         LoadField(in, v);
 }
 
+// The member at the end of a path of members.
+template <class Obj, class... Steps> auto& Reach(Obj& obj, Steps... steps) { return (obj .* ... .* steps); }
+
+// A value kept in the stream as Stored (itself when Stored is T).
+template <class Stored, class T> void SaveAs(OutputStream& out, const T& v) {
+    if constexpr (std::is_same_v<T, Stored>)
+        SaveValue(out, v);
+    else
+        SaveField(out, Convert<Stored>(v));
+}
+
+template <class Stored, class T> void LoadAs(InputStream& in, T& v) {
+    if constexpr (std::is_same_v<T, Stored>) {
+        LoadValue(in, v);
+    } else {
+        Stored s = Convert<Stored>(v);
+        LoadField(in, s);
+        v = Convert<T>(s);
+    }
+}
+
 }  // namespace field_table_detail
 
 // One row: a member of C, kept in the stream as Stored (T itself unless said),
@@ -125,21 +147,8 @@ struct FieldRow {
 
     void Copy(C& dst, const C& src) const { field_table_detail::CopyValue(dst.*Member, src.*Member); }
     bool Same(const C& a, const C& b) const { return field_table_detail::SameValue(a.*Member, b.*Member); }
-    void Save(OutputStream& out, const C& obj) const {
-        if constexpr (std::is_same_v<T, Stored>)
-            field_table_detail::SaveValue(out, obj.*Member);
-        else
-            SaveField(out, field_table_detail::Convert<Stored>(obj.*Member));
-    }
-    void Load(InputStream& in, C& obj) const {
-        if constexpr (std::is_same_v<T, Stored>) {
-            field_table_detail::LoadValue(in, obj.*Member);
-        } else {
-            Stored v = field_table_detail::Convert<Stored>(obj.*Member);
-            LoadField(in, v);
-            obj.*Member = field_table_detail::Convert<T>(v);
-        }
-    }
+    void Save(OutputStream& out, const C& obj) const { field_table_detail::SaveAs<Stored>(out, obj.*Member); }
+    void Load(InputStream& in, C& obj) const { field_table_detail::LoadAs<Stored>(in, obj.*Member); }
     void Skip(InputStream& in) const {
         Stored discarded{};
         LoadField(in, discarded);
@@ -156,6 +165,44 @@ constexpr FieldRow<C, T, T, Use> Field(T C::* member) {
 template <class Stored, unsigned Use = kFieldAll, class C, class T>
 constexpr FieldRow<C, T, Stored, Use> FieldStoredAs(T C::* member) {
     return {member};
+}
+
+// A field of a part the class owns, reached member by member: a value the
+// class names by reference, which lives in that part. Taken like Field's row.
+template <class C, class T, class Stored, unsigned RowUse, class... Steps>
+struct PathFieldRow {
+    static constexpr unsigned Use = RowUse;
+    std::tuple<Steps...> Path;
+
+    template <class Obj> auto& At(Obj& obj) const {
+        return std::apply([&obj](auto... step) -> auto& { return field_table_detail::Reach(obj, step...); }, Path);
+    }
+    void Copy(C& dst, const C& src) const { field_table_detail::CopyValue(At(dst), At(src)); }
+    bool Same(const C& a, const C& b) const { return field_table_detail::SameValue(At(a), At(b)); }
+    void Save(OutputStream& out, const C& obj) const { field_table_detail::SaveAs<Stored>(out, At(obj)); }
+    void Load(InputStream& in, C& obj) const { field_table_detail::LoadAs<Stored>(in, At(obj)); }
+    void Skip(InputStream& in) const {
+        Stored discarded{};
+        LoadField(in, discarded);
+    }
+};
+
+namespace field_table_detail {
+template <class C, class... Steps>
+using PathTarget = std::remove_reference_t<decltype(Reach(std::declval<C&>(), std::declval<Steps>()...))>;
+}  // namespace field_table_detail
+
+template <unsigned Use = kFieldAll, class C, class M, class... Rest>
+constexpr auto FieldThrough(M C::* first, Rest... rest) {
+    using T = field_table_detail::PathTarget<C, M C::*, Rest...>;
+    return PathFieldRow<C, T, T, Use, M C::*, Rest...>{{first, rest...}};
+}
+
+// The same, kept in the stream as another type.
+template <class Stored, unsigned Use = kFieldAll, class C, class M, class... Rest>
+constexpr auto FieldThroughStoredAs(M C::* first, Rest... rest) {
+    using T = field_table_detail::PathTarget<C, M C::*, Rest...>;
+    return PathFieldRow<C, T, Stored, Use, M C::*, Rest...>{{first, rest...}};
 }
 
 // A field with a stream form of its own: Form::Save(OutputStream&, const T&)

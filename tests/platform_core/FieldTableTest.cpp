@@ -49,6 +49,38 @@ private:
     static constexpr auto Fields() { return FieldList(Field<kFieldAll | kFieldSameObjectOnly>(&ThisClass::Value)); }
 };
 
+// A class that names fields of a part it owns by reference: its rows reach
+// them member by member.
+struct Part {
+    struct Login {
+        Text Name;
+    } Inner;
+    bool Flag = false;
+    BoxedInt Boxed;
+    int32_t Kept = 0;  // not in the table
+};
+
+class Holder : public ObjectBase {
+    CENWU_DECLARE_CLASS(Holder, ObjectBase)
+    int32_t Own = 0;
+    Part Owned;
+    Text& Name = Owned.Inner.Name;
+    bool& Flag = Owned.Flag;
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const Holder& o);
+    bool SameAs(const Holder& o) const;
+
+private:
+    static constexpr auto Fields() {
+        return FieldList(FieldThrough(&ThisClass::Owned, &Part::Inner, &Part::Login::Name), Field(&ThisClass::Own),
+                         FieldThroughStoredAs<int32_t>(&ThisClass::Owned, &Part::Flag),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Owned, &Part::Boxed));
+    }
+};
+
 // Inline definitions in the class body would use Fields() before its type is
 // deduced; classes define these after it (in their .cpp).
 void Record::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
@@ -63,9 +95,17 @@ void Identity::CopyFrom(const Identity& o) {
     CopyFields(Fields(), *this, o);
 }
 bool Identity::SameAs(const Identity& o) const { return SameFields(Fields(), *this, o); }
+void Holder::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+void Holder::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+void Holder::CopyFrom(const Holder& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+bool Holder::SameAs(const Holder& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
 
 CENWU_IMPLEMENT_CLASS(Record, u"Tests.Record")
 CENWU_IMPLEMENT_CLASS(Identity, u"Tests.Identity")
+CENWU_IMPLEMENT_CLASS(Holder, u"Tests.Holder")
 
 // What follows the class support in a class body is public.
 static_assert(requires(Record r) { r.Number; });
@@ -163,4 +203,39 @@ TEST(FieldTable, CopyAndComparisonFollowTheUses) {
     EXPECT_FALSE(x.Equals(y));
     std::unique_ptr<ObjectBase> z(x.Clone());
     EXPECT_FALSE(z->Equals(x));
+}
+
+TEST(FieldTable, RowsReachFieldsOfAnOwnedPartThroughTheirPath) {
+    Holder h;
+    h.Name = u"名";
+    h.Own = 3;
+    h.Flag = true;
+    h.Owned.Boxed.Value = 9;
+    h.Owned.Kept = 4;
+
+    MemoryOutputStream expected;
+    expected.WriteText(u"名");
+    expected.WriteInt32(3);
+    expected.WriteInt32(1);
+    expected.WriteInt64(9);
+    const ByteBlock bytes = SavedBytes(h);
+    EXPECT_EQ(bytes, expected.Block());
+
+    Holder loaded;
+    MemoryInputStream in(bytes);
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(loaded.Owned.Inner.Name, Text(u"名"));
+    EXPECT_TRUE(loaded.Owned.Flag);
+    EXPECT_EQ(loaded.Owned.Boxed.Value, 9);
+    EXPECT_TRUE(loaded.Equals(h));  // the boxed value is not compared, the kept field not in the table
+
+    Holder copy;
+    ASSERT_TRUE(copy.Assign(h));
+    EXPECT_EQ(copy.Name, Text(u"名"));
+    EXPECT_TRUE(copy.Flag);
+    EXPECT_EQ(copy.Owned.Boxed.Value, 9);
+    EXPECT_EQ(copy.Owned.Kept, 0);
+    copy.Flag = false;
+    EXPECT_FALSE(copy.Equals(h));
 }
