@@ -16,6 +16,7 @@
 #include "controls/CenWuXuanZeGa2.h"
 #include "grid/CenWuPinPaiHengFuLei1.h"
 #include "platform/browser/EdgeBrowserBox.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/WinForm.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     // Cuts the event owner first, so no event reaches a half-destroyed window.
     ~ZhuChuangKou1() override;
 
-    // --- members, in copy and stream order ------------------------------------
+    // --- members (Fields() below gives their copy and stream order) -------------
     Text TabTitles = u"关键词采集商品信息|登录或验证";
     Text TabTips = u"使用关键词采集京东搜索页面的详细商品信息|登录或验证京东";
     int32_t NormalTabCount = 2;
@@ -104,7 +105,7 @@ public:
     void Beep() override;
     void SaveSession(const LoginSession& login) override;
 
-    // The members of the table above (not the windows' states).
+    // The streamed rows of Fields() (not the windows' states).
     void Load(InputStream& in) override;
     void Save(OutputStream& out) const override;
 
@@ -122,4 +123,37 @@ private:
 public:
     // The owner of every binding; declared last, so it dies first.
     Liveness EventOwner;
+
+private:
+    // After the form's own stream form. The web access object and the login
+    // state are reached in the fetcher they live in (the reference members
+    // above name the same fields); the rest of the fetcher, the browser
+    // adapter and the run's flags are neither copied nor streamed.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::TabTitles),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TabTips),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NormalTabCount),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BrandStrip),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TabStrip),
+                         Field<kFieldCopiedStreamed>(&ThisClass::KeywordPanel),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BrowserPage),
+                         Field<kFieldCopiedStreamed>(&ThisClass::BrowserBox),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::WebAccess),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Login,
+                                                            &LoginSession::Cookies),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Login,
+                                                            &LoginSession::UserAgent),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Title,
+                                                            &WindowTitle::Base),
+                         FieldThroughStoredAs<int32_t, kFieldCopiedStreamed>(&ThisClass::Fetcher,
+                                                                             &PageFetcher::AutoContinue),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::RequestCount),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::HandOverAnswer),
+                         Field<kFieldUnused>(&ThisClass::BrowserAccess),
+                         Field<kFieldUnused>(&ThisClass::Fetcher),
+                         Field<kFieldUnused>(&ThisClass::CreateBrowserView),
+                         Field<kFieldUnused>(&ThisClass::closePending_),
+                         Field<kFieldUnused>(&ThisClass::shownOnce_),
+                         Field<kFieldUnused>(&ThisClass::EventOwner));
+    }
 };
