@@ -1,4 +1,6 @@
 #include "platform/net/NetAccess.h"
+
+#include "platform/core/Limits.h"
 #include "platform/net/WebResponse.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/StandardPages.h"
@@ -8,6 +10,9 @@
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -358,6 +363,46 @@ TEST_F(NetAccessTlsTest, HttpsThroughAProxyIsTunnelledAndStillChecked) {
     EXPECT_EQ(targets[1], server.HostPort());
     EXPECT_NE(proxy.RequestHeads()[1].find("Proxy-Authorization: Basic dTpw"), std::string::npos);
     net.Reset();  // drops the tunnel before the proxy stops
+}
+
+// A copy carries every limit and shares the handle; each of them takes part
+// in the comparison, and Reset brings the defaults and a handle of its own.
+TEST(NetAccessClass, CopiesCarryTheLimitsAndShareTheHandle) {
+    NetAccess a;
+    a.SetMaxBodyBytes(1000);
+    a.SetMaxRedirects(2);
+    a.SetCaFile(u"ca.pem");
+    std::unique_ptr<ObjectBase> clone(a.Clone());
+    auto* c = KindCast<NetAccess>(clone.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(a.Equals(*c));
+    EXPECT_EQ(c->MaxBodyBytes(), 1000);
+
+    struct Case {
+        const char* name;
+        std::function<void(NetAccess&)> change;
+    } cases[] = {
+        {"body limit", [](NetAccess& n) { n.SetMaxBodyBytes(999); }},
+        {"redirect limit", [](NetAccess& n) { n.SetMaxRedirects(3); }},
+        {"certificate file", [](NetAccess& n) { n.SetCaFile(u"other.pem"); }},
+    };
+    for (const Case& k : cases) {
+        NetAccess copy;
+        ASSERT_TRUE(copy.Assign(a));
+        EXPECT_TRUE(copy.Equals(a)) << k.name;
+        k.change(copy);
+        EXPECT_FALSE(copy.Equals(a)) << k.name;
+    }
+
+    NetAccess sameLimits;  // everything alike but the handle
+    sameLimits.SetMaxBodyBytes(1000);
+    sameLimits.SetMaxRedirects(2);
+    sameLimits.SetCaFile(u"ca.pem");
+    EXPECT_FALSE(sameLimits.Equals(a));
+
+    c->Reset();
+    EXPECT_EQ(c->MaxBodyBytes(), kMaxResponseBodyBytes);
+    EXPECT_FALSE(c->Equals(a));
 }
 
 }  // namespace
