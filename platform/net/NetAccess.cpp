@@ -124,16 +124,10 @@ NetAccess::~NetAccess() = default;
 
 void NetAccess::CopyFrom(const NetAccess& o) {
     ObjectBase::CopyFrom(o);
-    handle_ = o.handle_;
-    maxBodyBytes_ = o.maxBodyBytes_;
-    maxRedirects_ = o.maxRedirects_;
-    caFile_ = o.caFile_;
+    CopyFields(Fields(), *this, o);
 }
 
-bool NetAccess::SameAs(const NetAccess& o) const {
-    return ObjectBase::SameAs(o) && handle_ == o.handle_ && maxBodyBytes_ == o.maxBodyBytes_ &&
-           maxRedirects_ == o.maxRedirects_ && caFile_ == o.caFile_;
-}
+bool NetAccess::SameAs(const NetAccess& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
 
 Text NetAccess::ProxyFromEnvironment() { return ConstText(kEnvironmentProxy); }
 

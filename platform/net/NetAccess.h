@@ -11,6 +11,7 @@
 
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 #include "platform/net/NetRequest.h"
@@ -75,4 +76,14 @@ private:
     int64_t maxBodyBytes_;
     int maxRedirects_;
     Text caFile_;
+
+    // Nothing is streamed. A copy shares the handle, so it equals its original
+    // only until one of them is reset.
+    static constexpr auto Fields() {
+        constexpr unsigned kCopiedCompared = kFieldCopied | kFieldCompared;
+        return FieldList(Field<kCopiedCompared>(&ThisClass::handle_),
+                         Field<kCopiedCompared>(&ThisClass::maxBodyBytes_),
+                         Field<kCopiedCompared>(&ThisClass::maxRedirects_),
+                         Field<kCopiedCompared>(&ThisClass::caFile_));
+    }
 };
