@@ -47,6 +47,7 @@ enum FieldUse : unsigned {
 // The stream forms of single values. Loading keeps the field when the read
 // fails. Other layers add forms for their own types (arrays, for one) as
 // overloads found by argument-dependent lookup.
+inline void SaveField(OutputStream& out, int8_t v) { out.WriteInt8(v); }
 inline void SaveField(OutputStream& out, int32_t v) { out.WriteInt32(v); }
 inline void SaveField(OutputStream& out, int64_t v) { out.WriteInt64(v); }
 inline void SaveField(OutputStream& out, double v) { out.WriteDouble(v); }
@@ -54,6 +55,10 @@ inline void SaveField(OutputStream& out, const Text& v) { out.WriteText(v); }
 inline void SaveField(OutputStream& out, const ByteBlock& v) { out.WriteBlock(v); }
 inline void SaveField(OutputStream& out, const ObjectBase& v) { v.Save(out); }
 
+inline void LoadField(InputStream& in, int8_t& f) {
+    const int8_t v = in.ReadInt8();
+    if (in.Good()) f = v;
+}
 inline void LoadField(InputStream& in, int32_t& f) { in.ReadInto(f); }
 inline void LoadField(InputStream& in, int64_t& f) {
     const int64_t v = in.ReadInt64();

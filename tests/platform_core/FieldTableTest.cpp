@@ -81,6 +81,22 @@ private:
     }
 };
 
+// Single bytes: a flag kept as one byte, and a byte of its own.
+class Flags : public ObjectBase {
+    CENWU_DECLARE_CLASS(Flags, ObjectBase)
+    bool On = false;
+    int8_t Level = 0;
+    void Load(InputStream& in) override;
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const Flags& o);
+    bool SameAs(const Flags& o) const;
+
+private:
+    static constexpr auto Fields() { return FieldList(FieldStoredAs<int8_t>(&ThisClass::On), Field(&ThisClass::Level)); }
+};
+
 // Inline definitions in the class body would use Fields() before its type is
 // deduced; classes define these after it (in their .cpp).
 void Record::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
@@ -103,7 +119,16 @@ void Holder::CopyFrom(const Holder& o) {
 }
 bool Holder::SameAs(const Holder& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
 
+void Flags::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
+void Flags::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+void Flags::CopyFrom(const Flags& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+bool Flags::SameAs(const Flags& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
+
 CENWU_IMPLEMENT_CLASS(Record, u"Tests.Record")
+CENWU_IMPLEMENT_CLASS(Flags, u"Tests.Flags")
 CENWU_IMPLEMENT_CLASS(Identity, u"Tests.Identity")
 CENWU_IMPLEMENT_CLASS(Holder, u"Tests.Holder")
 
@@ -238,4 +263,28 @@ TEST(FieldTable, RowsReachFieldsOfAnOwnedPartThroughTheirPath) {
     EXPECT_EQ(copy.Owned.Kept, 0);
     copy.Flag = false;
     EXPECT_FALSE(copy.Equals(h));
+}
+
+TEST(FieldTable, ByteRowsTakeOneByteEach) {
+    Flags f;
+    f.On = true;
+    f.Level = -3;
+    ByteBlock bytes = SavedBytes(f);
+    EXPECT_EQ(bytes, ByteBlock(reinterpret_cast<const uint8_t*>("\x01\xFD"), 2));
+
+    Flags loaded;
+    MemoryInputStream in(bytes);
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(loaded.Equals(f));
+
+    // Any byte but 0 is a set flag; a short read keeps the byte it missed.
+    const uint8_t other[] = {0x7F};
+    MemoryInputStream shortIn(other, 1);
+    Flags partial;
+    partial.Level = 9;
+    partial.Load(shortIn);
+    EXPECT_EQ(shortIn.Status(), StreamShortRead);
+    EXPECT_TRUE(partial.On);
+    EXPECT_EQ(partial.Level, 9);
 }
