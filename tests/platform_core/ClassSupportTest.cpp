@@ -169,3 +169,37 @@ TEST(ClassSupport, ReadCountRefusesForgedCounts) {
     EXPECT_EQ(empty.ReadCount(), 0);
     EXPECT_EQ(empty.Status(), -3);
 }
+
+// The boxed values' stream forms: 8 bytes little-endian, and one byte 0 or 1
+// (any other byte reads as true).
+TEST(ClassSupport, BoxedValuesStreamCopyAndCompare) {
+    BoxedInt number(-0x0102030405060708);
+    MemoryOutputStream numberOut;
+    number.Save(numberOut);
+    EXPECT_EQ(numberOut.Block(), ByteBlock(std::string_view("\xF8\xF8\xF9\xFA\xFB\xFC\xFD\xFE", 8)));
+    BoxedInt numberIn;
+    MemoryInputStream in(numberOut.Block());
+    numberIn.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_TRUE(numberIn.Equals(number));
+    std::unique_ptr<ObjectBase> numberCopy(number.Clone());
+    EXPECT_EQ(static_cast<BoxedInt*>(numberCopy.get())->Value, number.Value);
+    EXPECT_FALSE(BoxedInt(1).Equals(BoxedInt(2)));
+
+    for (bool value : {false, true}) {
+        MemoryOutputStream out;
+        BoxedBool(value).Save(out);
+        EXPECT_EQ(out.Block(), ByteBlock(std::string_view(value ? "\x01" : "\x00", 1)));
+    }
+    BoxedBool flag;
+    MemoryInputStream flagIn(std::string_view("\x7F", 1).data(), 1);
+    flag.Load(flagIn);
+    EXPECT_TRUE(flagIn.Good());
+    EXPECT_TRUE(flag.Value);
+    EXPECT_TRUE(flag.Equals(BoxedBool(true)));
+    EXPECT_FALSE(flag.Equals(BoxedBool(false)));
+    BoxedBool copied;
+    ASSERT_TRUE(copied.Assign(flag));
+    EXPECT_TRUE(copied.Value);
+    EXPECT_FALSE(flag.Equals(number));
+}
