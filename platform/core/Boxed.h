@@ -1,6 +1,7 @@
 #pragma once
 // Plain values boxed as objects, for object arrays and maps.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
@@ -15,8 +16,11 @@ public:
     void Save(OutputStream& out) const override;
 
 protected:
-    void CopyFrom(const BoxedInt& o) { ObjectBase::CopyFrom(o); Value = o.Value; }
-    bool SameAs(const BoxedInt& o) const { return ObjectBase::SameAs(o) && Value == o.Value; }
+    void CopyFrom(const BoxedInt& o);
+    bool SameAs(const BoxedInt& o) const;
+
+private:
+    static constexpr auto Fields() { return FieldList(Field(&ThisClass::Value)); }
 };
 
 class BoxedBool : public ObjectBase {
@@ -29,6 +33,10 @@ public:
     void Save(OutputStream& out) const override;
 
 protected:
-    void CopyFrom(const BoxedBool& o) { ObjectBase::CopyFrom(o); Value = o.Value; }
-    bool SameAs(const BoxedBool& o) const { return ObjectBase::SameAs(o) && Value == o.Value; }
+    void CopyFrom(const BoxedBool& o);
+    bool SameAs(const BoxedBool& o) const;
+
+private:
+    // One byte: 1 set, 0 clear; any byte but 0 loads as set.
+    static constexpr auto Fields() { return FieldList(FieldStoredAs<int8_t>(&ThisClass::Value)); }
 };
