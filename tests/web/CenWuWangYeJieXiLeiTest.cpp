@@ -229,6 +229,67 @@ TEST(PageParser, ClassSupportAndStream) {
     EXPECT_EQ(a.UserTag(), 0);
 }
 
+// The parser's stream layout written out field by field, in the order it has
+// always had; a copy carries every streamed field.
+TEST(PageParser, StreamLayoutAndCopyFieldByField) {
+    CenWuWangYeJieXiLei a;
+    a.NestedOpenCount = 3;
+    a.NestedCloseCount = 4;
+    for (int32_t start : {5, 9}) {
+        auto* record = new CenWuWeiZhiLei;
+        record->Value4 = start;
+        record->Value5 = start + 2;
+        a.Matches.Add(record);
+    }
+    a.LoweredText = u"<b>ab</b>";
+    a.PageText = u"<B>页</B>";
+    a.LastResult = u"last";
+    a.PageLength = 11;
+    a.OpenPattern = u"<b";
+    a.OpenPatternLength = 12;
+    a.TagEndPattern = u"/>";
+    a.ElementOpenPattern = u"<i";
+    a.ElementOpenPatternLength = 13;
+    a.ClosePattern = u"</i>";
+    a.ClosePatternLength = 14;
+
+    MemoryOutputStream expected;
+    expected.WriteInt32(3);
+    expected.WriteInt32(4);
+    expected.WriteInt32(2);
+    for (int i = 0; i < 2; ++i) a.Matches.Get(i)->Save(expected);
+    expected.WriteText(u"<b>ab</b>");
+    expected.WriteText(u"<B>页</B>");
+    expected.WriteText(u"last");
+    expected.WriteInt32(11);
+    expected.WriteText(u"<b");
+    expected.WriteInt32(12);
+    expected.WriteText(u"/>");
+    expected.WriteText(u"<i");
+    expected.WriteInt32(13);
+    expected.WriteText(u"</i>");
+    expected.WriteInt32(14);
+    MemoryOutputStream out;
+    a.Save(out);
+    EXPECT_EQ(out.Block(), expected.Block());
+
+    CenWuWangYeJieXiLei loaded;
+    MemoryInputStream in(out.Block());
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(in.Remaining(), 0);
+    MemoryOutputStream loadedOut;
+    loaded.Save(loadedOut);
+    EXPECT_EQ(loadedOut.Block(), expected.Block());
+
+    CenWuWangYeJieXiLei copy;
+    ASSERT_TRUE(copy.Assign(a));
+    EXPECT_NE(copy.Matches.Get(0), a.Matches.Get(0));
+    MemoryOutputStream copyOut;
+    copy.Save(copyOut);
+    EXPECT_EQ(copyOut.Block(), expected.Block());
+}
+
 // Collect-all queries pair all same-name tags in one pass; single queries
 // count from the element's start. Both must end every element alike.
 TEST(PageParser, CollectAllAgreesWithSingleQueriesOnRandomMarkup) {
