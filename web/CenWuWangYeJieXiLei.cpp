@@ -3,7 +3,6 @@
 #include "foundation/containers/CenWuJianZhiLei.h"
 #include "foundation/containers/CenWuWeiZhiLei.h"
 #include "foundation/containers/ElementSorts.h"
-#include "foundation/containers/ObjectArrayStream.h"
 #include "foundation/text/TaggedRangeFilter.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/core/Limits.h"
@@ -203,56 +202,12 @@ bool StartTagMatches(std::u16string_view loweredTag, const std::vector<Condition
 
 void CenWuWangYeJieXiLei::CopyFrom(const CenWuWangYeJieXiLei& o) {
     ObjectBase::CopyFrom(o);
-    NestedOpenCount = o.NestedOpenCount;
-    NestedCloseCount = o.NestedCloseCount;
-    Matches = o.Matches;
-    LoweredText = o.LoweredText;
-    PageText = o.PageText;
-    LastResult = o.LastResult;
-    PageLength = o.PageLength;
-    OpenPattern = o.OpenPattern;
-    OpenPatternLength = o.OpenPatternLength;
-    TagEndPattern = o.TagEndPattern;
-    ElementOpenPattern = o.ElementOpenPattern;
-    ElementOpenPatternLength = o.ElementOpenPatternLength;
-    ClosePattern = o.ClosePattern;
-    ClosePatternLength = o.ClosePatternLength;
+    CopyFields(Fields(), *this, o);
 }
 
-void CenWuWangYeJieXiLei::Load(InputStream& in) {
-    if (!in.Good()) return;
-    NestedOpenCount = in.ReadInt32();
-    NestedCloseCount = in.ReadInt32();
-    LoadObjectArray(in, Matches, CenWuWeiZhiLei());
-    LoweredText = in.ReadText();
-    PageText = in.ReadText();
-    LastResult = in.ReadText();
-    PageLength = in.ReadInt32();
-    OpenPattern = in.ReadText();
-    OpenPatternLength = in.ReadInt32();
-    TagEndPattern = in.ReadText();
-    ElementOpenPattern = in.ReadText();
-    ElementOpenPatternLength = in.ReadInt32();
-    ClosePattern = in.ReadText();
-    ClosePatternLength = in.ReadInt32();
-}
+void CenWuWangYeJieXiLei::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
 
-void CenWuWangYeJieXiLei::Save(OutputStream& out) const {
-    out.WriteInt32(NestedOpenCount);
-    out.WriteInt32(NestedCloseCount);
-    SaveObjectArray(out, Matches, CenWuWeiZhiLei());
-    out.WriteText(LoweredText);
-    out.WriteText(PageText);
-    out.WriteText(LastResult);
-    out.WriteInt32(PageLength);
-    out.WriteText(OpenPattern);
-    out.WriteInt32(OpenPatternLength);
-    out.WriteText(TagEndPattern);
-    out.WriteText(ElementOpenPattern);
-    out.WriteInt32(ElementOpenPatternLength);
-    out.WriteText(ClosePattern);
-    out.WriteInt32(ClosePatternLength);
-}
+void CenWuWangYeJieXiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
 
 int32_t CenWuWangYeJieXiLei::FindInLowered(const Text& pattern, int32_t from) const {
     if (from < 0) from = 0;

@@ -15,7 +15,10 @@
 // responsive on long pages; handlers that run meanwhile must not use the same
 // parser object.
 
+#include "foundation/containers/CenWuWeiZhiLei.h"
+#include "foundation/containers/ObjectArrayStream.h"
 #include "platform/core/Arrays.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -111,4 +114,27 @@ private:
     bool pairingsBuilt_ = false;
     void BuildPairings();
     int32_t PairedClose(int32_t elementStart);
+
+    // A parser equals only itself, so no field is compared. The search caches
+    // and the pairings belong to the running query: neither copied nor streamed.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedStreamed>(&ThisClass::NestedOpenCount),
+                         Field<kFieldCopiedStreamed>(&ThisClass::NestedCloseCount),
+                         ObjectArrayField<CenWuWeiZhiLei, kFieldCopiedStreamed>(&ThisClass::Matches),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LoweredText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PageText),
+                         Field<kFieldCopiedStreamed>(&ThisClass::LastResult),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PageLength),
+                         Field<kFieldCopiedStreamed>(&ThisClass::OpenPattern),
+                         Field<kFieldCopiedStreamed>(&ThisClass::OpenPatternLength),
+                         Field<kFieldCopiedStreamed>(&ThisClass::TagEndPattern),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ElementOpenPattern),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ElementOpenPatternLength),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ClosePattern),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ClosePatternLength),
+                         Field<kFieldUnused>(&ThisClass::closeCache_),
+                         Field<kFieldUnused>(&ThisClass::openCache_),
+                         Field<kFieldUnused>(&ThisClass::pairings_),
+                         Field<kFieldUnused>(&ThisClass::pairingsBuilt_));
+    }
 };
