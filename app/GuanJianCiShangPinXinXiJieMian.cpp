@@ -3,7 +3,6 @@
 #include "app/ZhuChuangKou1.h"
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuShuRuKuangLei.h"
-#include "platform/core/Streams.h"
 #include "platform/os/ShellServices.h"
 
 CENWU_IMPLEMENT_CLASS(GuanJianCiShangPinXinXiJieMian, u"App.GuanJianCiShangPinXinXiJieMian")
@@ -30,57 +29,6 @@ void GuanJianCiShangPinXinXiJieMian::CreateComponents() {
     BindEvents();
     settingsArea.SetVisible(false);
     CreateControls();
-}
-
-void GuanJianCiShangPinXinXiJieMian::BindEvents() {
-    const Liveness::Token owner = eventOwner.GetToken();
-    using Self = GuanJianCiShangPinXinXiJieMian;
-    const auto stub = [this](int (Self::*handler)(ObjectBase*, intptr_t, EventArgs&)) {
-        return [this, handler](ObjectBase* sender, intptr_t user, EventArgs& args) {
-            return (this->*handler)(sender, user, args);
-        };
-    };
-    Created.Bind(stub(&Self::HandleGridReady), 0, owner);
-    Resized.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return ArrangeChildren(); }, 0, owner);
-
-    // In member order: groups and the list title (pressed), check boxes
-    // (click, right-click), buttons (click, right-click), combo boxes
-    // (selection, right press), then the grid.
-    CenWuBiaoQian* labels[] = {&extraQueryGroup, &searchParamsGroup, &exportSettingsGroup, &generalSettingsGroup};
-    for (CenWuBiaoQian* label : labels) label->Pressed.Bind(stub(&Self::HandleLinkClick), 0, owner);
-    keywordListTitle.BindPressEvent(stub(&Self::HandleLinkClick), owner);
-
-    CenWuXuanZhongKuang1* checks[] = {&detailContentCheck, &productParamsCheck, &newProductsCheck,
-                                      &plusOnlyCheck, &cashOnDeliveryCheck, &inStockCheck,
-                                      &jdLogisticsCheck, &globalDeliveryCheck, &jdInternationalCheck,
-                                      &priceFilterCheck, &shopFilterCheck, &bigImageCheck,
-                                      &perKeywordFileCheck, &saveDetailsCheck, &downloadImagesCheck,
-                                      &useProxyCheck, &autoContinueCheck, &scrollToEndCheck};
-    for (CenWuXuanZhongKuang1* check : checks) {
-        check->Click.Bind(stub(&Self::HandleOptionChecked), 0, owner);
-        check->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
-    }
-    CenWuAnNiu1* buttons[] = {&priceFilterInputButton, &shopFilterInputButton, &proxyInputButton, &pasteButton,
-                              &copyButton, &exportButton, &startButton, &settingsButton};
-    for (CenWuAnNiu1* button : buttons) {
-        button->Click.Bind(stub(&Self::HandleButtonClick), 0, owner);
-        button->RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
-    }
-    CenWuZuGeKuang1* combos[] = {&sortCombo, &encodingCombo, &formatPresetCombo};
-    for (CenWuZuGeKuang1* combo : combos) {
-        combo->SelectionChanged.Bind(stub(&Self::HandleExportFormatChanged), 0, owner);
-        combo->RightClick.Bind([this](ObjectBase* sender, intptr_t, EventArgs&) { return FillAllColumnsTemplate(sender); },
-                               0, owner);
-    }
-
-    resultGrid.HeaderClick.Bind(
-        [this](ObjectBase* sender, intptr_t user, EventArgs& a) {
-            return OnHeaderClick(sender, user, static_cast<int>(a.Arg1));
-        },
-        0, owner);
-    resultGrid.HeaderRightClick.Bind(
-        [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnHeaderRightClick(sender); }, 0, owner);
-    resultGrid.CellActivated.Bind(stub(&Self::HandleGridDoubleClick), 0, owner);
 }
 
 int GuanJianCiShangPinXinXiJieMian::HandleGridReady(ObjectBase*, intptr_t, EventArgs&) { return SetUpGrid(); }
@@ -230,49 +178,4 @@ void GuanJianCiShangPinXinXiJieMian::EditList(CenWuAnNiu1& button, const Text& p
 
 void GuanJianCiShangPinXinXiJieMian::ShowInformation(const Text& text) {
     MessageBoxW(nullptr, text, u"信息:", MB_OK | MB_ICONINFORMATION);
-}
-
-// --- object support ------------------------------------------------------------------------
-
-namespace {
-
-template <class F> void ForEachControl(GuanJianCiShangPinXinXiJieMian& p, F f) {
-    ObjectBase* controls[] = {&p.settingsArea, &p.extraQueryGroup, &p.detailContentCheck, &p.productParamsCheck,
-                              &p.searchParamsGroup, &p.newProductsCheck, &p.plusOnlyCheck, &p.cashOnDeliveryCheck,
-                              &p.sortCombo, &p.sortLabel, &p.endPriceEdit, &p.priceDashLabel, &p.startPriceEdit,
-                              &p.priceLabel, &p.inStockCheck, &p.jdLogisticsCheck, &p.globalDeliveryCheck,
-                              &p.jdInternationalCheck, &p.exportSettingsGroup, &p.priceFilterInputButton,
-                              &p.shopFilterInputButton, &p.priceFilterCheck, &p.shopFilterCheck, &p.bigImageCheck,
-                              &p.perKeywordFileCheck, &p.saveDetailsCheck, &p.downloadImagesCheck,
-                              &p.generalSettingsGroup, &p.encodingCombo, &p.proxyInputButton, &p.useProxyCheck,
-                              &p.templateEdit, &p.formatPresetCombo, &p.pageIntervalEdit, &p.collectLimitEdit,
-                              &p.templateLabel, &p.pageIntervalLabel, &p.collectLimitLabel, &p.autoContinueCheck,
-                              &p.shopLimitLabel, &p.shopLimitEdit, &p.queryIntervalLabel, &p.queryIntervalEdit,
-                              &p.scrollToEndCheck, &p.otherOptionsLabel, &p.pasteButton, &p.keywordListTitle,
-                              &p.keywordEdit, &p.resultGrid, &p.buttonBar, &p.copyButton, &p.exportButton,
-                              &p.startButton, &p.settingsButton};
-    for (ObjectBase* c : controls) f(*c);
-}
-
-}  // namespace
-
-void GuanJianCiShangPinXinXiJieMian::CopyFrom(const GuanJianCiShangPinXinXiJieMian& o) {
-    ComponentHost::CopyFrom(o);
-    auto& source = const_cast<GuanJianCiShangPinXinXiJieMian&>(o);
-    std::vector<ObjectBase*> from;
-    ForEachControl(source, [&](ObjectBase& c) { from.push_back(&c); });
-    size_t i = 0;
-    ForEachControl(*this, [&](ObjectBase& c) { c.Assign(*from[i++]); });
-}
-
-void GuanJianCiShangPinXinXiJieMian::Save(OutputStream& out) const {
-    if (!out.Good()) return;
-    ComponentHost::Save(out);
-    ForEachControl(const_cast<GuanJianCiShangPinXinXiJieMian&>(*this), [&](ObjectBase& c) { c.Save(out); });
-}
-
-void GuanJianCiShangPinXinXiJieMian::Load(InputStream& in) {
-    if (!in.Good()) return;
-    ComponentHost::Load(in);
-    ForEachControl(*this, [&](ObjectBase& c) { c.Load(in); });
 }

@@ -5,12 +5,12 @@
 // area with the search, export and run options that floats above the button
 // bar, hidden until the settings button opens it.
 //
-// Controls are made in one loop over a table of their places, captions,
-// fonts, icons and tool-tips (CreateControls, in
-// GuanJianCiShangPinXinXiJieMianLayout.cpp), at their designed places (96-DPI
-// pixels times the scale, rounded half up); ArrangeChildren fits the list, the
-// grid, the bar, the start button and the settings area to the panel on every
-// size change.
+// The controls are one table of their places, captions, fonts, icons and
+// tool-tips (Fields, in GuanJianCiShangPinXinXiJieMianLayout.cpp) that the
+// copy, the stream forms, the event binding and CreateControls walk; they are
+// made in one loop at their designed places (96-DPI pixels times the scale,
+// rounded half up); ArrangeChildren fits the list, the grid, the bar, the start
+// button and the settings area to the panel on every size change.
 // The options are saved to and restored from section "主界面.关键词商品信息" of
 // AppConfig (TransferSettings). A run reads the options through
 // CollectorOptionsNow and fills the grid through GridView.
@@ -26,6 +26,7 @@
 #include "controls/CenWuZuGeKuang1.h"
 #include "foundation/text/CenWuZhengZeBiaoDaShiLei.h"
 #include "grid/CenWuChaoLieKuang.h"
+#include "platform/core/FieldTable.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/LabelControl.h"
@@ -197,6 +198,13 @@ protected:
     bool SameAs(const GuanJianCiShangPinXinXiJieMian& o) const { return this == &o; }
 
 private:
+    // The panel's fields: each control with what its making takes, then the
+    // run's working state, neither copied nor streamed. In
+    // GuanJianCiShangPinXinXiJieMianLayout.cpp, with every walk of it: the
+    // copy and stream forms, CreateControls and BindEvents.
+    static auto Fields();
+    // Calls f(control, row) for each control row of Fields(), in order.
+    template <class F> void ForEachControl(F f);
     void CreateControls();
     // The collector, created at first use; null without a main window.
     KeywordCollector* EnsureCollector();

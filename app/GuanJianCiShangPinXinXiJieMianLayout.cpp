@@ -1,10 +1,14 @@
-// The keyword panel's controls at their designed places, and their layout on
-// every size change.
+// The keyword panel's control table, and what walks it: the copy and stream
+// forms, the making of the controls at their designed places and the binding
+// of their events; then their layout on every size change.
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "app/ProductColumns.h"
 #include "platform/os/DpiScale.h"
+
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -24,35 +28,41 @@ struct Place {
     int x, y, w, h;
 };
 
-enum class ControlKind {
-    Area,    // ComponentHost holding other controls
-    Group,   // CenWuBiaoQian heading a group of options
-    Title,   // CenWuBiaoQian over the keyword list
-    Check,   // CenWuXuanZhongKuang1
-    Label,   // LabelControl
-    Edit,    // EditControl
-    Combo,   // CenWuZuGeKuang1
-    Button,  // CenWuAnNiu1
-    Lines,   // CenWuChaoJiBianJiKuang1
-    Grid,    // CenWuChaoLieKuang
-};
+// CenWuBiaoQian's option: a heading of a group of options or the keyword list's title.
+constexpr int kGroupHeading = 0;
+constexpr int kListTitle = 1;
 
-// One control of the panel; a null text is an empty one.
-struct ControlRow {
+// What a control takes to be made; a null text is an empty one.
+struct ControlLook {
     int id;
-    ControlKind kind;
-    WinControl* control;
-    WinControl* parent;
     Place place;
     const char16_t* caption = nullptr;  // a combo box's list, an edit box's text
     const char16_t* font = nullptr;
     int icon = 0;                       // resource id, 0 none
     const char16_t* tip = nullptr;
     const char16_t* name = nullptr;     // the control's name text (where settings and lists keep it)
-    // Check: checked. Label, Edit: alignment. Combo: selected item. Button: icon size, 0 the default.
+    // CenWuBiaoQian: kGroupHeading or kListTitle. Check: checked. Label, Edit:
+    // alignment. Combo: selected item. Button: icon size, 0 the default.
     int option = 0;
     const char16_t* hint = nullptr;     // a combo box's text in its face
 };
+
+using Panel = GuanJianCiShangPinXinXiJieMian;
+
+// A control of the panel: a field copied and streamed in its own form, the
+// window it is made in, and its look.
+template <class T>
+struct ControlRow : FieldRow<Panel, T, T, kFieldCopiedStreamed> {
+    WinControl& (*parent)(Panel&);
+    ControlLook look;
+};
+
+template <class T> ControlRow<T> Control(T Panel::* member, WinControl& (*parent)(Panel&), ControlLook look) {
+    return {{member}, parent, look};
+}
+
+WinControl& OnPanel(Panel& p) { return p; }
+template <auto Member> WinControl& In(Panel& p) { return p.*Member; }
 
 // A control raised over the later sibling it reaches into, once that one is made.
 struct Raise {
@@ -65,204 +75,224 @@ bool CreatePlaced(WinControl& control, WinControl& parent, Place p, int id) {
                             ScaleByDpiRounded(p.h), id);
 }
 
-void SetUpGroup(CenWuBiaoQian& group, const ControlRow& row) {
-    group.SetCaption(row.caption);
-    group.SetFontText(row.font);
-    group.BarColor = 0xFF;
-    group.Relayout();
-    group.BarWidth = 1;
-    group.Relayout();
-    group.LineStyle = 0;
-    group.Relayout();
-    group.TopLineToText = 1;
-    group.Relayout();
-    group.GuideLine = 0;
-    group.Relayout();
-}
-
-void SetUpTitle(CenWuBiaoQian& title, const ControlRow& row) {
-    title.SetCaption(row.caption);
-    title.SetFontText(row.font);
-    title.BarColor = 0xFF0090;
-    title.Relayout();
-}
-
-void SetUpCheck(CenWuXuanZhongKuang1& box, const ControlRow& row) {
-    box.SetText(row.caption);
-    box.SetFontText(row.font);
-    box.SetChecked(row.option);
-    if (row.name) box.SetName(row.name);
-}
-
-void SetUpLabel(LabelControl& label, const ControlRow& row) {
-    label.SetText(row.caption);
-    label.SetFontText(row.font);
-    label.SetAlignment(row.option);
-}
-
-void SetUpEdit(EditControl& edit, const ControlRow& row) {
-    edit.SetText(row.caption);
-    edit.SetFontText(row.font);
-    edit.SetName(row.name);
-    if (row.tip) edit.SetToolTipText(row.tip);
-    if (row.option != EditControl::AlignLeft) edit.SetAlignment(row.option);
-}
-
-void SetUpCombo(CenWuZuGeKuang1& combo, const ControlRow& row) {
-    combo.Mode = 2;
-    combo.SetFontText(row.font);
-    combo.InitialIndex = row.option;
-    combo.SetListText(row.caption);
-    combo.SelectIndex(row.option);
-    combo.SetName(row.name);
-    combo.SetFirstIcon(row.icon);
-    if (row.hint) combo.SetHintText(row.hint);
-    if (row.tip) combo.UpdateHint(row.tip);
-}
-
-void SetUpButton(CenWuAnNiu1& button, const ControlRow& row) {
-    button.SetText(row.caption);
-    button.SetFontText(row.font);
-    button.SetIconById(row.icon);
-    if (row.option) button.SetIconSize(row.option);
-    // An icon alone sits without the margin a caption's icon keeps.
-    if (!row.caption) button.leftMargin = 0;
-}
-
-void SetUpLines(CenWuChaoJiBianJiKuang1& edit, const ControlRow& row) {
-    edit.SetName(row.name);
-    edit.SetText(row.caption);
-}
-
 // What a control takes before it is made.
-void SetUp(const ControlRow& row) {
-    switch (row.kind) {
-        case ControlKind::Group: SetUpGroup(static_cast<CenWuBiaoQian&>(*row.control), row); break;
-        case ControlKind::Title: SetUpTitle(static_cast<CenWuBiaoQian&>(*row.control), row); break;
-        case ControlKind::Check: SetUpCheck(static_cast<CenWuXuanZhongKuang1&>(*row.control), row); break;
-        case ControlKind::Label: SetUpLabel(static_cast<LabelControl&>(*row.control), row); break;
-        case ControlKind::Edit: SetUpEdit(static_cast<EditControl&>(*row.control), row); break;
-        case ControlKind::Combo: SetUpCombo(static_cast<CenWuZuGeKuang1&>(*row.control), row); break;
-        case ControlKind::Button: SetUpButton(static_cast<CenWuAnNiu1&>(*row.control), row); break;
-        case ControlKind::Lines: SetUpLines(static_cast<CenWuChaoJiBianJiKuang1&>(*row.control), row); break;
-        case ControlKind::Area:
-        case ControlKind::Grid: break;
+void SetUp(CenWuBiaoQian& heading, const ControlLook& look) {
+    heading.SetCaption(look.caption);
+    heading.SetFontText(look.font);
+    if (look.option == kListTitle) {
+        heading.BarColor = 0xFF0090;
+        heading.Relayout();
+        return;
     }
+    heading.BarColor = 0xFF;
+    heading.Relayout();
+    heading.BarWidth = 1;
+    heading.Relayout();
+    heading.LineStyle = 0;
+    heading.Relayout();
+    heading.TopLineToText = 1;
+    heading.Relayout();
+    heading.GuideLine = 0;
+    heading.Relayout();
 }
+
+void SetUp(CenWuXuanZhongKuang1& box, const ControlLook& look) {
+    box.SetText(look.caption);
+    box.SetFontText(look.font);
+    box.SetChecked(look.option);
+    if (look.name) box.SetName(look.name);
+}
+
+void SetUp(LabelControl& label, const ControlLook& look) {
+    label.SetText(look.caption);
+    label.SetFontText(look.font);
+    label.SetAlignment(look.option);
+}
+
+void SetUp(EditControl& edit, const ControlLook& look) {
+    edit.SetText(look.caption);
+    edit.SetFontText(look.font);
+    edit.SetName(look.name);
+    if (look.tip) edit.SetToolTipText(look.tip);
+    if (look.option != EditControl::AlignLeft) edit.SetAlignment(look.option);
+}
+
+void SetUp(CenWuZuGeKuang1& combo, const ControlLook& look) {
+    combo.Mode = 2;
+    combo.SetFontText(look.font);
+    combo.InitialIndex = look.option;
+    combo.SetListText(look.caption);
+    combo.SelectIndex(look.option);
+    combo.SetName(look.name);
+    combo.SetFirstIcon(look.icon);
+    if (look.hint) combo.SetHintText(look.hint);
+    if (look.tip) combo.UpdateHint(look.tip);
+}
+
+void SetUp(CenWuAnNiu1& button, const ControlLook& look) {
+    button.SetText(look.caption);
+    button.SetFontText(look.font);
+    button.SetIconById(look.icon);
+    if (look.option) button.SetIconSize(look.option);
+    // An icon alone sits without the margin a caption's icon keeps.
+    if (!look.caption) button.leftMargin = 0;
+}
+
+void SetUp(CenWuChaoJiBianJiKuang1& edit, const ControlLook& look) {
+    edit.SetName(look.name);
+    edit.SetText(look.caption);
+}
+
+// The areas and the grid take nothing.
+void SetUp(WinControl&, const ControlLook&) {}
 
 // What a control takes once it is made: the tool-tips of the drawn controls
 // go on their surfaces, which exist from now on.
-void FinishSetUp(const ControlRow& row) {
-    switch (row.kind) {
-        case ControlKind::Group:
-        case ControlKind::Title:
-            if (row.tip) static_cast<CenWuBiaoQian&>(*row.control).SetToolTip(row.tip);
-            break;
-        case ControlKind::Check:
-        case ControlKind::Button:
-            if (row.tip) static_cast<CenWuAnNiu1&>(*row.control).SetToolTip(row.tip);
-            break;
-        case ControlKind::Grid: static_cast<CenWuChaoLieKuang&>(*row.control).EnableMultiSelect(); break;
-        default: break;
-    }
+void FinishSetUp(CenWuBiaoQian& heading, const ControlLook& look) {
+    if (look.tip) heading.SetToolTip(look.tip);
 }
+void FinishSetUp(CenWuAnNiu1& button, const ControlLook& look) {
+    if (look.tip) button.SetToolTip(look.tip);
+}
+void FinishSetUp(CenWuChaoLieKuang& grid, const ControlLook&) { grid.EnableMultiSelect(); }
+void FinishSetUp(WinControl&, const ControlLook&) {}
+
+// Rows that are no control (the run's working state) are passed over.
+template <class Row, class F> void VisitControl(Panel&, const Row&, F&) {}
+template <class T, class F> void VisitControl(Panel& p, const ControlRow<T>& row, F& f) { f(p.*row.Member, row); }
 
 }  // namespace
+
+// Each control in member order, which is the order they are made and
+// streamed in; then the run's working state, neither copied nor streamed.
+auto GuanJianCiShangPinXinXiJieMian::Fields() {
+    using P = Panel;
+    constexpr int kLeft = LabelControl::AlignLeft, kRight = LabelControl::AlignRight;
+    constexpr int kCentred = EditControl::AlignCenter;
+    const char16_t* const f = kDefaultFont;
+    static const Text defaultTemplate = DefaultExportTemplate();
+    return FieldList(
+        // control, parent, {id, place, caption, font, icon, tip, name, option, hint}
+        Control(&P::settingsArea, OnPanel, {101, {58, 51, 1062, 301}}),
+
+        Control(&P::extraQueryGroup, In<&P::settingsArea>, {102, {459, 109, 595, 73}, u"扩展查询", kGroupFont}),
+        Control(&P::detailContentCheck, In<&P::extraQueryGroup>,
+                {103, {129, 42, 106, 26}, u"详情内容#", f, 0, kDetailContentTip, u"25"}),
+        Control(&P::productParamsCheck, In<&P::extraQueryGroup>,
+                {104, {14, 42, 106, 26}, u"产品参数#", f, 0, kProductParamsTip, u"24"}),
+
+        Control(&P::searchParamsGroup, In<&P::settingsArea>,
+                {105, {459, 4, 595, 104}, u"搜索参数", kGroupFont, 0, kSearchLinkTip}),
+        Control(&P::newProductsCheck, In<&P::searchParamsGroup>, {106, {536, 42, 66, 26}, u"新品", f}),
+        Control(&P::plusOnlyCheck, In<&P::searchParamsGroup>, {107, {432, 42, 106, 26}, u"PLUS专享", f}),
+        Control(&P::cashOnDeliveryCheck, In<&P::searchParamsGroup>, {108, {328, 42, 106, 26}, u"货到付款", f}),
+        Control(&P::sortCombo, In<&P::searchParamsGroup>,
+                {109, {70, 42, 135, 26}, kSortList, f, 502, nullptr, u"排序", 1}),
+        Control(&P::sortLabel, In<&P::searchParamsGroup>,
+                {110, {14, 42, 63, 26}, u"排序：", f, 0, nullptr, nullptr, kLeft}),
+        Control(&P::endPriceEdit, In<&P::searchParamsGroup>, {111, {154, 74, 52, 26}, nullptr, f, 0, u"结束价格", u"结束价格"}),
+        Control(&P::priceDashLabel, In<&P::searchParamsGroup>,
+                {112, {129, 74, 19, 26}, u"-", u", 20, 0, 0, 0, 0, 0", 0, nullptr, nullptr, LabelControl::AlignCenter}),
+        Control(&P::startPriceEdit, In<&P::searchParamsGroup>,
+                {113, {70, 74, 52, 26}, nullptr, f, 0, u"开始价格", u"开始价格"}),
+        Control(&P::priceLabel, In<&P::searchParamsGroup>,
+                {114, {14, 74, 57, 26}, u"价格：", f, 0, nullptr, nullptr, kLeft}),
+        Control(&P::inStockCheck, In<&P::searchParamsGroup>, {115, {432, 74, 106, 26}, u"显示有货", f}),
+        Control(&P::jdLogisticsCheck, In<&P::searchParamsGroup>, {116, {228, 42, 106, 26}, u"京东物流", f}),
+        Control(&P::globalDeliveryCheck, In<&P::searchParamsGroup>, {117, {328, 74, 106, 26}, u"配送全球", f}),
+        Control(&P::jdInternationalCheck, In<&P::searchParamsGroup>, {118, {228, 74, 106, 26}, u"京东国际", f}),
+
+        Control(&P::exportSettingsGroup, In<&P::settingsArea>, {119, {459, 188, 595, 106}, u"导出设置", kGroupFont}),
+        Control(&P::priceFilterInputButton, In<&P::exportSettingsGroup>, {120, {512, 72, 79, 26}, u"输入..", f, 503}),
+        Control(&P::shopFilterInputButton, In<&P::exportSettingsGroup>, {121, {512, 42, 79, 26}, u"输入..", f, 503}),
+        Control(&P::priceFilterCheck, In<&P::exportSettingsGroup>, {122, {416, 72, 115, 26}, u"过滤价格", f}),
+        Control(&P::shopFilterCheck, In<&P::exportSettingsGroup>, {123, {416, 42, 115, 26}, u"过滤铺名", f}),
+        Control(&P::bigImageCheck, In<&P::exportSettingsGroup>, {124, {230, 42, 192, 26}, u"商品图片取大图", f}),
+        Control(&P::perKeywordFileCheck, In<&P::exportSettingsGroup>, {125, {230, 72, 192, 26}, u"不同关键词独立导出", f}),
+        Control(&P::saveDetailsCheck, In<&P::exportSettingsGroup>, {126, {13, 72, 224, 26}, u"导出时另外保存详情内容", f}),
+        Control(&P::downloadImagesCheck, In<&P::exportSettingsGroup>, {127, {13, 42, 224, 26}, u"导出时下载商品图片", f}),
+
+        Control(&P::generalSettingsGroup, In<&P::settingsArea>, {128, {4, 4, 437, 291}, u"通用设置", kGroupFont}),
+        Control(&P::encodingCombo, In<&P::generalSettingsGroup>,
+                {129, {250, 234, 179, 26}, u"UTF-8Bom\r\nUTF-8\r\nANSI", f, 504, nullptr, u"排序", 0, u"导出编码"}),
+        Control(&P::proxyInputButton, In<&P::generalSettingsGroup>,
+                {130, {189, 234, 30, 26}, nullptr, f, 503, nullptr, nullptr, 16}),
+        Control(&P::useProxyCheck, In<&P::generalSettingsGroup>, {131, {102, 234, 102, 26}, u"使用代理", f}),
+        Control(&P::templateEdit, In<&P::generalSettingsGroup>,
+                {132, {102, 45, 326, 26}, defaultTemplate.Data(), f, 0, nullptr, u"导出格式"}),
+        Control(&P::formatPresetCombo, In<&P::generalSettingsGroup>,
+                {133, {102, 74, 326, 26}, u"Excel兼容csv格式\n0\n自由引用列\n0", f, 505, u"右击可以得到全部列的导出格式", u"格式预定义", 0}),
+        Control(&P::pageIntervalEdit, In<&P::generalSettingsGroup>,
+                {134, {102, 108, 326, 26}, u"2", f, 0, u"采集搜索结果的下一页时的间隔秒", u"间隔秒", kCentred}),
+        Control(&P::collectLimitEdit, In<&P::generalSettingsGroup>,
+                {135, {319, 171, 110, 26}, u"全部", f, 0, u"每个关键词采集数量，填0不限", u"采集数量", kCentred}),
+        Control(&P::templateLabel, In<&P::generalSettingsGroup>,
+                {136, {8, 45, 90, 26}, u"导出格式：", f, 0, nullptr, nullptr, kRight}),
+        Control(&P::pageIntervalLabel, In<&P::generalSettingsGroup>,
+                {137, {8, 108, 90, 26}, u"换页间隔秒：", f, 0, nullptr, nullptr, kRight}),
+        Control(&P::collectLimitLabel, In<&P::generalSettingsGroup>,
+                {138, {225, 171, 90, 26}, u"采集数量：", f, 0, nullptr, nullptr, kRight}),
+        Control(&P::autoContinueCheck, In<&P::generalSettingsGroup>,
+                {139, {250, 202, 218, 26}, u"检测已验证时自动继续", f, 0, nullptr, nullptr, 1}),
+        Control(&P::shopLimitLabel, In<&P::generalSettingsGroup>,
+                {140, {8, 171, 90, 26}, u"每店数量：", f, 0, nullptr, nullptr, kRight}),
+        Control(&P::shopLimitEdit, In<&P::generalSettingsGroup>,
+                {141, {102, 171, 110, 26}, u"不限", f, 0, u"每个店铺采集数量，填0不限", u"每店数量", kCentred}),
+        Control(&P::queryIntervalLabel, In<&P::generalSettingsGroup>,
+                {142, {8, 139, 90, 26}, u"查询间隔秒：", f, 0, nullptr, nullptr, kRight}),
+        Control(&P::queryIntervalEdit, In<&P::generalSettingsGroup>,
+                {143, {102, 139, 326, 26}, u"0", f, 0, u"扩展查询时的间隔秒", u"查询间隔秒", kCentred}),
+        Control(&P::scrollToEndCheck, In<&P::generalSettingsGroup>,
+                {145, {102, 202, 148, 26}, u"始终滚动到末尾", f, 0, nullptr, nullptr, 1}),
+        Control(&P::otherOptionsLabel, In<&P::generalSettingsGroup>,
+                {146, {8, 202, 90, 26}, u"其它选项：", f, 0, nullptr, nullptr, kRight}),
+
+        Control(&P::pasteButton, OnPanel, {147, {180, 9, 80, 26}, u"粘贴", f, 506, nullptr, nullptr, 16}),
+        Control(&P::keywordListTitle, OnPanel,
+                {148, {4, 4, 256, 41}, u"关键词列表", u"微软雅黑, 16, 0, 0, 0, 0, 0", 0, kSearchLinkTip, nullptr, kListTitle}),
+        Control(&P::keywordEdit, OnPanel, {149, {4, 48, 256, 298}, u"女装\r\n减肥", nullptr, 0, nullptr, u"关键词列表"}),
+        Control(&P::resultGrid, OnPanel, {150, {268, 4, 723, 338}}),
+        Control(&P::buttonBar, OnPanel, {151, {4, 353, 1146, 45}}),
+        Control(&P::copyButton, In<&P::buttonBar>, {152, {267, 0, 121, 45}, u"复制", kCommandFont, 507, u"复制商品地址"}),
+        Control(&P::exportButton, In<&P::buttonBar>, {153, {134, 0, 121, 45}, u"导出", kCommandFont, 505}),
+        Control(&P::startButton, In<&P::buttonBar>, {154, {402, 0, 724, 45}, u"开始采集", u"微软雅黑, 18, 0, 0, 0, 0, 0", 508}),
+        Control(&P::settingsButton, In<&P::buttonBar>,
+                {155, {0, 0, 121, 45}, kSettingsCaption, kCommandFont, 509, nullptr, nullptr, 29}),
+
+        Field<kFieldUnused>(&P::MainWindow),
+        Field<kFieldUnused>(&P::GridView),
+        Field<kFieldUnused>(&P::runState),
+        Field<kFieldUnused>(&P::collector_),
+        Field<kFieldUnused>(&P::startHandlerDepth_),
+        Field<kFieldUnused>(&P::exporting_),
+        Field<kFieldUnused>(&P::eventOwner));
+}
+
+template <class F> void GuanJianCiShangPinXinXiJieMian::ForEachControl(F f) {
+    std::apply([&](const auto&... row) { (VisitControl(*this, row, f), ...); }, Fields());
+}
+
+void GuanJianCiShangPinXinXiJieMian::CopyFrom(const GuanJianCiShangPinXinXiJieMian& o) {
+    ComponentHost::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+
+void GuanJianCiShangPinXinXiJieMian::Save(OutputStream& out) const {
+    if (!out.Good()) return;
+    ComponentHost::Save(out);
+    SaveFields(Fields(), out, *this);
+}
+
+void GuanJianCiShangPinXinXiJieMian::Load(InputStream& in) {
+    if (!in.Good()) return;
+    ComponentHost::Load(in);
+    LoadFields(Fields(), in, *this);
+}
 
 int GuanJianCiShangPinXinXiJieMian::DesignWidth() const { return ScaleByDpiRounded(1167); }
 int GuanJianCiShangPinXinXiJieMian::DesignHeight() const { return ScaleByDpiRounded(406); }
 
 void GuanJianCiShangPinXinXiJieMian::CreateControls() {
-    using K = ControlKind;
-    constexpr int kLeft = LabelControl::AlignLeft, kRight = LabelControl::AlignRight;
-    constexpr int kCentred = EditControl::AlignCenter;
-    const char16_t* const f = kDefaultFont;
-    const Text defaultTemplate = DefaultExportTemplate();
-    // In the order they are made, which is member order.
-    const ControlRow rows[] = {
-        // id, kind, control, parent, place, caption, font, icon, tip, name, option, hint
-        {101, K::Area, &settingsArea, this, {58, 51, 1062, 301}},
-
-        {102, K::Group, &extraQueryGroup, &settingsArea, {459, 109, 595, 73}, u"扩展查询", kGroupFont},
-        {103, K::Check, &detailContentCheck, &extraQueryGroup, {129, 42, 106, 26}, u"详情内容#", f, 0,
-         kDetailContentTip, u"25"},
-        {104, K::Check, &productParamsCheck, &extraQueryGroup, {14, 42, 106, 26}, u"产品参数#", f, 0,
-         kProductParamsTip, u"24"},
-
-        {105, K::Group, &searchParamsGroup, &settingsArea, {459, 4, 595, 104}, u"搜索参数", kGroupFont, 0,
-         kSearchLinkTip},
-        {106, K::Check, &newProductsCheck, &searchParamsGroup, {536, 42, 66, 26}, u"新品", f},
-        {107, K::Check, &plusOnlyCheck, &searchParamsGroup, {432, 42, 106, 26}, u"PLUS专享", f},
-        {108, K::Check, &cashOnDeliveryCheck, &searchParamsGroup, {328, 42, 106, 26}, u"货到付款", f},
-        {109, K::Combo, &sortCombo, &searchParamsGroup, {70, 42, 135, 26}, kSortList, f, 502, nullptr, u"排序", 1},
-        {110, K::Label, &sortLabel, &searchParamsGroup, {14, 42, 63, 26}, u"排序：", f, 0, nullptr, nullptr, kLeft},
-        {111, K::Edit, &endPriceEdit, &searchParamsGroup, {154, 74, 52, 26}, nullptr, f, 0, u"结束价格", u"结束价格"},
-        {112, K::Label, &priceDashLabel, &searchParamsGroup, {129, 74, 19, 26}, u"-", u", 20, 0, 0, 0, 0, 0", 0,
-         nullptr, nullptr, LabelControl::AlignCenter},
-        {113, K::Edit, &startPriceEdit, &searchParamsGroup, {70, 74, 52, 26}, nullptr, f, 0, u"开始价格", u"开始价格"},
-        {114, K::Label, &priceLabel, &searchParamsGroup, {14, 74, 57, 26}, u"价格：", f, 0, nullptr, nullptr, kLeft},
-        {115, K::Check, &inStockCheck, &searchParamsGroup, {432, 74, 106, 26}, u"显示有货", f},
-        {116, K::Check, &jdLogisticsCheck, &searchParamsGroup, {228, 42, 106, 26}, u"京东物流", f},
-        {117, K::Check, &globalDeliveryCheck, &searchParamsGroup, {328, 74, 106, 26}, u"配送全球", f},
-        {118, K::Check, &jdInternationalCheck, &searchParamsGroup, {228, 74, 106, 26}, u"京东国际", f},
-
-        {119, K::Group, &exportSettingsGroup, &settingsArea, {459, 188, 595, 106}, u"导出设置", kGroupFont},
-        {120, K::Button, &priceFilterInputButton, &exportSettingsGroup, {512, 72, 79, 26}, u"输入..", f, 503},
-        {121, K::Button, &shopFilterInputButton, &exportSettingsGroup, {512, 42, 79, 26}, u"输入..", f, 503},
-        {122, K::Check, &priceFilterCheck, &exportSettingsGroup, {416, 72, 115, 26}, u"过滤价格", f},
-        {123, K::Check, &shopFilterCheck, &exportSettingsGroup, {416, 42, 115, 26}, u"过滤铺名", f},
-        {124, K::Check, &bigImageCheck, &exportSettingsGroup, {230, 42, 192, 26}, u"商品图片取大图", f},
-        {125, K::Check, &perKeywordFileCheck, &exportSettingsGroup, {230, 72, 192, 26}, u"不同关键词独立导出", f},
-        {126, K::Check, &saveDetailsCheck, &exportSettingsGroup, {13, 72, 224, 26}, u"导出时另外保存详情内容", f},
-        {127, K::Check, &downloadImagesCheck, &exportSettingsGroup, {13, 42, 224, 26}, u"导出时下载商品图片", f},
-
-        {128, K::Group, &generalSettingsGroup, &settingsArea, {4, 4, 437, 291}, u"通用设置", kGroupFont},
-        {129, K::Combo, &encodingCombo, &generalSettingsGroup, {250, 234, 179, 26}, u"UTF-8Bom\r\nUTF-8\r\nANSI", f,
-         504, nullptr, u"排序", 0, u"导出编码"},
-        {130, K::Button, &proxyInputButton, &generalSettingsGroup, {189, 234, 30, 26}, nullptr, f, 503, nullptr,
-         nullptr, 16},
-        {131, K::Check, &useProxyCheck, &generalSettingsGroup, {102, 234, 102, 26}, u"使用代理", f},
-        {132, K::Edit, &templateEdit, &generalSettingsGroup, {102, 45, 326, 26}, defaultTemplate.Data(), f, 0, nullptr,
-         u"导出格式"},
-        {133, K::Combo, &formatPresetCombo, &generalSettingsGroup, {102, 74, 326, 26}, u"Excel兼容csv格式\n0\n自由引用列\n0",
-         f, 505, u"右击可以得到全部列的导出格式", u"格式预定义", 0},
-        {134, K::Edit, &pageIntervalEdit, &generalSettingsGroup, {102, 108, 326, 26}, u"2", f, 0,
-         u"采集搜索结果的下一页时的间隔秒", u"间隔秒", kCentred},
-        {135, K::Edit, &collectLimitEdit, &generalSettingsGroup, {319, 171, 110, 26}, u"全部", f, 0,
-         u"每个关键词采集数量，填0不限", u"采集数量", kCentred},
-        {136, K::Label, &templateLabel, &generalSettingsGroup, {8, 45, 90, 26}, u"导出格式：", f, 0, nullptr, nullptr,
-         kRight},
-        {137, K::Label, &pageIntervalLabel, &generalSettingsGroup, {8, 108, 90, 26}, u"换页间隔秒：", f, 0, nullptr,
-         nullptr, kRight},
-        {138, K::Label, &collectLimitLabel, &generalSettingsGroup, {225, 171, 90, 26}, u"采集数量：", f, 0, nullptr,
-         nullptr, kRight},
-        {139, K::Check, &autoContinueCheck, &generalSettingsGroup, {250, 202, 218, 26}, u"检测已验证时自动继续", f, 0,
-         nullptr, nullptr, 1},
-        {140, K::Label, &shopLimitLabel, &generalSettingsGroup, {8, 171, 90, 26}, u"每店数量：", f, 0, nullptr, nullptr,
-         kRight},
-        {141, K::Edit, &shopLimitEdit, &generalSettingsGroup, {102, 171, 110, 26}, u"不限", f, 0,
-         u"每个店铺采集数量，填0不限", u"每店数量", kCentred},
-        {142, K::Label, &queryIntervalLabel, &generalSettingsGroup, {8, 139, 90, 26}, u"查询间隔秒：", f, 0, nullptr,
-         nullptr, kRight},
-        {143, K::Edit, &queryIntervalEdit, &generalSettingsGroup, {102, 139, 326, 26}, u"0", f, 0, u"扩展查询时的间隔秒",
-         u"查询间隔秒", kCentred},
-        {145, K::Check, &scrollToEndCheck, &generalSettingsGroup, {102, 202, 148, 26}, u"始终滚动到末尾", f, 0, nullptr,
-         nullptr, 1},
-        {146, K::Label, &otherOptionsLabel, &generalSettingsGroup, {8, 202, 90, 26}, u"其它选项：", f, 0, nullptr,
-         nullptr, kRight},
-
-        {147, K::Button, &pasteButton, this, {180, 9, 80, 26}, u"粘贴", f, 506, nullptr, nullptr, 16},
-        {148, K::Title, &keywordListTitle, this, {4, 4, 256, 41}, u"关键词列表", u"微软雅黑, 16, 0, 0, 0, 0, 0", 0,
-         kSearchLinkTip},
-        {149, K::Lines, &keywordEdit, this, {4, 48, 256, 298}, u"女装\r\n减肥", nullptr, 0, nullptr, u"关键词列表"},
-        {150, K::Grid, &resultGrid, this, {268, 4, 723, 338}},
-        {151, K::Area, &buttonBar, this, {4, 353, 1146, 45}},
-        {152, K::Button, &copyButton, &buttonBar, {267, 0, 121, 45}, u"复制", kCommandFont, 507, u"复制商品地址"},
-        {153, K::Button, &exportButton, &buttonBar, {134, 0, 121, 45}, u"导出", kCommandFont, 505},
-        {154, K::Button, &startButton, &buttonBar, {402, 0, 724, 45}, u"开始采集", u"微软雅黑, 18, 0, 0, 0, 0, 0", 508},
-        {155, K::Button, &settingsButton, &buttonBar, {0, 0, 121, 45}, kSettingsCaption, kCommandFont, 509, nullptr,
-         nullptr, 29},
-    };
     // Siblings made earlier lie on top (as in a dialog). The filter check boxes
     // and the proxy check box reach into the list buttons made before them, and
     // the paste button sits inside the list title's rectangle.
@@ -272,13 +302,57 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
         {&useProxyCheck, &proxyInputButton},
         {&keywordListTitle, &pasteButton},
     };
-    for (const ControlRow& row : rows) {
-        SetUp(row);
-        CreatePlaced(*row.control, *row.parent, row.place, row.id);
-        FinishSetUp(row);
+    ForEachControl([&](auto& control, const auto& row) {
+        SetUp(control, row.look);
+        CreatePlaced(control, row.parent(*this), row.look.place, row.look.id);
+        FinishSetUp(control, row.look);
         for (const Raise& r : raises)
-            if (r.after == row.control) r.raised->BringToTop();
-    }
+            if (r.after == &control) r.raised->BringToTop();
+    });
+}
+
+void GuanJianCiShangPinXinXiJieMian::BindEvents() {
+    const Liveness::Token owner = eventOwner.GetToken();
+    using Self = GuanJianCiShangPinXinXiJieMian;
+    const auto stub = [this](int (Self::*handler)(ObjectBase*, intptr_t, EventArgs&)) {
+        return [this, handler](ObjectBase* sender, intptr_t user, EventArgs& args) {
+            return (this->*handler)(sender, user, args);
+        };
+    };
+    Created.Bind(stub(&Self::HandleGridReady), 0, owner);
+    Resized.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return ArrangeChildren(); }, 0, owner);
+
+    // By kind: the headings open the first keyword's search when pressed;
+    // check boxes and buttons take clicks and right-clicks, combo boxes their
+    // selection and right press, the grid its header and double-click.
+    ForEachControl([&](auto& control, const auto& row) {
+        using T = std::remove_cvref_t<decltype(control)>;
+        if constexpr (std::is_same_v<T, CenWuBiaoQian>) {
+            if (row.look.option == kListTitle)
+                control.BindPressEvent(stub(&Self::HandleLinkClick), owner);
+            else
+                control.Pressed.Bind(stub(&Self::HandleLinkClick), 0, owner);
+        } else if constexpr (std::is_same_v<T, CenWuXuanZhongKuang1>) {
+            control.Click.Bind(stub(&Self::HandleOptionChecked), 0, owner);
+            control.RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
+        } else if constexpr (std::is_same_v<T, CenWuAnNiu1>) {
+            control.Click.Bind(stub(&Self::HandleButtonClick), 0, owner);
+            control.RightClick.Bind(stub(&Self::HandleStartRightClick), 0, owner);
+        } else if constexpr (std::is_same_v<T, CenWuZuGeKuang1>) {
+            control.SelectionChanged.Bind(stub(&Self::HandleExportFormatChanged), 0, owner);
+            control.RightClick.Bind(
+                [this](ObjectBase* sender, intptr_t, EventArgs&) { return FillAllColumnsTemplate(sender); }, 0, owner);
+        } else if constexpr (std::is_same_v<T, CenWuChaoLieKuang>) {
+            control.HeaderClick.Bind(
+                [this](ObjectBase* sender, intptr_t user, EventArgs& a) {
+                    return OnHeaderClick(sender, user, static_cast<int>(a.Arg1));
+                },
+                0, owner);
+            control.HeaderRightClick.Bind(
+                [this](ObjectBase* sender, intptr_t, EventArgs&) { return OnHeaderRightClick(sender); }, 0, owner);
+            control.CellActivated.Bind(stub(&Self::HandleGridDoubleClick), 0, owner);
+        }
+    });
 }
 
 int GuanJianCiShangPinXinXiJieMian::ArrangeChildren() {
