@@ -15,6 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -499,6 +502,90 @@ TEST(WebAccessClass, ClassSupport) {
     EXPECT_EQ(CharsetNameByIndex(9), u"");
     EXPECT_FALSE(PostTextToAnsiBytes(std::nullopt).has_value());
     EXPECT_EQ(PostTextToAnsiBytes(Text()).value().Size(), 0);
+}
+
+// Every field of the web access object set to a value of its own.
+void FillEveryField(CenWuWangYeFangWenLei& web) {
+    web.ReplyCookies = u"a=1; b=2";
+    web.RequestUrl = u"https://search.example.com/s?k=鞋";
+    web.PostedText = u"k=v";
+    web.WantFileName = 1;
+    web.FileName = u"中 x.zip";
+    web.TransferDone = 1;
+    web.ThreadUrl = u"https://item.example.com/1.html";
+    web.ThreadBody = ByteBlock(std::string_view("k=v"));
+    web.ThreadHeaderLines.Add(u"Referer: https://r.example.com/");
+    web.ThreadHeaderLines.Add(u"User-Agent: Probe/1.0");
+    web.ThreadCookies = u"c=3";
+    web.ThreadProxy = u"10.0.0.1:8080";
+    web.ThreadProxyUser = u"user";
+    web.ThreadProxyPassword = u"secret";
+    web.ThreadTimeout = 5000;
+    web.ThreadResponse.StatusCode = 302;
+    web.ThreadResponse.FinalUrl = u"https://item.example.com/2.html";
+    web.ThreadResponse.SetCookies.Add(u"d=4; Path=/");
+    web.ThreadHeadOnly = 1;
+}
+
+// The stream layout written out field by field, in the order it has always
+// had (the network access part adds nothing); a load and a copy carry it all.
+TEST(WebAccessClass, StreamLayoutFieldByField) {
+    CenWuWangYeFangWenLei web;
+    FillEveryField(web);
+    MemoryOutputStream expected;
+    expected.WriteText(u"a=1; b=2");
+    expected.WriteText(u"https://search.example.com/s?k=鞋");
+    expected.WriteText(u"k=v");
+    expected.WriteInt32(1);
+    expected.WriteText(u"中 x.zip");
+    expected.WriteInt32(1);
+    expected.WriteText(u"https://item.example.com/1.html");
+    expected.WriteBlock(ByteBlock(std::string_view("k=v")));
+    expected.WriteInt32(2);
+    expected.WriteText(u"Referer: https://r.example.com/");
+    expected.WriteText(u"User-Agent: Probe/1.0");
+    expected.WriteText(u"c=3");
+    expected.WriteText(u"10.0.0.1:8080");
+    expected.WriteText(u"user");
+    expected.WriteText(u"secret");
+    expected.WriteInt32(5000);
+    web.ThreadResponse.Save(expected);
+    expected.WriteInt32(1);
+    MemoryOutputStream out;
+    web.Save(out);
+    EXPECT_EQ(out.Block(), expected.Block());
+
+    CenWuWangYeFangWenLei loaded;
+    MemoryInputStream in(out.Block());
+    loaded.Load(in);
+    EXPECT_TRUE(in.Good());
+    EXPECT_EQ(in.Remaining(), 0);
+    MemoryOutputStream loadedOut;
+    loaded.Save(loadedOut);
+    EXPECT_EQ(loadedOut.Block(), expected.Block());
+    EXPECT_TRUE(loaded.ThreadResponse.Equals(web.ThreadResponse));
+
+    std::unique_ptr<ObjectBase> clone(web.Clone());
+    auto* copy = KindCast<CenWuWangYeFangWenLei>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    MemoryOutputStream copyOut;
+    copy->Save(copyOut);
+    EXPECT_EQ(copyOut.Block(), expected.Block());
+    EXPECT_TRUE(copy->ThreadResponse.Equals(web.ThreadResponse));
+
+    // No request body and an empty one are written alike, and read back as none.
+    for (std::optional<ByteBlock> body : {std::optional<ByteBlock>(), std::optional<ByteBlock>(ByteBlock())}) {
+        CenWuWangYeFangWenLei bare;
+        bare.ThreadBody = body;
+        MemoryOutputStream bareOut;
+        bare.Save(bareOut);
+        CenWuWangYeFangWenLei back;
+        back.ThreadBody = ByteBlock(std::string_view("old"));
+        MemoryInputStream bareIn(bareOut.Block());
+        back.Load(bareIn);
+        EXPECT_TRUE(bareIn.Good());
+        EXPECT_FALSE(back.ThreadBody.has_value());
+    }
 }
 
 }  // namespace
