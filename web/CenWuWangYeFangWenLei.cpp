@@ -176,10 +176,10 @@ bool CenWuWangYeFangWenLei::SameAs(const CenWuWangYeFangWenLei& o) const {
     return NetAccess::SameAs(o) && ReplyCookies == o.ReplyCookies && RequestUrl == o.RequestUrl &&
            PostedText == o.PostedText && WantFileName == o.WantFileName && FileName == o.FileName &&
            TransferDone == o.TransferDone && &TransferLock.Native() == &o.TransferLock.Native() &&
-           ThreadUrl == o.ThreadUrl && ThreadBody == o.ThreadBody && ThreadCookies == o.ThreadCookies &&
-           ThreadProxy == o.ThreadProxy && ThreadProxyUser == o.ThreadProxyUser &&
+           ThreadUrl == o.ThreadUrl && ThreadBody == o.ThreadBody && ThreadHeaderLines == o.ThreadHeaderLines &&
+           ThreadCookies == o.ThreadCookies && ThreadProxy == o.ThreadProxy && ThreadProxyUser == o.ThreadProxyUser &&
            ThreadProxyPassword == o.ThreadProxyPassword && ThreadTimeout == o.ThreadTimeout &&
-           ThreadHeadOnly == o.ThreadHeadOnly;
+           ThreadResponse.Equals(o.ThreadResponse) && ThreadHeadOnly == o.ThreadHeadOnly;
 }
 
 void CenWuWangYeFangWenLei::Save(OutputStream& out) const {

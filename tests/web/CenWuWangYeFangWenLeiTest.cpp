@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -585,6 +586,43 @@ TEST(WebAccessClass, StreamLayoutFieldByField) {
         back.Load(bareIn);
         EXPECT_TRUE(bareIn.Good());
         EXPECT_FALSE(back.ThreadBody.has_value());
+    }
+}
+
+// A copy equals its original while it shares the lock and the handle; any
+// field with a value of its own makes it differ.
+TEST(WebAccessClass, EveryValueTakesPartInTheComparison) {
+    CenWuWangYeFangWenLei web;
+    FillEveryField(web);
+    struct Case {
+        const char* name;
+        std::function<void(CenWuWangYeFangWenLei&)> change;
+    } cases[] = {
+        {"reply cookies", [](CenWuWangYeFangWenLei& w) { w.ReplyCookies.Clear(); }},
+        {"request address", [](CenWuWangYeFangWenLei& w) { w.RequestUrl.Clear(); }},
+        {"posted text", [](CenWuWangYeFangWenLei& w) { w.PostedText.Clear(); }},
+        {"file name wanted", [](CenWuWangYeFangWenLei& w) { w.WantFileName = 0; }},
+        {"file name", [](CenWuWangYeFangWenLei& w) { w.FileName.Clear(); }},
+        {"transfer done", [](CenWuWangYeFangWenLei& w) { w.TransferDone = 0; }},
+        {"worker address", [](CenWuWangYeFangWenLei& w) { w.ThreadUrl.Clear(); }},
+        {"worker body", [](CenWuWangYeFangWenLei& w) { w.ThreadBody.reset(); }},
+        {"worker header lines", [](CenWuWangYeFangWenLei& w) { w.ThreadHeaderLines.Add(u"X: y"); }},
+        {"worker cookies", [](CenWuWangYeFangWenLei& w) { w.ThreadCookies.Clear(); }},
+        {"worker proxy", [](CenWuWangYeFangWenLei& w) { w.ThreadProxy.Clear(); }},
+        {"worker proxy user", [](CenWuWangYeFangWenLei& w) { w.ThreadProxyUser.Clear(); }},
+        {"worker proxy password", [](CenWuWangYeFangWenLei& w) { w.ThreadProxyPassword.Clear(); }},
+        {"worker time limit", [](CenWuWangYeFangWenLei& w) { w.ThreadTimeout = 1; }},
+        {"worker reply", [](CenWuWangYeFangWenLei& w) { w.ThreadResponse.StatusCode = 200; }},
+        {"worker head only", [](CenWuWangYeFangWenLei& w) { w.ThreadHeadOnly = 0; }},
+        {"body limit", [](CenWuWangYeFangWenLei& w) { w.SetMaxBodyBytes(1); }},
+        {"lock", [](CenWuWangYeFangWenLei& w) { w.TransferLock = Mutex(); }},
+    };
+    for (const Case& c : cases) {
+        CenWuWangYeFangWenLei copy;
+        ASSERT_TRUE(copy.Assign(web));
+        EXPECT_TRUE(copy.Equals(web)) << c.name;
+        c.change(copy);
+        EXPECT_FALSE(copy.Equals(web)) << c.name;
     }
 }
 
