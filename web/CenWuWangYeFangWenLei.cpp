@@ -152,81 +152,34 @@ CenWuWangYeFangWenLei::~CenWuWangYeFangWenLei() = default;
 
 void CenWuWangYeFangWenLei::CopyFrom(const CenWuWangYeFangWenLei& o) {
     NetAccess::CopyFrom(o);
-    ReplyCookies = o.ReplyCookies;
-    RequestUrl = o.RequestUrl;
-    PostedText = o.PostedText;
-    WantFileName = o.WantFileName;
-    FileName = o.FileName;
-    TransferDone = o.TransferDone;
-    TransferLock = o.TransferLock;
-    ThreadUrl = o.ThreadUrl;
-    ThreadBody = o.ThreadBody;
-    ThreadHeaderLines = o.ThreadHeaderLines;
-    ThreadCookies = o.ThreadCookies;
-    ThreadProxy = o.ThreadProxy;
-    ThreadProxyUser = o.ThreadProxyUser;
-    ThreadProxyPassword = o.ThreadProxyPassword;
-    ThreadTimeout = o.ThreadTimeout;
-    ThreadResponse.Assign(o.ThreadResponse);
-    ThreadHeadOnly = o.ThreadHeadOnly;
-    proxyTurn_ = o.proxyTurn_;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuWangYeFangWenLei::SameAs(const CenWuWangYeFangWenLei& o) const {
-    return NetAccess::SameAs(o) && ReplyCookies == o.ReplyCookies && RequestUrl == o.RequestUrl &&
-           PostedText == o.PostedText && WantFileName == o.WantFileName && FileName == o.FileName &&
-           TransferDone == o.TransferDone && &TransferLock.Native() == &o.TransferLock.Native() &&
-           ThreadUrl == o.ThreadUrl && ThreadBody == o.ThreadBody && ThreadHeaderLines == o.ThreadHeaderLines &&
-           ThreadCookies == o.ThreadCookies && ThreadProxy == o.ThreadProxy && ThreadProxyUser == o.ThreadProxyUser &&
-           ThreadProxyPassword == o.ThreadProxyPassword && ThreadTimeout == o.ThreadTimeout &&
-           ThreadResponse.Equals(o.ThreadResponse) && ThreadHeadOnly == o.ThreadHeadOnly;
+    return NetAccess::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 void CenWuWangYeFangWenLei::Save(OutputStream& out) const {
     NetAccess::Save(out);
-    out.WriteText(ReplyCookies);
-    out.WriteText(RequestUrl);
-    out.WriteText(PostedText);
-    out.WriteInt32(WantFileName);
-    out.WriteText(FileName);
-    out.WriteInt32(TransferDone);
-    out.WriteText(ThreadUrl);
-    out.WriteBlock(ThreadBody ? *ThreadBody : ByteBlock());
-    out.WriteInt32(ThreadHeaderLines.Count());
-    for (const Text& line : ThreadHeaderLines) out.WriteText(line);
-    out.WriteText(ThreadCookies);
-    out.WriteText(ThreadProxy);
-    out.WriteText(ThreadProxyUser);
-    out.WriteText(ThreadProxyPassword);
-    out.WriteInt32(ThreadTimeout);
-    ThreadResponse.Save(out);
-    out.WriteInt32(ThreadHeadOnly);
+    SaveFields(Fields(), out, *this);
 }
 
 void CenWuWangYeFangWenLei::Load(InputStream& in) {
     NetAccess::Load(in);
-    ReplyCookies = in.ReadText();
-    RequestUrl = in.ReadText();
-    PostedText = in.ReadText();
-    WantFileName = in.ReadInt32();
-    FileName = in.ReadText();
-    TransferDone = in.ReadInt32();
-    ThreadUrl = in.ReadText();
-    ByteBlock body = in.ReadBlock();
-    if (body.IsEmpty())
-        ThreadBody.reset();
+    LoadFields(Fields(), in, *this);
+}
+
+void CenWuWangYeFangWenLei::OptionalBodyForm::Save(OutputStream& out, const std::optional<ByteBlock>& body) {
+    out.WriteBlock(body ? *body : ByteBlock());
+}
+
+void CenWuWangYeFangWenLei::OptionalBodyForm::Load(InputStream& in, std::optional<ByteBlock>& body) {
+    ByteBlock read = in.ReadBlock();
+    if (!in.Good()) return;
+    if (read.IsEmpty())
+        body.reset();
     else
-        ThreadBody = std::move(body);
-    int32_t lines = in.ReadInt32();
-    ThreadHeaderLines.Clear();
-    for (int32_t i = 0; i < lines && i < kMaxStreamedArrayItems && in.Good(); ++i) ThreadHeaderLines.Add(in.ReadText());
-    ThreadCookies = in.ReadText();
-    ThreadProxy = in.ReadText();
-    ThreadProxyUser = in.ReadText();
-    ThreadProxyPassword = in.ReadText();
-    ThreadTimeout = in.ReadInt32();
-    ThreadResponse.Load(in);
-    ThreadHeadOnly = in.ReadInt32();
+        body = std::move(read);
 }
 
 Text HeaderCharset(const TextArray& headerLines) {

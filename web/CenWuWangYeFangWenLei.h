@@ -11,9 +11,11 @@
 // its own that the worker fills, so a handler that resets or destroys this
 // object never has a worker write into it. Other threads transfer directly.
 
+#include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Mutex.h"
 #include "platform/core/Text.h"
 #include "platform/net/NetAccess.h"
@@ -134,6 +136,41 @@ private:
     // Which line of a proxy list the next transfer uses.
     int32_t proxyTurn_ = 0;
     Liveness liveness_;
+
+    // No body is written as an empty block, and an empty block read back as
+    // no body.
+    struct OptionalBodyForm {
+        static void Save(OutputStream& out, const std::optional<ByteBlock>& body);
+        static void Load(InputStream& in, std::optional<ByteBlock>& body);
+    };
+    // Copies share the lock: equal while they hold the same one.
+    struct SharedLockForm {
+        static bool Same(const Mutex& a, const Mutex& b) { return &a.Native() == &b.Native(); }
+    };
+    // After the network access part (which streams nothing). The lock is
+    // copied and compared, never streamed; the proxy turn is only copied;
+    // the liveness record is each object's own.
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::ReplyCookies),
+                         Field(&ThisClass::RequestUrl),
+                         Field(&ThisClass::PostedText),
+                         Field(&ThisClass::WantFileName),
+                         Field(&ThisClass::FileName),
+                         Field(&ThisClass::TransferDone),
+                         FieldWithForm<SharedLockForm, kFieldCopied | kFieldCompared>(&ThisClass::TransferLock),
+                         Field(&ThisClass::ThreadUrl),
+                         FieldWithForm<OptionalBodyForm>(&ThisClass::ThreadBody),
+                         Field(&ThisClass::ThreadHeaderLines),
+                         Field(&ThisClass::ThreadCookies),
+                         Field(&ThisClass::ThreadProxy),
+                         Field(&ThisClass::ThreadProxyUser),
+                         Field(&ThisClass::ThreadProxyPassword),
+                         Field(&ThisClass::ThreadTimeout),
+                         Field(&ThisClass::ThreadResponse),
+                         Field(&ThisClass::ThreadHeadOnly),
+                         Field<kFieldCopied>(&ThisClass::proxyTurn_),
+                         Field<kFieldUnused>(&ThisClass::liveness_));
+    }
 };
 
 // The charset named by the Content-Type of the last response among the header
