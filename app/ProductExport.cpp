@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -157,19 +156,9 @@ public:
         if (StartsLikeFormula(cell)) PutText(u"'");
         if (cell.empty()) return;
         if (!pendingHigh_ && !IsHighSurrogate(cell.back()) && cell.size() <= kMinEncodeUnits) {
-            // Encoded whole, then each quote's byte doubled: neither encoding
-            // has 0x22 inside another character's bytes, and a quote's two
-            // bytes fit the room of a unit.
-            if (used_ + cell.size() * unitBytes_ > kFileBufferBytes) Flush();
-            uint8_t* const start = buffer_.get() + used_;
-            uint8_t* end = start + (ansi_ ? EncodeSystemCodePage(cell.data(), cell.size(), start)
-                                          : EncodeUtf8(cell.data(), cell.size(), start));
-            for (auto* q = static_cast<uint8_t*>(std::memchr(start, '"', static_cast<size_t>(end - start))); q;
-                 q = static_cast<uint8_t*>(std::memchr(q + 2, '"', static_cast<size_t>(end - q - 2)))) {
-                std::memmove(q + 1, q, static_cast<size_t>(end - q));
-                ++end;
-            }
-            used_ += static_cast<size_t>(end - start);
+            // Quotes are doubled as the cell is encoded; a quote's two bytes
+            // fit the room of a unit.
+            Encode(cell.data(), cell.size(), true);
             return;
         }
         size_t start = 0;
@@ -188,10 +177,10 @@ public:
     }
 
 private:
-    void Encode(const char16_t* units, size_t n) {
+    void Encode(const char16_t* units, size_t n, bool doubleQuotes = false) {
         if (used_ + n * unitBytes_ > kFileBufferBytes) Flush();
-        used_ += ansi_ ? EncodeSystemCodePage(units, n, buffer_.get() + used_)
-                       : EncodeUtf8(units, n, buffer_.get() + used_);
+        used_ += ansi_ ? EncodeSystemCodePage(units, n, buffer_.get() + used_, doubleQuotes)
+                       : EncodeUtf8(units, n, buffer_.get() + used_, doubleQuotes);
     }
     void PutPending() {
         if (!pendingHigh_) return;

@@ -128,35 +128,53 @@ size_t DecodeUtf8(const char* text, size_t n, char16_t* out) {
     return o;
 }
 
-size_t EncodeUtf8(const char16_t* in, size_t n, uint8_t* out) {
+namespace {
+
+template <bool kDoubleQuotes>
+size_t EncodeUtf8Units(const char16_t* in, size_t n, uint8_t* out) {
     size_t i = 0, o = 0;
     while (i < n) {
-        if (in[i] < 0x80) {
-            const size_t run = AsciiPrefix(in + i, n - i);
-            NarrowAscii(in + i, run, out + o);
-            i += run;
-            o += run;
-            continue;
-        }
-        char32_t cp = in[i++];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i < n && in[i] >= 0xDC00 && in[i] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i++] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        }
-        if (cp < 0x800) {
-            out[o++] = static_cast<uint8_t>(0xC0 | (cp >> 6));
-            out[o++] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
+        // out has room for what the prefix writes: o <= 3 * i.
+        const size_t run = NarrowAsciiPrefix<kDoubleQuotes>(in + i, n - i, out + o);
+        i += run;
+        o += run;
+        // Then every unit up to the next plain ASCII one (a run of CJK).
+        while (i < n) {
+            char32_t cp = in[i];
+            if (cp < 0x80) {
+                if (!kDoubleQuotes || cp != u'"') break;
+                out[o++] = '"';
+                out[o++] = '"';
+                ++i;
+                continue;
+            }
+            ++i;
+            if (cp < 0x800) {
+                out[o++] = static_cast<uint8_t>(0xC0 | (cp >> 6));
+                out[o++] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+                continue;
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF) {
+                if (cp <= 0xDBFF && i < n && in[i] >= 0xDC00 && in[i] <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i++] - 0xDC00);
+                    out[o++] = static_cast<uint8_t>(0xF0 | (cp >> 18));
+                    out[o++] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+                    out[o++] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+                    out[o++] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+                    continue;
+                }
+                cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
+            }
             out[o++] = static_cast<uint8_t>(0xE0 | (cp >> 12));
-            out[o++] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
-            out[o++] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-        } else {
-            out[o++] = static_cast<uint8_t>(0xF0 | (cp >> 18));
-            out[o++] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
             out[o++] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
             out[o++] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
         }
     }
     return o;
+}
+
+}  // namespace
+
+size_t EncodeUtf8(const char16_t* in, size_t n, uint8_t* out, bool doubleQuotes) {
+    return doubleQuotes ? EncodeUtf8Units<true>(in, n, out) : EncodeUtf8Units<false>(in, n, out);
 }

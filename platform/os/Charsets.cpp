@@ -625,16 +625,25 @@ int SystemCodePageLength(std::u16string_view text) {
     return static_cast<int>(n);
 }
 
-size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out) {
+namespace {
+
+template <bool kDoubleQuotes>
+size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
     CodePageCodes& codes = SystemCodePageCodes();
     size_t i = 0, o = 0;
     while (i < n) {
-        const size_t run = AsciiPrefix(in + i, n - i);
-        NarrowAscii(in + i, run, out + o);
+        // out has room for what the prefix writes: o <= 2 * i.
+        const size_t run = NarrowAsciiPrefix<kDoubleQuotes>(in + i, n - i, out + o);
         i += run;
         o += run;
-        for (; i < n && in[i] >= 0x80; ++i) {
+        for (; i < n; ++i) {
             const char16_t c = in[i];
+            if (c < 0x80) {
+                if (!kDoubleQuotes || c != u'"') break;
+                out[o++] = '"';
+                out[o++] = '"';
+                continue;
+            }
             if (c >= 0xD800 && c <= 0xDFFF) {
                 // The code page holds no character outside the BMP: a pair, like
                 // a lone surrogate, is one "?", as the converter writes it.
@@ -648,6 +657,12 @@ size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out) {
         }
     }
     return o;
+}
+
+}  // namespace
+
+size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out, bool doubleQuotes) {
+    return doubleQuotes ? EncodeSystemCodePageUnits<true>(in, n, out) : EncodeSystemCodePageUnits<false>(in, n, out);
 }
 
 // The system code page conversions the core types declare.

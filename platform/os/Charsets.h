@@ -51,6 +51,8 @@ int SystemCodePageLength(std::u16string_view text);
 // returns the bytes written. For text encoded in many pieces (the export):
 // ASCII runs are copied in bulk and other units looked up in a table of the
 // converter's codes, read a block of units at a time when first needed.
-size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out);
+// With doubleQuotes every '"' is written twice (the body of a CSV cell), in
+// the same pass. Bytes of out past the count may have been written too.
+size_t EncodeSystemCodePage(const char16_t* in, size_t n, uint8_t* out, bool doubleQuotes = false);
 // The charset name of a Windows code page, "" when unknown.
 Text CodePageCharsetName(unsigned codePage);

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/AsciiRuns.h"
+
 namespace {
 
 ByteBlock Bytes(std::string_view s) { return ByteBlock(s); }
@@ -206,6 +208,50 @@ TEST(Charsets, SystemCodePageEncodingGivesTheConvertersBytes) {
                             u"한국어 ÿ",
                             Text(std::u16string(u"a\0中\0", 4))};
     for (const Text& t : samples) EXPECT_EQ(encode(t), converted(t)) << t.ToUtf8();
+}
+
+// The export's encoders take ASCII eight units a step and may double quotes
+// in the same pass: each kind of unit at every place of a step and in the
+// tail must give the converter's bytes (with "" for each quote), and nothing
+// may be written past the room the callers give (3 bytes a unit for UTF-8,
+// 2 for GBK).
+TEST(Charsets, ExportEncodersGiveTheConvertersBytesAtEveryPlaceOfAStep) {
+    const std::u16string specials[] = {u"\"", u"é", u"中", u"\U0001F600", u"€", u"\"\"中\"", u"한\"", u"\x7F\x80"};
+    for (const std::u16string& special : specials) {
+        for (size_t before = 0; before < 18; ++before) {
+            for (size_t after : {0, 3, 9}) {
+                const Text text(std::u16string(before, u'a') + special + std::u16string(after, u'z') + special + u"b");
+                const Text doubled = text.Replace(u"\"", u"\"\"");
+                for (bool quotes : {false, true}) {
+                    const Text& plain = quotes ? doubled : text;
+                    SCOPED_TRACE(plain.ToUtf8() + (quotes ? " (quotes doubled)" : ""));
+                    const size_t n = static_cast<size_t>(text.Length());
+                    const std::string guard(16, '#');
+                    std::string utf8(3 * n, '\0');
+                    utf8 += guard;
+                    const size_t utf8Bytes = EncodeUtf8(text.Data(), n, reinterpret_cast<uint8_t*>(utf8.data()), quotes);
+                    EXPECT_EQ(utf8.substr(3 * n), guard);
+                    utf8.resize(utf8Bytes);
+                    EXPECT_EQ(utf8, Encode(u"utf-8", plain));
+                    std::string gbk(2 * n, '\0');
+                    gbk += guard;
+                    const size_t gbkBytes = EncodeSystemCodePage(text.Data(), n, reinterpret_cast<uint8_t*>(gbk.data()), quotes);
+                    EXPECT_EQ(gbk.substr(2 * n), guard);
+                    gbk.resize(gbkBytes);
+                    EXPECT_EQ(gbk, std::string(ByteBlock::FromTextAnsi(plain).View()));
+                }
+            }
+        }
+    }
+    // A lone surrogate is U+FFFD in UTF-8 and "?" in GBK, also beside a quote.
+    const Text lone(u"abcdefg\xD800\"xyz\xDC00");
+    const size_t n = static_cast<size_t>(lone.Length());
+    std::string utf8(3 * n, '\0');
+    utf8.resize(EncodeUtf8(lone.Data(), n, reinterpret_cast<uint8_t*>(utf8.data()), true));
+    EXPECT_EQ(utf8, "abcdefg\xEF\xBF\xBD\"\"xyz\xEF\xBF\xBD");
+    std::string gbk(2 * n, '\0');
+    gbk.resize(EncodeSystemCodePage(lone.Data(), n, reinterpret_cast<uint8_t*>(gbk.data()), true));
+    EXPECT_EQ(gbk, "abcdefg?\"\"xyz?");
 }
 
 // ASCII runs are copied apart from the converter; what lies at the seams must
