@@ -85,6 +85,14 @@ bool StartsLikeFormula(std::u16string_view cell) {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// The text in the export's encoding (GBK for "ANSI", else UTF-8).
+std::string EncodedText(std::u16string_view text, bool ansi) {
+    std::string bytes(text.size() * 3, '\0');
+    auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+    bytes.resize(ansi ? EncodeSystemCodePage(text.data(), text.size(), out) : EncodeUtf8(text.data(), text.size(), out));
+    return bytes;
+}
+
 bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int offset = 0) {
     if (bytes.Size() < offset + static_cast<int>(mark.size())) return false;
     int i = offset;
@@ -98,6 +106,20 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
 // One file of a per-keyword export: the rows it gets, in order.
 struct ProductExport::Output {
     std::vector<int32_t> rows;
+};
+
+// One piece of the template as a row writes it.
+struct ProductExport::RowStep {
+    enum Kind : uint8_t {
+        Bytes,  // a literal piece, encoded once: stepBytes_ from start, size bytes
+        Piece,  // a literal piece that may join a neighbour's surrogate: pieces_[piece] as text
+        Cell,   // the row's cell of column (-1: a column the grid lacks, always empty)
+    };
+    Kind kind;
+    int32_t column = -1;
+    int32_t piece = 0;
+    size_t start = 0;
+    size_t size = 0;
 };
 
 // The bytes of one file on their way to the temporary file: text pieces are
@@ -281,6 +303,8 @@ void ProductExport::ShowStatus(const Text& text) const {
     if (status_) status_(text);
 }
 
+bool ProductExport::HasFilters() const { return shops_.Count() > 0 || !prices_.IsEmpty(); }
+
 bool ProductExport::PassesFilters(const GridRow& row, const Text& keywordLine) const {
     if (shops_.Count() > 0 && shops_.Contains(Text(CellOf(row, ProductColumn::ShopName)))) return false;
     if (!prices_.IsEmpty()) {
@@ -311,7 +335,8 @@ void ProductExport::PumpOnTimeSlice() const {
 void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
     if (!first) {
-        sink.PutText(u"\r\n");
+        static const uint8_t lineBreak[] = {'\r', '\n'};
+        sink.PutBytes(lineBreak, sizeof lineBreak);
     } else if (csv_) {
         bool header = false;
         for (int i = 0; i < pieces_.Count(); ++i) {
@@ -323,14 +348,20 @@ void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const
         }
         if (header) sink.PutText(u"\r\n");
     }
-    for (int i = 0; i < pieces_.Count(); ++i) {
-        const int32_t number = numbers_[i];
-        if (number < 0) {
-            sink.PutText(pieces_[i].View());
-        } else if (number >= 1) {
-            const std::u16string_view cell = CellOf(row, PlaceholderColumn(number));
+    for (const RowStep& step : rowSteps_) {
+        switch (step.kind) {
+        case RowStep::Bytes:
+            sink.PutBytes(reinterpret_cast<const uint8_t*>(stepBytes_.data()) + step.start, step.size);
+            break;
+        case RowStep::Piece:
+            sink.PutText(pieces_[step.piece].View());
+            break;
+        case RowStep::Cell: {
+            const std::u16string_view cell = step.column >= 0 ? row.CellView(step.column) : std::u16string_view();
             if (csv_) sink.PutCsvCell(cell);
             else sink.PutText(cell);
+            break;
+        }
         }
     }
 }
@@ -343,7 +374,7 @@ void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
         if (i % kRowsPerClockRead == 0) PumpOnTimeSlice();
         const int32_t r = out ? out->rows[i] : static_cast<int32_t>(i);
         const GridRow& row = RowAt(r);
-        if (!out && !PassesFilters(row, KeywordLineOf(row.UserValue))) continue;
+        if (!out && HasFilters() && !PassesFilters(row, KeywordLineOf(row.UserValue))) continue;
         PutRow(sink, row, first);
         first = false;
     }
@@ -448,6 +479,30 @@ ExportResult ProductExport::Run() {
     columns_ = grid_.ColumnCount();
     titles_.Clear();
     for (int32_t c = 0; c < columns_; ++c) titles_.Add(grid_.GetColumnTitle(c));
+    // A literal piece is encoded once unless a surrogate at its edge may pair
+    // with the text beside it; a row writes the bytes the pieces give as one text.
+    rowSteps_.clear();
+    stepBytes_.clear();
+    for (int i = 0; i < pieces_.Count(); ++i) {
+        RowStep step{RowStep::Cell};
+        const std::u16string_view piece = pieces_[i].View();
+        if (numbers_[i] < 0) {
+            if (piece.empty()) continue;
+            step.piece = i;
+            step.kind = IsLowSurrogate(piece.front()) || IsHighSurrogate(piece.back()) ? RowStep::Piece : RowStep::Bytes;
+            if (step.kind == RowStep::Bytes) {
+                step.start = stepBytes_.size();
+                stepBytes_ += EncodedText(piece, options_.EncodingIndex == 2);
+                step.size = stepBytes_.size() - step.start;
+            }
+        } else if (numbers_[i] >= 1) {
+            const int32_t column = PlaceholderColumn(numbers_[i]);
+            step.column = column < columns_ ? column : -1;
+        } else {
+            continue;
+        }
+        rowSteps_.push_back(step);
+    }
 
     // One output per keyword line in per-keyword mode, in order of first
     // appearance, so a sorted grid still gives every line all of its rows.

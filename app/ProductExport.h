@@ -103,6 +103,7 @@ public:
 private:
     struct Output;
     class FileSink;
+    struct RowStep;
     // The rows of one output through the template, onto the file; without
     // an output, every row that passes the filters.
     void WriteRows(FileSink& sink, const Output* out) const;
@@ -117,6 +118,7 @@ private:
     // A cell of a column the grid had at the start; empty for any other.
     std::u16string_view CellOf(const GridRow& row, int32_t column) const;
     std::u16string_view TitleOf(int32_t column) const;
+    bool HasFilters() const;
     bool PassesFilters(const GridRow& row, const Text& keywordLine) const;
     void SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result);
     void SaveImage(int32_t r, const Text& keywordLine, ExportResult& result);
@@ -135,6 +137,10 @@ private:
     TextArray titles_;
     TextArray pieces_;
     IntArray numbers_;
+    // The template as a row writes it: literal pieces encoded once (into
+    // stepBytes_), cells by column.
+    std::vector<RowStep> rowSteps_;
+    std::string stepBytes_;
     bool csv_ = false;
     TextSet shops_;
     TextToIntMap prices_;
