@@ -29,27 +29,23 @@ size_t DecodeUtf8(const char* in, size_t n, char16_t* out);
 // the same pass. Bytes of out past the count may have been written too.
 size_t EncodeUtf8(const char16_t* in, size_t n, uint8_t* out, bool doubleQuotes = false);
 
-// Copies the leading units below 0x80 (and, with kStopAtQuote, other than
-// '"') into out as bytes and returns how many. Writes at most n bytes, some
-// past the count. Inline: the encoders call it for every run, and text from
-// pages mixes short ASCII runs with CJK.
+// True when the eight units at in are all below 0x80 (and, with
+// kStopAtQuote, none is '"'); out[0..8) then holds their bytes. out gets
+// eight bytes either way. Inline: the encoders call it for every step.
 template <bool kStopAtQuote>
-inline size_t NarrowAsciiPrefix(const char16_t* in, size_t n, uint8_t* out) {
-    size_t i = 0;
+inline bool NarrowAsciiStep(const char16_t* in, uint8_t* out) {
 #if defined(__SSE2__)
-    // Eight units a step: narrowed and stored whole, then the step's count is
-    // cut at its first unit that is no plain ASCII.
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i quote = _mm_set1_epi16('"');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128());
-        if (kStopAtQuote) plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, quote), plain);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
-        const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(plain)) ^ 0xFFFFu;
-        if (other != 0) return i + static_cast<size_t>(__builtin_ctz(other)) / 2;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+    if (kStopAtQuote) plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), plain);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+    return _mm_movemask_epi8(plain) == 0xFFFF;
+#else
+    bool plain = true;
+    for (int k = 0; k < 8; ++k) {
+        plain = plain && in[k] < 0x80 && (!kStopAtQuote || in[k] != u'"');
+        out[k] = static_cast<uint8_t>(in[k]);
     }
+    return plain;
 #endif
-    for (; i < n && in[i] < 0x80 && (!kStopAtQuote || in[i] != u'"'); ++i) out[i] = static_cast<uint8_t>(in[i]);
-    return i;
 }

@@ -627,34 +627,44 @@ int SystemCodePageLength(std::u16string_view text) {
 
 namespace {
 
+// Words of bytes are stored first byte lowest.
+static_assert(std::endian::native == std::endian::little);
+
+// Unit i (with the unit after it when they are a pair) at out + o; returns
+// the new o and moves i past what it read.
+template <bool kDoubleQuotes>
+inline size_t EncodeSystemCodePageOne(CodePageCodes& codes, const char16_t* in, size_t& i, size_t n, uint8_t* out, size_t o) {
+    const char16_t c = in[i++];
+    if (c >= 0xD800 && c <= 0xDFFF) {
+        // The code page holds no character outside the BMP: a pair, like
+        // a lone surrogate, is one "?", as the converter writes it.
+        if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i])) ++i;
+        out[o++] = '?';
+        return o;
+    }
+    const uint16_t code = codes.Of(c);
+    if (code >= 0x100) out[o++] = static_cast<uint8_t>(code >> 8);
+    out[o++] = static_cast<uint8_t>(code);
+    if (kDoubleQuotes && c == u'"') out[o++] = '"';
+    return o;
+}
+
+// A step of eight plain ASCII units is narrowed whole, other units go one
+// by one. Unlike UTF-8, a unit's length here comes from the table: chosen
+// without a branch it would make each unit's place wait for the previous
+// unit's table read, which costs more than the branches miss.
 template <bool kDoubleQuotes>
 size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
     CodePageCodes& codes = SystemCodePageCodes();
     size_t i = 0, o = 0;
     while (i < n) {
-        // out has room for what the prefix writes: o <= 2 * i.
-        const size_t run = NarrowAsciiPrefix<kDoubleQuotes>(in + i, n - i, out + o);
-        i += run;
-        o += run;
-        for (; i < n; ++i) {
-            const char16_t c = in[i];
-            if (c < 0x80) {
-                if (!kDoubleQuotes || c != u'"') break;
-                out[o++] = '"';
-                out[o++] = '"';
-                continue;
-            }
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                // The code page holds no character outside the BMP: a pair, like
-                // a lone surrogate, is one "?", as the converter writes it.
-                if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) ++i;
-                out[o++] = '?';
-                continue;
-            }
-            const uint16_t code = codes.Of(c);
-            if (code >= 0x100) out[o++] = static_cast<uint8_t>(code >> 8);
-            out[o++] = static_cast<uint8_t>(code);
+        if (i + 8 <= n && NarrowAsciiStep<kDoubleQuotes>(in + i, out + o)) {
+            i += 8;
+            o += 8;
+            continue;
         }
+        for (const size_t end = std::min(n, i + 8); i < end;)
+            o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
     }
     return o;
 }
