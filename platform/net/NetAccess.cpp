@@ -2,10 +2,8 @@
 
 #include "platform/core/Limits.h"
 #include "platform/core/WebAddress.h"
+#include "platform/net/NetLibraries.h"
 #include "platform/net/WebResponse.h"
-
-#include <curl/curl.h>
-#include <libpsl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,12 +24,11 @@ struct NetAccess::Handle {
     bool cookieEngineOn = false;
 
     ~Handle() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) Curl().easy_cleanup(easy);
     }
+    // Null when libcurl cannot be opened or makes no handle.
     CURL* Get() {
-        static std::once_flag globalInit;
-        std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        if (!easy) easy = curl_easy_init();
+        if (!easy && Curl().usable) easy = Curl().easy_init();
         return easy;
     }
 };
@@ -62,7 +59,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
         // the limit, so a large reply costs no more than the limit to receive.
         size_t room = std::max(need, state->body.capacity() * 2);
         curl_off_t announced = -1;
-        if (state->body.empty() && curl_easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        if (state->body.empty() && Curl().easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
             announced > 0)
             room = std::max(need, static_cast<size_t>(announced));
         state->body.reserve(std::min(room, static_cast<size_t>(state->maxBody)));
@@ -100,9 +97,10 @@ bool IsIpAddress(const Text& host) {
 // The Public Suffix List: the newer of libpsl's built-in list and the system's
 // copy (the publicsuffix package). Loaded once; read-only use is thread-safe.
 const psl_ctx_t* SuffixList() {
-    static const psl_ctx_t* const list = [] {
-        const psl_ctx_t* latest = psl_latest(nullptr);
-        return latest ? latest : psl_builtin();
+    static const psl_ctx_t* const list = []() -> const psl_ctx_t* {
+        if (!Psl().usable) return nullptr;
+        const psl_ctx_t* latest = Psl().latest(nullptr);
+        return latest ? latest : Psl().builtin();
     }();
     return list;
 }
@@ -111,7 +109,7 @@ const psl_ctx_t* SuffixList() {
 // "alice.github.io" for itself); empty when the host is a public suffix.
 std::string RegistrableDomain(const std::string& host) {
     const psl_ctx_t* list = SuffixList();
-    const char* domain = list ? psl_registrable_domain(list, host.c_str()) : nullptr;
+    const char* domain = list ? Psl().registrable_domain(list, host.c_str()) : nullptr;
     return domain ? std::string(domain) : std::string();
 }
 
@@ -150,7 +148,7 @@ bool NetAccess::SameRegistrableDomain(const Text& hostA, const Text& hostB) {
 
 void NetAccess::ClearCookies() {
     std::lock_guard guard(handle_->lock);
-    if (CURL* easy = handle_->Get()) curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    if (CURL* easy = handle_->Get()) Curl().easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
 }
 
 // One call of SendRequest on the locked handle: the options of each hop, the
@@ -194,20 +192,20 @@ NetAccess::Transfer::Transfer(const NetAccess& owner, CURL* easy, const NetReque
       hopUrl_(request.url.ToUtf8()), hopMethod_(request.method), sendBody_(request.body.has_value()) {
     bool callerSetsExpect = false;
     for (const Text& line : request.headerLines) {
-        headers_ = curl_slist_append(headers_, line.ToUtf8().c_str());
+        headers_ = Curl().slist_append(headers_, line.ToUtf8().c_str());
         if (line.StartsWith(u"Expect:", true)) callerSetsExpect = true;
     }
     // No 100-continue round trip for posted bodies.
-    if (!callerSetsExpect) headers_ = curl_slist_append(headers_, "Expect:");
+    if (!callerSetsExpect) headers_ = Curl().slist_append(headers_, "Expect:");
     state_.reply = &reply;
     state_.easy = easy;
     state_.maxBody = owner.maxBodyBytes_;
 }
 
 NetAccess::Transfer::~Transfer() {
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers_);
+    Curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
+    Curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().slist_free_all(headers_);
 }
 
 bool NetAccess::Transfer::Run() {
@@ -216,7 +214,7 @@ bool NetAccess::Transfer::Run() {
         errorBuffer_[0] = 0;
         SetHopOptions();
         if (!SetTimeLeft() || !SetMethod()) return false;
-        const CURLcode result = curl_easy_perform(easy_);
+        const CURLcode result = Curl().easy_perform(easy_);
         if (result != CURLE_OK) return Fail(result);
         if (!NextHop()) break;
         if (hop >= owner_.maxRedirects_) {
@@ -236,40 +234,40 @@ bool NetAccess::Transfer::Run() {
 }
 
 void NetAccess::Transfer::SetHopOptions() {
-    curl_easy_reset(easy_);
-    curl_easy_setopt(easy_, CURLOPT_URL, hopUrl_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, to keep cookies home
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile_.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, caFile_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    Curl().easy_reset(easy_);
+    Curl().easy_setopt(easy_, CURLOPT_URL, hopUrl_.c_str());
+    Curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, to keep cookies home
+    Curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) Curl().easy_setopt(easy_, CURLOPT_CAINFO, caFile_.c_str());
+    Curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
     if (!owner_.handle_->cookieEngineOn) {
         // A comment line starts the engine with no cookie added. The usual
         // switch (an empty cookie file name) leaves a file list that libcurl
         // 7.88 loses at the next option reset.
-        curl_easy_setopt(easy_, CURLOPT_COOKIELIST, "# cookie engine on");
+        Curl().easy_setopt(easy_, CURLOPT_COOKIELIST, "# cookie engine on");
         owner_.handle_->cookieEngineOn = true;
     }
-    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, encoding_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(owner_.maxBodyBytes_));
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &state_);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, WriteHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &state_);
-    curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Curl().easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, encoding_.c_str());
+    Curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    Curl().easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(owner_.maxBodyBytes_));
+    Curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().easy_setopt(easy_, CURLOPT_WRITEDATA, &state_);
+    Curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, WriteHeader);
+    Curl().easy_setopt(easy_, CURLOPT_HEADERDATA, &state_);
+    Curl().easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     if (request_.proxy != kEnvironmentProxy)
-        curl_easy_setopt(easy_, CURLOPT_PROXY, proxyText_.c_str());  // "" = direct
-    if (!user_.empty()) curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, user_.c_str());
-    if (!password_.empty()) curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, password_.c_str());
+        Curl().easy_setopt(easy_, CURLOPT_PROXY, proxyText_.c_str());  // "" = direct
+    if (!user_.empty()) Curl().easy_setopt(easy_, CURLOPT_PROXYUSERNAME, user_.c_str());
+    if (!password_.empty()) Curl().easy_setopt(easy_, CURLOPT_PROXYPASSWORD, password_.c_str());
 
     // The caller's cookie text goes only to the first host's site.
     if (!cookieText_.empty() && SameRegistrableDomain(originalHost_, HostOfUrl(Text::FromUtf8(hopUrl_))))
-        curl_easy_setopt(easy_, CURLOPT_COOKIE, cookieText_.c_str());
+        Curl().easy_setopt(easy_, CURLOPT_COOKIE, cookieText_.c_str());
 }
 
 // The time left of the whole transfer for the next hop; false when none is.
@@ -277,7 +275,7 @@ bool NetAccess::Transfer::SetTimeLeft() {
     if (request_.timeoutMs < 1) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     if (left.count() < 1) return Fail(CURLE_OPERATION_TIMEDOUT, "time-out while following redirects");
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    Curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     return true;
 }
 
@@ -287,15 +285,15 @@ bool NetAccess::Transfer::SetMethod() {
     const ByteBlock* body = sendBody_ ? &*request_.body : nullptr;
     switch (hopMethod_) {
     case Get:
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
         return true;
     case Head:
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(easy_, CURLOPT_NOBODY, 1L);
         return true;
     case Post:
-        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->Size() : 0));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS,
+        Curl().easy_setopt(easy_, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->Size() : 0));
+        Curl().easy_setopt(easy_, CURLOPT_POSTFIELDS,
                          body && body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
         return true;
     default:
@@ -303,10 +301,10 @@ bool NetAccess::Transfer::SetMethod() {
             snprintf(errorBuffer_, sizeof errorBuffer_, "unknown method %d", hopMethod_);
             return Fail(CURLE_UNSUPPORTED_PROTOCOL, errorBuffer_);
         }
-        curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, kMethodNames[hopMethod_]);
+        Curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, kMethodNames[hopMethod_]);
         if (body) {
-            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->Size()));
-            curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
+            Curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->Size()));
+            Curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, body->Size() ? reinterpret_cast<const char*>(body->Data()) : "");
         }
         return true;
     }
@@ -316,15 +314,15 @@ bool NetAccess::Transfer::SetMethod() {
 // where to).
 bool NetAccess::Transfer::NextHop() {
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     reply_.StatusCode = static_cast<int>(status);
     char* effective = nullptr;
-    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+    Curl().easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
     reply_.FinalUrl = Text::FromUtf8(effective ? effective : hopUrl_.c_str());
 
     char* location = nullptr;
     const bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
-    if (redirect) curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+    if (redirect) Curl().easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
     if (!redirect || !location || !*location) return false;
     hopUrl_ = location;
     return true;
@@ -336,7 +334,7 @@ bool NetAccess::Transfer::Fail(CURLcode code, const char* text) {
     reply_.Body.Clear();
     reply_.ErrorCode = static_cast<int>(code);
     if (state_.tooLarge) snprintf(errorBuffer_, sizeof errorBuffer_, "reply larger than the limits allow");
-    reply_.ErrorText = Text::FromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+    reply_.ErrorText = Text::FromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code));
     return false;
 }
 
@@ -346,7 +344,7 @@ bool NetAccess::SendRequest(WebResponse& reply, const NetRequest& request) {
     CURL* easy = handle_->Get();
     if (!easy) {
         reply.ErrorCode = CURLE_FAILED_INIT;
-        reply.ErrorText = u"no network handle";
+        reply.ErrorText = Curl().usable ? Text(u"no network handle") : Text::FromUtf8(Curl().error);
         return false;
     }
     return Transfer(*this, easy, request, reply).Run();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,21 @@ protected:
     NetAccess net;
     WebResponse reply;
 };
+
+// libcurl (with the libraries it brings) and libpsl are opened at the first
+// request and the first domain question, not with the program.
+TEST_F(NetAccessTest, LibcurlAndLibpslAreOpenedAtTheirFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (IsMappedIntoProcess("libcurl.so") || IsMappedIntoProcess("libpsl.so")) std::_Exit(2);
+            const bool same = NetAccess::SameRegistrableDomain(u"item.jd.com", u"search.jd.com");
+            if (!same || !IsMappedIntoProcess("libpsl.so") || IsMappedIntoProcess("libcurl.so")) std::_Exit(3);
+            const bool got = Get("/echo?q=1");
+            std::_Exit(got && IsMappedIntoProcess("libcurl.so") ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(NetAccessTest, GetSendsHeaderLinesAndCookieTextAndAcceptsEveryEncoding) {
     ASSERT_TRUE(Get("/echo?q=1&x=%20", {u"User-Agent: Probe/1.0", u"Referer: http://r.example/"}, u"k=v; k2=v2"));

@@ -2,12 +2,11 @@
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/SvgRenderer.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -193,11 +192,7 @@ TEST_F(PainterFixture, PngAndBmpBytesAreReadWithoutImagePlugins) {
         {
             const bool read = BitmapObject::FromBytes(png).GetPixel(3, 4) == Blue &&
                               BitmapObject::FromBytes(bmp).GetPixel(3, 4) == Blue;
-            std::ifstream maps("/proc/self/maps");
-            std::string line;
-            bool plugin = false;
-            while (std::getline(maps, line)) plugin = plugin || line.find("/imageformats/") != std::string::npos;
-            std::_Exit(read ? (plugin ? 2 : 0) : 1);
+            std::_Exit(read ? (IsMappedIntoProcess("/imageformats/") ? 2 : 0) : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

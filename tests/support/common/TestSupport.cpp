@@ -34,6 +34,14 @@ std::string ReadWholeFile(const std::string& path) {
     return ss.str();
 }
 
+bool IsMappedIntoProcess(const std::string& fragment) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;

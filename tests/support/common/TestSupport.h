@@ -23,6 +23,9 @@ std::string TestDataPath(const std::string& name);
 // Whole file as bytes ("" when unreadable); writes a file (false on failure).
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// Whether a file whose path contains fragment (a library, a plugin folder) is
+// mapped into this process now.
+bool IsMappedIntoProcess(const std::string& fragment);
 
 // Caps the size of the files this process writes while it lives (RLIMIT_FSIZE,
 // with SIGXFSZ ignored), so that a write fails part way, even for root.
