@@ -459,7 +459,12 @@ int CenWuXuanZeGa2::LayoutHeader(CenWuAnNiu1& header, int index) {
             page->Create(this);
             header.SetText(own);
         }
-        if (page->HasWindow() && page->GetParent() != this) page->SetParent(this);
+        if (page->HasWindow() && page->GetParent() != this) {
+            // A page other than the selected one moves in hidden: shown for a
+            // moment, it would draw (a browser view renders a whole frame).
+            if (index != currentIndex) page->Hide();
+            page->SetParent(this);
+        }
         if (index == currentIndex) selectedPage = page;
     }
     return layoutX;

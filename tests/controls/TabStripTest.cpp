@@ -207,6 +207,40 @@ TEST_F(TabStripTest, SelectedPageIsShownUnderTheHeaders) {
     f.strip.pages[0] = f.strip.pages[1] = nullptr;
 }
 
+// A page that counts the times it came on the screen.
+class ShowCountingPage : public PainterControl {
+public:
+    int shows = 0;
+
+protected:
+    void OnShownChanged(bool shown) override {
+        if (shown) ++shows;
+        PainterControl::OnShownChanged(shown);
+    }
+};
+
+// A page made early beside the strip (the browser view's) moves into it when
+// the strip is first laid out. Unselected, it moves in hidden: a page shown for
+// a moment draws a whole frame nobody sees.
+TEST_F(TabStripTest, UnselectedPageMovesInWithoutShowing) {
+    StripFixture f(600, false);
+    PainterControl home;
+    ShowCountingPage browser;
+    ASSERT_TRUE(browser.CreateAt(&f.form, 0, 0, 100, 100));
+    f.strip.pages[0] = &home;
+    f.strip.pages[1] = &browser;
+    f.strip.hostPages = 1;
+    f.Show();
+    EXPECT_EQ(browser.GetParent(), &f.strip);
+    EXPECT_FALSE(browser.IsVisible());
+    EXPECT_EQ(browser.shows, 0);
+    f.Click(1);
+    EXPECT_TRUE(browser.IsVisible());
+    EXPECT_EQ(browser.shows, 1);
+    EXPECT_EQ(browser.GetTop(), 46);
+    f.strip.pages[0] = f.strip.pages[1] = nullptr;
+}
+
 TEST_F(TabStripTest, ToolTipsFromTemplates) {
     StripFixture f;
     f.strip.SetTabNames(u"第[序号]页");

@@ -376,31 +376,43 @@ TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
 
 // The view's drawing widget is in place before its window is first made, so
 // showing the window and loading a page never make the window anew: the window
-// manager's close button keeps addressing the window that is there.
+// manager's close button keeps addressing the window that is there. The view
+// is on the screen with the window, or on a page hidden at first and shown
+// once the window is up (the program's browser tab).
 TEST(EdgeBrowserBoxInAForm, WindowIsMadeOnceWhenItShowsAndLoads) {
     TestServer server;
     server.On("/page", ClosingPage("<p>ONCE</p>"));
     server.On("/favicon.ico", ClosingPage(""));
     ASSERT_TRUE(server.Start());
-    WinControl form;
-    form.Move(0, 0, 640, 480);
-    form.SetVisible(false);
-    ASSERT_TRUE(form.Create(nullptr));
-    EdgeBrowserBox box;
-    box.Move(10, 20, 400, 300);
-    ASSERT_TRUE(box.CreateWindowIn(&form));
-    std::shared_ptr<int> changes = TestInput::WatchNativeWindowChanges(form);
-    ASSERT_NE(changes, nullptr);
+    for (bool hiddenAtFirst : {false, true}) {
+        SCOPED_TRACE(hiddenAtFirst ? "on a page shown later" : "shown with the window");
+        WinControl form;
+        form.Move(0, 0, 640, 480);
+        form.SetVisible(false);
+        ASSERT_TRUE(form.Create(nullptr));
+        WinControl page;
+        page.Move(0, 0, 640, 480);
+        page.SetVisible(!hiddenAtFirst);
+        ASSERT_TRUE(page.Create(&form));
+        EdgeBrowserBox box;
+        box.Move(10, 20, 400, 300);
+        ASSERT_TRUE(box.CreateWindowIn(&page));
+        std::shared_ptr<int> changes = TestInput::WatchNativeWindowChanges(form);
+        ASSERT_NE(changes, nullptr);
 
-    TestInput::ShowAndActivate(form);
-    int completed = 0;
-    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
-    ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
-    ASSERT_TRUE(PumpUntil(10000, [&] { return completed > 0; }));
-    PumpFor(200);
-    EXPECT_EQ(*changes, 1) << "the window was destroyed and made again";
-    form.DestroyWindow();
-    PumpFor(50);
+        TestInput::ShowAndActivate(form);
+        PumpFor(100);
+        page.Show();
+        int completed = 0;
+        box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+        ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
+        ASSERT_TRUE(PumpUntil(10000, [&] { return completed > 0; }));
+        PumpFor(200);
+        EXPECT_EQ(*changes, 1) << "the window was destroyed and made again";
+        box.DestroyWindow();
+        form.DestroyWindow();
+        PumpFor(50);
+    }
 }
 
 }  // namespace
