@@ -5,9 +5,53 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <utility>
 
 CENWU_IMPLEMENT_CLASS(WinForm, u"Platform.WinForm")
+
+namespace {
+
+// Waits for a widget's window to be made (its first show) and then exposed,
+// and posts the action behind the paint of that exposure. Owned by the
+// widget, so it goes with it; the posted call is bound to the window.
+class OnScreenWatch : public QObject {
+public:
+    OnScreenWatch(QWidget* widget, std::function<void()> action)
+        : QObject(widget), widget_(widget), action_(std::move(action)) {
+        if (!Watch()) widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Show) {
+            if (Watch()) widget_->removeEventFilter(this);
+        } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, window_, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    // Watches the window once it exists; false while it does not.
+    bool Watch() {
+        window_ = widget_->windowHandle();
+        if (!window_) return false;
+        window_->installEventFilter(this);
+        return true;
+    }
+
+    QWidget* widget_;
+    QWindow* window_ = nullptr;
+    std::function<void()> action_;
+};
+
+}  // namespace
 
 bool WinForm::CreateForm(WinForm* owner) { return Create(owner); }
 
@@ -111,6 +155,15 @@ void WinForm::Activate() {
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+bool WinForm::WhenOnScreen(std::function<void()> action) {
+    QWidget* w = NativeWidget();
+    if (!w || !action) return false;
+    QWindow* window = w->windowHandle();
+    if (window && window->isExposed()) QTimer::singleShot(0, window, std::move(action));
+    else new OnScreenWatch(w, std::move(action));
+    return true;
 }
 
 bool WinForm::IsActive() const { return NativeWidget() && NativeWidget()->isActiveWindow(); }

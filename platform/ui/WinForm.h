@@ -7,6 +7,8 @@
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/IWinFormEventListener.h"
 
+#include <functional>
+
 class WinForm : public ComponentHost, public IWinFormEventListener {
     CENWU_DECLARE_CLASS(WinForm, ComponentHost)
 public:
@@ -36,6 +38,12 @@ public:
     bool Close();
     // Brings the form to the front and gives it the focus.
     void Activate();
+    // Runs action once, on a later turn of the message loop, after the
+    // window's first time on the screen (its exposure and the paint it
+    // brings); on the next turn when the window is on the screen already.
+    // Never when the window goes first. False (nothing scheduled) when the
+    // form has no window.
+    bool WhenOnScreen(std::function<void()> action);
     bool IsActive() const;
 
     // Null restores the form itself as its listener.

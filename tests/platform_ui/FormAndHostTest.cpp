@@ -121,6 +121,47 @@ TEST(WinFormTest, ClosingCanBeVetoed) {
     EXPECT_EQ(destroyed, 1);
 }
 
+// Work that waits for the window to be on the screen runs once, after the
+// show rather than inside it; on the next turn when the window is up already;
+// never for a window that went first.
+TEST(WinFormTest, WhenOnScreenRunsOnceTheWindowIsUp) {
+    WinForm form;
+    form.Move(0, 0, 100, 100);
+    form.SetVisible(false);
+    EXPECT_FALSE(form.WhenOnScreen([] {}));  // no window yet
+    ASSERT_TRUE(form.CreateForm());
+    int runs = 0;
+    bool visibleWhenRun = false;
+    ASSERT_TRUE(form.WhenOnScreen([&] {
+        ++runs;
+        visibleWhenRun = form.IsWindowVisible();
+    }));
+    TestInput::ProcessEvents();
+    EXPECT_EQ(runs, 0);  // hidden
+    form.Show();
+    EXPECT_EQ(runs, 0);
+    TestInput::ProcessEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(visibleWhenRun);
+    TestInput::ProcessEvents();
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(form.WhenOnScreen([&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    TestInput::ProcessEvents();
+    EXPECT_EQ(runs, 2);
+
+    WinForm gone;
+    gone.Move(0, 0, 100, 100);
+    gone.SetVisible(false);
+    ASSERT_TRUE(gone.CreateForm());
+    int goneRuns = 0;
+    ASSERT_TRUE(gone.WhenOnScreen([&] { ++goneRuns; }));
+    gone.Show();
+    gone.DestroyWindow();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(goneRuns, 0);
+}
+
 TEST(WinFormTest, StateTopmostAndBorder) {
     WinForm form;
     form.SetBorderStyle(BorderNone);
