@@ -657,14 +657,27 @@ template <bool kDoubleQuotes>
 size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
     CodePageCodes& codes = SystemCodePageCodes();
     size_t i = 0, o = 0;
-    while (i < n) {
-        if (i + 8 <= n && NarrowAsciiStep<kDoubleQuotes>(in + i, out + o)) {
+    bool lastStepAscii = false;
+    while (i + 8 <= n) {
+        lastStepAscii = NarrowAsciiStep<kDoubleQuotes>(in + i, out + o);
+        if (lastStepAscii) {
             i += 8;
             o += 8;
             continue;
         }
-        for (const size_t end = std::min(n, i + 8); i < end;)
-            o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
+        for (const size_t end = i + 8; i < end;) o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
+    }
+    // Under eight units left: as in EncodeUtf8, after plain ASCII one more
+    // step may overlap the last; else plain ASCII goes byte by byte.
+    if (lastStepAscii && i < n && NarrowAsciiStep<kDoubleQuotes>(in + n - 8, out + o - (i - (n - 8)))) return o + (n - i);
+    while (i < n) {
+        const char16_t c = in[i];
+        if (c < 0x80 && (!kDoubleQuotes || c != u'"')) {
+            out[o++] = static_cast<uint8_t>(c);
+            ++i;
+            continue;
+        }
+        o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
     }
     return o;
 }
