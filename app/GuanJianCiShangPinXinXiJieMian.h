@@ -168,6 +168,8 @@ public:
     // The run of the start button (created with the main window's fetcher at
     // the first click; null before).
     KeywordCollector* Collector() const { return collector_.get(); }
+    // The collector, created at first use; null without a main window.
+    KeywordCollector* EnsureCollector();
     // Collects the keyword line at that index of the collector's keyword
     // lines; nothing for a panel without a main window.
     void CollectKeyword(int32_t lineIndex);
@@ -206,8 +208,6 @@ private:
     // Calls f(control, row) for each control row of Fields(), in order.
     template <class F> void ForEachControl(F f);
     void CreateControls();
-    // The collector, created at first use; null without a main window.
-    KeywordCollector* EnsureCollector();
     void StartClicked();
     void ExportClicked();
     void CopyClicked();

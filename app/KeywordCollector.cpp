@@ -112,7 +112,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         RunState.Wait(queryWaitMs);
         BoxedInt ignored;
         const Text page = fetcher_.FetchPage(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy(), ignored, RunState,
-                                             0, u"\"p-parameter\"", kFetchTimeLimitMs, Text());
+                                             0, u"\"p-parameter\"", FetchTimeLimitMs, Text());
         grid_.SetCell(row, ProductColumn::Params, ReadParameterList(page, parser, Cleaner));
     }
     if (Options.DetailContent) {
@@ -124,7 +124,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         RunState.Wait(queryWaitMs);
         BoxedInt ignored;
         const Text reply = fetcher_.FetchPage(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy(),
-                                              ignored, RunState, 0, Text(), kFetchTimeLimitMs, Text());
+                                              ignored, RunState, 0, Text(), FetchTimeLimitMs, Text());
         grid_.SetCell(row, ProductColumn::Detail, ReadDescription(reply));
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
@@ -171,7 +171,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         if (!ids.IsEmpty()) {
             const Text reply =
                 fetcher_.FetchPage(ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs()),
-                                   pageUrl, Proxy(), status, RunState, 0, Text(), kFetchTimeLimitMs, Text());
+                                   pageUrl, Proxy(), status, RunState, 0, Text(), FetchTimeLimitMs, Text());
             counts = ReadReviewCounts(reply, skus);
         }
         for (int32_t i = 0; i < n && RunState.State.Value != -1; ++i)
@@ -200,12 +200,12 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
     for (int32_t attempt = 1;; ++attempt) {
         if (c.page == 1) {
             fetcher_.Title.ShowStatus(u"获取关键词最大页数 >> " + c.line);
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", kFetchTimeLimitMs,
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", FetchTimeLimitMs,
                                       Text());
             c.pageLimit = ReadPageLimit(html, list);
         } else {
             const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, kFetchTimeLimitMs, Text());
+            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, FetchTimeLimitMs, Text());
         }
         if (RunState.State.Value == -1 || status.Value == PageFetcher::kNoResult) return false;
         elements.Clear();

@@ -90,6 +90,9 @@ public:
 
     // How long a fetch waits for a page that makes no progress.
     static constexpr int32_t kFetchTimeLimitMs = 5000;
+    // The limit this collector's fetches use; a test on a busy machine
+    // raises it so that only the page it stalls runs into it.
+    int32_t FetchTimeLimitMs = kFetchTimeLimitMs;
     // Tries of a result page that does not arrive whole, the run's page
     // interval apart.
     static constexpr int32_t kPageTries = 3;
