@@ -59,12 +59,14 @@ inline void PumpFor(uint32_t ms) {
 }
 
 // Real time, with a hook after every sleep of the program's waits (not run
-// again from inside the hook).
+// again from inside the hook). Advance moves the tick count on at once, so a
+// test can make a time limit pass on its word rather than the machine's pace.
 class HookedClock final : public Clock {
 public:
     HookedClock() { Clock::Install(this); }
     ~HookedClock() override { Clock::Install(nullptr); }
-    uint64_t TickCount64() override { return Clock::System().TickCount64(); }
+    uint64_t TickCount64() override { return Clock::System().TickCount64() + skipped_; }
+    void Advance(uint64_t ms) { skipped_ += ms; }
     int64_t UnixTime() override { return Clock::System().UnixTime(); }
     void Sleep(uint32_t ms) override {
         Clock::System().Sleep(ms);
@@ -78,6 +80,7 @@ public:
 
 private:
     bool inHook_ = false;
+    uint64_t skipped_ = 0;
 };
 
 // A page served with "Connection: close": the engine keeps connections open,

@@ -1,7 +1,13 @@
 #pragma once
 // Helpers shared by the test executables.
 
+#include <cstdint>
 #include <string>
+
+// The ceiling of a wait for something that is bound to happen: long enough
+// that only a hang reaches it, however busy the machine. How fast things
+// happen is the benchmarks' business, never a test's.
+constexpr uint32_t kHangMs = 120000;
 
 // A fresh temporary folder for one test, removed with everything in it on destruction.
 class TempDir {
