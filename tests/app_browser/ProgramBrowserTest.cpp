@@ -47,8 +47,8 @@ TEST(ProgramBrowserTest, MainWindowOpensTheHomePageAndClosingSavesTheSettings) {
         EXPECT_TRUE(w.IsWindowVisible());
         EXPECT_TRUE(w.BrowserBox.IsWindowCreated());
         EXPECT_EQ(U8(w.CookieText), "c0");
-        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
-        EXPECT_TRUE(PumpUntil(10000, [&] { return w.BrowserAccess.PageHtml().Contains(u"LOOPBACK-HOME"); }));
+        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return !server.RequestsTo("/").empty(); }));
+        EXPECT_TRUE(PumpUntil(kHangMs, [&] { return w.BrowserAccess.PageHtml().Contains(u"LOOPBACK-HOME"); }));
         EXPECT_TRUE(shell->boxes.empty());
 
         EXPECT_TRUE(w.Close());
@@ -80,7 +80,7 @@ TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
         startup_class startup;
         ASSERT_TRUE(App::StartUp(startup));
         GuanJianCiShangPinXinXiJieMian& panel = startup.MainWindow.KeywordPanel;
-        ASSERT_TRUE(PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); }));
+        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return !server.RequestsTo("/").empty(); }));
         panel.keywordEdit.SetText(u"abc");
         // The run lives inside the click handler.
         panel.OnButtonClick(&panel.startButton);
@@ -112,8 +112,9 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
     TempDir dir;
     OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
     const std::string endpoints = LoopbackEndpointsSection(server.BaseUrl());
-    // A long wait between the result pages: the close comes during it.
-    WriteUtf16Ini(dir.File("软件配置.ini"), endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=60\r\n");
+    // An hour between the result pages: the close comes during that wait, and
+    // the run returns only if the close cuts it short.
+    WriteUtf16Ini(dir.File("软件配置.ini"), endpoints + "[主界面.关键词商品信息]\r\n编辑框间隔秒=3600\r\n");
     ScopedFakeShell shell;
     {
         startup_class startup;
@@ -121,17 +122,24 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
         ASSERT_TRUE(App::StartUp(startup));
         GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
         panel.keywordEdit.SetText(u"abc");
+        // The first page must come whole at its first try, however busy the
+        // machine: a second try would wait out the hour first.
+        ASSERT_NE(panel.EnsureCollector(), nullptr);
+        panel.EnsureCollector()->FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
         bool closedAtOnce = true;
+        uint64_t closedAt = 0;
         WhenTrue([&] { return panel.resultGrid.RowCount() > 0; },
                  [&] {
                      closedAtOnce = w.Close();
+                     closedAt = GetTickCount64();
                      EXPECT_TRUE(w.ClosePending());
                      EXPECT_TRUE(w.HasWindow());
                  });
-        const uint64_t start = GetTickCount64();
         panel.OnButtonClick(&panel.startButton);
         EXPECT_FALSE(closedAtOnce);
-        EXPECT_LT(GetTickCount64() - start, 30000u);
+        ASSERT_NE(closedAt, 0u);
+        // Far short of the hour: the close ended the wait.
+        EXPECT_LT(GetTickCount64() - closedAt, uint64_t{kHangMs});
         EXPECT_EQ(panel.resultGrid.RowCount(), FixtureMarketplace::kRowsPerPage);
         EXPECT_FALSE(w.HasWindow());
         EXPECT_FALSE(panel.RunActive());
