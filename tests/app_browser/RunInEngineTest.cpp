@@ -18,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,10 +33,16 @@ namespace {
 class TestPageView : public BrowserBoxPageView {
 public:
     using BrowserBoxPageView::BrowserBoxPageView;
+    void Navigate(const Text& url) override {
+        Navigations.push_back(url.ToUtf8());
+        BrowserBoxPageView::Navigate(url);
+    }
     void ShowBlankPage() override {
         if (!KeepOldPage) BrowserBoxPageView::ShowBlankPage();
     }
     bool KeepOldPage = false;
+    // Every address the run sent the view to, in order.
+    std::vector<std::string> Navigations;
 };
 
 class RunInEngineTest : public ::testing::Test {
@@ -51,7 +59,7 @@ protected:
         collector.Options.PageInterval = u"0";
         // The home page sets the cookies a run starts with, one of them HttpOnly.
         ASSERT_TRUE(view.Navigate(base + u"/"));
-        ASSERT_TRUE(PumpUntil(10000, [&] { return GetBrowserCookies(view).Contains(u"hsess=2"); }));
+        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return GetBrowserCookies(view).Contains(u"hsess=2"); }));
     }
 
     TestServer server;
@@ -277,15 +285,39 @@ TEST_F(StreamedPageTest, ListInChunksLongerInAllThanTheTimeLimit) {
 TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
     pageCount = 2;  // four pages; the second never gets past its first product
     streams[2] = Pieces(Page("stall", 2), {kItem, kItem}, {"", "", "never"});
+    // The pages that arrive must never run into the time limit, however busy
+    // the machine; the stalled one does, as soon as the view shows it stalled:
+    // the test moves the program's clock on then.
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
+    const auto onPage2 = [](const std::string& address) {
+        return QueryValue(address.substr(address.find('?') + 1), "page") == "2";
+    };
+    bool stalled = false;
+    int sleeps = 0;
+    clock.OnSleep = [&] {
+        if (++sleeps % 10 != 0 || page.Navigations.empty() || !onPage2(page.Navigations.back())) return;
+        if (!ViewShows("new URLSearchParams(location.search).get('page') === '2' && "
+                       "document.querySelectorAll('li.gl-item').length === 1"))
+            return;
+        stalled = true;
+        clock.Advance(kHangMs / 4);
+    };
     collector.OnStartClick(u"stall");
+    EXPECT_TRUE(stalled);
     ExpectAllRowsOf("stall", {1, 3, 4});
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 12 个，1 页未能读取\r\nstall 第 2 页");
     EXPECT_FALSE(panel.FailureShown);
-    // Tried kPageTries times, two navigations each (the engine may send a
-    // request once more on a connection the server has closed).
-    EXPECT_GE(SearchRequests(2).size(), static_cast<size_t>(2 * KeywordCollector::kPageTries));
+    // Tried kPageTries times, two navigations each.
+    const auto page2 = std::count_if(page.Navigations.begin(), page.Navigations.end(), onPage2);
+    EXPECT_EQ(page2, 2 * KeywordCollector::kPageTries);
+    EXPECT_FALSE(SearchRequests(2).empty());
+    int retries = 0;
     bool named = false;
-    for (const Text& title : window.Titles) named = named || title.ToUtf8().find("未能读取 >> stall 第 2 页") != std::string::npos;
+    for (const Text& title : window.Titles) {
+        retries += title.ToUtf8().find("重新获取 >> stall 第 2 页") != std::string::npos;
+        named = named || title.ToUtf8().find("未能读取 >> stall 第 2 页") != std::string::npos;
+    }
+    EXPECT_GE(retries, KeywordCollector::kPageTries - 1);
     EXPECT_TRUE(named);
 }
 
