@@ -54,10 +54,30 @@ protected:
     bool Load(const std::string& url) {
         int before = completed_;
         if (!box_.Navigate(T(url))) return false;
-        return PumpUntil(10000, [&] { return completed_ > before; }) && lastOk_;
+        return PumpUntil(kHangMs, [&] { return completed_ > before; }) && lastOk_;
     }
 
-    Text Html() { return box_.GetHostWnd()->ExecuteScriptSync(u"document.documentElement.outerHTML"); }
+    // The page's HTML. A busy engine may not answer within a script's time
+    // limit: the script is then sent again.
+    Text Html() {
+        Text html;
+        PumpUntil(kHangMs, [&] {
+            int status = 0;
+            html = box_.GetHostWnd()->ExecuteScriptSync(u"document.documentElement.outerHTML", &status);
+            return status != -2;
+        });
+        return html;
+    }
+
+    // The view's document, read again while the engine is too busy to answer.
+    BrowserDocument ReadDocument() {
+        BrowserDocument d;
+        PumpUntil(kHangMs, [&] {
+            d = box_.GetHostWnd()->ReadDocument();
+            return d.Serial != 0;
+        });
+        return d;
+    }
 
     TestServer server_;
     EdgeBrowserBox box_;
@@ -69,32 +89,45 @@ TEST_F(EdgeBrowserBoxTest, PollingFindsContentAddedLater) {
     // Only the page's script can put the marker there: the served text lacks it.
     ASSERT_EQ(std::string(kLatePage).find("J_marker"), std::string::npos);
     ASSERT_TRUE(Load(server_.Url("/late")));
-    bool found = false;
-    for (int poll = 0; poll < 50 && !found; ++poll) {
-        PumpFor(100);
-        found = Html().Contains(u"J_marker");
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return Html().Contains(u"J_marker"); }));
 }
 
 TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
+    // The slow script waits for a reply the server holds at a gate: it ends
+    // when the test opens it, however fast or slow the machine is.
+    TestReply held = ClosingPage("");
+    held.Stream = {{"slow", "done"}};
+    server_.On("/held", held);
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
+    // A wait that did not end at its limit would end here, with the late result.
+    const uintptr_t backstop = WindowlessTimer::Start(static_cast<int>(kHangMs), [this](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        server_.OpenGate("slow");
+    });
     uint64_t start = GetTickCount64();
     int status = 0;
-    Text slow = host->ExecuteScriptSync(
-        u"(function(){var t=Date.now();while(Date.now()-t<1500){}return 'slow';})()", &status);
+    Text slow = host->ExecuteScriptSync(T("(function(){var r=new XMLHttpRequest();r.open('GET','" +
+                                          server_.Url("/held") + "',false);r.send();return 'slow';})()"),
+                                        &status);
     int64_t waited = static_cast<int64_t>(GetTickCount64() - start);
+    WindowlessTimer::Kill(backstop);
     EXPECT_EQ(slow, Text());
     EXPECT_EQ(status, -2);
-    EXPECT_GE(waited, 450);
-    EXPECT_LT(waited, 2000);
-    // While the page is still busy the next call may time out too, but it
-    // never gets the late 'slow'.
-    Text second = host->ExecuteScriptSync(u"'second'");
-    EXPECT_TRUE(second.IsEmpty() || second == Text(u"\"second\"")) << U8(second);
-    PumpFor(1500);
-    EXPECT_EQ(host->ExecuteScriptSync(u"'third'"), Text(u"\"third\""));
+    EXPECT_GE(waited, WebViewHostWnd::kSyncWaitMs - 50);
+    // While the page is still busy the next call times out too.
+    Text second = host->ExecuteScriptSync(u"'second'", &status);
+    EXPECT_EQ(second, Text());
+    EXPECT_EQ(status, -2);
+    // Once the page is free, the late 'slow' and 'second' land in slots nobody
+    // reads: a later call gets its own result.
+    server_.OpenGate("slow");
+    Text third;
+    PumpUntil(kHangMs, [&] {
+        third = host->ExecuteScriptSync(u"'third'", &status);
+        return status != -2;
+    });
+    EXPECT_EQ(third, Text(u"\"third\""));
 }
 
 TEST_F(EdgeBrowserBoxTest, ResultsComeBackAsJsonText) {
@@ -163,13 +196,13 @@ TEST_F(EdgeBrowserBoxTest, LastingCookiesAreKeptForTheNextStart) {
         if (!ReadWholeFile(file, bytes) || !next.LoadKept(bytes)) return std::string("(unreadable)");
         return next.GetCookies(T(url)).ToUtf8();
     };
-    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")) == "thor=abc"; })) << keptFor(server_.Url("/"));
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return keptFor(server_.Url("/")) == "thor=abc"; })) << keptFor(server_.Url("/"));
     struct stat st {};
     ASSERT_EQ(stat(file.ToUtf8().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     box_.GetCookieManager()->DeleteAllCookies();
-    EXPECT_TRUE(PumpUntil(5000, [&] { return keptFor(server_.Url("/")).empty(); })) << keptFor(server_.Url("/"));
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return keptFor(server_.Url("/")).empty(); })) << keptFor(server_.Url("/"));
 }
 
 TEST_F(EdgeBrowserBoxTest, UserAgentIsTheEnginesWithoutItsToken) {
@@ -241,7 +274,7 @@ TEST_F(EdgeBrowserBoxTest, CertificateErrorsAreNeverAccepted) {
     ASSERT_TRUE(tls.StartTls(certificate));
     int before = completed_;
     ASSERT_TRUE(box_.Navigate(T(tls.Url("/secret"))));
-    ASSERT_TRUE(PumpUntil(10000, [&] { return completed_ > before; }));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed_ > before; }));
     EXPECT_FALSE(lastOk_);
     EXPECT_EQ(tls.RequestsTo("/secret").size(), 0u);
     EXPECT_FALSE(Html().Contains(u"SECRETMARK"));
@@ -265,7 +298,7 @@ TEST_F(EdgeBrowserBoxTest, HandlersMayDestroyTheWindow) {
     });
     int before = completed_;
     ASSERT_TRUE(box_.Navigate(T(server_.Url("/page"))));
-    EXPECT_TRUE(PumpUntil(10000, [&] { return completed_ > before; }));
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return completed_ > before; }));
     EXPECT_FALSE(box_.IsWindowCreated());
     EXPECT_EQ(box_.GetHostWnd(), nullptr);
     PumpFor(100);
@@ -363,7 +396,7 @@ TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
     int completed = 0;
     box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
     ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
-    ASSERT_TRUE(PumpUntil(10000, [&] { return completed > 0; }));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
     EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"INFORM"));
 
     form.DestroyWindow();
@@ -406,7 +439,7 @@ TEST(EdgeBrowserBoxInAForm, WindowIsMadeOnceWhenItShowsAndLoads) {
         int completed = 0;
         box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
         ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
-        ASSERT_TRUE(PumpUntil(10000, [&] { return completed > 0; }));
+        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
         PumpFor(200);
         EXPECT_EQ(*changes, 1) << "the window was destroyed and made again";
         box.DestroyWindow();
@@ -424,10 +457,10 @@ TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIs
     server_.On("/held", held);
     ASSERT_TRUE(Load(server_.Url("/page")));
     WebViewHostWnd* host = box_.GetHostWnd();
-    const BrowserDocument old = host->ReadDocument();
+    const BrowserDocument old = ReadDocument();
     ASSERT_NE(old.Serial, 0);
     EXPECT_TRUE(old.Whole);
-    EXPECT_EQ(host->ReadDocument().Serial, old.Serial);  // one document, one serial
+    EXPECT_EQ(ReadDocument().Serial, old.Serial);  // one document, one serial
 
     ASSERT_TRUE(box_.Navigate(T(server_.Url("/held"))));
     // Until the new document arrives, the old one is still read, but not as this navigation's.
@@ -436,7 +469,7 @@ TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIs
         EXPECT_FALSE(before.FromLastNavigation);
     }
     BrowserDocument part;
-    ASSERT_TRUE(PumpUntil(10000, [&] {
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] {
         part = host->ReadDocument();
         return part.Html.Contains(u"FIRST");
     }));
@@ -448,7 +481,7 @@ TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIs
 
     server_.OpenGate("rest");
     BrowserDocument whole;
-    ASSERT_TRUE(PumpUntil(10000, [&] {
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] {
         whole = host->ReadDocument();
         return whole.Whole;
     }));
@@ -457,13 +490,14 @@ TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIs
     EXPECT_TRUE(whole.FromLastNavigation);
 
     // A document an earlier navigation brought, never read before the next
-    // Navigate, is still not that navigation's.
+    // Navigate, is still not that navigation's (the gate holds even the new
+    // reply's start, so the view keeps the earlier document however long).
     TestReply never = TestReply::Page("");
     never.Stream = {{"never", "<p>never</p>"}};
     server_.On("/never", never);
     ASSERT_TRUE(Load(server_.Url("/page")));
     ASSERT_TRUE(box_.Navigate(T(server_.Url("/never"))));
-    const BrowserDocument earlier = host->ReadDocument();
+    const BrowserDocument earlier = ReadDocument();
     EXPECT_EQ(U8(earlier.Address), server_.Url("/page"));
     EXPECT_GT(earlier.Serial, whole.Serial);
     EXPECT_FALSE(earlier.FromLastNavigation);

@@ -34,7 +34,7 @@ protected:
     }
     bool Load(const std::string& url) {
         int before = completed_;
-        return view_.Navigate(T(url)) && PumpUntil(10000, [&] { return completed_ > before; });
+        return view_.Navigate(T(url)) && PumpUntil(kHangMs, [&] { return completed_ > before; });
     }
 
     TestServer server_;
@@ -51,11 +51,10 @@ TEST_F(BrowserHelpersBrowserTest, PollingSeesContentAddedAfterLoad) {
     ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
     PumpFor(100);
     ASSERT_TRUE(view_.Navigate(T(server_.Url("/search"))));
-    int polls = 0;
     Text page;
-    while (polls < 50 && !page.Contains(u"J_topPage")) {
+    const uint64_t end = GetTickCount64() + kHangMs;
+    while (!page.Contains(u"J_topPage") && GetTickCount64() < end) {
         PumpFor(100);
-        ++polls;
         page = RunBrowserScript(view_, script);
     }
     EXPECT_TRUE(page.Contains(u"<div class=\"J_topPage\"></div>")) << U8(page);
