@@ -6,6 +6,7 @@
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeClock.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/TestInput.h"
@@ -232,9 +233,10 @@ TEST_F(ComboFixture, SeparatorsAndDisabledRowsChooseNothing) {
     EXPECT_EQ(combo.FindSeparatorItem(), 1);
 }
 
-// Runs events (timers included) until done() holds, for two seconds at most.
+// Runs events (timers included) until done() holds, or until a hang.
 template <class Pred> bool RunUntil(Pred done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
+    while (!done() && std::chrono::steady_clock::now() < end) {
         TestInput::ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -534,7 +534,8 @@ TEST(CenWuNeiCunPeiZhiJiLei, HandlersThatRunDuringBuildTextMayChangeTheSet) {
     });
     ASSERT_NE(id, 0u);
     Text text;
-    for (int attempt = 0; attempt < 200 && !ran; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
+    while (!ran && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         text = set.BuildText();
     }

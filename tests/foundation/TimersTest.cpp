@@ -5,6 +5,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Random.h"
 #include "platform/ui/WindowlessTimer.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ bool IsRegisteredTo(const CenWuShiZhongLei& timer) {
     return timer.TimerId() != 0 && RegisteredOwner(timer.TimerId()) == reinterpret_cast<intptr_t>(&timer);
 }
 
-// Pumps messages until done holds true, at most maxMs of real time.
-void PumpUntil(const BoxedBool& done, int64_t maxMs = 2000) { DelayWithMessages(maxMs, done); }
+// Pumps messages until done holds true, or until a hang.
+void PumpUntil(const BoxedBool& done) { DelayWithMessages(kHangMs, done); }
 
 }  // namespace
 

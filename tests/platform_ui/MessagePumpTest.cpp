@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
+#include "tests/support/common/TestSupport.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@
 
 namespace {
 
-// Pumps until the condition holds or about two seconds pass.
+// Pumps until the condition holds, or until a hang.
 template <class F>
 bool PumpUntil(F condition) {
     uint64_t start = GetTickCount64();
     while (!condition()) {
-        if (GetTickCount64() - start > 2000) return false;
+        if (GetTickCount64() - start > kHangMs) return false;
         Sleep(5);
         ProcessPendingMessages();
     }

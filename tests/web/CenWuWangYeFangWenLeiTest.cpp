@@ -378,10 +378,10 @@ TEST_F(WebAccessTest, RequestFromAnotherThreadTakesTheDirectPath) {
     std::atomic<bool> done{false};
     ByteBlock result;
     std::thread other([&] {
-        web.PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+        web.PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, kHangMs, {}, {}, {}, {}, {}, {});
         done = true;
     });
-    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    ASSERT_TRUE(server.WaitForRequests(1, kHangMs));
     // A worker transfer would hold the lock on the requesting thread.
     EXPECT_TRUE(lock.TryLock());
     lock.Unlock();
