@@ -44,14 +44,18 @@ inline bool UseBrowserTestEnvironment() {
     return true;
 }
 
-// Processes messages until done() holds or timeoutMs have passed; the result of done().
+// Processes messages until done() holds (true) or timeoutMs have passed
+// (false). done() is asked once per round: a condition that reads the page
+// can come out differently when asked again, as when a busy engine does not
+// answer a script in time.
 inline bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
-    uint64_t end = GetTickCount64() + timeoutMs;
-    while (!done() && GetTickCount64() < end) {
+    const uint64_t end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
         ProcessPendingMessages();
         Sleep(2);
     }
-    return done();
 }
 
 inline void PumpFor(uint32_t ms) {
