@@ -5,6 +5,7 @@
 #include "app/startup_class.h"
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "platform/os/Folders.h"
+#include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/doubles/FakeShell.h"
@@ -128,14 +129,22 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
         panel.EnsureCollector()->FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
         bool closedAtOnce = true;
         uint64_t closedAt = 0;
+        uintptr_t backstop = 0;
         WhenTrue([&] { return panel.resultGrid.RowCount() > 0; },
                  [&] {
                      closedAtOnce = w.Close();
                      closedAt = GetTickCount64();
                      EXPECT_TRUE(w.ClosePending());
                      EXPECT_TRUE(w.HasWindow());
+                     // Should the close leave the wait alone, the test stops
+                     // the run at the hang ceiling rather than after the hour.
+                     backstop = WindowlessTimer::Start(static_cast<int>(kHangMs), [&](uintptr_t id) {
+                         WindowlessTimer::Kill(id);
+                         panel.RequestStop();
+                     });
                  });
         panel.OnButtonClick(&panel.startButton);
+        WindowlessTimer::Kill(backstop);
         EXPECT_FALSE(closedAtOnce);
         ASSERT_NE(closedAt, 0u);
         // Far short of the hour: the close ended the wait.
