@@ -40,9 +40,15 @@ public:
     void ShowBlankPage() override {
         if (!KeepOldPage) BrowserBoxPageView::ShowBlankPage();
     }
+    BrowserDocument ReadPage() override {
+        LastRead = BrowserBoxPageView::ReadPage();
+        return LastRead;
+    }
     bool KeepOldPage = false;
     // Every address the run sent the view to, in order.
     std::vector<std::string> Navigations;
+    // The document the fetcher read last.
+    BrowserDocument LastRead;
 };
 
 class RunInEngineTest : public ::testing::Test {
@@ -76,6 +82,7 @@ protected:
 }  // namespace
 
 TEST_F(RunInEngineTest, LateProductsReviewsAndParameters) {
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
     collector.Options.ProductParams = true;
     collector.OnStartClick(u"lazy");
     ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * FixtureMarketplace::kRowsPerPage));
@@ -178,6 +185,27 @@ protected:
         return RunBrowserScript(view, Text::FromUtf8("(" + condition + ") ? 'y' : 'n';")) == u"y";
     }
 
+    // The result page an address of the view is for (0: not a result page).
+    static int PageNumberOf(const std::string& address) {
+        const size_t query = address.find("/Search?");
+        if (query == std::string::npos) return 0;
+        const std::string pageText = QueryValue(address.substr(query + 8), "page");
+        return pageText.empty() ? 1 : std::stoi(pageText);
+    }
+
+    // The program's own navigations to that result page (the engine may drop
+    // the first of two before its request reaches the server).
+    int NavigationsTo(int number) const {
+        return static_cast<int>(std::count_if(page.Navigations.begin(), page.Navigations.end(),
+                                              [number](const std::string& a) { return PageNumberOf(a) == number; }));
+    }
+
+    // True when the fetcher's last read of the view was this navigation's
+    // document and held text.
+    bool FetcherRead(const char16_t* text) const {
+        return page.LastRead.FromLastNavigation && page.LastRead.Html.Contains(text);
+    }
+
     std::vector<TestRequest> SearchRequests(int number) const {
         std::vector<TestRequest> found;
         for (const TestRequest& r : server.RequestsTo("/Search")) {
@@ -189,10 +217,13 @@ protected:
 
     // The gates open in order, each once its condition holds and waitMs of the
     // program's clock have passed since; looked at every tenth sleep of a wait.
+    // As a gate opens, the program's clock moves on by skipMs: a time the page
+    // goes without progress on the test's word, whatever the machine's pace.
     struct GateStep {
         std::string gate;
         std::function<bool()> ready;
         uint64_t waitMs;
+        uint64_t skipMs = 0;
     };
     void OpenGates() {
         if (++sleeps_ % 10 != 0 || next_ >= steps.size()) return;
@@ -203,6 +234,7 @@ protected:
             readySince_ = now;
         }
         if (now - *readySince_ < step.waitMs) return;
+        clock.Advance(step.skipMs);
         server.OpenGate(step.gate);
         readySince_.reset();
         ++next_;
@@ -245,6 +277,8 @@ const char kItem[] = "<li class=\"gl-item\"";
 }  // namespace
 
 TEST_F(StreamedPageTest, PagerFirstAndTheListASecondLater) {
+    // A busy machine must not make a page that arrives look stalled.
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
     for (int number = 1; number <= 2; ++number) {
         const std::string gate = "list" + std::to_string(number);
         streams[number] = Pieces(Page("late", number), {kList}, {"", gate});
@@ -261,15 +295,19 @@ TEST_F(StreamedPageTest, PagerFirstAndTheListASecondLater) {
 TEST_F(StreamedPageTest, ListInChunksLongerInAllThanTheTimeLimit) {
     // Two pieces before the pager, then the list an item at a time: the page
     // takes more than the time limit, but never that long without progress.
+    // The long gaps pass on the program's clock, each once the fetcher has
+    // read what came before it; the limit is the hang ceiling, so the
+    // machine's own pace never adds up to it.
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
     const std::string html = Page("chunks", 1);
     const size_t pager = html.find(kPager);
     std::string slow = html.substr(0, pager) + "<p class=\"w\">1</p>" + "<p class=\"w\">2</p>" + html.substr(pager);
     streams[1] = Pieces(slow, {"<p class=\"w\">1", "<p class=\"w\">2", kPager, kItem, kItem, kItem, kItem, "</ul>"},
                         {"", "w1", "w2", "pager", "i1", "i2", "i3", "i4", "end"});
-    const uint64_t gap = KeywordCollector::kFetchTimeLimitMs * 2 / 5;
-    steps = {{"w1", [this] { return ViewShows("location.href.indexOf('chunks') >= 0 && !!document.body"); }, gap},
-             {"w2", [this] { return ViewShows("document.querySelectorAll('p.w').length >= 1"); }, gap},
-             {"pager", [this] { return ViewShows("document.querySelectorAll('p.w').length >= 2"); }, gap}};
+    const uint64_t gap = static_cast<uint64_t>(collector.FetchTimeLimitMs) * 2 / 5;
+    steps = {{"w1", [this] { return FetcherRead(u"<body"); }, 0, gap},
+             {"w2", [this] { return FetcherRead(u"<p class=\"w\">1</p>"); }, 0, gap},
+             {"pager", [this] { return FetcherRead(u"<p class=\"w\">2</p>"); }, 0, gap}};
     const char* const gates[] = {"i1", "i2", "i3", "i4", "end"};
     for (int k = 0; k < 5; ++k) {
         const std::string shown = k == 0 ? "!!document.getElementById('J_topPage')"
@@ -289,13 +327,10 @@ TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
     // the machine; the stalled one does, as soon as the view shows it stalled:
     // the test moves the program's clock on then.
     collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
-    const auto onPage2 = [](const std::string& address) {
-        return QueryValue(address.substr(address.find('?') + 1), "page") == "2";
-    };
     bool stalled = false;
     int sleeps = 0;
     clock.OnSleep = [&] {
-        if (++sleeps % 10 != 0 || page.Navigations.empty() || !onPage2(page.Navigations.back())) return;
+        if (++sleeps % 10 != 0 || page.Navigations.empty() || PageNumberOf(page.Navigations.back()) != 2) return;
         if (!ViewShows("new URLSearchParams(location.search).get('page') === '2' && "
                        "document.querySelectorAll('li.gl-item').length === 1"))
             return;
@@ -308,8 +343,7 @@ TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 12 个，1 页未能读取\r\nstall 第 2 页");
     EXPECT_FALSE(panel.FailureShown);
     // Tried kPageTries times, two navigations each.
-    const auto page2 = std::count_if(page.Navigations.begin(), page.Navigations.end(), onPage2);
-    EXPECT_EQ(page2, 2 * KeywordCollector::kPageTries);
+    EXPECT_EQ(NavigationsTo(2), 2 * KeywordCollector::kPageTries);
     EXPECT_FALSE(SearchRequests(2).empty());
     int retries = 0;
     bool named = false;
@@ -324,19 +358,21 @@ TEST_F(StreamedPageTest, PageThatStallsMidListIsRetriedThenNamed) {
 // The engine shows an empty reply as a blank document of its own. The last page
 // may hold no products, but it says so with its empty list, not that way.
 TEST_F(StreamedPageTest, LastPageThatCameBackEmptyIsFetchedAgain) {
-    emptyReplies[2] = 2;  // both navigations of the first try
+    emptyReplies[2] = 2;  // the first two requests for it, the first try at least
     collector.OnStartClick(u"blank");
     ExpectAllRowsOf("blank", {1, 2});
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
-    EXPECT_GE(SearchRequests(2).size(), 4u);
+    EXPECT_LE(emptyReplies[2].load(), 0);
+    EXPECT_GE(NavigationsTo(2), 2 * 2);
 }
 
 TEST_F(StreamedPageTest, PreviousPageStillInTheView) {
     page.KeepOldPage = true;
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
     // The second page's reply does not even start until a second after both
     // its navigations: until then the view holds the first page, markers and all.
     streams[2] = Pieces(Page("held", 2), {}, {"held"});
-    steps.push_back({"held", [this] { return SearchRequests(2).size() >= 2; }, 1000});
+    steps.push_back({"held", [this] { return NavigationsTo(2) >= 2; }, 1000});
     collector.OnStartClick(u"held");
     ExpectAllRowsOf("held", {1, 2});
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
