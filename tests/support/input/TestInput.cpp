@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMimeData>
@@ -112,6 +114,13 @@ void DoubleClick(WinControl& c, int button, int x, int y, int flags) {
     MouseUp(c, button, x, y, flags);
     SendMouse(c, QEvent::MouseButtonDblClick, ToButton(button), ToButton(button), x, y, flags);
     MouseUp(c, button, x, y, flags);
+}
+
+void PointerEnters(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(w, &e);
 }
 
 void MouseMove(WinControl& c, int x, int y, int buttons, int flags) {
@@ -331,6 +340,24 @@ uint32_t NativeBaseColor(const WinControl& c) {
     if (!w) return 0;
     QColor color = w->palette().color(QPalette::Base);
     return FromQColor(color) | (static_cast<uint32_t>(255 - color.alpha()) << 24);
+}
+
+void SetNativeGeometry(WinControl& c, int x, int y, int width, int height) {
+    if (QWidget* w = c.NativeWidget()) w->setGeometry(x, y, width, height);
+}
+
+void SetNativeWindowState(WinControl& c, int state) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return;
+    w->setWindowState(state == WindowMinimized   ? Qt::WindowMinimized
+                      : state == WindowMaximized ? Qt::WindowMaximized
+                                                 : Qt::WindowNoState);
+}
+
+Text NativeShownText(const WinControl& c) {
+    if (auto* label = qobject_cast<QLabel*>(c.NativeWidget())) return FromQString(label->text());
+    if (auto* line = qobject_cast<QLineEdit*>(c.NativeWidget())) return FromQString(line->text());
+    return Text();
 }
 
 }  // namespace TestInput

@@ -21,6 +21,8 @@ void MouseDown(WinControl& c, int button, int x, int y, int flags = 0);
 void MouseUp(WinControl& c, int button, int x, int y, int flags = 0);
 // Press, release, double-click, release as the window system sends them.
 void DoubleClick(WinControl& c, int button, int x, int y, int flags = 0);
+// The pointer comes over the control (the enter event of its window).
+void PointerEnters(WinControl& c);
 // buttons: the Button values held during the move.
 void MouseMove(WinControl& c, int x, int y, int buttons = 0, int flags = 0);
 // delta: wheel units (120 = one notch; touchpads send less).
@@ -70,6 +72,12 @@ std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
 // the image was saved. For the gallery's pictures of those dialogs.
 void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done = nullptr);
 
+// Changes made to the window behind the control's back, as a layout, the
+// user or the window manager make them: its place and size, and its state
+// (WindowNormal, WindowMinimized, WindowMaximized).
+void SetNativeGeometry(WinControl& c, int x, int y, int width, int height);
+void SetNativeWindowState(WinControl& c, int state);
+
 // The native side of a control, for checks of the adapter.
 // The native widget that holds c's native widget (null when none or no window);
 // compare it with the parent's NativeWidget().
@@ -80,5 +88,7 @@ uint32_t NativeBaseColor(const WinControl& c);
 // The tool-tip c's widget carries, as Qt takes it (empty without a window), and
 // whether Qt shows it as rich text.
 Text NativeToolTip(const WinControl& c, bool* richText = nullptr);
+// The text c's window shows when it is a label or a line of text; empty else.
+Text NativeShownText(const WinControl& c);
 
 }  // namespace TestInput
