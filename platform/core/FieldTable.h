@@ -24,6 +24,7 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -41,6 +42,7 @@ enum FieldUse : unsigned {
     // identifier or address that means nothing in another run).
     kFieldSavedOnly = 16,
     kFieldCopiedStreamed = kFieldCopied | kFieldStreamed,
+    kFieldCopiedCompared = kFieldCopied | kFieldCompared,  // a class with no stream form
     kFieldAll = kFieldCopied | kFieldStreamed | kFieldCompared,
 };
 
@@ -212,9 +214,16 @@ constexpr auto FieldThroughStoredAs(M C::* first, Rest... rest) {
 
 // A field with a stream form of its own: Form::Save(OutputStream&, const T&)
 // and Form::Load(InputStream&, T&), the load keeping the field on a short read;
-// Form::Same(const T&, const T&), when given, is its comparison.
+// Form::Same(const T&, const T&), when given, is its comparison, and
+// Form::Copy(T&, const T&) its copy (a member held through a pointer, say).
 template <class C, class T, class Form, unsigned RowUse>
 struct FormFieldRow : FieldRow<C, T, T, RowUse> {
+    void Copy(C& dst, const C& src) const {
+        if constexpr (requires { Form::Copy(dst.*this->Member, src.*this->Member); })
+            Form::Copy(dst.*this->Member, src.*this->Member);
+        else
+            FieldRow<C, T, T, RowUse>::Copy(dst, src);
+    }
     bool Same(const C& a, const C& b) const {
         if constexpr (requires { Form::Same(a.*this->Member, b.*this->Member); })
             return Form::Same(a.*this->Member, b.*this->Member);
@@ -232,6 +241,24 @@ struct FormFieldRow : FieldRow<C, T, T, RowUse> {
 template <class Form, unsigned Use = kFieldAll, class C, class T>
 constexpr FormFieldRow<C, T, Form, Use> FieldWithForm(T C::* member) {
     return {{member}};
+}
+
+// A field that stands in for a value something live holds while it exists (a
+// window's text or place): copied, compared and saved as Read gives it, a
+// member function or a callable taking the object; the field keeps it otherwise.
+template <class C, class T, class Read, unsigned RowUse>
+struct ReadFieldRow : FieldRow<C, T, T, RowUse> {
+    Read Reader;
+
+    T Value(const C& obj) const { return std::invoke(Reader, obj); }
+    void Copy(C& dst, const C& src) const { dst.*this->Member = Value(src); }
+    bool Same(const C& a, const C& b) const { return Value(a) == Value(b); }
+    void Save(OutputStream& out, const C& obj) const { field_table_detail::SaveValue(out, Value(obj)); }
+};
+
+template <unsigned Use = kFieldAll, class C, class T, class Read>
+constexpr ReadFieldRow<C, T, Read, Use> FieldReadThrough(T C::* member, Read read) {
+    return {{member}, read};
 }
 
 // A value of the object that is no field of its own (a reference written as

@@ -97,6 +97,31 @@ private:
     static constexpr auto Fields() { return FieldList(FieldStoredAs<int8_t>(&ThisClass::On), Field(&ThisClass::Level)); }
 };
 
+// A field that stands in for a live value while there is one, and a member
+// held through a pointer, copied by its form.
+class Live : public ObjectBase {
+    CENWU_DECLARE_CLASS(Live, ObjectBase)
+    int32_t Stored = 0;
+    const int32_t* LiveValue = nullptr;  // while set, the value Stored stands for
+    std::unique_ptr<int32_t> Held = std::make_unique<int32_t>(0);
+    int32_t Current() const { return LiveValue ? *LiveValue : Stored; }
+    void Save(OutputStream& out) const override;
+
+protected:
+    void CopyFrom(const Live& o);
+    bool SameAs(const Live& o) const;
+
+private:
+    struct HeldForm {
+        static void Copy(std::unique_ptr<int32_t>& dst, const std::unique_ptr<int32_t>& src) { *dst = *src; }
+    };
+    static constexpr auto Fields() {
+        return FieldList(FieldReadThrough(&ThisClass::Stored, &ThisClass::Current),
+                         Field<kFieldUnused>(&ThisClass::LiveValue),
+                         FieldWithForm<HeldForm, kFieldCopied>(&ThisClass::Held));
+    }
+};
+
 // Inline definitions in the class body would use Fields() before its type is
 // deduced; classes define these after it (in their .cpp).
 void Record::Load(InputStream& in) { LoadFields(Fields(), in, *this); }
@@ -129,6 +154,15 @@ bool Flags::SameAs(const Flags& o) const { return ObjectBase::SameAs(o) && SameF
 
 CENWU_IMPLEMENT_CLASS(Record, u"Tests.Record")
 CENWU_IMPLEMENT_CLASS(Flags, u"Tests.Flags")
+
+void Live::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+void Live::CopyFrom(const Live& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+bool Live::SameAs(const Live& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
+
+CENWU_IMPLEMENT_CLASS(Live, u"Tests.Live")
 CENWU_IMPLEMENT_CLASS(Identity, u"Tests.Identity")
 CENWU_IMPLEMENT_CLASS(Holder, u"Tests.Holder")
 
@@ -287,4 +321,28 @@ TEST(FieldTable, ByteRowsTakeOneByteEach) {
     EXPECT_EQ(shortIn.Status(), StreamShortRead);
     EXPECT_TRUE(partial.On);
     EXPECT_EQ(partial.Level, 9);
+}
+
+TEST(FieldTable, ALiveValueIsCopiedComparedAndSavedAsItIsNow) {
+    int32_t live = 42;
+    Live a;
+    a.Stored = 1;
+    a.LiveValue = &live;
+    *a.Held = 9;
+    Live b;
+    EXPECT_FALSE(b.Equals(a));
+    b.Stored = 42;
+    EXPECT_TRUE(b.Equals(a));  // the live value, not the stale field
+    ASSERT_TRUE(b.Assign(a));
+    EXPECT_EQ(b.Stored, 42);
+    EXPECT_EQ(b.LiveValue, nullptr);
+    EXPECT_EQ(*b.Held, 9);
+    EXPECT_NE(b.Held.get(), a.Held.get());
+    EXPECT_TRUE(b.Equals(a));  // the held value is not compared
+    *b.Held = 3;
+    EXPECT_TRUE(b.Equals(a));
+
+    MemoryOutputStream expected;
+    expected.WriteInt32(42);
+    EXPECT_EQ(SavedBytes(a), expected.Block());
 }
