@@ -438,34 +438,11 @@ void WinControl::PostCommand(int commandId) {
 
 void WinControl::CopyFrom(const WinControl& o) {
     ObjectBase::CopyFrom(o);
-    id_ = o.id_;
-    name_ = o.name_;
-    text_ = o.GetText();
-    fontText_ = o.fontText_;
-    toolTip_ = o.toolTip_;
-    toolTipColor_ = o.toolTipColor_;
-    left_ = o.GetLeft();
-    top_ = o.GetTop();
-    width_ = o.GetClientWidth();
-    height_ = o.GetClientHeight();
-    visible_ = o.visible_;
-    enabled_ = o.enabled_;
-    tabStop_ = o.tabStop_;
-    backColor_ = o.backColor_;
-    textColor_ = o.textColor_;
-    cursor_ = o.cursor_;
-    acceptFiles_ = o.acceptFiles_;
+    CopyFields(Fields(), *this, o);
     if (widget_) {
         ApplyProperties();
         widget_->setVisible(visible_);
     }
 }
 
-bool WinControl::SameAs(const WinControl& o) const {
-    return ObjectBase::SameAs(o) && id_ == o.id_ && name_ == o.name_ && GetText() == o.GetText() &&
-           fontText_ == o.fontText_ && toolTip_ == o.toolTip_ && GetLeft() == o.GetLeft() &&
-           GetTop() == o.GetTop() && GetClientWidth() == o.GetClientWidth() &&
-           GetClientHeight() == o.GetClientHeight() && visible_ == o.visible_ && enabled_ == o.enabled_ &&
-           tabStop_ == o.tabStop_ && backColor_ == o.backColor_ && textColor_ == o.textColor_ &&
-           cursor_ == o.cursor_ && acceptFiles_ == o.acceptFiles_;
-}
+bool WinControl::SameAs(const WinControl& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }

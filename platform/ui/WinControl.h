@@ -6,6 +6,7 @@
 // events the way Windows delivers them (see the event list below).
 
 #include "platform/core/EventConnection.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 #include "platform/ui/UiTypes.h"
@@ -229,4 +230,39 @@ private:
     CursorShape cursor_ = CursorDefault;
     bool acceptFiles_ = false;
     int wheelRemainder_ = 0;
+
+    // The text and the place are taken from the window while it exists. The
+    // tip colour is copied, not compared; the window, its bridge, the events
+    // and the wheel steps not yet whole belong to this object alone.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::id_), Field<kFieldCopiedCompared>(&ThisClass::name_),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::text_, &ThisClass::GetText),
+                         Field<kFieldCopiedCompared>(&ThisClass::fontText_),
+                         Field<kFieldCopiedCompared>(&ThisClass::toolTip_),
+                         Field<kFieldCopied>(&ThisClass::toolTipColor_),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::left_, &ThisClass::GetLeft),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::top_, &ThisClass::GetTop),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::width_, &ThisClass::GetClientWidth),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::height_, &ThisClass::GetClientHeight),
+                         Field<kFieldCopiedCompared>(&ThisClass::visible_),
+                         Field<kFieldCopiedCompared>(&ThisClass::enabled_),
+                         Field<kFieldCopiedCompared>(&ThisClass::tabStop_),
+                         Field<kFieldCopiedCompared>(&ThisClass::backColor_),
+                         Field<kFieldCopiedCompared>(&ThisClass::textColor_),
+                         Field<kFieldCopiedCompared>(&ThisClass::cursor_),
+                         Field<kFieldCopiedCompared>(&ThisClass::acceptFiles_),
+                         Field<kFieldUnused>(&ThisClass::widget_), Field<kFieldUnused>(&ThisClass::bridge_),
+                         Field<kFieldUnused>(&ThisClass::liveness_), Field<kFieldUnused>(&ThisClass::wheelRemainder_),
+                         Field<kFieldUnused>(&ThisClass::LeftButtonDown), Field<kFieldUnused>(&ThisClass::LeftButtonUp),
+                         Field<kFieldUnused>(&ThisClass::LeftDoubleClick),
+                         Field<kFieldUnused>(&ThisClass::RightButtonDown),
+                         Field<kFieldUnused>(&ThisClass::RightButtonUp),
+                         Field<kFieldUnused>(&ThisClass::MiddleButtonDown),
+                         Field<kFieldUnused>(&ThisClass::MiddleButtonUp), Field<kFieldUnused>(&ThisClass::MouseMove),
+                         Field<kFieldUnused>(&ThisClass::MouseWheel), Field<kFieldUnused>(&ThisClass::KeyDown),
+                         Field<kFieldUnused>(&ThisClass::KeyUp), Field<kFieldUnused>(&ThisClass::CharInput),
+                         Field<kFieldUnused>(&ThisClass::FocusGained), Field<kFieldUnused>(&ThisClass::FocusLost),
+                         Field<kFieldUnused>(&ThisClass::DroppedFiles),
+                         Field<kFieldUnused>(&ThisClass::WindowMessage));
+    }
 };

@@ -230,18 +230,8 @@ void WinForm::OnNativeDestroyed() {
 
 void WinForm::CopyFrom(const WinForm& o) {
     ComponentHost::CopyFrom(o);
-    borderStyle_ = o.borderStyle_;
-    systemMenu_ = o.systemMenu_;
-    minimizeBox_ = o.minimizeBox_;
-    maximizeBox_ = o.maximizeBox_;
-    topmost_ = o.topmost_;
-    windowState_ = o.GetWindowState();
-    startCentered_ = o.startCentered_;
+    CopyFields(Fields(), *this, o);
     ApplyWindowFlags();
 }
 
-bool WinForm::SameAs(const WinForm& o) const {
-    return ComponentHost::SameAs(o) && borderStyle_ == o.borderStyle_ && systemMenu_ == o.systemMenu_ &&
-           minimizeBox_ == o.minimizeBox_ && maximizeBox_ == o.maximizeBox_ && topmost_ == o.topmost_ &&
-           GetWindowState() == o.GetWindowState() && startCentered_ == o.startCentered_;
-}
+bool WinForm::SameAs(const WinForm& o) const { return ComponentHost::SameAs(o) && SameFields(Fields(), *this, o); }

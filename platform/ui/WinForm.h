@@ -87,4 +87,20 @@ private:
     int windowState_ = WindowNormal;
     bool startCentered_ = false;
     bool mainWindow_ = false;
+
+    // The window state is taken from the window while it exists. The
+    // listener, the main-window role and the events stay with this form.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::borderStyle_),
+                         Field<kFieldCopiedCompared>(&ThisClass::systemMenu_),
+                         Field<kFieldCopiedCompared>(&ThisClass::minimizeBox_),
+                         Field<kFieldCopiedCompared>(&ThisClass::maximizeBox_),
+                         Field<kFieldCopiedCompared>(&ThisClass::topmost_),
+                         FieldReadThrough<kFieldCopiedCompared>(&ThisClass::windowState_, &ThisClass::GetWindowState),
+                         Field<kFieldCopiedCompared>(&ThisClass::startCentered_),
+                         Field<kFieldUnused>(&ThisClass::formListener_), Field<kFieldUnused>(&ThisClass::mainWindow_),
+                         Field<kFieldUnused>(&ThisClass::Closing), Field<kFieldUnused>(&ThisClass::Destroyed),
+                         Field<kFieldUnused>(&ThisClass::Activated), Field<kFieldUnused>(&ThisClass::Deactivated),
+                         Field<kFieldUnused>(&ThisClass::PreviewKeyDown));
+    }
 };
