@@ -66,10 +66,9 @@ void HyperlinkControl::ApplyLinkColor() {
 
 void HyperlinkControl::CopyFrom(const HyperlinkControl& o) {
     LabelControl::CopyFrom(o);
-    url_ = o.url_;
-    linkColors_ = o.linkColors_;
-    normalColor_ = o.normalColor_;
-    visitedColor_ = o.visitedColor_;
-    hoverColor_ = o.hoverColor_;
-    visited_ = o.visited_;
+    CopyFields(Fields(), *this, o);
+}
+
+bool HyperlinkControl::SameAs(const HyperlinkControl& o) const {
+    return LabelControl::SameAs(o) && SameFields(Fields(), *this, o);
 }

@@ -21,7 +21,7 @@ protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
     bool OnNativeEvent(QEvent* event) override;
     void CopyFrom(const HyperlinkControl& o);
-    bool SameAs(const HyperlinkControl& o) const { return LabelControl::SameAs(o) && url_ == o.url_; }
+    bool SameAs(const HyperlinkControl& o) const;
 
 private:
     void ApplyLinkColor();
@@ -31,4 +31,13 @@ private:
     uint32_t normalColor_ = 0, visitedColor_ = 0, hoverColor_ = 0;
     bool visited_ = false;
     bool hovered_ = false;
+
+    // Only the address is compared; the colours and the visit are copied, the
+    // pointer being over this link is not.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::url_), Field<kFieldCopied>(&ThisClass::linkColors_),
+                         Field<kFieldCopied>(&ThisClass::normalColor_), Field<kFieldCopied>(&ThisClass::visitedColor_),
+                         Field<kFieldCopied>(&ThisClass::hoverColor_), Field<kFieldCopied>(&ThisClass::visited_),
+                         Field<kFieldUnused>(&ThisClass::hovered_));
+    }
 };

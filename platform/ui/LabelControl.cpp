@@ -50,12 +50,10 @@ void LabelControl::SetSunken(bool sunken) {
 
 void LabelControl::CopyFrom(const LabelControl& o) {
     WinControl::CopyFrom(o);
-    align_ = o.align_;
-    wordWrap_ = o.wordWrap_;
-    sunken_ = o.sunken_;
+    CopyFields(Fields(), *this, o);
     ApplyLook();
 }
 
 bool LabelControl::SameAs(const LabelControl& o) const {
-    return WinControl::SameAs(o) && align_ == o.align_ && wordWrap_ == o.wordWrap_ && sunken_ == o.sunken_;
+    return WinControl::SameAs(o) && SameFields(Fields(), *this, o);
 }

@@ -29,4 +29,10 @@ private:
     int align_ = AlignLeft;
     bool wordWrap_ = false;
     bool sunken_ = false;
+
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::align_),
+                         Field<kFieldCopiedCompared>(&ThisClass::wordWrap_),
+                         Field<kFieldCopiedCompared>(&ThisClass::sunken_));
+    }
 };
