@@ -133,20 +133,11 @@ void EditControl::ReplaceSelection(const Text& text) {
 
 void EditControl::CopyFrom(const EditControl& o) {
     WinControl::CopyFrom(o);
-    multiLine_ = o.multiLine_;
-    readOnly_ = o.readOnly_;
-    password_ = o.password_;
-    border_ = o.border_;
-    vScroll_ = o.vScroll_;
-    align_ = o.align_;
-    o.GetSelection(selStart_, selEnd_);
+    CopyFields(Fields(), *this, o);
     if (HasWindow()) {
         SetText(text_);
         ApplyLook();
     }
 }
 
-bool EditControl::SameAs(const EditControl& o) const {
-    return WinControl::SameAs(o) && multiLine_ == o.multiLine_ && readOnly_ == o.readOnly_ &&
-           password_ == o.password_ && border_ == o.border_ && vScroll_ == o.vScroll_ && align_ == o.align_;
-}
+bool EditControl::SameAs(const EditControl& o) const { return WinControl::SameAs(o) && SameFields(Fields(), *this, o); }

@@ -3,6 +3,7 @@
 // exists). Typed text is never clamped or rejected; Enter arrives as KeyDown
 // 13. A multi-line box gives its lines joined with CR LF.
 
+#include "platform/ui/SelectionFields.h"
 #include "platform/ui/WinControl.h"
 
 class EditControl : public WinControl {
@@ -51,4 +52,17 @@ private:
     int align_ = AlignLeft;
     int selStart_ = 0;
     int selEnd_ = 0;
+
+    // The selection is copied as the window has it, not compared.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::multiLine_),
+                         Field<kFieldCopiedCompared>(&ThisClass::readOnly_),
+                         Field<kFieldCopiedCompared>(&ThisClass::password_),
+                         Field<kFieldCopiedCompared>(&ThisClass::border_),
+                         Field<kFieldCopiedCompared>(&ThisClass::vScroll_),
+                         Field<kFieldCopiedCompared>(&ThisClass::align_),
+                         FieldReadThrough<kFieldCopied>(&ThisClass::selStart_, &SelectionStartOf<ThisClass>),
+                         FieldReadThrough<kFieldCopied>(&ThisClass::selEnd_, &SelectionEndOf<ThisClass>),
+                         Field<kFieldUnused>(&ThisClass::TextChanged));
+    }
 };

@@ -158,11 +158,7 @@ void RichEditControl::Clear() {
 
 void RichEditControl::CopyFrom(const RichEditControl& o) {
     WinControl::CopyFrom(o);
-    wordWrap_ = o.wordWrap_;
-    readOnly_ = o.readOnly_;
-    multiLine_ = o.multiLine_;
-    keepSelection_ = o.keepSelection_;
-    o.GetSelection(selStart_, selEnd_);
+    CopyFields(Fields(), *this, o);
     if (HasWindow()) {
         SetText(text_);
         ApplyLook();
@@ -170,6 +166,5 @@ void RichEditControl::CopyFrom(const RichEditControl& o) {
 }
 
 bool RichEditControl::SameAs(const RichEditControl& o) const {
-    return WinControl::SameAs(o) && wordWrap_ == o.wordWrap_ && readOnly_ == o.readOnly_ &&
-           multiLine_ == o.multiLine_ && keepSelection_ == o.keepSelection_;
+    return WinControl::SameAs(o) && SameFields(Fields(), *this, o);
 }

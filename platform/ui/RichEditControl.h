@@ -4,6 +4,7 @@
 // before the window exists are kept and applied when it is created. The box
 // has no menu of its own: owners show theirs on RightButtonDown.
 
+#include "platform/ui/SelectionFields.h"
 #include "platform/ui/WinControl.h"
 
 class RichEditControl : public WinControl {
@@ -70,4 +71,15 @@ private:
     bool keepSelection_ = true;
     int selStart_ = 0;
     int selEnd_ = 0;
+
+    // The selection is copied as the window has it, not compared.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopiedCompared>(&ThisClass::wordWrap_),
+                         Field<kFieldCopiedCompared>(&ThisClass::readOnly_),
+                         Field<kFieldCopiedCompared>(&ThisClass::multiLine_),
+                         Field<kFieldCopiedCompared>(&ThisClass::keepSelection_),
+                         FieldReadThrough<kFieldCopied>(&ThisClass::selStart_, &SelectionStartOf<ThisClass>),
+                         FieldReadThrough<kFieldCopied>(&ThisClass::selEnd_, &SelectionEndOf<ThisClass>),
+                         Field<kFieldUnused>(&ThisClass::TextChanged));
+    }
 };
