@@ -45,5 +45,8 @@ bool TimerControl::IsRunning() const { return state_->timer && state_->timer->is
 
 void TimerControl::CopyFrom(const TimerControl& o) {
     WinControl::CopyFrom(o);
-    SetInterval(o.interval_);
+    CopyFields(Fields(), *this, o);
+    SetInterval(interval_);
 }
+
+bool TimerControl::SameAs(const TimerControl& o) const { return WinControl::SameAs(o) && SameFields(Fields(), *this, o); }

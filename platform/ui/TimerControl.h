@@ -24,10 +24,17 @@ public:
 protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
     void CopyFrom(const TimerControl& o);
-    bool SameAs(const TimerControl& o) const { return WinControl::SameAs(o) && interval_ == o.interval_; }
+    bool SameAs(const TimerControl& o) const;
 
 private:
     struct State;
     std::unique_ptr<State> state_;
     int interval_ = 0;
+
+    // The running timer is this object's own; a copy starts its own from the
+    // interval.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldUnused>(&ThisClass::state_), Field<kFieldCopiedCompared>(&ThisClass::interval_),
+                         Field<kFieldUnused>(&ThisClass::Tick));
+    }
 };
