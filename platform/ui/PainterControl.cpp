@@ -31,6 +31,14 @@ struct PainterControl::State {
     QRgb pendingBack = 0;
 };
 
+// A copy draws on a picture of its own.
+struct PainterControl::StateForm {
+    static void Copy(std::unique_ptr<State>& dst, const std::unique_ptr<State>& src) {
+        *dst = *src;
+        dst->image = src->image.copy();
+    }
+};
+
 namespace {
 
 class PainterWidget : public QWidget {
@@ -389,26 +397,9 @@ BitmapObject PainterControl::GetImage() const { return BitmapObject::FromImage(E
 
 void PainterControl::CopyFrom(const PainterControl& o) {
     WinControl::CopyFrom(o);
-    bufferMode_ = o.bufferMode_;
-    antiAlias_ = o.antiAlias_;
-    penColor_ = o.penColor_;
-    penWidth_ = o.penWidth_;
-    brushColor_ = o.brushColor_;
-    brushHollow_ = o.brushHollow_;
-    textTransparent_ = o.textTransparent_;
-    state_->font = o.state_->font;
-    state_->angle = o.state_->angle;
-    state_->image = o.state_->image.copy();
-    state_->resizePending = o.state_->resizePending;
-    state_->pendingWidth = o.state_->pendingWidth;
-    state_->pendingHeight = o.state_->pendingHeight;
-    state_->keepWidth = o.state_->keepWidth;
-    state_->keepHeight = o.state_->keepHeight;
-    state_->pendingBack = o.state_->pendingBack;
+    CopyFields(Fields(), *this, o);
 }
 
 bool PainterControl::SameAs(const PainterControl& o) const {
-    return WinControl::SameAs(o) && bufferMode_ == o.bufferMode_ && antiAlias_ == o.antiAlias_ &&
-           penColor_ == o.penColor_ && penWidth_ == o.penWidth_ && brushColor_ == o.brushColor_ &&
-           brushHollow_ == o.brushHollow_ && textTransparent_ == o.textTransparent_;
+    return WinControl::SameAs(o) && SameFields(Fields(), *this, o);
 }

@@ -93,6 +93,7 @@ protected:
 
 private:
     struct State;
+    struct StateForm;
     QImage& EnsureImage() const;
     void ResizeImage(int width, int height, uint32_t back, int keepWidth, int keepHeight) const;
     void Shown();
@@ -109,4 +110,16 @@ private:
     uint32_t brushColor_ = 0xFFFFFF;
     bool brushHollow_ = false;
     bool textTransparent_ = true;
+
+    // The picture, font and pending resizes are copied, not compared.
+    static constexpr auto Fields() {
+        return FieldList(FieldWithForm<StateForm, kFieldCopied>(&ThisClass::state_),
+                         Field<kFieldCopiedCompared>(&ThisClass::bufferMode_),
+                         Field<kFieldCopiedCompared>(&ThisClass::antiAlias_),
+                         Field<kFieldCopiedCompared>(&ThisClass::penColor_),
+                         Field<kFieldCopiedCompared>(&ThisClass::penWidth_),
+                         Field<kFieldCopiedCompared>(&ThisClass::brushColor_),
+                         Field<kFieldCopiedCompared>(&ThisClass::brushHollow_),
+                         Field<kFieldCopiedCompared>(&ThisClass::textTransparent_));
+    }
 };
