@@ -14,10 +14,11 @@ Text StripQuotes(const Text& text) { return text.Mid(1, text.Length() - 2).Trimm
 
 void CenWuJSONJieDian::CopyFrom(const CenWuJSONJieDian& o) {
     ObjectBase::CopyFrom(o);
-    Kind = o.Kind;
-    Name = o.Name;
-    Value = o.Value;
-    Children = o.Children;  // clones the holders: a deep copy
+    CopyFields(Fields(), *this, o);
+}
+
+bool CenWuJSONJieDian::SameAs(const CenWuJSONJieDian& o) const {
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 CenWuJSONJieDian* CenWuJSONJieDian::ChildAt(int index) const {

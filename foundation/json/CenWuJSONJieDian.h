@@ -2,6 +2,7 @@
 // One node of a JSON document: a value, an object or an array.
 
 #include "platform/core/Arrays.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -34,10 +35,17 @@ public:
 protected:
     void CopyFrom(const CenWuJSONJieDian& o);
     // A node equals only itself.
-    bool SameAs(const CenWuJSONJieDian& o) const { return this == &o; }
+    bool SameAs(const CenWuJSONJieDian& o) const;
 
 private:
     int64_t TotalTextLength() const;
+
+    // The children are copied whole: the holders are cloned, a deep copy.
+    static constexpr auto Fields() {
+        constexpr unsigned use = kFieldCopied | kFieldSameObjectOnly;
+        return FieldList(Field<use>(&ThisClass::Kind), Field<use>(&ThisClass::Name), Field<use>(&ThisClass::Value),
+                         Field<use>(&ThisClass::Children));
+    }
 };
 
 // A value text without its quotes: a text that begins with a double quote or an

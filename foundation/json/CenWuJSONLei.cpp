@@ -33,9 +33,10 @@ CenWuJSONJieDian* PreparedEmptyNode() {
 
 void CenWuJSONLei::CopyFrom(const CenWuJSONLei& o) {
     ObjectBase::CopyFrom(o);
-    root_.Assign(o.root_);
-    source_ = o.source_;
+    CopyFields(Fields(), *this, o);
 }
+
+bool CenWuJSONLei::SameAs(const CenWuJSONLei& o) const { return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o); }
 
 int32_t CenWuJSONLei::Load(const Text& text) {
     Text copy(text);

@@ -47,7 +47,7 @@ public:
 protected:
     void CopyFrom(const CenWuJSONLei& o);
     // A document equals only itself.
-    bool SameAs(const CenWuJSONLei& o) const { return this == &o; }
+    bool SameAs(const CenWuJSONLei& o) const;
 
 private:
     int32_t ParseContainer(int32_t start, CenWuJSONJieDian& node, int depth);
@@ -61,6 +61,15 @@ private:
     bool refused_ = false;
     int64_t copied_ = 0;
     int64_t copyBudget_ = 0;
+
+    // The tree and the source are copied; the rest is the working state of
+    // one parse.
+    static constexpr auto Fields() {
+        constexpr unsigned use = kFieldCopied | kFieldSameObjectOnly;
+        return FieldList(Field<use>(&ThisClass::root_), Field<use>(&ThisClass::source_),
+                         Field<kFieldUnused>(&ThisClass::refused_), Field<kFieldUnused>(&ThisClass::copied_),
+                         Field<kFieldUnused>(&ThisClass::copyBudget_));
+    }
 };
 
 // The node every lookup that finds nothing hands out: empty, with its null flag

@@ -233,6 +233,31 @@ TEST(JsonDocument, CopiesAreDeepAndEqualOnlyThemselves) {
     EXPECT_EQ(U8(Text(cloned->GetClassInfo().Name)), "CenWuJSON_package.CenWuJSONLei");
 }
 
+TEST(JsonDocument, NodeCopiesTakeEveryFieldAndTheWholeSubtree) {
+    CenWuJSONJieDian node;
+    node.Kind = 2;
+    node.Name = u"\"n\"";
+    node.Value = u"v";
+    node.SetUserTag(5);
+    CenWuJSONJieDian& child = node.AppendChild();
+    child.Kind = 1;
+    child.Name = u"\"c\"";
+    child.Value = u"\"x\"";
+
+    CenWuJSONJieDian copy;
+    ASSERT_TRUE(copy.Assign(node));
+    EXPECT_EQ(copy.Kind, 2);
+    EXPECT_EQ(U8(copy.Name), "\"n\"");
+    EXPECT_EQ(U8(copy.Value), "v");
+    EXPECT_EQ(copy.UserTag(), 5);
+    ASSERT_EQ(copy.ChildCount(), 1);
+    EXPECT_NE(copy.ChildAt(0), node.ChildAt(0));
+    child.Value = u"\"y\"";
+    EXPECT_EQ(U8(copy.ToText()), "{\"c\":\"x\"}");
+    EXPECT_FALSE(copy.Equals(node));
+    EXPECT_TRUE(copy.Equals(copy));
+}
+
 TEST(JsonDocument, RealMarketplaceReplies) {
     const std::string reviews = ReadWholeFile(TestDataPath("marketplace-real/reviews-2.js"));
     const std::string desc = ReadWholeFile(TestDataPath("marketplace-real/desc-1.js"));
