@@ -72,10 +72,11 @@ void AppendExpansion(Text& out, const Text& replacement, const Text& subject, co
 
 void CenWuZhengZeBiaoDaShiLei::CopyFrom(const CenWuZhengZeBiaoDaShiLei& o) {
     ObjectBase::CopyFrom(o);
-    regexp_ = o.regexp_;
-    matches_ = o.matches_;
-    lock_ = o.lock_;
-    created_ = o.created_;
+    CopyFields(Fields(), *this, o);
+}
+
+bool CenWuZhengZeBiaoDaShiLei::SameAs(const CenWuZhengZeBiaoDaShiLei& o) const {
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
 int32_t CenWuZhengZeBiaoDaShiLei::Compile(const Text& pattern) {

@@ -8,6 +8,7 @@
 // text and position 0. Copies share the engine, the last match list and the
 // lock, so a copy that compiles another pattern changes the original's too.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/Mutex.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
@@ -44,7 +45,7 @@ public:
 protected:
     void CopyFrom(const CenWuZhengZeBiaoDaShiLei& o);
     // An object equals only itself.
-    bool SameAs(const CenWuZhengZeBiaoDaShiLei& o) const { return this == &o; }
+    bool SameAs(const CenWuZhengZeBiaoDaShiLei& o) const;
 
 private:
     struct MatchList;
@@ -52,4 +53,11 @@ private:
     std::shared_ptr<const MatchList> matches_;
     Mutex lock_;
     int32_t created_ = 0;
+
+    // Copies share the engine, the match list and the lock (see above).
+    static constexpr auto Fields() {
+        constexpr unsigned use = kFieldCopied | kFieldSameObjectOnly;
+        return FieldList(Field<use>(&ThisClass::regexp_), Field<use>(&ThisClass::matches_),
+                         Field<use>(&ThisClass::lock_), Field<use>(&ThisClass::created_));
+    }
 };
