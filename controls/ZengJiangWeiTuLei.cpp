@@ -15,5 +15,9 @@ int ZengJiangWeiTuLei::LoadFromImageBytes(const uint8_t* bytes, int length) {
 
 void ZengJiangWeiTuLei::CopyFrom(const ZengJiangWeiTuLei& o) {
     ObjectBase::CopyFrom(o);
-    if (!o.bitmap.IsEmpty()) bitmap.LoadFromBmpBytes(o.bitmap.bmpBuffer.get(), o.bitmap.fileSize);
+    CopyFields(Fields(), *this, o);
+}
+
+bool ZengJiangWeiTuLei::SameAs(const ZengJiangWeiTuLei& o) const {
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }

@@ -4,6 +4,7 @@
 // it: normal icon -> BMP bytes -> brighter -> BMP bytes.
 
 #include "controls/CFBitMap.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 class ZengJiangWeiTuLei : public ObjectBase {
@@ -24,5 +25,13 @@ protected:
     // an image leaves this one's in place, so Reset keeps the image).
     void CopyFrom(const ZengJiangWeiTuLei& o);
     // The images are not compared.
-    bool SameAs(const ZengJiangWeiTuLei& o) const { return ObjectBase::SameAs(o); }
+    bool SameAs(const ZengJiangWeiTuLei& o) const;
+
+private:
+    struct ImageForm {
+        static void Copy(CFBitMap& dst, const CFBitMap& src) {
+            if (!src.IsEmpty()) dst.LoadFromBmpBytes(src.bmpBuffer.get(), src.fileSize);
+        }
+    };
+    static constexpr auto Fields() { return FieldList(FieldWithForm<ImageForm, kFieldCopied>(&ThisClass::bitmap)); }
 };
