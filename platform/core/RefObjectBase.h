@@ -1,6 +1,7 @@
 #pragma once
 // An object that shares a counted reference to a native resource.
 
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <functional>
@@ -19,9 +20,12 @@ public:
     long UseCount() const { return ref_.use_count(); }
 
 protected:
-    void CopyFrom(const RefObjectBase& o) { ObjectBase::CopyFrom(o); ref_ = o.ref_; }
-    bool SameAs(const RefObjectBase& o) const { return ObjectBase::SameAs(o) && ref_ == o.ref_; }
+    void CopyFrom(const RefObjectBase& o);
+    bool SameAs(const RefObjectBase& o) const;
 
 private:
+    // Equal when both share the same resource (or neither holds one).
+    static constexpr auto Fields() { return FieldList(Field<kFieldCopied | kFieldCompared>(&ThisClass::ref_)); }
+
     std::shared_ptr<void> ref_;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Boxed.h"
 #include "platform/core/Limits.h"
 #include "platform/core/ObjectBase.h"
+#include "platform/core/RefObjectBase.h"
 #include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +203,21 @@ TEST(ClassSupport, BoxedValuesStreamCopyAndCompare) {
     ASSERT_TRUE(copied.Assign(flag));
     EXPECT_TRUE(copied.Value);
     EXPECT_FALSE(flag.Equals(number));
+}
+
+// A copy shares the resource, and two holders are equal while they share it;
+// the last holder's release frees it.
+TEST(ClassSupport, RefObjectCopiesShareTheResource) {
+    static int resource;
+    int released = 0;
+    RefObjectBase a;
+    a.Attach(&resource, [&](void*) { ++released; });
+    std::unique_ptr<ObjectBase> b(a.Clone());
+    EXPECT_EQ(a.UseCount(), 2);
+    EXPECT_TRUE(b->Equals(a));
+    a.Release();
+    EXPECT_FALSE(b->Equals(a));
+    EXPECT_EQ(released, 0);
+    b.reset();
+    EXPECT_EQ(released, 1);
 }
