@@ -12,6 +12,15 @@
 
 CENWU_IMPLEMENT_CLASS(WebViewCookieManager, u"CenWu_Platform.WebViewCookieManager")
 
+void WebViewCookieManager::CopyFrom(const WebViewCookieManager& o) {
+    ObjectBase::CopyFrom(o);
+    CopyFields(Fields(), *this, o);
+}
+
+bool WebViewCookieManager::SameAs(const WebViewCookieManager& o) const {
+    return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
+}
+
 namespace {
 
 bool SameKey(const BrowserCookie& a, const BrowserCookie& b) {

@@ -2,6 +2,7 @@
 // The browser profile's cookies as the rest of the program reads them.
 
 #include "platform/core/ByteBlock.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 #include "platform/core/Text.h"
 
@@ -55,8 +56,8 @@ public:
     void SetDeleteAllHook(std::function<void()> hook) { deleteAll_ = std::move(hook); }
 
 protected:
-    void CopyFrom(const WebViewCookieManager& o) { ObjectBase::CopyFrom(o); cookies_ = o.cookies_; seq_ = o.seq_; }
-    bool SameAs(const WebViewCookieManager& o) const { return this == &o; }
+    void CopyFrom(const WebViewCookieManager& o);
+    bool SameAs(const WebViewCookieManager& o) const;
 
 private:
     struct Entry {
@@ -66,4 +67,12 @@ private:
     std::vector<Entry> cookies_;
     uint64_t seq_ = 0;
     std::function<void()> deleteAll_;
+
+    // A copy takes the mirror but not the hook into another profile's store;
+    // two managers are equal only when they are one.
+    static constexpr auto Fields() {
+        return FieldList(Field<kFieldCopied | kFieldSameObjectOnly>(&ThisClass::cookies_),
+                         Field<kFieldCopied | kFieldSameObjectOnly>(&ThisClass::seq_),
+                         Field<kFieldUnused>(&ThisClass::deleteAll_));
+    }
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 BrowserCookie Cookie(const char16_t* name, const char16_t* value, const char16_t* domain,
@@ -78,6 +80,26 @@ TEST(WebViewCookieManagerTest, ReplaceRemoveAndDeleteAll) {
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(jar.Count(), 0);
     EXPECT_EQ(jar.GetCookies(u"http://h.test/", kNow), Text());
+}
+
+// A copy takes the cookies and their age, not the hook into the original's
+// store; two managers are equal only when they are one.
+TEST(WebViewCookieManagerTest, ACopyTakesTheCookiesNotTheHook) {
+    WebViewCookieManager jar;
+    int deleted = 0;
+    jar.SetDeleteAllHook([&] { ++deleted; });
+    jar.OnCookieAdded(Cookie(u"a", u"1", u"h.test"));
+    jar.OnCookieAdded(Cookie(u"b", u"2", u"h.test"));
+    std::unique_ptr<ObjectBase> copy(jar.Clone());
+    auto& c = static_cast<WebViewCookieManager&>(*copy);
+    // Newer than both copied cookies, so it goes last.
+    c.OnCookieAdded(Cookie(u"a", u"3", u"h.test"));
+    EXPECT_EQ(c.GetCookies(u"http://h.test/", kNow), Text(u"b=2; a=3"));
+    EXPECT_TRUE(jar.Equals(jar));
+    EXPECT_FALSE(c.Equals(jar));
+    c.DeleteAllCookies();
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(jar.GetCookies(u"http://h.test/", kNow), Text(u"a=1; b=2"));
 }
 
 }  // namespace
