@@ -5,6 +5,7 @@
 // deep; Load and Save stream nothing.
 
 #include "foundation/containers/ExtendedObjectBase.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Text.h"
 
 #include <cstdint>
@@ -50,12 +51,20 @@ protected:
         Cls() = default;                                                               \
                                                                                        \
     protected:                                                                         \
-        void CopyFrom(const Cls& o) {                                                  \
-            ExtendedObjectBase::CopyFrom(o);                                           \
-            entries_ = o.entries_;                                                     \
-        }                                                                              \
-        bool SameAs(const Cls& o) const { return ExtendedObjectBase::SameAs(o); }      \
-    };
+        void CopyFrom(const Cls& o);                                                   \
+        bool SameAs(const Cls& o) const;                                               \
+                                                                                       \
+    private:                                                                           \
+        /* Copied deep; equality leaves the entries out. */                            \
+        static constexpr auto Fields() { return FieldList(Field<kFieldCopied>(&Cls::entries_)); } \
+    };                                                                                 \
+    inline void Cls::CopyFrom(const Cls& o) {                                          \
+        ExtendedObjectBase::CopyFrom(o);                                               \
+        CopyFields(Fields(), *this, o);                                                \
+    }                                                                                  \
+    inline bool Cls::SameAs(const Cls& o) const {                                      \
+        return ExtendedObjectBase::SameAs(o) && SameFields(Fields(), *this, o);        \
+    }
 
 // Timer identifier to timer object, in the registry of window-less timers.
 CENWU_ORDERED_MAP_CLASS(BianZhengShuDaoBianZhengShuHaXiBiao, intptr_t, intptr_t)
