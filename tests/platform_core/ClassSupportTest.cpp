@@ -221,3 +221,34 @@ TEST(ClassSupport, RefObjectCopiesShareTheResource) {
     b.reset();
     EXPECT_EQ(released, 1);
 }
+
+// The base's own two fields, the null mark and the user tag, are copied and
+// compared, never streamed.
+TEST(ClassSupport, BaseFieldsAreCopiedAndComparedNotStreamed) {
+    Sample a;
+    a.SetNullObject(true);
+    a.SetUserTag(5);
+    std::unique_ptr<ObjectBase> c(a.Clone());
+    EXPECT_TRUE(c->IsNullObject());
+    EXPECT_EQ(c->UserTag(), 5);
+    EXPECT_TRUE(c->Equals(a));
+    c->SetNullObject(false);
+    EXPECT_FALSE(c->Equals(a));
+    c->SetNullObject(true);
+    c->SetUserTag(6);
+    EXPECT_FALSE(c->Equals(a));
+
+    ObjectBase base;
+    base.SetUserTag(3);
+    ObjectBase other;
+    EXPECT_FALSE(other.Equals(base));
+    EXPECT_TRUE(other.Assign(base));
+    EXPECT_EQ(other.UserTag(), 3);
+    EXPECT_TRUE(other.Equals(base));
+    MemoryOutputStream out;
+    base.Save(out);
+    EXPECT_EQ(out.Block().Size(), 0);
+    other.Reset();
+    EXPECT_EQ(other.UserTag(), 0);
+    EXPECT_FALSE(other.IsNullObject());
+}
