@@ -389,282 +389,33 @@ void CenWuChaoLieKuang::DrainHeaderPaintQueue() {
 
 void CenWuChaoLieKuang::CopyFrom(const CenWuChaoLieKuang& o) {
     ComponentHost::CopyFrom(o);
-    SelectedRowColour = o.SelectedRowColour;
-    SelectedTextColour = o.SelectedTextColour;
-    TextColour = o.TextColour;
-    BodyColour = o.BodyColour;
-    ReservedColour = o.ReservedColour;
-    BorderColour = o.BorderColour;
-    GridLineColour = o.GridLineColour;
-    HeaderFillColour = o.HeaderFillColour;
-    HeaderColour = o.HeaderColour;
-    HotHeaderColour = o.HotHeaderColour;
-    HeaderTextColour = o.HeaderTextColour;
-    HeaderOriginX = o.HeaderOriginX;
-    HeaderOriginY = o.HeaderOriginY;
-    RowHeight = o.RowHeight;
-    CheckBoxSize = o.CheckBoxSize;
-    TextHeight = o.TextHeight;
-    RowImageSize = o.RowImageSize;
-    RowImages = o.RowImages;
-    RowImageModes = o.RowImageModes;
-    HeaderImages = o.HeaderImages;
-    HeaderImageModes = o.HeaderImageModes;
-    HeaderImageSize = o.HeaderImageSize;
-    FirstVisibleColumn = o.FirstVisibleColumn;
-    HotColumn = o.HotColumn;
-    ResizeColumn = o.ResizeColumn;
-    ResizeStartX = o.ResizeStartX;
-    ResizeStartWidth = o.ResizeStartWidth;
-    AutoRefresh = o.AutoRefresh;
-    TopRow = o.TopRow;
-    CheckBoxMode = o.CheckBoxMode;
-    VisibleRowCount = o.VisibleRowCount;
-    VerticalBarShown = o.VerticalBarShown;
-    HorizontalBarShown = o.HorizontalBarShown;
-    PaintedHotColumn = o.PaintedHotColumn;
-    CellFont.Assign(o.CellFont);
-    Shown = o.Shown;
-    ProgressColumn = o.ProgressColumn;
-    RedrawMode = o.RedrawMode;
-    DotsWidth = o.DotsWidth;
-    ProgressRect = o.ProgressRect;
-    ProgressColour = o.ProgressColour;
-    ColumnRightEdges = o.ColumnRightEdges;
-    VisibleColumns = o.VisibleColumns;
-    PaintedTopRow = o.PaintedTopRow;
-    PaintedSelection = o.PaintedSelection;
-    VisibleSelection = o.VisibleSelection;
-    HeaderCheckState = o.HeaderCheckState;
-    CutTexts = o.CutTexts;
-    Editable = o.Editable;
-    ClickEmptyClearsSelection = o.ClickEmptyClearsSelection;
-    RowHeightSetting = o.RowHeightSetting;
-    HeaderHeightSetting = o.HeaderHeightSetting;
-    CellFontName = o.CellFontName;
-    CellFontSize = o.CellFontSize;
-    HeaderFontName = o.HeaderFontName;
-    HeaderFontSize = o.HeaderFontSize;
-    MultiSelect = o.MultiSelect;
-    CurrentRow = o.CurrentRow;
-    SelectedRows = o.SelectedRows;
-    CellMargin = o.CellMargin;
-    RowSpacing = o.RowSpacing;
-    HeaderCheckBox = o.HeaderCheckBox;
-    CheckBoxes = o.CheckBoxes;
-    Columns = o.Columns;
     RowsAboutToChange();
-    rows_ = o.rows_;
-    NumberedTitles = o.NumberedTitles;
-    ThreadSafe = o.ThreadSafe;
-    Pressed = o.Pressed, HotX = o.HotX, HotY = o.HotY, HotRow = o.HotRow, HotCellColumn = o.HotCellColumn;
-    DragY = o.DragY, PressY = o.PressY, DragLastRow = o.DragLastRow, DragAnchorRow = o.DragAnchorRow;
-    DragRow = o.DragRow, PressScreenY = o.PressScreenY, DragCursorY = o.DragCursorY, DragCursorX = o.DragCursorX;
-    SpaceTogglesCheck = o.SpaceTogglesCheck;
-    ClickedRow = o.ClickedRow, ClickedColumn = o.ClickedColumn, EditRow = o.EditRow, EditColumn = o.EditColumn;
-    Scrolled = o.Scrolled;
-    PressTick = o.PressTick;
+    CopyFields(Fields(), *this, o);
 }
 
 bool CenWuChaoLieKuang::SameAs(const CenWuChaoLieKuang& o) const {
-    // Every scalar field and the font faces; rows and columns are compared by
-    // the stream, not here.
-    return ComponentHost::SameAs(o) && SelectedRowColour == o.SelectedRowColour &&
-           SelectedTextColour == o.SelectedTextColour && TextColour == o.TextColour && BodyColour == o.BodyColour &&
-           ReservedColour == o.ReservedColour && BorderColour == o.BorderColour &&
-           GridLineColour == o.GridLineColour && HeaderFillColour == o.HeaderFillColour &&
-           HeaderColour == o.HeaderColour && HotHeaderColour == o.HotHeaderColour &&
-           HeaderTextColour == o.HeaderTextColour && HeaderOriginX == o.HeaderOriginX &&
-           HeaderOriginY == o.HeaderOriginY && RowHeight == o.RowHeight && CheckBoxSize == o.CheckBoxSize &&
-           TextHeight == o.TextHeight && RowImageSize == o.RowImageSize && HeaderImageSize == o.HeaderImageSize &&
-           FirstVisibleColumn == o.FirstVisibleColumn && HotColumn == o.HotColumn &&
-           ResizeColumn == o.ResizeColumn && ResizeStartX == o.ResizeStartX &&
-           ResizeStartWidth == o.ResizeStartWidth && AutoRefresh == o.AutoRefresh && TopRow == o.TopRow &&
-           CheckBoxMode == o.CheckBoxMode && VisibleRowCount == o.VisibleRowCount &&
-           VerticalBarShown == o.VerticalBarShown && HorizontalBarShown == o.HorizontalBarShown &&
-           PaintedHotColumn == o.PaintedHotColumn && Shown == o.Shown && ProgressColumn == o.ProgressColumn &&
-           RedrawMode == o.RedrawMode && DotsWidth == o.DotsWidth && ProgressRect == o.ProgressRect &&
-           ProgressColour == o.ProgressColour && PaintedTopRow == o.PaintedTopRow &&
-           HeaderCheckState == o.HeaderCheckState && Editable == o.Editable &&
-           ClickEmptyClearsSelection == o.ClickEmptyClearsSelection && RowHeightSetting == o.RowHeightSetting &&
-           HeaderHeightSetting == o.HeaderHeightSetting && CellFontName == o.CellFontName &&
-           CellFontSize == o.CellFontSize && HeaderFontName == o.HeaderFontName &&
-           HeaderFontSize == o.HeaderFontSize && MultiSelect == o.MultiSelect && CurrentRow == o.CurrentRow &&
-           CellMargin == o.CellMargin && RowSpacing == o.RowSpacing && HeaderCheckBox == o.HeaderCheckBox &&
-           CheckBoxes == o.CheckBoxes && NumberedTitles == o.NumberedTitles && ThreadSafe == o.ThreadSafe &&
-           Pressed == o.Pressed && HotX == o.HotX && HotY == o.HotY && HotRow == o.HotRow &&
-           HotCellColumn == o.HotCellColumn && DragY == o.DragY && PressY == o.PressY &&
-           DragLastRow == o.DragLastRow && DragAnchorRow == o.DragAnchorRow && DragRow == o.DragRow &&
-           PressScreenY == o.PressScreenY && DragCursorY == o.DragCursorY && DragCursorX == o.DragCursorX &&
-           SpaceTogglesCheck == o.SpaceTogglesCheck && ClickedRow == o.ClickedRow &&
-           ClickedColumn == o.ClickedColumn && EditRow == o.EditRow && EditColumn == o.EditColumn &&
-           Scrolled == o.Scrolled && PressTick == o.PressTick;
+    return ComponentHost::SameAs(o) && SameFields(Fields(), *this, o);
 }
-
-namespace {
-
-void WriteInts(OutputStream& out, std::initializer_list<int32_t> values) {
-    for (int32_t v : values) out.WriteInt32(v);
-}
-
-void SkipInts(InputStream& in, int n) {
-    for (int i = 0; i < n; ++i) in.ReadInt32();
-}
-
-}  // namespace
 
 void CenWuChaoLieKuang::Save(OutputStream& out) const {
     ComponentHost::Save(out);
-    WriteInts(out, {SelectedRowColour, SelectedTextColour, TextColour, BodyColour, ReservedColour, BorderColour,
-                    GridLineColour, HeaderFillColour, HeaderColour, HotHeaderColour, HeaderTextColour,
-                    HeaderOriginX, HeaderOriginY, RowHeight, 0, RowImageSize, CheckBoxSize, TextHeight});
-    SaveObjectArray(out, RowImages, BitmapObject());
-    SaveIntArray(out, RowImageModes);
-    SaveObjectArray(out, HeaderImages, BitmapObject());
-    SaveIntArray(out, HeaderImageModes);
-    WriteInts(out, {HeaderImageSize, FirstVisibleColumn, HotColumn, ResizeColumn, ResizeStartX, ResizeStartWidth,
-                    AutoRefresh, TopRow, CheckBoxMode, VisibleRowCount, VerticalBarShown, HorizontalBarShown,
-                    -1, 0, 0, 0, PaintedHotColumn});
-    CellFont.Save(out);
-    WriteInts(out, {0, Shown});
-    out.WriteInt32(static_cast<int32_t>(rowQueue_.size()));
-    for (const RowPaintRequest& r : rowQueue_) {
-        out.WriteInt32(20);
-        WriteInts(out, {r.Row, r.Column, r.UpdateBars, r.ChangedOnly, r.RowOnly});
-    }
-    WriteInts(out, {RowQueueBusy, ProgressColumn, RedrawMode, DotsWidth, ProgressRect.Left, ProgressRect.Top,
-                    ProgressRect.Right, ProgressRect.Bottom, ProgressColour});
-    SaveIntArray(out, ColumnRightEdges);
-    SaveIntArray(out, VisibleColumns);
-    out.WriteInt32(PaintedTopRow);
-    SaveIntArray(out, PaintedSelection);
-    SaveIntArray(out, VisibleSelection);
-    out.WriteInt8(static_cast<int8_t>(HeaderCheckState));
-    out.WriteInt32(static_cast<int32_t>(headerQueue_.size()));
-    for (int32_t h : headerQueue_) WriteInts(out, {4, h});
-    out.WriteInt32(HeaderQueueBusy);
-    out.WriteInt32(static_cast<int32_t>(CutTexts.size()));
-    for (const auto& [key, text] : CutTexts) {
-        out.WriteInt32(key);
-        out.WriteText(text);
-    }
-    WriteInts(out, {Editable, 0, ClickEmptyClearsSelection, RowHeightSetting, HeaderHeightSetting});
-    out.WriteText(CellFontName);
-    out.WriteInt32(CellFontSize);
-    out.WriteText(HeaderFontName);
-    WriteInts(out, {HeaderFontSize, MultiSelect, CurrentRow});
-    SaveIntArray(out, SelectedRows.Rows());
-    WriteInts(out, {CellMargin, RowSpacing, HeaderCheckBox, CheckBoxes});
-    SaveObjectArray(out, Columns, CenWuChaoLieKuangBiaoTouLie());
-    out.WriteInt32(RowCount());
-    for (const GridRow& row : rows_) out.WriteBlock(row.ToBytes());
-    WriteInts(out, {0, 0});  // the two reserved arrays, empty
-    VerticalBar.Save(out);
-    HorizontalBar.Save(out);
-    out.WriteBlock(ByteBlock(GridRow::kSeparator, GridRow::kSeparatorLength));
-    WriteInts(out, {GridRow::kSeparatorLength, GridRow::kHeaderLength, NumberedTitles, ThreadSafe, 0, 0, 0, 0, 0});
-    WriteInts(out, {Pressed, HotX, HotY, HotRow, HotCellColumn, DragY, PressY, DragLastRow, DragAnchorRow, DragRow,
-                    PressScreenY, DragCursorY, DragCursorX, SpaceTogglesCheck, ClickedRow, ClickedColumn, EditRow,
-                    EditColumn, Scrolled});
-    out.WriteInt64(PressTick);
+    SaveFields(Fields(), out, *this);
 }
 
 void CenWuChaoLieKuang::Load(InputStream& in) {
     if (!in.Good()) return;
     ComponentHost::Load(in);
-    int32_t* head[] = {&SelectedRowColour, &SelectedTextColour, &TextColour, &BodyColour, &ReservedColour,
-                       &BorderColour, &GridLineColour, &HeaderFillColour, &HeaderColour, &HotHeaderColour,
-                       &HeaderTextColour, &HeaderOriginX, &HeaderOriginY, &RowHeight};
-    for (int32_t* f : head) *f = in.ReadInt32();
-    SkipInts(in, 1);
-    RowImageSize = in.ReadInt32();
-    CheckBoxSize = in.ReadInt32();
-    TextHeight = in.ReadInt32();
-    LoadObjectArray(in, RowImages, BitmapObject());
-    LoadIntArray(in, RowImageModes);
-    LoadObjectArray(in, HeaderImages, BitmapObject());
-    LoadIntArray(in, HeaderImageModes);
-    int32_t* mid[] = {&HeaderImageSize, &FirstVisibleColumn, &HotColumn, &ResizeColumn, &ResizeStartX,
-                      &ResizeStartWidth, &AutoRefresh, &TopRow, &CheckBoxMode, &VisibleRowCount,
-                      &VerticalBarShown, &HorizontalBarShown};
-    for (int32_t* f : mid) *f = in.ReadInt32();
-    SkipInts(in, 4);
-    PaintedHotColumn = in.ReadInt32();
-    CellFont.Load(in);
-    SkipInts(in, 1);
-    Shown = in.ReadInt32();
-    // Paint requests of another session mean nothing here; they are read and dropped.
-    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) in.ReadBlock();
-    RowQueueBusy = in.ReadInt32();
-    ProgressColumn = in.ReadInt32();
-    RedrawMode = in.ReadInt32();
-    DotsWidth = in.ReadInt32();
-    ProgressRect.Left = in.ReadInt32();
-    ProgressRect.Top = in.ReadInt32();
-    ProgressRect.Right = in.ReadInt32();
-    ProgressRect.Bottom = in.ReadInt32();
-    ProgressColour = in.ReadInt32();
-    LoadIntArray(in, ColumnRightEdges);
-    LoadIntArray(in, VisibleColumns);
-    PaintedTopRow = in.ReadInt32();
-    LoadIntArray(in, PaintedSelection);
-    LoadIntArray(in, VisibleSelection);
-    HeaderCheckState = static_cast<uint8_t>(in.ReadInt8());
-    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) in.ReadBlock();
-    HeaderQueueBusy = in.ReadInt32();
-    CutTexts.clear();
-    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
-        int32_t key = in.ReadInt32();
-        Text text = in.ReadText();
-        if (in.Good()) CutTexts[key] = text;
-    }
-    Editable = in.ReadInt32();
-    SkipInts(in, 1);
-    ClickEmptyClearsSelection = in.ReadInt32();
-    RowHeightSetting = in.ReadInt32();
-    HeaderHeightSetting = in.ReadInt32();
-    CellFontName = in.ReadText();
-    CellFontSize = in.ReadInt32();
-    HeaderFontName = in.ReadText();
-    HeaderFontSize = in.ReadInt32();
-    MultiSelect = in.ReadInt32();
-    CurrentRow = in.ReadInt32();
-    // Taken only after the rows are read: the selection table is sized by
-    // row numbers, which a damaged stream can make any size.
-    IntArray selected;
-    LoadIntArray(in, selected);
-    CellMargin = in.ReadInt32();
-    RowSpacing = in.ReadInt32();
-    HeaderCheckBox = in.ReadInt32();
-    CheckBoxes = in.ReadInt32();
-    LoadObjectArray(in, Columns, CenWuChaoLieKuangBiaoTouLie());
     RowsAboutToChange();
-    rows_.clear();
-    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
-        ByteBlock bytes = in.ReadBlock();
-        if (in.Good()) rows_.push_back(GridRow::FromBytes(bytes));
-    }
+    selectionRead_.Clear();
+    LoadFields(Fields(), in, *this);
+    // The selection is taken only after the rows are read: its table is sized
+    // by row numbers, which a damaged stream can make any size.
     SelectedRows.Release();
     bool selectionFits = true;
-    for (int32_t r : selected) selectionFits = selectionFits && IsRow(r);
+    for (int32_t r : selectionRead_) selectionFits = selectionFits && IsRow(r);
     if (selectionFits)
-        for (int32_t r : selected) SelectedRows.Add(r, RowCount());
-    for (int i = 0; i < 2; ++i) {
-        IntArray reserved;
-        LoadIntArray(in, reserved);
-    }
-    VerticalBar.Load(in);
-    HorizontalBar.Load(in);
-    in.ReadBlock();  // the separator: fixed
-    SkipInts(in, 2);
-    NumberedTitles = in.ReadInt32();
-    ThreadSafe = in.ReadInt32();
-    SkipInts(in, 5);
-    int32_t* tail[] = {&Pressed, &HotX, &HotY, &HotRow, &HotCellColumn, &DragY, &PressY, &DragLastRow,
-                       &DragAnchorRow, &DragRow, &PressScreenY, &DragCursorY, &DragCursorX, &SpaceTogglesCheck,
-                       &ClickedRow, &ClickedColumn, &EditRow, &EditColumn, &Scrolled};
-    for (int32_t* f : tail) *f = in.ReadInt32();
-    PressTick = in.ReadInt64();
+        for (int32_t r : selectionRead_) SelectedRows.Add(r, RowCount());
+    selectionRead_ = IntArray();
     if (CurrentRow >= RowCount()) CurrentRow = -1;
     // A cut stream or one whose positions and sizes do not fit its rows,
     // columns and images is damaged: nothing of it is kept.
@@ -672,6 +423,100 @@ void CenWuChaoLieKuang::Load(InputStream& in) {
         if (in.Good()) in.SetStatus(StreamShortRead);
         Reset();
     }
+}
+
+namespace {
+
+// Reads count blocks and drops them.
+void DropBlocks(InputStream& in) {
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) in.ReadBlock();
+}
+
+}  // namespace
+
+void CenWuChaoLieKuang::ReservedArraysForm::Save(OutputStream& out, const CenWuChaoLieKuang&) {
+    for (int i = 0; i < 2; ++i) SaveIntArray(out, IntArray());
+}
+
+void CenWuChaoLieKuang::ReservedArraysForm::Skip(InputStream& in) {
+    for (int i = 0; i < 2; ++i) {
+        IntArray reserved;
+        LoadIntArray(in, reserved);
+    }
+}
+
+void CenWuChaoLieKuang::SeparatorForm::Save(OutputStream& out, const CenWuChaoLieKuang&) {
+    out.WriteBlock(ByteBlock(GridRow::kSeparator, GridRow::kSeparatorLength));
+}
+
+void CenWuChaoLieKuang::SeparatorForm::Skip(InputStream& in) { in.ReadBlock(); }
+
+void CenWuChaoLieKuang::PaintQueueForm::Save(OutputStream& out, const std::vector<RowPaintRequest>& queue) {
+    out.WriteInt32(static_cast<int32_t>(queue.size()));
+    for (const RowPaintRequest& r : queue) {
+        out.WriteInt32(20);
+        for (int32_t v : {r.Row, r.Column, r.UpdateBars, r.ChangedOnly, r.RowOnly}) out.WriteInt32(v);
+    }
+}
+
+void CenWuChaoLieKuang::PaintQueueForm::Save(OutputStream& out, const std::vector<int32_t>& queue) {
+    out.WriteInt32(static_cast<int32_t>(queue.size()));
+    for (int32_t h : queue) {
+        out.WriteInt32(4);
+        out.WriteInt32(h);
+    }
+}
+
+void CenWuChaoLieKuang::PaintQueueForm::Load(InputStream& in, std::vector<RowPaintRequest>&) { DropBlocks(in); }
+
+void CenWuChaoLieKuang::PaintQueueForm::Load(InputStream& in, std::vector<int32_t>&) { DropBlocks(in); }
+
+void CenWuChaoLieKuang::RectForm::Save(OutputStream& out, const RectInfo& rect) {
+    for (int32_t v : {rect.Left, rect.Top, rect.Right, rect.Bottom}) out.WriteInt32(v);
+}
+
+void CenWuChaoLieKuang::RectForm::Load(InputStream& in, RectInfo& rect) {
+    for (int32_t* f : {&rect.Left, &rect.Top, &rect.Right, &rect.Bottom}) in.ReadInto(*f);
+}
+
+void CenWuChaoLieKuang::CutTextsForm::Save(OutputStream& out, const std::map<int32_t, Text>& texts) {
+    out.WriteInt32(static_cast<int32_t>(texts.size()));
+    for (const auto& [key, text] : texts) {
+        out.WriteInt32(key);
+        out.WriteText(text);
+    }
+}
+
+void CenWuChaoLieKuang::CutTextsForm::Load(InputStream& in, std::map<int32_t, Text>& texts) {
+    std::map<int32_t, Text> read;
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
+        const int32_t key = in.ReadInt32();
+        Text text = in.ReadText();
+        if (in.Good()) read[key] = std::move(text);
+    }
+    if (in.Good()) texts.swap(read);
+}
+
+void CenWuChaoLieKuang::SelectionForm::Save(OutputStream& out, const CenWuChaoLieKuang& grid) {
+    SaveIntArray(out, grid.SelectedRows.Rows());
+}
+
+void CenWuChaoLieKuang::SelectionForm::Load(InputStream& in, CenWuChaoLieKuang& grid) {
+    LoadIntArray(in, grid.selectionRead_);
+}
+
+void CenWuChaoLieKuang::RowsForm::Save(OutputStream& out, const std::vector<GridRow>& rows) {
+    out.WriteInt32(static_cast<int32_t>(rows.size()));
+    for (const GridRow& row : rows) out.WriteBlock(row.ToBytes());
+}
+
+void CenWuChaoLieKuang::RowsForm::Load(InputStream& in, std::vector<GridRow>& rows) {
+    std::vector<GridRow> read;
+    for (int32_t n = in.ReadCount(); n > 0 && in.Good(); --n) {
+        ByteBlock bytes = in.ReadBlock();
+        if (in.Good()) read.push_back(GridRow::FromBytes(bytes));
+    }
+    if (in.Good()) rows.swap(read);
 }
 
 bool CenWuChaoLieKuang::FitsItsData() const {

@@ -12,8 +12,10 @@
 
 #include "controls/CenWuGunDongTiao1.h"
 #include "controls/CenWuZiTiLei1.h"
+#include "foundation/containers/ObjectArrayStream.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Mutex.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/ComponentHost.h"
@@ -326,4 +328,191 @@ private:
     mutable std::vector<GridRowsSnapshot*> snapshots_;
     std::vector<RowPaintRequest> rowQueue_;
     std::vector<int32_t> headerQueue_;
+    // The selection a load read, taken once the rows it names are read too.
+    IntArray selectionRead_;
+
+    // Slots no field fills: written as these values, read and left.
+    template <int32_t... Values>
+    struct ReservedForm {
+        static void Save(OutputStream& out, const CenWuChaoLieKuang&) { (out.WriteInt32(Values), ...); }
+        static void Skip(InputStream& in) { ((static_cast<void>(Values), in.ReadInt32()), ...); }
+    };
+    // Two arrays no field fills: written empty, read and left.
+    struct ReservedArraysForm {
+        static void Save(OutputStream& out, const CenWuChaoLieKuang&);
+        static void Skip(InputStream& in);
+    };
+    // The row byte form's separator as a block: fixed, read and left.
+    struct SeparatorForm {
+        static void Save(OutputStream& out, const CenWuChaoLieKuang&);
+        static void Skip(InputStream& in);
+    };
+    // Queued paint requests, each as a block of its values; they mean nothing
+    // in another session, so a load reads and drops them.
+    struct PaintQueueForm {
+        static void Save(OutputStream& out, const std::vector<RowPaintRequest>& queue);
+        static void Save(OutputStream& out, const std::vector<int32_t>& queue);
+        static void Load(InputStream& in, std::vector<RowPaintRequest>& queue);
+        static void Load(InputStream& in, std::vector<int32_t>& queue);
+    };
+    // Left, top, right, bottom.
+    struct RectForm {
+        static void Save(OutputStream& out, const RectInfo& rect);
+        static void Load(InputStream& in, RectInfo& rect);
+    };
+    // The count, then each key and its text.
+    struct CutTextsForm {
+        static void Save(OutputStream& out, const std::map<int32_t, Text>& texts);
+        static void Load(InputStream& in, std::map<int32_t, Text>& texts);
+    };
+    // The selected rows as an array; a load keeps them aside (selectionRead_)
+    // for Load to take after the rows.
+    struct SelectionForm {
+        static void Save(OutputStream& out, const CenWuChaoLieKuang& grid);
+        static void Load(InputStream& in, CenWuChaoLieKuang& grid);
+    };
+    // The count, then each row's byte form as a block.
+    struct RowsForm {
+        static void Save(OutputStream& out, const std::vector<GridRow>& rows);
+        static void Load(InputStream& in, std::vector<GridRow>& rows);
+    };
+    // After the base's stream form, in stream order. The queues' busy flags
+    // and the scroll bars are streamed, never copied; the queued requests are
+    // written, never taken. A comparison looks at the single values and the
+    // font faces; the lists, the images, the cell font, the rows, the columns
+    // and the selection are compared by the stream, not here.
+    static constexpr auto Fields() {
+        return FieldList(Field(&ThisClass::SelectedRowColour),
+                         Field(&ThisClass::SelectedTextColour),
+                         Field(&ThisClass::TextColour),
+                         Field(&ThisClass::BodyColour),
+                         Field(&ThisClass::ReservedColour),
+                         Field(&ThisClass::BorderColour),
+                         Field(&ThisClass::GridLineColour),
+                         Field(&ThisClass::HeaderFillColour),
+                         Field(&ThisClass::HeaderColour),
+                         Field(&ThisClass::HotHeaderColour),
+                         Field(&ThisClass::HeaderTextColour),
+                         Field(&ThisClass::HeaderOriginX),
+                         Field(&ThisClass::HeaderOriginY),
+                         Field(&ThisClass::RowHeight),
+                         ValueWithForm<ThisClass, ReservedForm<0>, kFieldSavedOnly>(),
+                         Field(&ThisClass::RowImageSize),
+                         Field(&ThisClass::CheckBoxSize),
+                         Field(&ThisClass::TextHeight),
+                         ObjectArrayField<BitmapObject, kFieldCopiedStreamed>(&ThisClass::RowImages),
+                         Field<kFieldCopiedStreamed>(&ThisClass::RowImageModes),
+                         ObjectArrayField<BitmapObject, kFieldCopiedStreamed>(&ThisClass::HeaderImages),
+                         Field<kFieldCopiedStreamed>(&ThisClass::HeaderImageModes),
+                         Field(&ThisClass::HeaderImageSize),
+                         Field(&ThisClass::FirstVisibleColumn),
+                         Field(&ThisClass::HotColumn),
+                         Field(&ThisClass::ResizeColumn),
+                         Field(&ThisClass::ResizeStartX),
+                         Field(&ThisClass::ResizeStartWidth),
+                         Field(&ThisClass::AutoRefresh),
+                         Field(&ThisClass::TopRow),
+                         Field(&ThisClass::CheckBoxMode),
+                         Field(&ThisClass::VisibleRowCount),
+                         Field(&ThisClass::VerticalBarShown),
+                         Field(&ThisClass::HorizontalBarShown),
+                         ValueWithForm<ThisClass, ReservedForm<-1, 0, 0, 0>, kFieldSavedOnly>(),
+                         Field(&ThisClass::PaintedHotColumn),
+                         Field<kFieldCopiedStreamed>(&ThisClass::CellFont),
+                         ValueWithForm<ThisClass, ReservedForm<0>, kFieldSavedOnly>(),
+                         Field(&ThisClass::Shown),
+                         FieldWithForm<PaintQueueForm, kFieldSavedOnly>(&ThisClass::rowQueue_),
+                         Field<kFieldStreamed>(&ThisClass::RowQueueBusy),
+                         Field(&ThisClass::ProgressColumn),
+                         Field(&ThisClass::RedrawMode),
+                         Field(&ThisClass::DotsWidth),
+                         FieldWithForm<RectForm>(&ThisClass::ProgressRect),
+                         Field(&ThisClass::ProgressColour),
+                         Field<kFieldCopiedStreamed>(&ThisClass::ColumnRightEdges),
+                         Field<kFieldCopiedStreamed>(&ThisClass::VisibleColumns),
+                         Field(&ThisClass::PaintedTopRow),
+                         Field<kFieldCopiedStreamed>(&ThisClass::PaintedSelection),
+                         Field<kFieldCopiedStreamed>(&ThisClass::VisibleSelection),
+                         FieldStoredAs<int8_t>(&ThisClass::HeaderCheckState),
+                         FieldWithForm<PaintQueueForm, kFieldSavedOnly>(&ThisClass::headerQueue_),
+                         Field<kFieldStreamed>(&ThisClass::HeaderQueueBusy),
+                         FieldWithForm<CutTextsForm, kFieldCopiedStreamed>(&ThisClass::CutTexts),
+                         Field(&ThisClass::Editable),
+                         ValueWithForm<ThisClass, ReservedForm<0>, kFieldSavedOnly>(),
+                         Field(&ThisClass::ClickEmptyClearsSelection),
+                         Field(&ThisClass::RowHeightSetting),
+                         Field(&ThisClass::HeaderHeightSetting),
+                         Field(&ThisClass::CellFontName),
+                         Field(&ThisClass::CellFontSize),
+                         Field(&ThisClass::HeaderFontName),
+                         Field(&ThisClass::HeaderFontSize),
+                         Field(&ThisClass::MultiSelect),
+                         Field(&ThisClass::CurrentRow),
+                         ValueWithForm<ThisClass, SelectionForm, kFieldStreamed>(),
+                         Field<kFieldCopied>(&ThisClass::SelectedRows),
+                         Field<kFieldUnused>(&ThisClass::selectionRead_),
+                         Field(&ThisClass::CellMargin),
+                         Field(&ThisClass::RowSpacing),
+                         Field(&ThisClass::HeaderCheckBox),
+                         Field(&ThisClass::CheckBoxes),
+                         ObjectArrayField<CenWuChaoLieKuangBiaoTouLie, kFieldCopiedStreamed>(&ThisClass::Columns),
+                         FieldWithForm<RowsForm, kFieldCopiedStreamed>(&ThisClass::rows_),
+                         ValueWithForm<ThisClass, ReservedArraysForm, kFieldSavedOnly>(),
+                         Field<kFieldStreamed>(&ThisClass::VerticalBar),
+                         Field<kFieldStreamed>(&ThisClass::HorizontalBar),
+                         ValueWithForm<ThisClass, SeparatorForm, kFieldSavedOnly>(),
+                         ValueWithForm<ThisClass, ReservedForm<GridRow::kSeparatorLength, GridRow::kHeaderLength>,
+                                       kFieldSavedOnly>(),
+                         Field(&ThisClass::NumberedTitles),
+                         Field(&ThisClass::ThreadSafe),
+                         ValueWithForm<ThisClass, ReservedForm<0, 0, 0, 0, 0>, kFieldSavedOnly>(),
+                         Field(&ThisClass::Pressed),
+                         Field(&ThisClass::HotX),
+                         Field(&ThisClass::HotY),
+                         Field(&ThisClass::HotRow),
+                         Field(&ThisClass::HotCellColumn),
+                         Field(&ThisClass::DragY),
+                         Field(&ThisClass::PressY),
+                         Field(&ThisClass::DragLastRow),
+                         Field(&ThisClass::DragAnchorRow),
+                         Field(&ThisClass::DragRow),
+                         Field(&ThisClass::PressScreenY),
+                         Field(&ThisClass::DragCursorY),
+                         Field(&ThisClass::DragCursorX),
+                         Field(&ThisClass::SpaceTogglesCheck),
+                         Field(&ThisClass::ClickedRow),
+                         Field(&ThisClass::ClickedColumn),
+                         Field(&ThisClass::EditRow),
+                         Field(&ThisClass::EditColumn),
+                         Field(&ThisClass::Scrolled),
+                         Field(&ThisClass::PressTick),
+                         Field<kFieldUnused>(&ThisClass::RowQueueLock),
+                         Field<kFieldUnused>(&ThisClass::HeaderQueueLock),
+                         Field<kFieldUnused>(&ThisClass::DataLock),
+                         Field<kFieldUnused>(&ThisClass::CellEditor),
+                         Field<kFieldUnused>(&ThisClass::HorizontalBarBack),
+                         Field<kFieldUnused>(&ThisClass::VerticalBarBack),
+                         Field<kFieldUnused>(&ThisClass::HeaderSurface),
+                         Field<kFieldUnused>(&ThisClass::HoverTimer),
+                         Field<kFieldUnused>(&ThisClass::ResizeTimer),
+                         Field<kFieldUnused>(&ThisClass::DragTimer),
+                         Field<kFieldUnused>(&ThisClass::BodySurface),
+                         Field<kFieldUnused>(&ThisClass::BodyBuffer),
+                         Field<kFieldUnused>(&ThisClass::BodyRightClick),
+                         Field<kFieldUnused>(&ThisClass::CellEdited),
+                         Field<kFieldUnused>(&ThisClass::BeforeEdit),
+                         Field<kFieldUnused>(&ThisClass::SelectionChanged),
+                         Field<kFieldUnused>(&ThisClass::HotCellChanged),
+                         Field<kFieldUnused>(&ThisClass::HeaderClick),
+                         Field<kFieldUnused>(&ThisClass::CheckBoxClicked),
+                         Field<kFieldUnused>(&ThisClass::KeyDown),
+                         Field<kFieldUnused>(&ThisClass::HeaderRightClick),
+                         Field<kFieldUnused>(&ThisClass::CellActivated),
+                         Field<kFieldUnused>(&ThisClass::sortedColumn_),
+                         Field<kFieldUnused>(&ThisClass::sortedAscending_),
+                         Field<kFieldUnused>(&ThisClass::editing_),
+                         Field<kFieldUnused>(&ThisClass::editOldText_),
+                         Field<kFieldUnused>(&ThisClass::bodyBold_),
+                         Field<kFieldUnused>(&ThisClass::snapshots_));
+    }
 };
