@@ -1,5 +1,7 @@
 #include "platform/core/ObjectBase.h"
 
+#include "platform/core/FieldTable.h"
+
 namespace {
 
 int NameLength(const char16_t* name) {
@@ -30,6 +32,15 @@ const ClassInfo& ObjectBase::StaticClassInfo() {
     static const ClassInfo info(u"ObjectBase", nullptr, []() -> ObjectBase* { return new ObjectBase(); });
     return info;
 }
+
+constexpr auto ObjectBase::Fields() {
+    return FieldList(Field<kFieldCopied | kFieldCompared>(&ObjectBase::nullObject_),
+                     Field<kFieldCopied | kFieldCompared>(&ObjectBase::userTag_));
+}
+
+void ObjectBase::CopyFrom(const ObjectBase& o) { CopyFields(Fields(), *this, o); }
+
+bool ObjectBase::SameAs(const ObjectBase& o) const { return SameFields(Fields(), *this, o); }
 
 bool ObjectBase::Equals(const ObjectBase& other) const {
     return &other.GetClassInfo() == &GetClassInfo() && SameAs(other);

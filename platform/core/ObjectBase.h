@@ -64,12 +64,15 @@ public:
 
 protected:
     // Field copy and comparison; each class chains to its base.
-    void CopyFrom(const ObjectBase& o) { nullObject_ = o.nullObject_; userTag_ = o.userTag_; }
-    bool SameAs(const ObjectBase& o) const { return nullObject_ == o.nullObject_ && userTag_ == o.userTag_; }
+    void CopyFrom(const ObjectBase& o);
+    bool SameAs(const ObjectBase& o) const;
 
 private:
     bool nullObject_ = false;
     intptr_t userTag_ = 0;
+    // Both copied and compared, never streamed. Defined in ObjectBase.cpp:
+    // the field tables build on this header.
+    static constexpr auto Fields();
 };
 
 // Casts when the object is of kind T, else null.
