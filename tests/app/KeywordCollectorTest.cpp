@@ -539,10 +539,10 @@ TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
     collector.OnStartClick(u"abc");
     ASSERT_EQ(grid.RowCount(), 2);
     const std::string sku = FixtureMarketplace::SkuOf("abc", 1, 1);
-    EXPECT_EQ(grid.GetCellText(1, 0).ToUtf8(), "2");
-    EXPECT_EQ(grid.GetCellText(1, 2).ToUtf8(), FixtureMarketplace::PriceOf(1));
-    EXPECT_EQ(grid.GetCellText(1, 6).ToUtf8(), server.Url("/" + sku + ".html"));
-    EXPECT_EQ(grid.GetCellText(1, 11).ToUtf8(), "品牌:品牌A; 产地:产地B");
+    EXPECT_EQ(grid.GetCellText(1, ProductColumn::Serial).ToUtf8(), "2");
+    EXPECT_EQ(grid.GetCellText(1, ProductColumn::Price).ToUtf8(), FixtureMarketplace::PriceOf(1));
+    EXPECT_EQ(grid.GetCellText(1, ProductColumn::Address).ToUtf8(), server.Url("/" + sku + ".html"));
+    EXPECT_EQ(grid.GetCellText(1, ProductColumn::Params).ToUtf8(), "品牌:品牌A; 产地:产地B");
     EXPECT_EQ(grid.GetRowValue(1), 1);
     EXPECT_EQ(grid.GetUserValue(1), 0);
     EXPECT_EQ(grid.GetColumnTitle(1).ToUtf8(), "2.关键词(2)");

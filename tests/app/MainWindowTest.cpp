@@ -4,6 +4,7 @@
 
 #include "ProgramFixture.h"
 
+#include "app/ProductColumns.h"
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "controls/IconCache.h"
@@ -430,7 +431,7 @@ TEST_F(MainWindowTest, GridDoubleClickOpensOnlyWebAddresses) {
         shell->boxes.clear();
         p.resultGrid.ClearRows();
         const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
-        p.resultGrid.SetCellText(row, 6, c.cell);
+        p.resultGrid.SetCellText(row, ProductColumn::Address, c.cell);
         p.OnGridDoubleClick(&p.resultGrid, 0, row, 5);
         if (c.opened) {
             ASSERT_EQ(shell->openedUrls.size(), 1u);
@@ -443,8 +444,8 @@ TEST_F(MainWindowTest, GridDoubleClickOpensOnlyWebAddresses) {
     }
     // The shop columns open the shop address, the keyword column its search page.
     shell->openedUrls.clear();
-    p.resultGrid.SetCellText(0, 9, u"https://mall.jd.com/index-1.html");
-    p.resultGrid.SetCellText(0, 1, u"女装");
+    p.resultGrid.SetCellText(0, ProductColumn::ShopAddress, u"https://mall.jd.com/index-1.html");
+    p.resultGrid.SetCellText(0, ProductColumn::Keyword, u"女装");
     p.OnGridDoubleClick(&p.resultGrid, 0, 0, 8);
     p.OnGridDoubleClick(&p.resultGrid, 0, 0, 1);
     ASSERT_EQ(shell->openedUrls.size(), 2u);
@@ -468,12 +469,12 @@ TEST_F(MainWindowTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
     GuanJianCiShangPinXinXiJieMian& p = Panel();
     for (const char16_t* price : {u"20", u"3", u"100"}) {
         const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
-        p.resultGrid.SetCellText(row, 2, price);
+        p.resultGrid.SetCellText(row, ProductColumn::Price, price);
     }
     p.OnHeaderClick(&p.resultGrid, 0, 2);
-    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, 2)), "3");
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, ProductColumn::Price)), "3");
     p.OnHeaderClick(&p.resultGrid, 0, 2);
-    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, 2)), "100");
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, ProductColumn::Price)), "100");
 
     // During a run the rows stay in their order, whatever the button shows. The
     // run's first wait puts rows in, clicks the header and stops; nothing answers
@@ -492,7 +493,7 @@ TEST_F(MainWindowTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
             p.resultGrid.SetCellText(p.resultGrid.InsertRow(-1, u"1", -1, 0), 2, price);
         p.SetStartCaption(u"开始采集");  // a caption is no run state
         p.OnHeaderClick(&p.resultGrid, 0, 2);
-        during = U8(p.resultGrid.GetCellText(0, 2));
+        during = U8(p.resultGrid.GetCellText(0, ProductColumn::Price));
         clickStart();
     };
     p.keywordEdit.SetText(u"abc");

@@ -2,6 +2,7 @@
 // files, descriptions and images (from the loopback server), and the copy of
 // the product addresses. CSV files are read back with a reader of the test's
 // own.
+#include "app/ProductColumns.h"
 #include "app/ProductExport.h"
 
 #include "grid/CenWuChaoLieKuang.h"
@@ -584,7 +585,7 @@ TEST_F(ProductExportTest, ChangesInsideItsPumpsLeaveTheFilesAsTheGridWasAtTheSta
         {"sort", [&] { GridSortAscending = 0; owned->SortRows(0, 5); }},
         {"row on top", [&] { owned->InsertRow(0, u"new", -1, 1); }},
         {"row deleted", [&] { owned->DeleteRow(0); }},
-        {"cell edited", [&] { owned->SetCellText(5, 5, u"edited"); }},
+        {"cell edited", [&] { owned->SetCellText(5, ProductColumn::Title, u"edited"); }},
         {"cleared", [&] { owned->ClearRows(); }},
         {"grid closed", [&] { owned.reset(); }},
     };
