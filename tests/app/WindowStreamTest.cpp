@@ -6,18 +6,13 @@
 #include "app/startup_class.h"
 
 #include "platform/core/Streams.h"
+#include "tests/support/common/StreamLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 namespace {
-
-ByteBlock Saved(const ObjectBase& o) {
-    MemoryOutputStream out;
-    o.Save(out);
-    return out.Block();
-}
 
 // A panel that differs from a fresh one in several kinds of control.
 void ChangeOptions(GuanJianCiShangPinXinXiJieMian& p) {

@@ -8,6 +8,7 @@
 #include "foundation/containers/ObjectArrayStream.h"
 #include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
+#include "tests/support/common/StreamLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,6 @@ void Ints(OutputStream& out, std::initializer_list<int32_t> values) {
     for (int32_t v : values) out.WriteInt32(v);
 }
 
-ByteBlock Saved(const ObjectBase& o) {
-    MemoryOutputStream out;
-    o.Save(out);
-    return out.Block();
-}
-
-// Loading the bytes into a fresh object and saving it again gives them back.
-template <class T> void ExpectRoundTrip(const ByteBlock& bytes) {
-    MemoryInputStream in(bytes);
-    T loaded;
-    loaded.Load(in);
-    ASSERT_TRUE(in.Good());
-    EXPECT_EQ(in.Remaining(), 0);
-    EXPECT_EQ(Saved(loaded), bytes);
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Files.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/common/StreamLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,6 @@ template <class... Values> ByteBlock Bytes(const Values&... values) {
     return out.Block();
 }
 
-ByteBlock Saved(const ObjectBase& o) {
-    MemoryOutputStream out;
-    o.Save(out);
-    return out.Block();
-}
-
-// Loading the bytes into a fresh object and saving it again gives them back.
-template <class T> void ExpectRoundTrip(const ByteBlock& bytes) {
-    MemoryInputStream in(bytes);
-    T loaded;
-    loaded.Load(in);
-    ASSERT_TRUE(in.Good());
-    EXPECT_EQ(in.Remaining(), 0);
-    EXPECT_EQ(Saved(loaded), bytes);
-}
 
 const Text kEmptyDigest = u"da39a3ee5e6b4b0d3255bfef95601890afd80709";
 

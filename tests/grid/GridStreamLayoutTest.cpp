@@ -6,6 +6,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/BitmapObject.h"
+#include "tests/support/common/StreamLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -127,12 +128,6 @@ ByteBlock Spelled(const Grid& g, const Extras& x) {
           g.ClickedColumn, g.EditRow, g.EditColumn, g.Scrolled});
     s.WriteInt64(g.PressTick);
     return s.Block();
-}
-
-ByteBlock Saved(const ObjectBase& o) {
-    MemoryOutputStream out;
-    o.Save(out);
-    return out.Block();
 }
 
 struct GridStreamLayout : ::testing::Test {

@@ -3,6 +3,7 @@
 #include "foundation/containers/CenWuWeiZhiLei.h"
 #include "platform/core/Boxed.h"
 #include "platform/core/Streams.h"
+#include "tests/support/common/StreamLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -269,25 +270,13 @@ TEST(PageParser, StreamLayoutAndCopyFieldByField) {
     expected.WriteInt32(13);
     expected.WriteText(u"</i>");
     expected.WriteInt32(14);
-    MemoryOutputStream out;
-    a.Save(out);
-    EXPECT_EQ(out.Block(), expected.Block());
-
-    CenWuWangYeJieXiLei loaded;
-    MemoryInputStream in(out.Block());
-    loaded.Load(in);
-    EXPECT_TRUE(in.Good());
-    EXPECT_EQ(in.Remaining(), 0);
-    MemoryOutputStream loadedOut;
-    loaded.Save(loadedOut);
-    EXPECT_EQ(loadedOut.Block(), expected.Block());
+    EXPECT_EQ(Saved(a), expected.Block());
+    ExpectRoundTrip<CenWuWangYeJieXiLei>(expected.Block());
 
     CenWuWangYeJieXiLei copy;
     ASSERT_TRUE(copy.Assign(a));
     EXPECT_NE(copy.Matches.Get(0), a.Matches.Get(0));
-    MemoryOutputStream copyOut;
-    copy.Save(copyOut);
-    EXPECT_EQ(copyOut.Block(), expected.Block());
+    EXPECT_EQ(Saved(copy), expected.Block());
 }
 
 // Collect-all queries pair all same-name tags in one pass; single queries
