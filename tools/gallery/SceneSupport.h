@@ -27,11 +27,14 @@ inline void SetQuietBrowserFlags() {
 // Pumps messages until done() holds or timeoutMs pass; returns done().
 inline bool PumpUntil(uint32_t timeoutMs, const std::function<bool()>& done) {
     const uint64_t end = GetTickCount64() + timeoutMs;
-    while (!done() && GetTickCount64() < end) {
+    for (;;) {
+        // Asked once per round: a condition that runs a script can answer
+        // differently when asked again on a busy engine.
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
         ProcessPendingMessages();
         Sleep(2);
     }
-    return done();
 }
 
 // Writes utf8 as a UTF-16LE file with its byte-order mark.
