@@ -120,8 +120,36 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
     }
 
     ParseText(Text::FromBytes(bytes));
-    textDigest_ = Sha1Hex(bytes);
+    KeepFileText(std::move(bytes));
     return 1;
+}
+
+void CenWuNeiCunPeiZhiJiLei::KeepFileText(ByteBlock text) {
+    fileText_ = std::move(text);
+    fileTextKnown_ = true;
+    textDigest_.Clear();
+    digestOwed_ = true;
+}
+
+bool CenWuNeiCunPeiZhiJiLei::IsFileText(const ByteBlock& text) const {
+    // Equal texts are what equal digests stood for; the bytes answer without one.
+    if (fileTextKnown_) return text == fileText_;
+    // A digest without its text (read from a stream): compared as digests. No
+    // digest yet (none loaded or saved) matches no text.
+    if (textDigest_.IsEmpty()) return false;
+    const Text digest = Sha1Hex(text);
+    return !digest.IsEmpty() && digest == textDigest_;
+}
+
+void CenWuNeiCunPeiZhiJiLei::SettleDigest() const {
+    if (!digestOwed_) return;
+    textDigest_ = Sha1Hex(fileText_);
+    digestOwed_ = false;
+}
+
+const Text& CenWuNeiCunPeiZhiJiLei::TextDigest() const {
+    SettleDigest();
+    return textDigest_;
 }
 
 void CenWuNeiCunPeiZhiJiLei::ParseText(const Text& text) {
@@ -165,8 +193,7 @@ Text CenWuNeiCunPeiZhiJiLei::BuildText() {
 
 bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
     ByteBlock body = ByteBlock::FromText(BuildText());
-    Text digest = Sha1Hex(body);
-    if (!digest.IsEmpty() && digest == textDigest_) return true;
+    if (IsFileText(body)) return true;
 
     if (path.IsEmpty()) path = filePath_;
     if (path.IsEmpty()) return false;
@@ -177,7 +204,7 @@ bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
     out.Append(body);
     // Only a written text counts as saved, so a failed save is tried again next time.
     if (!WriteBytesToFile(path, out, true)) return false;
-    textDigest_ = digest;
+    KeepFileText(std::move(body));
     return true;
 }
 
@@ -217,13 +244,23 @@ void CenWuNeiCunPeiZhiJiLei::CopyFrom(const CenWuNeiCunPeiZhiJiLei& o) {
     CopyTableFrom(o);
 }
 
-void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) { CopyFields(Fields(), *this, o); }
+void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) {
+    CopyFields(Fields(), *this, o);
+    fileText_ = o.fileText_;
+    fileTextKnown_ = o.fileTextKnown_;
+    digestOwed_ = o.digestOwed_;
+}
 
 bool CenWuNeiCunPeiZhiJiLei::SameAs(const CenWuNeiCunPeiZhiJiLei& o) const {
+    SettleDigest();
+    o.SettleDigest();
     return ObjectBase::SameAs(o) && SameFields(Fields(), *this, o);
 }
 
-void CenWuNeiCunPeiZhiJiLei::Save(OutputStream& out) const { SaveFields(Fields(), out, *this); }
+void CenWuNeiCunPeiZhiJiLei::Save(OutputStream& out) const {
+    SettleDigest();
+    SaveFields(Fields(), out, *this);
+}
 
 void CenWuNeiCunPeiZhiJiLei::Load(InputStream& in) {
     if (!in.Good()) return;

@@ -61,8 +61,9 @@ public:
 
     // Path of the last load; the default target of a save.
     const Text& FilePath() const { return filePath_; }
-    // SHA-1 (hex) of the text last loaded or saved; empty before the first.
-    const Text& TextDigest() const { return textDigest_; }
+    // SHA-1 (hex) of the text last loaded or saved; empty before the first. Taken
+    // when first asked for, not by the load or save.
+    const Text& TextDigest() const;
     // Names of all sections, in code-unit order (also those without keys).
     std::vector<Text> SectionNames() const;
 
@@ -83,13 +84,26 @@ private:
 
     Section& SectionFor(const Text& name);
     bool IndexFitsSections() const;
+    // The text is now the one in the file (loaded or saved).
+    void KeepFileText(ByteBlock text);
+    // Whether the text is the one last loaded or saved.
+    bool IsFileText(const ByteBlock& text) const;
+    // Takes the digest of the kept text if it is still owed.
+    void SettleDigest() const;
 
     Text filePath_;
     Text reservedText_;
     int32_t reservedInt_ = 0;
-    Text textDigest_;
+    mutable Text textDigest_;
     std::vector<Section> sections_;   // in order of creation
     std::map<Text, int32_t> index_;   // section name -> index in sections_
+    // The text last loaded or saved (UTF-16LE, no mark), while known: a save
+    // compares the new text with it, and its digest is taken only when asked
+    // for, so the start-up takes none (and opens no digest library). A digest
+    // read from a stream comes without its text.
+    ByteBlock fileText_;
+    bool fileTextKnown_ = false;
+    mutable bool digestOwed_ = false;
 
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::textDigest_), Field(&ThisClass::filePath_),

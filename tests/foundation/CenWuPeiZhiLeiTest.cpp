@@ -1,6 +1,7 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 
 #include "foundation/GlobalObjects.h"
+#include "foundation/files/Digests.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/WindowlessTimer.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <sys/stat.h>
 
@@ -173,6 +177,125 @@ TEST(CenWuNeiCunPeiZhiJiLei, FailedSaveIsRetriedNextTime) {
     EXPECT_TRUE(set.SaveToFile(P(file)));
     EXPECT_EQ(FileText(file), Text(u"[s]\r\nk=v\r\n"));
     EXPECT_EQ(set.TextDigest().Length(), 40);
+}
+
+// The digest of the file text is taken only when asked for; whether a save
+// writes is decided as by comparing digests, however the set got its text.
+TEST(CenWuNeiCunPeiZhiJiLei, SaveDecisionsAndDigestsHoweverTheTextCame) {
+    const Text canonical = u"[a]\r\nk=1\r\n[b]\r\nk=2\r\n";
+    struct Case {
+        const char* name;
+        std::string fileBytes;  // what the file holds before the set is made
+        std::function<std::unique_ptr<CenWuNeiCunPeiZhiJiLei>(const Text& path)> make;
+        bool unchangedSaveWrites;
+    };
+    auto loaded = [](const Text& path) {
+        auto set = std::make_unique<CenWuNeiCunPeiZhiJiLei>();
+        set->LoadFromFile(path, 0);
+        return set;
+    };
+    const Case cases[] = {
+        {"loaded", Utf16File(canonical), loaded, false},
+        {"loaded from UTF-8", "[a]\r\nk=1\r\n[b]\r\nk=2\r\n", loaded, false},
+        {"loaded out of order", Utf16File(u"[b]\r\nk=2\r\n[a]\r\nk=1\r\n"), loaded, true},
+        {"missing file, values set after", "",
+         [](const Text& path) {
+             auto set = std::make_unique<CenWuNeiCunPeiZhiJiLei>();
+             set->LoadFromFile(path + u".none", 0);
+             set->ParseText(u"[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+             return set;
+         },
+         true},
+        {"saved after a change", Utf16File(canonical),
+         [](const Text& path) {
+             auto set = std::make_unique<CenWuNeiCunPeiZhiJiLei>();
+             set->LoadFromFile(path, 0);
+             set->SetValue(u"a", u"k", u"0");
+             EXPECT_TRUE(set->SaveToFile(path));
+             set->SetValue(u"a", u"k", u"1");
+             EXPECT_TRUE(set->SaveToFile(path));
+             return set;
+         },
+         false},
+        {"copy of a loaded set", Utf16File(canonical),
+         [loaded](const Text& path) {
+             auto source = loaded(path);
+             return std::unique_ptr<CenWuNeiCunPeiZhiJiLei>(static_cast<CenWuNeiCunPeiZhiJiLei*>(source->Clone()));
+         },
+         false},
+        {"read from the stream of a loaded set", Utf16File(canonical),
+         [loaded](const Text& path) {
+             auto source = loaded(path);
+             MemoryOutputStream out;
+             source->Save(out);
+             MemoryInputStream in(out.Block());
+             auto set = std::make_unique<CenWuNeiCunPeiZhiJiLei>();
+             set->Load(in);
+             return set;
+         },
+         false},
+        {"never loaded", "",
+         [](const Text&) {
+             auto set = std::make_unique<CenWuNeiCunPeiZhiJiLei>();
+             set->ParseText(u"[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+             return set;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File("cfg.ini");
+        if (!c.fileBytes.empty()) {
+            ASSERT_TRUE(WriteWholeFile(file, c.fileBytes));
+        }
+        auto set = c.make(P(file));
+        ASSERT_EQ(set->BuildText(), canonical);
+
+        ASSERT_TRUE(WriteWholeFile(file, "marker"));
+        EXPECT_TRUE(set->SaveToFile(P(file)));
+        EXPECT_EQ(ReadWholeFile(file) != "marker", c.unchangedSaveWrites);
+        EXPECT_EQ(set->TextDigest(), Sha1Hex(ByteBlock::FromText(canonical)));
+
+        // A changed text is always written, and the next unchanged save is not.
+        set->SetValue(u"b", u"k", u"3");
+        ASSERT_TRUE(WriteWholeFile(file, "marker"));
+        EXPECT_TRUE(set->SaveToFile(P(file)));
+        EXPECT_EQ(FileText(file), Text(u"[a]\r\nk=1\r\n[b]\r\nk=3\r\n"));
+        ASSERT_TRUE(WriteWholeFile(file, "marker"));
+        EXPECT_TRUE(set->SaveToFile(P(file)));
+        EXPECT_EQ(ReadWholeFile(file), "marker");
+        EXPECT_EQ(set->TextDigest(), Sha1Hex(ByteBlock::FromText(u"[a]\r\nk=1\r\n[b]\r\nk=3\r\n")));
+    }
+}
+
+// Loading the settings and saving them takes no digest, so the start-up does
+// not open libcrypto; the digest asked for later is the same. Without the
+// library the saves decide alike and the digest is plainly empty. Each case
+// runs in a fresh process.
+TEST(CenWuNeiCunPeiZhiJiLei, LoadAndSaveOpenNoDigestLibrary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool libraryMissing : {false, true}) {
+        SCOPED_TRACE(libraryMissing);
+        TempDir dir;
+        const std::string file = dir.File("cfg.ini");
+        ASSERT_TRUE(WriteWholeFile(file, Utf16File(u"[s]\r\nk=v\r\n")));
+        EXPECT_EXIT(
+            {
+                if (libraryMissing) UseDigestLibraryForTests("libcenwu-absent.so.9");
+                CenWuNeiCunPeiZhiJiLei set;
+                set.LoadFromFile(P(file), 2);
+                if (!WriteWholeFile(file, "marker") || !set.SaveToFile(Text()) || ReadWholeFile(file) != "marker")
+                    std::_Exit(2);
+                set.SetValue(u"s", u"k", u"w");
+                if (!set.SaveToFile(Text()) || FileText(file) != Text(u"[s]\r\nk=w\r\n")) std::_Exit(3);
+                if (IsMappedIntoProcess("libcrypto.so")) std::_Exit(4);
+                const Text digest = set.TextDigest();
+                if (libraryMissing) std::_Exit(digest.IsEmpty() && !DigestUnavailableReason().empty() ? 0 : 5);
+                std::_Exit(digest == Text(u"88a59404869a47203c986cba164f9bd6a1b71409") ? 0 : 6);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(CenWuNeiCunPeiZhiJiLei, EmptyPathWithoutLoadFails) {
