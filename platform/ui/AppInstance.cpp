@@ -16,12 +16,27 @@ std::unordered_map<int, ByteBlock>& Registered() {
     return map;
 }
 
-bool ReadFirstMatch(const QString& folder, int id, ByteBlock& out) {
+// The files of a folder in name order. The built-in folders never change, so
+// each is listed once; a folder on disk is listed at every look-up.
+QStringList FilesOf(const QString& folder) {
+    static std::unordered_map<QString, QStringList> builtIn;
+    const bool fixed = folder.startsWith(QLatin1Char(':'));
+    if (fixed) {
+        auto it = builtIn.find(folder);
+        if (it != builtIn.end()) return it->second;
+    }
     QDir dir(folder);
-    if (!dir.exists()) return false;
-    QStringList hits = dir.entryList(QStringList{QString::number(id) + QStringLiteral(".*")}, QDir::Files, QDir::Name);
-    for (const QString& name : hits) {
-        QFile f(dir.filePath(name));
+    QStringList names = dir.exists() ? dir.entryList(QDir::Files, QDir::Name) : QStringList();
+    if (fixed) builtIn.emplace(folder, names);
+    return names;
+}
+
+bool ReadFirstMatch(const QString& folder, int id, ByteBlock& out) {
+    // "<id>.<anything>", the first in name order that can be read.
+    const QString stem = QString::number(id) + QLatin1Char('.');
+    for (const QString& name : FilesOf(folder)) {
+        if (!name.startsWith(stem)) continue;
+        QFile f(folder + QLatin1Char('/') + name);
         if (!f.open(QIODevice::ReadOnly)) continue;
         QByteArray data = f.readAll();
         out = ByteBlock(data.constData(), static_cast<size_t>(data.size()));

@@ -7,6 +7,7 @@
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/SvgRenderer.h"
+#include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,35 @@ TEST(SvgRendererTest, RendersPngAndBmp) {
     BitmapObject b = BitmapObject::FromBytes(bmp);
     EXPECT_EQ(b.GetPixel(15, 10), 0xFFFFFFu);  // white background
     EXPECT_TRUE(SvgRenderer::RenderToImage(ByteBlock(std::string_view("not svg")), 5, 5, 0, 0).IsEmpty());
+}
+
+// Built-in resources by number: the type's folder first, then the top one;
+// the number is the whole name before the dot. Each folder is listed once, so
+// a second look-up must find the same bytes.
+TEST(ResourcesTest, BuiltInResourcesAreFoundByNumberAndType) {
+    const std::string root = std::string(CENWU_TEST_DATA) + "/../../resources/";
+    struct Case { int id; const char16_t* type; const char* file; } cases[] = {
+        {500, u"RCDATA", "RCDATA/500.svg"},
+        {531, u"RCDATA", "RCDATA/531.svg"},
+        {532, u"RCDATA", "532.bmp"},  // no such number in the type's folder
+        {532, u"", "532.bmp"},
+        {53, u"RCDATA", nullptr},     // "531.svg" is not number 53
+        {5, u"", nullptr},
+        {999, u"", nullptr},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            ByteBlock out(std::string_view("stale"));
+            const bool found = AppInstance::ReadResourceBytes(c.id, Text(c.type), out);
+            EXPECT_EQ(found, c.file != nullptr);
+            if (c.file) {
+                EXPECT_EQ(std::string(out.View()), ReadWholeFile(root + c.file));
+            } else {
+                EXPECT_TRUE(out.IsEmpty());
+            }
+        }
+    }
 }
 
 TEST(ResourcesTest, RegisteredBytesAreFoundByNumber) {
