@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,8 @@ constexpr int kStatusDetailChars = 300;
 // rows it has. A piece is encoded once this many units of it fit.
 constexpr size_t kFileBufferBytes = size_t{1} << 20;
 constexpr size_t kMinEncodeUnits = 4096;
+// A literal piece of up to this many bytes is copied as a fixed block.
+constexpr size_t kLiteralCopyBytes = 16;
 // Messages are processed at most this often while rows are gathered and
 // written (the clock is read every kRowsPerClockRead rows), so the window
 // stays live without the export spending its time in the message pump.
@@ -191,6 +194,24 @@ public:
         }
         PutText(cell.substr(start));
     }
+    // The bytes a row's text can take at most: units * the most bytes a unit
+    // takes, and extra bytes that are no units' (literals, apostrophes).
+    size_t MostBytes(size_t units, size_t extra) const { return units * unitBytes_ + extra; }
+    // Room for bytes more bytes, the buffer written out first when it lacks
+    // them; null when no surrogate may wait and that much never fits. A row
+    // filled at Room's answer ends with Advance(its end).
+    uint8_t* Room(size_t bytes) {
+        if (pendingHigh_ || bytes > kFileBufferBytes) return nullptr;
+        if (used_ + bytes > kFileBufferBytes) Flush();
+        return buffer_.get() + used_;
+    }
+    void Advance(uint8_t* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+    // The units encoded at out, which has room for MostBytes(n, 0) bytes;
+    // returns the end of their bytes.
+    uint8_t* EncodeAt(std::u16string_view units, uint8_t* out, bool doubleQuotes) const {
+        return out + (ansi_ ? EncodeSystemCodePage(units.data(), units.size(), out, doubleQuotes)
+                            : EncodeUtf8(units.data(), units.size(), out, doubleQuotes));
+    }
     // Writes out what the buffer holds, a surrogate still waiting included;
     // false once any write failed.
     bool Finish() {
@@ -332,12 +353,50 @@ void ProductExport::PumpOnTimeSlice() const {
     lastPumpNs_ = SteadyNs();
 }
 
+bool ProductExport::PutRowAtOnce(FileSink& sink, const GridRow& row, bool lineBreak) const {
+    // Most rows take one check of the room for the whole line, then each
+    // piece goes straight into the buffer: checks, calls and a flush test per
+    // piece were a fifth of the export. A row where a surrogate may join the
+    // next piece goes piece by piece.
+    if (hasPieceSteps_) return false;
+    size_t units = 0;
+    size_t cell = 0;
+    for (const RowStep& step : rowSteps_) {
+        if (step.kind != RowStep::Cell) continue;
+        const std::u16string_view text = step.column >= 0 ? row.CellView(step.column) : std::u16string_view();
+        if (!text.empty() && IsHighSurrogate(text.back())) return false;
+        rowCells_[cell++] = text;
+        units += text.size();
+    }
+    // Extra: the line break, an apostrophe per cell, and a literal's copy of
+    // a whole word (stepBytes_ has as many bytes beyond its end).
+    uint8_t* out = sink.Room(sink.MostBytes(units, 2 + stepBytes_.size() + cell + kLiteralCopyBytes));
+    if (!out) return false;
+    if (lineBreak) {
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    cell = 0;
+    const auto* literals = reinterpret_cast<const uint8_t*>(stepBytes_.data());
+    for (const RowStep& step : rowSteps_) {
+        if (step.kind == RowStep::Bytes) {
+            if (step.size <= kLiteralCopyBytes) std::memcpy(out, literals + step.start, kLiteralCopyBytes);
+            else std::memcpy(out, literals + step.start, step.size);
+            out += step.size;
+            continue;
+        }
+        const std::u16string_view text = rowCells_[cell++];
+        if (text.empty()) continue;
+        if (csv_ && StartsLikeFormula(text)) *out++ = '\'';
+        out = sink.EncodeAt(text, out, csv_);
+    }
+    sink.Advance(out);
+    return true;
+}
+
 void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
-    if (!first) {
-        static const uint8_t lineBreak[] = {'\r', '\n'};
-        sink.PutBytes(lineBreak, sizeof lineBreak);
-    } else if (csv_) {
+    if (first && csv_) {
         bool header = false;
         for (int i = 0; i < pieces_.Count(); ++i) {
             std::u16string_view piece;
@@ -347,6 +406,11 @@ void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const
             header = header || !piece.empty();
         }
         if (header) sink.PutText(u"\r\n");
+    }
+    if (PutRowAtOnce(sink, row, !first)) return;
+    if (!first) {
+        static const uint8_t lineBreak[] = {'\r', '\n'};
+        sink.PutBytes(lineBreak, sizeof lineBreak);
     }
     for (const RowStep& step : rowSteps_) {
         switch (step.kind) {
@@ -503,6 +567,11 @@ ExportResult ProductExport::Run() {
         }
         rowSteps_.push_back(step);
     }
+    hasPieceSteps_ = std::any_of(rowSteps_.begin(), rowSteps_.end(), [](const RowStep& s) { return s.kind == RowStep::Piece; });
+    rowCells_.assign(static_cast<size_t>(std::count_if(rowSteps_.begin(), rowSteps_.end(),
+                                                       [](const RowStep& s) { return s.kind == RowStep::Cell; })),
+                     std::u16string_view());
+    stepBytes_.append(kLiteralCopyBytes, '\0');
 
     // One output per keyword line in per-keyword mode, in order of first
     // appearance, so a sorted grid still gives every line all of its rows.

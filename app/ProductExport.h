@@ -108,6 +108,8 @@ private:
     // an output, every row that passes the filters.
     void WriteRows(FileSink& sink, const Output* out) const;
     void PutRow(FileSink& sink, const GridRow& row, bool first) const;
+    // The row in one step when it can be; false (nothing written) when not.
+    bool PutRowAtOnce(FileSink& sink, const GridRow& row, bool lineBreak) const;
     // Writes the file atomically, with its byte-order mark, from what write
     // puts into the sink; a failed write is tried once more. False on failure.
     bool WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const;
@@ -141,6 +143,9 @@ private:
     // stepBytes_), cells by column.
     std::vector<RowStep> rowSteps_;
     std::string stepBytes_;
+    bool hasPieceSteps_ = false;
+    // The cells of the row being written, one per Cell step.
+    mutable std::vector<std::u16string_view> rowCells_;
     bool csv_ = false;
     TextSet shops_;
     TextToIntMap prices_;
