@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +105,31 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
     return true;
 }
 
+// File buffers kept from one file to the next, at most two: a fresh
+// megabyte costs a page fault for each of its pages when first written, and
+// handing it back to the system a flush of the address caches, every time;
+// in an export of 10,000 rows that was a tenth of its time and more.
+class FileBuffers {
+public:
+    using Buffer = std::unique_ptr<uint8_t[]>;
+    static Buffer Take() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (kept_.empty()) return Buffer(new uint8_t[kFileBufferBytes]);
+        Buffer buffer = std::move(kept_.back());
+        kept_.pop_back();
+        return buffer;
+    }
+    static void Give(Buffer buffer) {
+        if (!buffer) return;
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (kept_.size() < 2) kept_.push_back(std::move(buffer));
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<Buffer> kept_;
+};
+
 }  // namespace
 
 // One file of a per-keyword export: the rows it gets, in order.
@@ -132,7 +158,8 @@ struct ProductExport::RowStep {
 class ProductExport::FileSink {
 public:
     FileSink(AtomicFileWriter& file, bool ansi)
-        : file_(file), ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(new uint8_t[kFileBufferBytes]) {}
+        : file_(file), ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()) {}
+    ~FileSink() { FileBuffers::Give(std::move(buffer_)); }
 
     void PutBytes(const uint8_t* bytes, size_t n) {
         PutPending();
