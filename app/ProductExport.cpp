@@ -260,6 +260,9 @@ private:
     }
     bool Flush() {
         const bool ok = file_.Write(buffer_.get(), used_);
+        // The disk starts on this part while the rest is encoded; the
+        // closing sync then waits for less.
+        file_.StartWriteOut();
         used_ = 0;
         return ok;
     }

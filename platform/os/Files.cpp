@@ -186,6 +186,7 @@ bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
     }
     if (fd < 0) return false;
     fd_ = fd;
+    written_ = writeOutStart_ = 0;
     temp_ = tmpl;
     target_ = target;
     if (replacing && fchmod(fd, keepMode) != 0) {
@@ -198,7 +199,16 @@ bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
 bool AtomicFileWriter::Write(const void* data, size_t size) {
     if (fd_ < 0 || failed_) return false;
     if (data && size > 0 && !WriteAll(fd_, static_cast<const uint8_t*>(data), size)) failed_ = true;
+    written_ += size;
     return !failed_;
+}
+
+void AtomicFileWriter::StartWriteOut() {
+    if (fd_ < 0 || failed_ || written_ == writeOutStart_) return;
+    // Advice only: a file system without it syncs everything at Commit.
+    sync_file_range(fd_, static_cast<off_t>(writeOutStart_), static_cast<off_t>(written_ - writeOutStart_),
+                    SYNC_FILE_RANGE_WRITE);
+    writeOutStart_ = written_;
 }
 
 bool AtomicFileWriter::Commit() {

@@ -59,6 +59,9 @@ public:
     bool Open(const Text& path, bool ownerOnly = false);
     // False once anything failed; later writes do nothing.
     bool Write(const void* data, size_t size);
+    // Asks the system to start putting what was written so far on the disk,
+    // without waiting: Commit's sync then has less left to wait for.
+    void StartWriteOut();
     // True when the target now holds every byte written.
     bool Commit();
     // Drops the temporary file; the target stays as it was.
@@ -67,6 +70,8 @@ public:
 private:
     int fd_ = -1;
     bool failed_ = false;
+    uint64_t written_ = 0;
+    uint64_t writeOutStart_ = 0;
     std::string temp_;
     std::string target_;
 };
