@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -130,6 +133,90 @@ private:
     static inline std::vector<Buffer> kept_;
 };
 
+// Writes full buffers to the file on a thread of its own while the caller
+// fills the next one, and asks the system to start putting each on the disk:
+// the copy into the system's cache and the disk's work then overlap the
+// encoding instead of following it. The thread starts with the first full
+// buffer, so a small file (a description) starts none; when no thread can
+// start, buffers are written on the calling thread.
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(AtomicFileWriter& file) : file_(file) {}
+    ~BackgroundWriter() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Starts writing the bytes, after the write before; they must stay as
+    // they are until the next call returns.
+    void WriteLater(const uint8_t* bytes, size_t n) {
+        Wait();
+        if (!thread_.joinable() && !threadless_) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                threadless_ = true;
+            }
+        }
+        if (threadless_) {
+            WriteNow(bytes, n);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            bytes_ = bytes;
+            size_ = n;
+            busy_ = true;
+        }
+        wake_.notify_all();
+    }
+    // Writes the bytes on this thread, after the write before.
+    void WriteNow(const uint8_t* bytes, size_t n) {
+        Wait();
+        ok_ = file_.Write(bytes, n) && ok_;
+    }
+    // Waits for the write in progress; false once any write failed.
+    bool Wait() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        done_.wait(hold, [this] { return !busy_; });
+        return ok_;
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            hold.unlock();
+            const bool ok = file_.Write(bytes_, size_);
+            file_.StartWriteOut();
+            hold.lock();
+            ok_ = ok && ok_;
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    AtomicFileWriter& file_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::thread thread_;
+    bool threadless_ = false;
+    const uint8_t* bytes_ = nullptr;
+    size_t size_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 // One file of a per-keyword export: the rows it gets, in order.
@@ -158,14 +245,18 @@ struct ProductExport::RowStep {
 class ProductExport::FileSink {
 public:
     FileSink(AtomicFileWriter& file, bool ansi)
-        : file_(file), ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()) {}
-    ~FileSink() { FileBuffers::Give(std::move(buffer_)); }
+        : ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()), writer_(file) {}
+    ~FileSink() {
+        writer_.Wait();
+        FileBuffers::Give(std::move(buffer_));
+        FileBuffers::Give(std::move(spare_));
+    }
 
     void PutBytes(const uint8_t* bytes, size_t n) {
         PutPending();
         if (used_ + n > kFileBufferBytes) Flush();
         if (n > kFileBufferBytes) {
-            file_.Write(bytes, n);
+            writer_.WriteNow(bytes, n);
             return;
         }
         std::copy(bytes, bytes + n, buffer_.get() + used_);
@@ -243,7 +334,9 @@ public:
     // false once any write failed.
     bool Finish() {
         PutPending();
-        return Flush();
+        writer_.WriteNow(buffer_.get(), used_);
+        used_ = 0;
+        return writer_.Wait();
     }
 
 private:
@@ -258,19 +351,22 @@ private:
         pendingHigh_ = 0;
         Encode(&lone, 1);
     }
-    bool Flush() {
-        const bool ok = file_.Write(buffer_.get(), used_);
-        // The disk starts on this part while the rest is encoded; the
-        // closing sync then waits for less.
-        file_.StartWriteOut();
+    // Hands the full buffer to the writer and goes on in the other one.
+    void Flush() {
+        if (used_ == 0) return;
+        if (!spare_) spare_ = FileBuffers::Take();
+        writer_.WriteLater(buffer_.get(), used_);
+        std::swap(buffer_, spare_);
         used_ = 0;
-        return ok;
     }
 
-    AtomicFileWriter& file_;
     bool ansi_;
     size_t unitBytes_;  // the most bytes one unit can take
+    // The buffer being filled, and the one being written; the writer goes
+    // first, after its last write.
     std::unique_ptr<uint8_t[]> buffer_;
+    std::unique_ptr<uint8_t[]> spare_;
+    BackgroundWriter writer_;
     size_t used_ = 0;
     char16_t pendingHigh_ = 0;
 };

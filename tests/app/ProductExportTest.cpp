@@ -524,20 +524,27 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
 }
 
 TEST_F(ProductExportTest, FailedWriteKeepsTheOldFileAndSaysSo) {
-    const std::string old = "old export, whole";
-    ASSERT_TRUE(WriteWholeFile(dir.File("x.csv"), old));
+    // A write that fails in the last buffer, and one that fails while later
+    // rows are still encoded (full buffers are written in the background).
+    struct Case { int rows; unsigned long long limitBytes; } cases[] = {{1, 4096}, {60, 1536 * 1024}};
     Text big;
     for (int i = 0; i < 20000; ++i) big += u"商";
-    AddRow(big, u"1");
-    {
-        ScopedFileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.Active());
-        const ExportResult r = Export(Options(0, "x.csv"));
-        EXPECT_FALSE(r.Written);
-        EXPECT_EQ(Bytes(r.Message), "导出失败！" + dir.File("x.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        grid.ClearRows();
+        const std::string old = "old export, whole";
+        ASSERT_TRUE(WriteWholeFile(dir.File("x.csv"), old));
+        for (int r = 0; r < c.rows; ++r) AddRow(big, u"1");
+        {
+            ScopedFileSizeLimit limit(c.limitBytes);
+            ASSERT_TRUE(limit.Active());
+            const ExportResult r = Export(Options(0, "x.csv"));
+            EXPECT_FALSE(r.Written);
+            EXPECT_EQ(Bytes(r.Message), "导出失败！" + dir.File("x.csv"));
+        }
+        EXPECT_EQ(ReadWholeFile(dir.File("x.csv")), old);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"x.csv"});
     }
-    EXPECT_EQ(ReadWholeFile(dir.File("x.csv")), old);
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"x.csv"});
 }
 
 TEST_F(ProductExportTest, CopyJoinsTheAddressesOfEveryRow) {
