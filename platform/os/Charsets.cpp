@@ -562,6 +562,12 @@ public:
         return codes_[unit];
     }
     static int LengthOf(uint16_t code) { return code >= 0x100 ? 2 : 1; }
+    // The unit's bytes as a word (first byte lowest) with kPlaced and the
+    // byte count (bits 16-17) above; 0 (no kPlaced) for a surrogate, and for
+    // any unit until its block is filled (Of fills it). A word read whole
+    // needs no ordering with the fill.
+    static constexpr uint32_t kPlaced = 1u << 18;
+    uint32_t Placed(char16_t unit) const { return placed_[unit].load(std::memory_order_relaxed); }
 
 private:
     void Fill(unsigned block) {
@@ -583,12 +589,20 @@ private:
             codes_[units[i]] = pair ? static_cast<uint16_t>(lead << 8 | b[at + 1]) : lead;
             at += pair ? 2 : 1;
         }
+        for (uint32_t c = block << 8; c < (block + 1) << 8; ++c) {
+            // A surrogate is never placed: a pair takes one "?" for two units.
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const uint16_t code = codes_[c];
+            const uint32_t word = code >= 0x100 ? (2u << 16) | (code >> 8) | (code & 0xFFu) << 8 : (1u << 16) | code;
+            placed_[c].store(kPlaced | word, std::memory_order_relaxed);
+        }
         ready_[block].store(true, std::memory_order_release);
     }
 
     std::mutex fill_;
     std::array<std::atomic<bool>, 256> ready_{};
     std::array<uint16_t, 0x10000> codes_{};
+    std::array<std::atomic<uint32_t>, 0x10000> placed_{};
 };
 
 CodePageCodes& SystemCodePageCodes() {
@@ -649,10 +663,31 @@ inline size_t EncodeSystemCodePageOne(CodePageCodes& codes, const char16_t* in, 
     return o;
 }
 
-// A step of eight plain ASCII units is narrowed whole, other units go one
-// by one. Unlike UTF-8, a unit's length here comes from the table: chosen
-// without a branch it would make each unit's place wait for the previous
-// unit's table read, which costs more than the branches miss.
+// Eight units as words from the table: each unit's two bytes are stored and
+// the place moves by its count, without a branch on its kind (titles change
+// between ASCII, CJK and punctuation every few units, and a branch per unit
+// missed at each change). False, with the bytes to be written again, when
+// a unit has no word (a surrogate, or a block not filled yet).
+template <bool kDoubleQuotes>
+inline bool EncodeSystemCodePageStep(const CodePageCodes& codes, const char16_t* in, uint8_t* out, size_t& o) {
+    size_t at = o;
+    uint32_t placed = CodePageCodes::kPlaced;
+    for (int k = 0; k < 8; ++k) {
+        const char16_t c = in[k];
+        uint32_t word = codes.Placed(c);
+        if (kDoubleQuotes && c == u'"') word = CodePageCodes::kPlaced | 2u << 16 | '"' << 8 | '"';
+        placed &= word;
+        const auto bytes = static_cast<uint16_t>(word);
+        std::memcpy(out + at, &bytes, 2);
+        at += (word >> 16) & 3;
+    }
+    if (!placed) return false;
+    o = at;
+    return true;
+}
+
+// A step of eight plain ASCII units is narrowed whole, other steps go
+// through EncodeSystemCodePageStep or, when it cannot take them, unit by unit.
 template <bool kDoubleQuotes>
 size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
     CodePageCodes& codes = SystemCodePageCodes();
@@ -665,6 +700,11 @@ size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
             o += 8;
             continue;
         }
+        if (EncodeSystemCodePageStep<kDoubleQuotes>(codes, in + i, out, o)) {
+            i += 8;
+            continue;
+        }
+        // Surrogates, and units of blocks not filled yet (Of fills them).
         for (const size_t end = i + 8; i < end;) o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
     }
     // Under eight units left: as in EncodeUtf8, after plain ASCII one more

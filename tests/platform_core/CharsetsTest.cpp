@@ -254,6 +254,41 @@ TEST(Charsets, ExportEncodersGiveTheConvertersBytesAtEveryPlaceOfAStep) {
     EXPECT_EQ(gbk, "abcdefg?\"\"xyz?");
 }
 
+// GBK steps of eight units that are not all ASCII go through the code table
+// as words (two bytes stored, the place moved by the count): among CJK, other
+// two-byte characters, one-byte ones (the euro sign's 0x80) and ASCII, each
+// kind of unit at every place of a step and of the tail must give the
+// converter's bytes, and surrogates and characters GBK lacks ("?") too.
+TEST(Charsets, GbkStepsOfMixedUnitsGiveTheConvertersBytes) {
+    const std::u16string fillers[] = {u"中", u"é", u"€", u"a", u"\"", u"한", u"中a", u"中€한\""};
+    const std::u16string specials[] = {u"\"", u"€", u"한", u"\x80", u"\xFFFF", u"\U0001F600", u"\xD800", u"\xDC00",
+                                       u"\xDC00\xD800", u"中", u"a", u"·", u"\uE000"};
+    for (const std::u16string& filler : fillers) {
+        for (const std::u16string& special : specials) {
+            for (size_t before = 0; before < 18; ++before) {
+                std::u16string units;
+                while (units.size() < before) units += filler;
+                units.resize(before);
+                units += special;
+                for (size_t k = 0; k < 11; ++k) units += filler[k % filler.size()];
+                const Text text(units);
+                const size_t n = units.size();
+                for (bool quotes : {false, true}) {
+                    SCOPED_TRACE(text.ToUtf8() + (quotes ? " (quotes doubled)" : ""));
+                    const std::string guard(16, '#');
+                    std::string gbk(2 * n, '\0');
+                    gbk += guard;
+                    const size_t bytes = EncodeSystemCodePage(units.data(), n, reinterpret_cast<uint8_t*>(gbk.data()), quotes);
+                    EXPECT_EQ(gbk.substr(2 * n), guard);
+                    gbk.resize(bytes);
+                    const Text plain = quotes ? text.Replace(u"\"", u"\"\"") : text;
+                    EXPECT_EQ(gbk, std::string(ByteBlock::FromTextAnsi(plain).View()));
+                }
+            }
+        }
+    }
+}
+
 // ASCII runs are copied apart from the converter; what lies at the seams must
 // decode as it does in one piece.
 TEST(Charsets, AsciiRunsAndTheConverterMeetCleanly) {
