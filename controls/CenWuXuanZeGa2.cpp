@@ -364,13 +364,11 @@ int CenWuXuanZeGa2::Relayout(CenWuAnNiu1* header, int findOnly) {
 
     bool pageWasHidden = false;
     if (selectedPage) {
-        const int x = showFrame != 0 ? 1 : 0;
-        const int y = ScaleByDpi(headerHeight) + lastRowTop;
-        const int w = showFrame != 0 ? clientWidth - 2 : clientWidth;
-        const int h = showFrame != 0 ? clientHeight - y - 2 : clientHeight - y;
+        const RectInfo r = PageRect();
+        const int w = r.Right - r.Left, h = r.Bottom - r.Top;
         WinControl& page = *selectedPage;
-        if (page.GetLeft() != x || page.GetTop() != y || page.GetWidth() != w || page.GetHeight() != h)
-            page.Move(x, y, w, h);
+        if (page.GetLeft() != r.Left || page.GetTop() != r.Top || page.GetWidth() != w || page.GetHeight() != h)
+            page.Move(r.Left, r.Top, w, h);
         pageWasHidden = !page.IsVisible();
         page.Show();
     }
@@ -386,6 +384,16 @@ int CenWuXuanZeGa2::Relayout(CenWuAnNiu1* header, int findOnly) {
         if (!*alive) return -1;
     }
     return GetCurrentIndex();
+}
+
+RectInfo CenWuXuanZeGa2::PageRect() const {
+    const int clientWidth = GetClientWidth();
+    const int clientHeight = GetClientHeight();
+    const int x = showFrame != 0 ? 1 : 0;
+    const int y = ScaleByDpi(headerHeight) + lastRowTop;
+    const int w = showFrame != 0 ? clientWidth - 2 : clientWidth;
+    const int h = showFrame != 0 ? clientHeight - y - 2 : clientHeight - y;
+    return RectInfo{x, y, x + w, y + h};
 }
 
 int CenWuXuanZeGa2::LayoutHeader(CenWuAnNiu1& header, int index) {
@@ -454,8 +462,12 @@ int CenWuXuanZeGa2::LayoutHeader(CenWuAnNiu1& header, int index) {
             header.Redraw();
         } else {
             // The page is created on its first selection; say so meanwhile.
+            // It is made where the layout below puts it, so that it lays out
+            // and draws its controls once, at the size it is shown at.
             const Text own = header.GetText();
             header.SetText(u"载入..");
+            const RectInfo r = PageRect();
+            page->Move(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
             page->Create(this);
             header.SetText(own);
         }

@@ -170,6 +170,8 @@ private:
     void ApplyHeaderStyle(CenWuAnNiu1& header, int style);
     void BindHeader(CenWuAnNiu1& header);
     int Raise(const EventConnection& ev, int index);
+    // Where the selected page goes: under the header rows laid out so far.
+    RectInfo PageRect() const;
 
     // Headers replaced while one of them raises an event are kept until that
     // event has returned.

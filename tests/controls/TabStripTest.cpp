@@ -241,6 +241,26 @@ TEST_F(TabStripTest, UnselectedPageMovesInWithoutShowing) {
     f.strip.pages[0] = f.strip.pages[1] = nullptr;
 }
 
+// A page made on its first selection is made where it is shown: it lays out
+// and draws its controls once, at that size, not first at its design size.
+TEST_F(TabStripTest, PageMadeOnSelectionHearsOnlyItsShownSize) {
+    StripFixture f(600, false);
+    ComponentHost home;
+    std::string sizes;
+    home.Resized.Bind([&sizes](ObjectBase*, intptr_t, EventArgs& a) {
+        sizes += std::to_string(a.Arg1) + "x" + std::to_string(a.Arg2) + " ";
+        return 0;
+    });
+    f.strip.pages[0] = &home;
+    f.strip.hostPages = 1;
+    f.Show();
+    ASSERT_TRUE(home.HasWindow());
+    EXPECT_EQ(home.GetTop(), 46);
+    EXPECT_EQ(sizes, "600x254 ");
+    EXPECT_EQ(f.log, "");  // made visible where it stands: no page-shown event
+    f.strip.pages[0] = nullptr;
+}
+
 TEST_F(TabStripTest, ToolTipsFromTemplates) {
     StripFixture f;
     f.strip.SetTabNames(u"第[序号]页");
