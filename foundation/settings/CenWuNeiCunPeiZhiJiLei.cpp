@@ -244,12 +244,7 @@ void CenWuNeiCunPeiZhiJiLei::CopyFrom(const CenWuNeiCunPeiZhiJiLei& o) {
     CopyTableFrom(o);
 }
 
-void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) {
-    CopyFields(Fields(), *this, o);
-    fileText_ = o.fileText_;
-    fileTextKnown_ = o.fileTextKnown_;
-    digestOwed_ = o.digestOwed_;
-}
+void CenWuNeiCunPeiZhiJiLei::CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o) { CopyFields(Fields(), *this, o); }
 
 bool CenWuNeiCunPeiZhiJiLei::SameAs(const CenWuNeiCunPeiZhiJiLei& o) const {
     SettleDigest();

@@ -109,6 +109,10 @@ private:
         return FieldList(Field(&ThisClass::textDigest_), Field(&ThisClass::filePath_),
                          Field(&ThisClass::reservedText_), Field(&ThisClass::reservedInt_),
                          Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::sections_),
-                         Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::index_));
+                         Field<kFieldCopiedStreamed | kFieldSameObjectOnly>(&ThisClass::index_),
+                         // The kept text stands behind the digest: a copy takes it, the
+                         // digest alone is compared and streamed.
+                         Field<kFieldCopied>(&ThisClass::fileText_), Field<kFieldCopied>(&ThisClass::fileTextKnown_),
+                         Field<kFieldCopied>(&ThisClass::digestOwed_));
     }
 };
