@@ -133,16 +133,26 @@ private:
     static inline std::vector<Buffer> kept_;
 };
 
-// Writes full buffers to the file on a thread of its own while the caller
-// fills the next one, and asks the system to start putting each on the disk:
-// the copy into the system's cache and the disk's work then overlap the
-// encoding instead of following it. The thread starts with the first full
-// buffer, so a small file (a description) starts none; when no thread can
-// start, buffers are written on the calling thread.
-class BackgroundWriter {
+// The thread that writes full file buffers while the export fills the next
+// one, and asks the system to start putting each on the disk: the copy into
+// the system's cache and the disk's work then overlap the encoding instead
+// of following it. One thread serves every file and stays once started
+// (starting one took half a millisecond, a tenth of a small export); when
+// none can start, buffers are written on the calling thread.
+class FileWriterThread {
 public:
-    explicit BackgroundWriter(AtomicFileWriter& file) : file_(file) {}
-    ~BackgroundWriter() {
+    // The writes of one file: at most one waits or runs at a time.
+    struct File {
+        AtomicFileWriter* writer;
+        bool busy = false;
+        bool ok = true;
+    };
+
+    static FileWriterThread& Get() {
+        static FileWriterThread thread;
+        return thread;
+    }
+    ~FileWriterThread() {
         if (!thread_.joinable()) return;
         {
             std::lock_guard<std::mutex> hold(mutex_);
@@ -151,13 +161,39 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    BackgroundWriter(const BackgroundWriter&) = delete;
-    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-    // Starts writing the bytes, after the write before; they must stay as
-    // they are until the next call returns.
-    void WriteLater(const uint8_t* bytes, size_t n) {
-        Wait();
+    // Starts writing the bytes to the file, after its write before; they
+    // must stay as they are until the next call for the file returns.
+    void WriteLater(File& file, const uint8_t* bytes, size_t n) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        done_.wait(hold, [this, &file] { return !file.busy && !job_.file; });
+        if (!Started()) {
+            hold.unlock();
+            file.ok = file.writer->Write(bytes, n) && file.ok;
+            return;
+        }
+        job_ = {&file, bytes, n};
+        file.busy = true;
+        hold.unlock();
+        wake_.notify_all();
+    }
+    // Waits for the file's write in progress; false once any of its writes failed.
+    bool Wait(File& file) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        done_.wait(hold, [&file] { return !file.busy; });
+        return file.ok;
+    }
+
+private:
+    struct Job {
+        File* file = nullptr;
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+    };
+
+    FileWriterThread() = default;
+    // Under the lock: true once the thread runs.
+    bool Started() {
         if (!thread_.joinable() && !threadless_) {
             try {
                 thread_ = std::thread([this] { Run(); });
@@ -165,56 +201,32 @@ public:
                 threadless_ = true;
             }
         }
-        if (threadless_) {
-            WriteNow(bytes, n);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            bytes_ = bytes;
-            size_ = n;
-            busy_ = true;
-        }
-        wake_.notify_all();
+        return !threadless_;
     }
-    // Writes the bytes on this thread, after the write before.
-    void WriteNow(const uint8_t* bytes, size_t n) {
-        Wait();
-        ok_ = file_.Write(bytes, n) && ok_;
-    }
-    // Waits for the write in progress; false once any write failed.
-    bool Wait() {
-        std::unique_lock<std::mutex> hold(mutex_);
-        done_.wait(hold, [this] { return !busy_; });
-        return ok_;
-    }
-
-private:
     void Run() {
         std::unique_lock<std::mutex> hold(mutex_);
         for (;;) {
-            wake_.wait(hold, [this] { return busy_ || stop_; });
-            if (!busy_) return;
+            wake_.wait(hold, [this] { return job_.file || stop_; });
+            if (!job_.file) return;
+            const Job job = job_;
+            job_ = Job();
+            done_.notify_all();
             hold.unlock();
-            const bool ok = file_.Write(bytes_, size_);
-            file_.StartWriteOut();
+            const bool ok = job.file->writer->Write(job.bytes, job.size);
+            job.file->writer->StartWriteOut();
             hold.lock();
-            ok_ = ok && ok_;
-            busy_ = false;
+            job.file->ok = ok && job.file->ok;
+            job.file->busy = false;
             done_.notify_all();
         }
     }
 
-    AtomicFileWriter& file_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::thread thread_;
     bool threadless_ = false;
-    const uint8_t* bytes_ = nullptr;
-    size_t size_ = 0;
-    bool busy_ = false;
     bool stop_ = false;
-    bool ok_ = true;
+    Job job_;
 };
 
 }  // namespace
@@ -245,9 +257,9 @@ struct ProductExport::RowStep {
 class ProductExport::FileSink {
 public:
     FileSink(AtomicFileWriter& file, bool ansi)
-        : ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()), writer_(file) {}
+        : file_{&file}, ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()) {}
     ~FileSink() {
-        writer_.Wait();
+        FileWriterThread::Get().Wait(file_);
         FileBuffers::Give(std::move(buffer_));
         FileBuffers::Give(std::move(spare_));
     }
@@ -256,7 +268,7 @@ public:
         PutPending();
         if (used_ + n > kFileBufferBytes) Flush();
         if (n > kFileBufferBytes) {
-            writer_.WriteNow(bytes, n);
+            WriteNow(bytes, n);
             return;
         }
         std::copy(bytes, bytes + n, buffer_.get() + used_);
@@ -334,9 +346,9 @@ public:
     // false once any write failed.
     bool Finish() {
         PutPending();
-        writer_.WriteNow(buffer_.get(), used_);
+        WriteNow(buffer_.get(), used_);
         used_ = 0;
-        return writer_.Wait();
+        return file_.ok;
     }
 
 private:
@@ -351,22 +363,26 @@ private:
         pendingHigh_ = 0;
         Encode(&lone, 1);
     }
+    // Writes the bytes on this thread, after the file's write in progress.
+    void WriteNow(const uint8_t* bytes, size_t n) {
+        FileWriterThread::Get().Wait(file_);
+        file_.ok = file_.writer->Write(bytes, n) && file_.ok;
+    }
     // Hands the full buffer to the writer and goes on in the other one.
     void Flush() {
         if (used_ == 0) return;
         if (!spare_) spare_ = FileBuffers::Take();
-        writer_.WriteLater(buffer_.get(), used_);
+        FileWriterThread::Get().WriteLater(file_, buffer_.get(), used_);
         std::swap(buffer_, spare_);
         used_ = 0;
     }
 
+    FileWriterThread::File file_;
     bool ansi_;
     size_t unitBytes_;  // the most bytes one unit can take
-    // The buffer being filled, and the one being written; the writer goes
-    // first, after its last write.
+    // The buffer being filled, and the one being written.
     std::unique_ptr<uint8_t[]> buffer_;
     std::unique_ptr<uint8_t[]> spare_;
-    BackgroundWriter writer_;
     size_t used_ = 0;
     char16_t pendingHigh_ = 0;
 };
