@@ -11,7 +11,13 @@ folder; the program's marketplace addresses point at a closed loopback port,
 so nothing leaves the machine. Runs itself under xvfb-run when there is no
 display.
 
-    python3 bench/startup.py [build folder] [rounds]
+The skeleton's browser uses the default off-the-record profile, while the
+program keeps a named profile on disk (for the login). With
+--with-stored-profile a third run joins each round, the skeleton with such a
+profile in its fresh home (bench_startup_skeleton --persistent-profile), and
+the ratios to it are printed after the others.
+
+    python3 bench/startup.py [--with-stored-profile] [build folder] [rounds]
 """
 import os
 import shutil
@@ -65,8 +71,10 @@ def run_once(command, scratch, label):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    stored_profile = "--with-stored-profile" in sys.argv[1:]
+    args = [a for a in sys.argv[1:] if a != "--with-stored-profile"]
+    build = os.path.abspath(args[0] if len(args) > 0 else "build")
+    rounds = int(args[1]) if len(args) > 1 else 15
     if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
     with tempfile.TemporaryDirectory(prefix="cenwu-startup-") as scratch:
@@ -74,6 +82,8 @@ def main():
             "program": [prepare(build, scratch)],
             "skeleton": [os.path.join(build, "bench", "bench_startup_skeleton")],
         }
+        if stored_profile:
+            commands["stored"] = commands["skeleton"] + ["--persistent-profile"]
         for label, command in commands.items():  # a first start of each fills the caches
             run_once(command, scratch, label)
         times = {label: ([], []) for label in commands}
@@ -85,11 +95,18 @@ def main():
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
     print(f"start to the first window, median of {rounds} alternating rounds (load average {load}):")
-    for label, (wall, cpu) in times.items():
+    for label in ["program", "skeleton"]:
+        wall, cpu = times[label]
         print(f"  {label:9s} wall {statistics.median(wall):7.1f} ms   cpu {statistics.median(cpu):7.1f} ms")
     for i, name in enumerate(["wall", "cpu"]):
         ratio = statistics.median(times["program"][i]) / statistics.median(times["skeleton"][i])
         print(f"  ratio ({name}): {ratio:.3f} (target at most 1.05)")
+    if stored_profile:
+        wall, cpu = times["stored"]
+        print(f"  skeleton with a stored profile: wall {statistics.median(wall):7.1f} ms   "
+              f"cpu {statistics.median(cpu):7.1f} ms")
+        ratios = [statistics.median(times["program"][i]) / statistics.median(times["stored"][i]) for i in (0, 1)]
+        print(f"  ratio to a skeleton with a stored profile: wall {ratios[0]:.3f}, cpu {ratios[1]:.3f}")
 
 
 if __name__ == "__main__":
