@@ -669,17 +669,26 @@ inline size_t EncodeSystemCodePageOne(CodePageCodes& codes, const char16_t* in, 
 // missed at each change). False, with the bytes to be written again, when
 // a unit has no word (a surrogate, or a block not filled yet).
 template <bool kDoubleQuotes>
+inline uint32_t PlacedWord(const CodePageCodes& codes, char16_t c) {
+    if (kDoubleQuotes && c == u'"') return CodePageCodes::kPlaced | 2u << 16 | '"' << 8 | '"';
+    return codes.Placed(c);
+}
+
+// Stores the word's two bytes at out + o; returns o moved by its count.
+inline size_t PutPlacedWord(uint32_t word, uint8_t* out, size_t o) {
+    const auto bytes = static_cast<uint16_t>(word);
+    std::memcpy(out + o, &bytes, 2);
+    return o + ((word >> 16) & 3);
+}
+
+template <bool kDoubleQuotes>
 inline bool EncodeSystemCodePageStep(const CodePageCodes& codes, const char16_t* in, uint8_t* out, size_t& o) {
     size_t at = o;
     uint32_t placed = CodePageCodes::kPlaced;
     for (int k = 0; k < 8; ++k) {
-        const char16_t c = in[k];
-        uint32_t word = codes.Placed(c);
-        if (kDoubleQuotes && c == u'"') word = CodePageCodes::kPlaced | 2u << 16 | '"' << 8 | '"';
+        const uint32_t word = PlacedWord<kDoubleQuotes>(codes, in[k]);
         placed &= word;
-        const auto bytes = static_cast<uint16_t>(word);
-        std::memcpy(out + at, &bytes, 2);
-        at += (word >> 16) & 3;
+        at = PutPlacedWord(word, out, at);
     }
     if (!placed) return false;
     o = at;
@@ -708,12 +717,14 @@ size_t EncodeSystemCodePageUnits(const char16_t* in, size_t n, uint8_t* out) {
         for (const size_t end = i + 8; i < end;) o = EncodeSystemCodePageOne<kDoubleQuotes>(codes, in, i, n, out, o);
     }
     // Under eight units left: as in EncodeUtf8, after plain ASCII one more
-    // step may overlap the last; else plain ASCII goes byte by byte.
+    // step may overlap the last; else unit by unit, as words where the table
+    // has them (every cell ends so: a branch on each unit's kind missed
+    // there too). A word's second byte fits the room: o <= 2 * i throughout.
     if (lastStepAscii && i < n && NarrowAsciiStep<kDoubleQuotes>(in + n - 8, out + o - (i - (n - 8)))) return o + (n - i);
     while (i < n) {
-        const char16_t c = in[i];
-        if (c < 0x80 && (!kDoubleQuotes || c != u'"')) {
-            out[o++] = static_cast<uint8_t>(c);
+        const uint32_t word = PlacedWord<kDoubleQuotes>(codes, in[i]);
+        if (word & CodePageCodes::kPlaced) {
+            o = PutPlacedWord(word, out, o);
             ++i;
             continue;
         }
