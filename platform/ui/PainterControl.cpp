@@ -383,6 +383,18 @@ void PainterControl::CopyToWindow(PainterControl* target, bool stretch) {
         if (NativeWidget()) NativeWidget()->update();
         return;
     }
+    if (!img.isNull() && img.width() == std::max(0, target->GetClientWidth()) &&
+        img.height() == std::max(0, target->GetClientHeight())) {
+        // A picture of the target's whole size replaces the target's: the two
+        // share it until either draws again, which copies it then. The target
+        // neither makes nor fills an image of its own first (a fresh image
+        // costs a page fault per 4 KB, much more than the drawing in it).
+        State& t = *target->state_;
+        t.image = img;
+        t.resizePending = false;
+        if (target->NativeWidget()) target->NativeWidget()->update();
+        return;
+    }
     QImage& dst = target->EnsureImage();
     if (dst.isNull() || img.isNull()) return;
     QPainter p(&dst);

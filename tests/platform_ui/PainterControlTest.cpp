@@ -123,6 +123,54 @@ TEST_F(PainterFixture, CopyToWindowCopiesTheImage) {
     EXPECT_EQ(surface.GetPixel(5, 0), White);
 }
 
+// A copy of the target's whole size may share the picture; whatever either
+// side draws afterwards, by any kind of drawing, stays its own.
+TEST_F(PainterFixture, CopiedPicturesStayApartAfterwards) {
+    const std::vector<std::pair<const char*, void (*)(PainterControl&)>> drawings = {
+        {"rectangle", [](PainterControl& p) { p.SetPen(Blue); p.SetBrush(Blue); p.DrawRect(3, 3, 6, 6); }},
+        {"clear", [](PainterControl& p) { p.Clear(Blue); }},
+        {"pixel", [](PainterControl& p) { p.SetPixel(4, 4, Blue); }},
+        {"thin line", [](PainterControl& p) { p.SetPen(Blue); p.DrawLine(4, 4, 9, 4); }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        for (bool onSource : {true, false}) {
+            PainterControl source, target;
+            source.Move(0, 0, 20, 12);
+            target.Move(0, 0, 20, 12);
+            source.Clear(White);
+            source.SetPixel(1, 1, Red);
+            source.CopyToWindow(&target);
+            draw(onSource ? source : target);
+            PainterControl& drawn = onSource ? source : target;
+            PainterControl& other = onSource ? target : source;
+            EXPECT_EQ(drawn.GetPixel(4, 4), Blue) << name << onSource;
+            EXPECT_EQ(other.GetPixel(4, 4), White) << name << onSource;
+            EXPECT_EQ(other.GetPixel(1, 1), Red) << name << onSource;
+        }
+    }
+}
+
+// The target's own picture and the sizes it went through do not show under a
+// copy that covers it; a smaller copy leaves the rest of the target as it was.
+TEST_F(PainterFixture, CopyCoversTheTargetOnlyWhereItReaches) {
+    PainterControl target;
+    target.Move(0, 0, 10, 6);
+    target.Clear(Blue);
+    target.SetBackColor(Blue);
+    target.Move(0, 0, 30, 12);
+    target.Move(0, 0, 20, 12);  // resizes not yet applied to its image
+    painter.SetPixel(2, 2, Red);
+    painter.CopyToWindow(&target);
+    EXPECT_EQ(target.GetImage().GetSize().Width, 20);
+    EXPECT_EQ(target.GetPixel(2, 2), Red);
+    EXPECT_EQ(target.GetPixel(15, 10), White);
+    target.Move(0, 0, 24, 12);
+    painter.SetPixel(3, 3, Red);
+    painter.CopyToWindow(&target);
+    EXPECT_EQ(target.GetPixel(3, 3), Red);
+    EXPECT_EQ(target.GetPixel(22, 5), Blue);  // beyond the copy: the target's background
+}
+
 // A window's painter follows its size at its next use, not at each resize:
 // the image must come out as if every resize had made its own. A shrink cuts
 // the picture for good; each resize fills what it adds with the background of
