@@ -9,6 +9,14 @@
 // output grows. Parts of pages at either end are kept.
 void DiscardPages(const void* data, size_t size);
 
+// A block for a big buffer that is written whole soon after it is made (a
+// picture), at least size bytes, placed and advised so that the system may
+// back it with large pages: one page fault per 2 MB instead of one per 4 KB,
+// where a fault costs far more than writing the page. Null when the system has
+// no memory for it. FreeLargeBlock gives it back.
+void* AllocateLargeBlock(size_t size);
+void FreeLargeBlock(void* block);
+
 // Discards a buffer read front to back in steps of at least kStep bytes.
 class ConsumedPages {
 public:

@@ -1,5 +1,6 @@
 #include "platform/ui/PainterControl.h"
 
+#include "platform/os/Memory.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/FontText.h"
 #include "platform/ui/QtConvert.h"
@@ -55,6 +56,21 @@ protected:
     }
 };
 
+// A big picture goes into a block the system may back with large pages: its
+// first fill would otherwise fault in every 4 KB of it one by one, which took
+// longer than all the drawing of an empty grid.
+constexpr qsizetype kLargePictureBytes = qsizetype{1} << 20;
+
+QImage NewPicture(int width, int height) {
+    const qsizetype stride = qsizetype{width} * 4;
+    const qsizetype bytes = stride * height;
+    if (bytes < kLargePictureBytes || bytes / height != stride) return QImage(width, height, QImage::Format_RGB32);
+    void* block = AllocateLargeBlock(static_cast<size_t>(bytes));
+    if (!block) return QImage(width, height, QImage::Format_RGB32);
+    return QImage(static_cast<uchar*>(block), width, height, stride, QImage::Format_RGB32,
+                  [](void* info) { FreeLargeBlock(info); }, block);
+}
+
 uint32_t Rgb(uint32_t colorRef) { return ResolveColor(colorRef); }
 
 QRgb ToQRgb(uint32_t colorRef) {
@@ -85,7 +101,11 @@ void PainterControl::ResizeImage(int width, int height, uint32_t back, int keepW
         img = QImage();
         return;
     }
-    QImage fresh(width, height, QImage::Format_RGB32);
+    QImage fresh = NewPicture(width, height);
+    if (fresh.isNull()) {
+        img = QImage();
+        return;
+    }
     fresh.fill(back);
     if (!img.isNull() && keepWidth > 0 && keepHeight > 0) {
         QPainter p(&fresh);

@@ -124,19 +124,22 @@ TEST_F(PainterFixture, CopyToWindowCopiesTheImage) {
 }
 
 // A copy of the target's whole size may share the picture; whatever either
-// side draws afterwards, by any kind of drawing, stays its own.
+// side draws afterwards, by any kind of drawing, stays its own. The second
+// size is a big picture, which lives in a block of its own.
 TEST_F(PainterFixture, CopiedPicturesStayApartAfterwards) {
+    const SizeInfo sizes[] = {{20, 12}, {900, 500}};
     const std::vector<std::pair<const char*, void (*)(PainterControl&)>> drawings = {
         {"rectangle", [](PainterControl& p) { p.SetPen(Blue); p.SetBrush(Blue); p.DrawRect(3, 3, 6, 6); }},
         {"clear", [](PainterControl& p) { p.Clear(Blue); }},
         {"pixel", [](PainterControl& p) { p.SetPixel(4, 4, Blue); }},
         {"thin line", [](PainterControl& p) { p.SetPen(Blue); p.DrawLine(4, 4, 9, 4); }},
     };
+    for (const SizeInfo size : sizes)
     for (const auto& [name, draw] : drawings) {
         for (bool onSource : {true, false}) {
             PainterControl source, target;
-            source.Move(0, 0, 20, 12);
-            target.Move(0, 0, 20, 12);
+            source.Move(0, 0, size.Width, size.Height);
+            target.Move(0, 0, size.Width, size.Height);
             source.Clear(White);
             source.SetPixel(1, 1, Red);
             source.CopyToWindow(&target);
@@ -146,6 +149,18 @@ TEST_F(PainterFixture, CopiedPicturesStayApartAfterwards) {
             EXPECT_EQ(drawn.GetPixel(4, 4), Blue) << name << onSource;
             EXPECT_EQ(other.GetPixel(4, 4), White) << name << onSource;
             EXPECT_EQ(other.GetPixel(1, 1), Red) << name << onSource;
+            // A painter copied as an object draws on a picture of its own.
+            const uint32_t kept = drawn.GetPixel(1, 1);
+            PainterControl twin;
+            ASSERT_TRUE(twin.Assign(drawn));
+            twin.SetPixel(1, 1, 0x00FF00);
+            EXPECT_EQ(drawn.GetPixel(1, 1), kept) << name << onSource;
+            // Resized, the picture keeps what it had and takes the background around it.
+            drawn.SetBackColor(Blue);
+            drawn.Move(0, 0, size.Width + 10, size.Height + 10);
+            EXPECT_EQ(drawn.GetPixel(1, 1), kept) << name << onSource;
+            EXPECT_EQ(drawn.GetPixel(size.Width + 5, size.Height + 5), Blue) << name << onSource;
+            EXPECT_EQ(other.GetPixel(4, 4), White) << name << onSource;
         }
     }
 }
