@@ -8,8 +8,9 @@
 // The controls are one table of their places, captions, fonts, icons and
 // tool-tips (Fields, in GuanJianCiShangPinXinXiJieMianLayout.cpp) that the
 // copy, the stream forms, the event binding and CreateControls walk; they are
-// made in one loop at their designed places (96-DPI pixels times the scale,
-// rounded half up); ArrangeChildren fits the list, the grid, the bar, the start
+// set up in one loop at their designed places (96-DPI pixels times the scale,
+// rounded half up), and the hidden settings area's windows are made only when
+// it is first shown (its options live in the control objects); ArrangeChildren fits the list, the grid, the bar, the start
 // button and the settings area to the panel on every size change.
 // The options are saved to and restored from section "主界面.关键词商品信息" of
 // AppConfig (TransferSettings). A run reads the options through
@@ -116,7 +117,8 @@ public:
 
     // --- layout -----------------------------------------------------------------------
     int ArrangeChildren();
-    // Shows or hides the settings area and renames the settings button.
+    // Shows or hides the settings area and renames the settings button; the
+    // area's windows are made at its first showing.
     void ToggleSettingsArea();
 
     // --- settings binding ---------------------------------------------------------------
@@ -207,7 +209,14 @@ private:
     static auto Fields();
     // Calls f(control, row) for each control row of Fields(), in order.
     template <class F> void ForEachControl(F f);
+    // The same for the controls in the settings area (the area and what lies
+    // in it) or for the others.
+    template <class F> void ForEachControlIn(bool inSettingsArea, F f);
+    // Sets every control up at its place and makes the windows of all but the
+    // settings area's controls.
     void CreateControls();
+    // Makes the windows of the controls in the settings area or of the others.
+    void MakeWindows(bool inSettingsArea);
     void StartClicked();
     void ExportClicked();
     void CopyClicked();

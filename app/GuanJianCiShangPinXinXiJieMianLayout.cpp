@@ -7,8 +7,10 @@
 #include "app/ProductColumns.h"
 #include "platform/os/DpiScale.h"
 
+#include <algorithm>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -70,9 +72,9 @@ struct Raise {
     WinControl* raised;
 };
 
-bool CreatePlaced(WinControl& control, WinControl& parent, Place p, int id) {
-    return control.CreateAt(&parent, ScaleByDpiRounded(p.x), ScaleByDpiRounded(p.y), ScaleByDpiRounded(p.w),
-                            ScaleByDpiRounded(p.h), id);
+void Position(WinControl& control, Place p, int id) {
+    control.Move(ScaleByDpiRounded(p.x), ScaleByDpiRounded(p.y), ScaleByDpiRounded(p.w), ScaleByDpiRounded(p.h));
+    control.SetId(id);
 }
 
 // What a control takes before it is made.
@@ -292,7 +294,31 @@ void GuanJianCiShangPinXinXiJieMian::Load(InputStream& in) {
 int GuanJianCiShangPinXinXiJieMian::DesignWidth() const { return ScaleByDpiRounded(1167); }
 int GuanJianCiShangPinXinXiJieMian::DesignHeight() const { return ScaleByDpiRounded(406); }
 
+template <class F> void GuanJianCiShangPinXinXiJieMian::ForEachControlIn(bool inSettingsArea, F f) {
+    // The rows come parents first: a control lies in the area when it is the
+    // area or its parent does.
+    std::vector<const WinControl*> area;
+    ForEachControl([&](auto& control, const auto& row) {
+        const WinControl* parent = &row.parent(*this);
+        const bool inArea = &control == static_cast<const WinControl*>(&settingsArea) ||
+                            std::find(area.begin(), area.end(), parent) != area.end();
+        if (inArea) area.push_back(&control);
+        if (inArea == inSettingsArea) f(control, row);
+    });
+}
+
 void GuanJianCiShangPinXinXiJieMian::CreateControls() {
+    // Every control takes its look and place now, so the options can be
+    // restored, read and saved before the hidden settings area is first shown;
+    // the area's windows are made then.
+    ForEachControl([&](auto& control, const auto& row) {
+        SetUp(control, row.look);
+        Position(control, row.look.place, row.look.id);
+    });
+    MakeWindows(false);
+}
+
+void GuanJianCiShangPinXinXiJieMian::MakeWindows(bool inSettingsArea) {
     // Siblings made earlier lie on top (as in a dialog). The filter check boxes
     // and the proxy check box reach into the list buttons made before them, and
     // the paste button sits inside the list title's rectangle.
@@ -302,9 +328,8 @@ void GuanJianCiShangPinXinXiJieMian::CreateControls() {
         {&useProxyCheck, &proxyInputButton},
         {&keywordListTitle, &pasteButton},
     };
-    ForEachControl([&](auto& control, const auto& row) {
-        SetUp(control, row.look);
-        CreatePlaced(control, row.parent(*this), row.look.place, row.look.id);
+    ForEachControlIn(inSettingsArea, [&](auto& control, const auto& row) {
+        control.Create(&row.parent(*this));
         FinishSetUp(control, row.look);
         for (const Raise& r : raises)
             if (r.after == &control) r.raised->BringToTop();
@@ -374,6 +399,7 @@ int GuanJianCiShangPinXinXiJieMian::ArrangeChildren() {
 void GuanJianCiShangPinXinXiJieMian::ToggleSettingsArea() {
     if (settingsButton.GetCaption() == kSettingsCaption) {
         settingsButton.SetText(kCloseCaption);
+        if (!settingsArea.HasWindow()) MakeWindows(true);
         settingsArea.Show();
         settingsArea.BringToTop();
     } else {
