@@ -552,32 +552,35 @@ namespace {
 // one block of 256 units at a time, when a text first needs a unit of the
 // block: converting all of them at once costs the converter a restart at each
 // of the 40,000 units GBK lacks (some 200 ms, at the first width estimate of
-// the program's start), a block costs it tens of microseconds. A code of 0x100
-// or more is a lead and a trail byte, else one byte.
+// the program's start), a block costs it tens of microseconds. Each unit has
+// a word: its bytes (first byte lowest) with kPlaced and the byte count (bits
+// 16-17) above; 0 (no kPlaced) for a surrogate, and for any unit until its
+// block is filled. A word read whole needs no ordering with the fill.
 class CodePageCodes {
 public:
-    uint16_t Of(char16_t unit) {
-        const unsigned block = unit >> 8;
-        if (!ready_[block].load(std::memory_order_acquire)) Fill(block);
-        return codes_[unit];
-    }
-    static int LengthOf(uint16_t code) { return code >= 0x100 ? 2 : 1; }
-    // The unit's bytes as a word (first byte lowest) with kPlaced and the
-    // byte count (bits 16-17) above; 0 (no kPlaced) for a surrogate, and for
-    // any unit until its block is filled (Of fills it). A word read whole
-    // needs no ordering with the fill.
     static constexpr uint32_t kPlaced = 1u << 18;
-    uint32_t Placed(char16_t unit) const { return placed_[unit].load(std::memory_order_relaxed); }
+    // The word as it stands, 0 for a unit not filled yet.
+    uint32_t Placed(char16_t unit) const { return words_[unit].load(std::memory_order_relaxed); }
+    // The word of a unit that is not a surrogate, its block filled first.
+    uint32_t Of(char16_t unit) {
+        const uint32_t word = Placed(unit);
+        if (word & kPlaced) return word;
+        Fill(unit >> 8);
+        return Placed(unit);
+    }
+    static int LengthOf(uint32_t word) { return static_cast<int>((word >> 16) & 3); }
 
 private:
     void Fill(unsigned block) {
         std::lock_guard<std::mutex> hold(fill_);
-        if (ready_[block].load(std::memory_order_relaxed)) return;
+        if (ready_[block]) return;
         // Every unit gives one character, GBK lead bytes are 0x81 to 0xFE,
         // and a unit GBK lacks gives a single "?".
+        const uint32_t first = block << 8;
+        std::array<uint16_t, 256> codes;
         Text units;
-        for (uint32_t c = block << 8; c < (block + 1) << 8; ++c) {
-            codes_[c] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{'?'};
+        for (uint32_t c = first; c < first + 256; ++c) {
+            codes[c - first] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{'?'};
             if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) units += static_cast<char16_t>(c);
         }
         ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, units);
@@ -586,23 +589,22 @@ private:
         for (int i = 0; i < units.Length() && at < bytes.Size(); ++i) {
             const uint8_t lead = b[at];
             const bool pair = lead >= 0x81 && lead <= 0xFE && at + 1 < bytes.Size();
-            codes_[units[i]] = pair ? static_cast<uint16_t>(lead << 8 | b[at + 1]) : lead;
+            codes[units[i] - first] = pair ? static_cast<uint16_t>(lead << 8 | b[at + 1]) : lead;
             at += pair ? 2 : 1;
         }
-        for (uint32_t c = block << 8; c < (block + 1) << 8; ++c) {
+        for (uint32_t c = first; c < first + 256; ++c) {
             // A surrogate is never placed: a pair takes one "?" for two units.
             if (c >= 0xD800 && c <= 0xDFFF) continue;
-            const uint16_t code = codes_[c];
+            const uint16_t code = codes[c - first];
             const uint32_t word = code >= 0x100 ? (2u << 16) | (code >> 8) | (code & 0xFFu) << 8 : (1u << 16) | code;
-            placed_[c].store(kPlaced | word, std::memory_order_relaxed);
+            words_[c].store(kPlaced | word, std::memory_order_relaxed);
         }
-        ready_[block].store(true, std::memory_order_release);
+        ready_[block] = true;
     }
 
     std::mutex fill_;
-    std::array<std::atomic<bool>, 256> ready_{};
-    std::array<uint16_t, 0x10000> codes_{};
-    std::array<std::atomic<uint32_t>, 0x10000> placed_{};
+    std::array<bool, 256> ready_{};  // under fill_
+    std::array<std::atomic<uint32_t>, 0x10000> words_{};
 };
 
 CodePageCodes& SystemCodePageCodes() {
@@ -644,6 +646,14 @@ namespace {
 // Words of bytes are stored first byte lowest.
 static_assert(std::endian::native == std::endian::little);
 
+// Stores the word's two bytes at out + o; returns o moved by its count
+// (the second byte of a one-byte word is written over next).
+inline size_t PutPlacedWord(uint32_t word, uint8_t* out, size_t o) {
+    const auto bytes = static_cast<uint16_t>(word);
+    std::memcpy(out + o, &bytes, 2);
+    return o + ((word >> 16) & 3);
+}
+
 // Unit i (with the unit after it when they are a pair) at out + o; returns
 // the new o and moves i past what it read.
 template <bool kDoubleQuotes>
@@ -656,9 +666,7 @@ inline size_t EncodeSystemCodePageOne(CodePageCodes& codes, const char16_t* in, 
         out[o++] = '?';
         return o;
     }
-    const uint16_t code = codes.Of(c);
-    if (code >= 0x100) out[o++] = static_cast<uint8_t>(code >> 8);
-    out[o++] = static_cast<uint8_t>(code);
+    o = PutPlacedWord(codes.Of(c), out, o);
     if (kDoubleQuotes && c == u'"') out[o++] = '"';
     return o;
 }
@@ -672,13 +680,6 @@ template <bool kDoubleQuotes>
 inline uint32_t PlacedWord(const CodePageCodes& codes, char16_t c) {
     if (kDoubleQuotes && c == u'"') return CodePageCodes::kPlaced | 2u << 16 | '"' << 8 | '"';
     return codes.Placed(c);
-}
-
-// Stores the word's two bytes at out + o; returns o moved by its count.
-inline size_t PutPlacedWord(uint32_t word, uint8_t* out, size_t o) {
-    const auto bytes = static_cast<uint16_t>(word);
-    std::memcpy(out + o, &bytes, 2);
-    return o + ((word >> 16) & 3);
 }
 
 template <bool kDoubleQuotes>
