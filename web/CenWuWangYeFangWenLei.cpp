@@ -7,7 +7,6 @@
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Charsets.h"
-#include "platform/os/Memory.h"
 #include "platform/os/MessagePump.h"
 #include "web/RedirectDetection.h"
 #include "web/UrlEncoding.h"
@@ -37,31 +36,6 @@ struct CenWuWangYeFangWenLei::TransferJob {
 };
 
 namespace {
-
-// What ConvertCharset(data, charset, "UTF-16", 0, "") leaves, with a big page
-// held about once: decoded into a text that gives back the bytes' pages as it
-// goes, then copied into the block while the text's pages go back in turn.
-void ConvertToUtf16Bytes(ByteBlock& data, Text& charset) {
-    if (charset.ToUpperAscii() == u"UTF-16BE") {
-        // Swapped where it lies; an odd last byte stays, as zero.
-        Text to = u"UTF-16";
-        ConvertCharset(data, charset, to, 0, Text());
-        return;
-    }
-    const Text text = ConvertCharsetToText(data, charset, Text());
-    const auto* units = reinterpret_cast<const char*>(text.Data());
-    const size_t size = static_cast<size_t>(text.Length()) * 2;
-    ByteBlock out;
-    out.Bytes().reserve(size);
-    ConsumedPages consumed(units);
-    for (size_t at = 0; at < size;) {
-        const size_t step = std::min(ConsumedPages::kStep, size - at);
-        out.Append(units + at, step);
-        at += step;
-        consumed.ReadUpTo(units + at);
-    }
-    data = std::move(out);
-}
 
 // Reads the body as a page in the job's charset (the raw copy kept first when
 // asked for). The worker does this, so a big page never holds up the window.
@@ -94,7 +68,7 @@ void DecodeReply(CenWuWangYeFangWenLei::TransferJob& job) {
         job.text = converted ? ConvertCharsetToText(data, from, Text()) : Text::FromBytes(data);
         data = ByteBlock();
     } else if (converted) {
-        ConvertToUtf16Bytes(data, from);
+        data = ConvertCharsetToUtf16Bytes(data, from, Text());
     }
 }
 

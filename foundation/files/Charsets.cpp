@@ -303,6 +303,30 @@ ByteBlock ConvertTextToCharset(const Text& text, Text& toCharset, const Text& an
     return bytes;
 }
 
+ByteBlock ConvertCharsetToUtf16Bytes(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset) {
+    const Text system = SystemCharsetName();
+    NormaliseCharsetName(fromCharset, ansiCharset, system);
+    const Text from = fromCharset.ToUpperAscii();
+    ByteBlock out;
+    if (IsUtf16LeName(from) || from == Utf16BeName) {
+        // Kept or swapped where they lie.
+        Text to = Utf16Name;
+        ConvertCharset(bytes, fromCharset, to, 0, ansiCharset);
+        out = std::move(bytes);
+    } else if (from == Utf8Name) {
+        CutAtFirstZeroByte(bytes);
+        out = DecodeUtf8ToUtf16BytesConsuming(bytes);
+    } else if (!system.IsEmpty() && from == system) {
+        CutAtFirstZeroByte(bytes);
+        DecodeCharsetToUtf16BytesConsuming(CodePageCharsetName(GetACP()), bytes, out);
+    } else {
+        // Any other charset: a name the converter does not know leaves nothing.
+        DecodeCharsetToUtf16BytesConsuming(ConverterName(fromCharset), bytes, out);
+    }
+    bytes = ByteBlock();
+    return out;
+}
+
 Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset) {
     const Text system = SystemCharsetName();
     NormaliseCharsetName(fromCharset, ansiCharset, system);

@@ -68,3 +68,8 @@ ByteBlock ConvertTextToCharset(const Text& text, Text& toCharset, const Text& an
 // between); bytes are emptied, the part already decoded given back to the
 // system while the rest is decoded (a big page is not held twice).
 Text ConvertCharsetToText(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset);
+// What ConvertCharset(bytes, fromCharset, "UTF-16", 0, ansiCharset) leaves,
+// returned as a new block and with bytes emptied as ConvertCharsetToText
+// empties them: UTF-8 and the system charset are decoded straight into the
+// result, so a big page is held about once.
+ByteBlock ConvertCharsetToUtf16Bytes(ByteBlock& bytes, Text& fromCharset, const Text& ansiCharset);

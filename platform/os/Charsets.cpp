@@ -490,6 +490,52 @@ bool DecodeCharsetConsuming(const Text& charset, ByteBlock& bytes, Text& out) {
     return known;
 }
 
+namespace {
+
+// Where a UTF-8 slice that may end at stop ends: before an ASCII byte, where
+// no character spans the place and the decoder reads the slice's end as it
+// reads that byte.
+size_t Utf8SliceEnd(const char* in, size_t stop, size_t n) {
+    while (stop < n && static_cast<uint8_t>(in[stop]) >= 0x80) ++stop;
+    return stop;
+}
+
+// Where a GBK slice that may end at stop ends: after an ASCII byte, which
+// ends a character whether it stands alone or trails a lead byte (it never
+// leads one), so the converter starts the next slice at a character.
+size_t GbkSliceEnd(const char* in, size_t stop, size_t n) {
+    while (stop < n && static_cast<uint8_t>(in[stop - 1]) >= 0x80) ++stop;
+    return stop;
+}
+
+// Decodes the n bytes at in one slice at a time into a chunk of units small
+// enough to stay in the cache, appending each chunk to out's bytes: the page
+// is never held as a text as well, and no part of out is written twice.
+// sliceEnd(in, stop, n) moves a slice's end to where the decoding may be cut;
+// decode(in, size, chunk) writes a slice's units into the emptied chunk. The
+// input's read part goes back to the system as the decoding moves on.
+template <class SliceEnd, class Decode>
+void DecodeSlicesToUtf16Bytes(const char* in, size_t n, ByteBlock& out, SliceEnd sliceEnd, Decode decode) {
+    constexpr size_t kSlice = 64 * 1024;
+    ConsumedPages consumed(in);
+    std::vector<uint8_t>& bytes = out.Bytes();
+    bytes.clear();
+    // A unit a byte at most for these charsets; pages are taken as they are written.
+    bytes.reserve(n * 2);
+    std::u16string chunk;
+    for (size_t i = 0; i < n;) {
+        const size_t stop = n - i > kSlice ? sliceEnd(in, i + kSlice, n) : n;
+        chunk.clear();
+        decode(in + i, stop - i, chunk);
+        const auto* units = reinterpret_cast<const uint8_t*>(chunk.data());
+        bytes.insert(bytes.end(), units, units + chunk.size() * 2);
+        i = stop;
+        consumed.ReadUpTo(in + i);
+    }
+}
+
+}  // namespace
+
 Text DecodeUtf8Consuming(ByteBlock& bytes) {
     const char* const in = reinterpret_cast<const char*>(bytes.Data());
     const size_t n = static_cast<size_t>(bytes.Size());
@@ -498,10 +544,7 @@ Text DecodeUtf8Consuming(ByteBlock& bytes) {
     ResizeAndOverwrite(units, n, [&](char16_t* out, size_t) {
         size_t i = 0, o = 0;
         while (i < n) {
-            // A slice ends before an ASCII byte: no character spans that place,
-            // and the decoder reads a slice's end as it reads that byte.
-            size_t stop = n - i > ConsumedPages::kStep ? i + ConsumedPages::kStep : n;
-            while (stop < n && static_cast<uint8_t>(in[stop]) >= 0x80) ++stop;
+            const size_t stop = n - i > ConsumedPages::kStep ? Utf8SliceEnd(in, i + ConsumedPages::kStep, n) : n;
             o += DecodeUtf8(in + i, stop - i, out + o);
             i = stop;
             consumed.ReadUpTo(in + i);
@@ -510,6 +553,56 @@ Text DecodeUtf8Consuming(ByteBlock& bytes) {
     });
     bytes = ByteBlock();
     return Text(std::move(units));
+}
+
+ByteBlock DecodeUtf8ToUtf16BytesConsuming(ByteBlock& bytes) {
+    static_assert(std::endian::native == std::endian::little, "UTF-16LE units are written as they lie in memory");
+    ByteBlock out;
+    DecodeSlicesToUtf16Bytes(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()), out,
+                             Utf8SliceEnd, [](const char* in, size_t n, std::u16string& chunk) {
+                                 ResizeAndOverwrite(chunk, n, [&](char16_t* units, size_t) { return DecodeUtf8(in, n, units); });
+                             });
+    bytes = ByteBlock();
+    return out;
+}
+
+bool DecodeCharsetToUtf16BytesConsuming(const Text& charset, ByteBlock& bytes, ByteBlock& out) {
+    static_assert(std::endian::native == std::endian::little, "UTF-16LE units are written as they lie in memory");
+    out.Clear();
+    const char* const in = reinterpret_cast<const char*>(bytes.Data());
+    const size_t n = static_cast<size_t>(bytes.Size());
+    const std::string name = ResolveCharsetName(charset);
+    bool known = !name.empty();
+    if (name == "CP936") {
+        iconv_t cd = GetConverter(kUtf16, name);
+        known = !Bad(cd);
+        if (known) {
+            DecodeSlicesToUtf16Bytes(in, n, out, GbkSliceEnd, [cd](const char* slice, size_t size, std::u16string& chunk) {
+                TextSink sink(chunk, size);
+                DecodeWith(cd, slice, size, sink, false, false, true);
+                sink.Finish();
+            });
+        }
+    } else if (known) {
+        // Other charsets may keep state from one character to the next: the
+        // whole text first, its read part given back while it is copied.
+        Text text;
+        ConsumedPages consumedBytes(in);
+        known = DecodeInto(charset, in, n, text.Str(), &consumedBytes);
+        bytes = ByteBlock();
+        const auto* units = reinterpret_cast<const char*>(text.Data());
+        const size_t size = static_cast<size_t>(text.Length()) * 2;
+        out.Bytes().reserve(size);
+        ConsumedPages consumedText(units);
+        for (size_t at = 0; at < size;) {
+            const size_t step = std::min(ConsumedPages::kStep, size - at);
+            out.Append(units + at, step);
+            at += step;
+            consumedText.ReadUpTo(units + at);
+        }
+    }
+    bytes = ByteBlock();
+    return known;
 }
 
 bool EncodeCharset(const Text& charset, const Text& text, ByteBlock& out) {

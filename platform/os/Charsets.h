@@ -31,6 +31,12 @@ bool DecodeCharset(const Text& charset, const ByteBlock& bytes, Text& out);
 bool DecodeCharsetConsuming(const Text& charset, ByteBlock& bytes, Text& out);
 // Text::FromUtf8 of the bytes, emptying them in the same way.
 Text DecodeUtf8Consuming(ByteBlock& bytes);
+// The two above as UTF-16LE bytes, emptying bytes in the same way. UTF-8 and
+// GBK are decoded a slice at a time straight into the result (no text of the
+// whole page in between); other charsets through a text, whose read part
+// goes back to the system while it is copied.
+ByteBlock DecodeUtf8ToUtf16BytesConsuming(ByteBlock& bytes);
+bool DecodeCharsetToUtf16BytesConsuming(const Text& charset, ByteBlock& bytes, ByteBlock& out);
 // The same as DecodeCharset, as UTF-16LE bytes written straight into out (a page converted in
 // place needs no text in between).
 bool DecodeCharsetToUtf16Bytes(const Text& charset, const void* data, size_t size, ByteBlock& out);

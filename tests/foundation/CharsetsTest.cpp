@@ -211,7 +211,7 @@ TEST(Utf8BytesToUtf16, AsciiRunsAndInvalidSequences) {
     }
 }
 
-TEST(ConvertCharsetToText, AsConvertCharsetThenTheText) {
+TEST(ConvertCharsetToText, AsConvertCharsetThenTheTextOrItsBytes) {
     struct Case { const char16_t* charset; std::string bytes; } cases[] = {
         {u"GBK", "abc" + ZhongWenGbk + std::string("\0tail", 5)},
         {u"gb2312", "x" + ZhongWenGbk + "\xFF"},
@@ -232,6 +232,12 @@ TEST(ConvertCharsetToText, AsConvertCharsetThenTheText) {
         Text name = c.charset;
         EXPECT_EQ(ConvertCharsetToText(bytes, name, Text()), Text::FromBytes(expected)) << Text(c.charset).ToUtf8();
         EXPECT_EQ(name, from) << Text(c.charset).ToUtf8();  // normalised the same way
+        EXPECT_TRUE(bytes.IsEmpty());
+        // The same work with the bytes as its result: ConvertCharset's bytes, odd ones included.
+        bytes = Bytes(c.bytes);
+        name = c.charset;
+        EXPECT_EQ(ConvertCharsetToUtf16Bytes(bytes, name, Text()), expected) << Text(c.charset).ToUtf8();
+        EXPECT_EQ(name, from) << Text(c.charset).ToUtf8();
         EXPECT_TRUE(bytes.IsEmpty());
     }
 }

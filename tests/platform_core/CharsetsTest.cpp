@@ -360,6 +360,40 @@ TEST(Charsets, ConsumingDecodersGiveTheTextOfOneWholeDecode) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
+// The UTF-16 bytes forms decode a slice at a time; a slice may be cut only
+// where no character spans the place: in UTF-8 before an ASCII byte, in GBK
+// after one (an ASCII byte may trail a lead byte, as in 丂 "\x81\x40"). Each
+// kind of character is put across every place near a slice's first end, and
+// the bytes are those of one whole decode, emptied.
+TEST(Charsets, Utf16BytesDecodersCutSlicesOnlyBetweenCharacters) {
+    struct Kind { const char16_t* charset; std::string character; } kinds[] = {
+        {u"utf-8", "\xE4\xB8\xAD"}, {u"utf-8", "\xF0\x9F\x98\x80"}, {u"utf-8", "\xE4\xB8"},
+        {u"gbk", "\x81\x40"}, {u"gbk", "\xD6\xD0"}, {u"gbk", "\xD6"}, {u"gbk", "\x80"},
+        {u"big5", "\xA4\x40"}, {u"utf-7", "+ZeVnLIqe-"},
+    };
+    const size_t slice = 64 * 1024;
+    for (const Kind& k : kinds) {
+        for (size_t at = slice - 5; at <= slice + 1; ++at) {
+            std::string page(at, 'a');
+            for (int i = 0; i < 3; ++i) page += k.character;
+            page += std::string(slice, 'b') + k.character;
+            SCOPED_TRACE(Text(k.charset).ToUtf8() + " at " + std::to_string(at));
+            ByteBlock bytes{std::string_view(page)}, out;
+            if (Text(k.charset) == u"utf-8") {
+                EXPECT_EQ(DecodeUtf8ToUtf16BytesConsuming(bytes), ByteBlock::FromText(Text::FromUtf8(page)));
+            } else {
+                ASSERT_TRUE(DecodeCharsetToUtf16BytesConsuming(k.charset, bytes, out));
+                EXPECT_EQ(out, ByteBlock::FromText(Decode(k.charset, page)));
+            }
+            EXPECT_TRUE(bytes.IsEmpty());
+        }
+    }
+    ByteBlock bytes(std::string_view("abc")), out(std::string_view("stale"));
+    EXPECT_FALSE(DecodeCharsetToUtf16BytesConsuming(u"no-such-charset", bytes, out));
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_TRUE(bytes.IsEmpty());
+}
+
 TEST(Charsets, OutputsLongerThanTheirInputGrowTheBuffer) {
     // Three UTF-8 bytes for each unit, and escapes around each run in ISO-2022-JP.
     const Text han(std::u16string(3000, u'中'));
