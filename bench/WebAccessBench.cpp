@@ -5,7 +5,8 @@
 // 2.2 on both paths), the longest time the window went without its messages (blocked_ms:
 // the longest gap between the ticks of a 10 ms timer, less the 10 ms) and the
 // most CPU time the window's thread spent between two ticks (ui_cpu_ms; the
-// target is at most 20). BM_ServeBigPage reads the page from the server over a
+// target is at most 20); the network library is loaded before the first
+// round. BM_ServeBigPage reads the page from the server over a
 // bare socket: what the server alone takes to serve it.
 #include "bench/BenchPages.h"
 #include "platform/core/Limits.h"
@@ -152,6 +153,7 @@ pid_t StartServerProcess() {
         TestServer server;
         server.On("/utf8", TestReply::LargePage(utf8));
         server.On("/gbk", TestReply::LargePage(gbk));
+        server.On("/small", TestReply::Page("<p>small</p>"));
         int port = server.Start() ? server.Port() : 0;
         if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
         close(fds[1]);
@@ -161,6 +163,17 @@ pid_t StartServerProcess() {
     if (read(fds[0], &g_port, sizeof g_port) != sizeof g_port) g_port = 0;
     close(fds[0]);
     return child;
+}
+
+// One small fetch before the rounds: the network library and its set-up
+// (some 4 MB, loaded at a run's first transfer and kept) belong to the run,
+// not to a page, and would count in the peak of the first benchmark only.
+void WarmUp() {
+    CenWuWangYeFangWenLei web;
+    WebRequest request;
+    request.url = Text::FromUtf8("http://127.0.0.1:" + std::to_string(g_port) + "/small");
+    ByteBlock reply;
+    web.PerformRequest(reply, request);
 }
 
 }  // namespace
@@ -177,6 +190,7 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application::Create(argc, argv);
+    WarmUp();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
