@@ -121,13 +121,21 @@ bool StartUp(startup_class& startup) {
     // The input box keeps the user's own commands ("自定义") in the settings file.
     InputBox().CommandSettings = &AppConfig();
     startup.MainWindow.Fetcher.Endpoints = MarketplaceEndpoints::FromSettings(AppConfig());
-    startup.MainWindow.CreateAsMainWindow();
+    {
+        // The controls pump messages while they are made and first painted;
+        // before the window is on the screen that would only run the browser
+        // engine's start-up and the timers ahead of it. The loop runs them
+        // once the start-up has handed over.
+        const PendingMessagesHold hold;
+        startup.MainWindow.CreateAsMainWindow();
+    }
     // The icons rendered for the first window are kept now, not only at a
     // normal close: a program that is killed or loses its session would
     // otherwise render them again at every start.
     SaveIconCacheIfChanged();
-    // A close taken while the window came up (its first paint and page pump
-    // messages) is an ordinary close: its quit request ends the loop at once.
+    // A close asked for while the window came up is taken by the loop as an
+    // ordinary close; one that a wait took inside the start-up left a quit
+    // request, which ends the loop at once.
     return startup.MainWindow.HasWindow() || IsQuitRequested();
 }
 

@@ -10,11 +10,15 @@ namespace {
 
 std::atomic<bool> g_quitRequested{false};
 std::atomic<int> g_exitCode{0};
+std::atomic<int> g_holds{0};
 
 }  // namespace
 
+PendingMessagesHold::PendingMessagesHold() { ++g_holds; }
+PendingMessagesHold::~PendingMessagesHold() { --g_holds; }
+
 void ProcessPendingMessages() {
-    if (g_quitRequested.load()) return;
+    if (g_quitRequested.load() || g_holds.load() > 0) return;
     MessagePumpService::Current().ProcessPendingMessages();
 }
 

@@ -13,6 +13,19 @@
 // nothing.
 void ProcessPendingMessages();
 
+// While one lives, ProcessPendingMessages dispatches nothing; waits
+// (WaitWithMessagesUntil) still do, so whatever a wait needs still runs. For
+// a window that is being made: nothing of it is on the screen yet, and the
+// pumps of its controls would only run other work (timers, the browser
+// engine's start-up) ahead of it.
+class PendingMessagesHold {
+public:
+    PendingMessagesHold();
+    ~PendingMessagesHold();
+    PendingMessagesHold(const PendingMessagesHold&) = delete;
+    PendingMessagesHold& operator=(const PendingMessagesHold&) = delete;
+};
+
 // Processes messages until done() holds, sleeping while none arrive: the
 // thread wakes for each message, and for WakeUserInterfaceThread, which the
 // thread that makes done() true calls after it. While a quit request is

@@ -374,24 +374,25 @@ TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
     }
 }
 
-// The window is shown and painted inside the start-up, whose message pumps
-// may deliver the close button: the close is an ordinary one, the start-up
-// hands over to the loop and the loop ends at once with exit code 0.
+// Nothing is pumped while the window is made and first shown (its controls'
+// pumps would only run other work ahead of it): a close asked for meanwhile
+// is taken by the loop once the start-up has handed over, an ordinary close
+// that ends the loop with exit code 0.
 TEST_F(MainWindowTest, CloseWhileTheWindowComesUpEndsTheProgramNormally) {
     startup = std::make_unique<startup_class>();
     startup->MainWindow.CreateBrowserView = 0;
-    bool closedInside = false;
+    bool closed = false;
     TestInput::PostZeroTimer([&] {
-        closedInside = true;
+        closed = true;
         EXPECT_TRUE(Window().Close());
     });
-    const bool started = App::StartUp(*startup);
-    ASSERT_TRUE(closedInside) << "no message pump ran while the window came up";
-    EXPECT_TRUE(started);
-    EXPECT_FALSE(Window().HasWindow());
-    EXPECT_TRUE(IsQuitRequested());
-    EXPECT_NE(ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
+    ASSERT_TRUE(App::StartUp(*startup));
+    EXPECT_FALSE(closed) << "a message pump ran while the window came up";
+    EXPECT_TRUE(Window().HasWindow());
     EXPECT_EQ(Application::Run(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Window().HasWindow());
+    EXPECT_NE(ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1"), nullptr);
 }
 
 // The icons of the first window are in the cache file when the start-up ends,

@@ -45,6 +45,28 @@ TEST(MessagePump, DispatchesPostedEvents) {
     EXPECT_TRUE(PumpUntil([&] { return calls == 2; }));
 }
 
+// A hold keeps the pump from dispatching anything, also in nested holds,
+// while waits still dispatch; what was held back runs at the next pump.
+TEST(MessagePump, HoldKeepsThePumpButNotWaitsFromDispatching) {
+    int calls = 0;
+    {
+        const PendingMessagesHold outer;
+        {
+            const PendingMessagesHold inner;
+            TestInput::PostQueuedCall([&] { ++calls; });
+            ProcessPendingMessages();
+            EXPECT_EQ(calls, 0);
+        }
+        ProcessPendingMessages();
+        EXPECT_EQ(calls, 0);
+        WaitWithMessagesUntil([&] { return calls == 1; });
+        TestInput::PostQueuedCall([&] { ++calls; });
+        ProcessPendingMessages();
+        EXPECT_EQ(calls, 1);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return calls == 2; }));
+}
+
 // A wait sleeps between messages instead of napping: what arrives meanwhile
 // runs in it, and the worker that makes its condition true wakes it.
 TEST(MessagePump, WaitRunsMessagesAndEndsWhenTheWorkerWakesIt) {
