@@ -12,7 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
@@ -71,6 +75,14 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
 
+// The page's drawing widget draws through OpenGL: Qt Quick is on its OpenGL
+// path and the application has a working GL context to share.
+bool DrawsThroughOpenGl() {
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return false;
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    return shared && shared->isValid();
+}
+
 }  // namespace
 
 struct WebViewHostWnd::Impl {
@@ -119,9 +131,17 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     // its engine side, and that widget needs a top-level window of another kind:
     // added to an existing window, Qt destroys that window and makes a new one.
     // A close the window manager sent to the old one is lost then, and without
-    // GL the new one cannot draw. Starting it here (Stop on an empty page starts
-    // it and loads nothing) puts the widget in place before the window exists.
-    page->triggerAction(QWebEnginePage::Stop);
+    // GL the new one cannot draw. The window must have that kind when it is made.
+    if (DrawsThroughOpenGl()) {
+        // A hidden OpenGL widget gives it that kind; the page starts with its
+        // first load, after the window is on the screen. Starting it here cost
+        // the first window some 50 ms of processor time.
+        (new QOpenGLWidget(view))->hide();
+    } else {
+        // Drawn otherwise, the page starts now (Stop on an empty page starts it
+        // and loads nothing): its widget is in place before the window exists.
+        page->triggerAction(QWebEnginePage::Stop);
+    }
     d->view = view;
     d->page = page;
 

@@ -448,6 +448,43 @@ TEST(EdgeBrowserBoxInAForm, WindowIsMadeOnceWhenItShowsAndLoads) {
     }
 }
 
+// A view on a page that is hidden at first (the program's browser tab) starts
+// its page (engine side, page process, drawing widget) with its first load,
+// not when it is made: the start cost the program's first window some 50 ms of
+// processor time although the page loads only once the window is on the
+// screen. The page draws in the window first made (WindowIsMadeOnce...).
+TEST(EdgeBrowserBoxInAForm, PageOnAHiddenPageStartsWithItsFirstLoad) {
+    TestServer server;
+    server.On("/page", ClosingPage("<p>FIRST</p>"));
+    server.On("/favicon.ico", ClosingPage(""));
+    ASSERT_TRUE(server.Start());
+    WinControl form;
+    form.Move(0, 0, 640, 480);
+    form.SetVisible(false);
+    ASSERT_TRUE(form.Create(nullptr));
+    WinControl page;
+    page.Move(0, 0, 640, 480);
+    page.SetVisible(false);
+    ASSERT_TRUE(page.Create(&form));
+    EdgeBrowserBox box;
+    box.Move(10, 20, 400, 300);
+    ASSERT_TRUE(box.CreateWindowIn(&page));
+    TestInput::ShowAndActivate(form);
+    PumpFor(200);
+    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget"), 0)
+        << "the page started before its first load";
+
+    int completed = 0;
+    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+    ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
+    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget"), 1);
+    EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"FIRST"));
+    box.DestroyWindow();
+    form.DestroyWindow();
+    PumpFor(50);
+}
+
 }  // namespace
 
 TEST_F(EdgeBrowserBoxTest, ReadDocumentTellsTheNavigationsOwnDocumentAndWhenItIsWhole) {

@@ -323,6 +323,15 @@ std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c) {
     return count;
 }
 
+int CountNativeDescendantsOfClass(const WinControl& c, const char* className) {
+    QWidget* w = c.NativeWidget();
+    if (!w) return 0;
+    int count = 0;
+    for (const QWidget* child : w->findChildren<QWidget*>())
+        if (child->inherits(className)) ++count;
+    return count;
+}
+
 const void* NativeParentOf(const WinControl& c) {
     QWidget* w = c.NativeWidget();
     return w ? w->parentWidget() : nullptr;

@@ -67,6 +67,10 @@ bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c);
 // without a window.
 std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
 
+// How many widgets inside c's window are of the toolkit class className or
+// derive from it (0 without a window).
+int CountNativeDescendantsOfClass(const WinControl& c, const char* className);
+
 // Saves an image of the next dialog of the toolkit (a message box, a file
 // dialog) once it has shown and painted, then cancels it; done gets whether
 // the image was saved. For the gallery's pictures of those dialogs.
