@@ -632,6 +632,16 @@ TEST_F(MainWindowTest, BrandStripKeepsItsHeightAndIsWholeWithEmptyAddresses) {
 TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
     ZhuChuangKou1& w = Start();
     EXPECT_EQ(w.TabStrip.headers.Count(), 2);
+    // The window comes up with both headers made, titled and with their tips.
+    const char* titles[] = {"关键词采集商品信息", "登录或验证"};
+    const char* tips[] = {"使用关键词采集京东搜索页面的详细商品信息", "登录或验证京东"};
+    for (int i = 0; i < 2; ++i) {
+        auto* header = w.TabStrip.headers.GetAs<CenWuAnNiu1>(i);
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->HasWindow());
+        EXPECT_EQ(U8(header->GetText()), titles[i]);
+        EXPECT_EQ(U8(header->toolTipText), tips[i]);
+    }
     w.ShowAnswerTabs();
     EXPECT_EQ(U8(w.TabStrip.titlesText), "关键词采集商品信息|登录或验证|我已完成登录或验证，继续采集|取消采集");
     EXPECT_EQ(w.TabStrip.headers.Count(), 4);
