@@ -8,6 +8,7 @@
 #include "platform/ui/QtConvert.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,9 +77,14 @@ protected:
 };
 
 // The page's drawing widget draws through OpenGL: Qt Quick is on its OpenGL
-// path and the application has a working GL context to share.
+// path, the application has a working GL context to share, and the platform
+// draws widgets through OpenGL (the offscreen platform has GL contexts but
+// not that: an OpenGL widget there leaves its window without a way to draw,
+// and the window's first paint crashes).
 bool DrawsThroughOpenGl() {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return false;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return false;
     const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     return shared && shared->isValid();
 }
