@@ -584,22 +584,10 @@ bool DecodeCharsetToUtf16BytesConsuming(const Text& charset, ByteBlock& bytes, B
             });
         }
     } else if (known) {
-        // Other charsets may keep state from one character to the next: the
-        // whole text first, its read part given back while it is copied.
-        Text text;
-        ConsumedPages consumedBytes(in);
-        known = DecodeInto(charset, in, n, text.Str(), &consumedBytes);
-        bytes = ByteBlock();
-        const auto* units = reinterpret_cast<const char*>(text.Data());
-        const size_t size = static_cast<size_t>(text.Length()) * 2;
-        out.Bytes().reserve(size);
-        ConsumedPages consumedText(units);
-        for (size_t at = 0; at < size;) {
-            const size_t step = std::min(ConsumedPages::kStep, size - at);
-            out.Append(units + at, step);
-            at += step;
-            consumedText.ReadUpTo(units + at);
-        }
+        // Other charsets may keep state from one character to the next: one
+        // pass straight into the bytes, the read part given back as it goes.
+        ConsumedPages consumed(in);
+        known = DecodeInto(charset, in, n, out.Bytes(), &consumed);
     }
     bytes = ByteBlock();
     return known;

@@ -33,8 +33,8 @@ bool DecodeCharsetConsuming(const Text& charset, ByteBlock& bytes, Text& out);
 Text DecodeUtf8Consuming(ByteBlock& bytes);
 // The two above as UTF-16LE bytes, emptying bytes in the same way. UTF-8 and
 // GBK are decoded a slice at a time straight into the result (no text of the
-// whole page in between); other charsets through a text, whose read part
-// goes back to the system while it is copied.
+// whole page in between); other charsets in one pass, the bytes' read part
+// going back to the system as it goes.
 ByteBlock DecodeUtf8ToUtf16BytesConsuming(ByteBlock& bytes);
 bool DecodeCharsetToUtf16BytesConsuming(const Text& charset, ByteBlock& bytes, ByteBlock& out);
 // The same as DecodeCharset, as UTF-16LE bytes written straight into out (a page converted in
