@@ -664,7 +664,7 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
     const Text path = UniqueFilePath(folder, SanitizeFileName(title), ext, usedStems_);
-    if (!WriteBytesToFile(path, bytes)) ++result.ImageFailures;
+    if (!WriteBytesToFile(path, bytes)) ++result.ImageSaveFailures;
 }
 
 ExportResult ProductExport::Run() {
@@ -788,6 +788,8 @@ ExportResult ProductExport::Run() {
         result.Message += u"\r\n详情内容保存失败：" + Text::FromInt(result.DetailFailures);
     if (result.ImageFailures > 0)
         result.Message += u"\r\n商品图片下载失败：" + Text::FromInt(result.ImageFailures);
+    if (result.ImageSaveFailures > 0)
+        result.Message += u"\r\n商品图片保存失败：" + Text::FromInt(result.ImageSaveFailures);
     return result;
 }
 

@@ -58,9 +58,12 @@ struct ExportResult {
     bool Written = false;
     // The file the message names.
     Text Path;
-    // Description files and images that could not be saved.
+    // Description files that could not be saved.
     int32_t DetailFailures = 0;
+    // Images that could not be fetched (no reply, no image, no web address),
+    // and images fetched whole that could not be saved.
     int32_t ImageFailures = 0;
+    int32_t ImageSaveFailures = 0;
     // The text of the closing message box ("已导出：..." and the failure counts).
     Text Message;
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -521,6 +522,37 @@ TEST_F(ProductExportTest, ImagesFromTheLoopbackServer) {
     for (const std::string& p : paths) EXPECT_EQ(p.find("avif"), std::string::npos);
     EXPECT_EQ(Bytes(statuses[1]).rfind("正在下载商品图片..(7/2)" + server.BaseUrl() + "/img.com/n7/jfs/b.jpg.avif", 0),
               0u);
+}
+
+TEST_F(ProductExportTest, ImagesFetchedButNotSavedAreCountedApartFromFailedDownloads) {
+    // Saving fails for root too: a file stands where the image folder would be
+    // made, and a folder where the export file would be.
+    TestServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg body";
+    server.On("/img.com/n7/jfs/a.jpg", TestReply::Page(jpeg, "image/jpeg"));
+    server.On("/img.com/n7/jfs/b.jpg", TestReply::Page(jpeg, "image/jpeg"));
+    const Text base = Text::FromUtf8(server.BaseUrl());
+    ASSERT_TRUE(WriteWholeFile(dir.File("商品图片"), "not a folder"));
+    ASSERT_EQ(mkdir(dir.File("x.csv").c_str(), 0755), 0);
+    struct Case { const char* file; bool withMissing; std::string message; } cases[] = {
+        {"ok.csv", false, "已导出：" + dir.File("ok.csv") + "\r\n商品图片保存失败：2"},
+        {"x.csv", true, "导出失败！" + dir.File("x.csv") + "\r\n商品图片下载失败：1\r\n商品图片保存失败：2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        grid.ClearRows();
+        AddRow(u"甲", u"1", 0, u"s", base + u"/img.com/n7/jfs/a.jpg");
+        AddRow(u"乙", u"1", 0, u"s", base + u"/img.com/n7/jfs/b.jpg");
+        if (c.withMissing) AddRow(u"丙", u"1", 0, u"s", base + u"/img.com/n7/jfs/missing.jpg");  // 404 page
+        ExportOptions o = Options(0, c.file);
+        o.DownloadImages = true;
+        const ExportResult r = Export(o);
+        EXPECT_EQ(r.ImageFailures, c.withMissing ? 1 : 0);
+        EXPECT_EQ(r.ImageSaveFailures, 2);
+        EXPECT_EQ(Bytes(r.Message), c.message);
+        EXPECT_EQ(ReadWholeFile(dir.File("商品图片")), "not a folder");
+    }
 }
 
 TEST_F(ProductExportTest, FailedWriteKeepsTheOldFileAndSaysSo) {
