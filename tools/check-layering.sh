@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# The layers of docs/DESIGN.md, checked from the sources and the CMake files:
+# The layers of docs/DESIGN.md, checked from the sources and from what CMake makes
+# of the CMake files:
 #  - every project include goes to the same layer or one below it (the table below),
-#    whether written "a/b.h", <a/b.h> or relative to the including file ("../a/b.h");
-#  - every library links only libraries of its own layer or below, and
-#    foundation/ and web/ reach no Qt library, not even through another one;
-#    links are read from every CMake file of the project, not only the layers' own;
+#    whether written "a/b.h", <a/b.h>, relative to the including file ("../a/b.h")
+#    or through ".." ("foundation/../app/b.h"): each include is looked up as the
+#    compiler looks it up (beside the includer for quotes, then the target's include
+#    folders in order) and its path made canonical before its layer is read;
+#  - the link graph is CMake's own (tools/layering-cmake.py configures the project
+#    into a scratch folder with its graph output and file API), so calls in any
+#    spelling or case, variables, generator expressions and link_libraries count
+#    as CMake counts them: every library reaches only libraries of its own layer or
+#    below, even through another library, and foundation/ and web/ reach no Qt
+#    library at all;
+#  - a layer library compiles only sources of the layers it may use, and its include
+#    folders lie in those layers (or the project folder, or CMake's build folder);
+#    foundation/ and web/ have no Qt include folder;
 #  - Qt headers (<QWidget>, <QtCore/...>, <qwidget.h>) appear only in platform/ui and
 #    platform/browser, and on the test side in tests/support/input (synthetic input);
 #    tests, benchmarks and tools reach Qt through tests/support/input/TestInput.h
 #    (the benchmarks' Qt peers in bench/qt measure Qt itself and include it).
-# Exit status 1 with the offending lines when anything goes upward.
+# The scratch configure is kept in $CENWU_LAYERING_DIR (build/layering unless set)
+# and repeated only when a CMake file or the list of files changed.
+# Exit status 1 with the offending lines when anything goes upward, 2 when CMake
+# cannot configure the project.
 # tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.
 cd "$(dirname "$0")/.." || exit 2
 
@@ -49,21 +62,19 @@ unit_of_path() {
   esac
 }
 
-# The unit of a library target, "" for one that is not a layer.
+# The library target of each unit, and the unit of each layer library.
+declare -A TARGET_OF=(
+  [core]=cenwu_platform_core [net]=cenwu_platform_net [ui]=cenwu_platform_ui
+  [browser]=cenwu_platform_browser [foundation]=cenwu_foundation [web]=cenwu_web
+  [web_browser]=cenwu_web_browser [controls]=cenwu_controls [grid]=cenwu_grid [app]=cenwu_app
+)
+declare -A UNIT_OF_TARGET=()
+for u in "${!TARGET_OF[@]}"; do UNIT_OF_TARGET[${TARGET_OF[$u]}]=$u; done
+
+# The unit of a library target into UNIT, "" for one that is not a layer.
 unit_of_target() {
-  case "$1" in
-    cenwu_platform_core) echo core ;;
-    cenwu_platform_net) echo net ;;
-    cenwu_platform_ui) echo ui ;;
-    cenwu_platform_browser) echo browser ;;
-    cenwu_foundation) echo foundation ;;
-    cenwu_web) echo web ;;
-    cenwu_web_browser) echo web_browser ;;
-    cenwu_controls) echo controls ;;
-    cenwu_grid) echo grid ;;
-    cenwu_app) echo app ;;
-    *) echo "" ;;
-  esac
+  UNIT=""
+  [ -n "$1" ] && UNIT=${UNIT_OF_TARGET[$1]}
 }
 
 allowed() {  # allowed FROM TO
@@ -81,28 +92,88 @@ qt_free() {
 failures=()
 QT_INCLUDE='^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/|q[a-z0-9_]*\.h[>"])'
 
-# The project path an include names, seen from the including file, into INCLUDED:
-# paths that start with "." or name a file beside the includer are taken relative to it.
-include_path() {  # include_path FILE TARGET
-  local dir=${1%/*}
-  if [[ $2 == .* ]] || { [[ $2 == */* ]] && [ -e "$dir/$2" ]; }; then
-    INCLUDED=$(realpath -m --relative-to=. "$dir/$2")
-  else
-    INCLUDED=$2
-  fi
+# What CMake makes of the project: link edges, include folders and sources by target.
+facts=$(python3 tools/layering-cmake.py . "${CENWU_LAYERING_DIR:-build/layering}") || exit 2
+declare -A LINKS=() ROOTS=()
+while read -r kind name value; do
+  case $kind in
+    link) LINKS[$name]+=" $value" ;;
+    root) ROOTS[$name]+="$value"$'\n' ;;
+    source)
+      unit_of_target "$name"; from=$UNIT
+      unit_of_path "$value"; to=$UNIT
+      if [ -n "$from" ] && [ -n "$to" ] && ! allowed "$from" "$to"; then
+        failures+=("cmake: $name ($from) compiles $value ($to)")
+      fi ;;
+  esac
+done <<<"$facts"
+
+# The include folders of each layer: none in a layer it may not use (a folder there
+# would let a bare name reach upward), and no Qt folder for a Qt-free one.
+for name in "${!ROOTS[@]}"; do
+  unit_of_target "$name"; from=$UNIT
+  [ -n "$from" ] || continue
+  while IFS= read -r root; do
+    [ -n "$root" ] || continue
+    if [[ $root == /* ]]; then
+      if qt_free "$from" && [[ ${root,,} =~ /qt[0-9]*(/|$) ]]; then
+        failures+=("cmake: $name ($from) includes from $root")
+      fi
+      continue
+    fi
+    unit_of_path "$root/"
+    if [ -n "$UNIT" ] && ! allowed "$from" "$UNIT"; then
+      failures+=("cmake: $name ($from) includes from $root ($UNIT)")
+    fi
+  done <<<"${ROOTS[$name]}"
+done
+
+# path with "." and ".." taken out, as far as it goes, into NORMAL.
+normal_path() {
+  local IFS=/ part lead=""
+  local -a parts kept=()
+  [[ $1 == /* ]] && lead=/
+  set -f; parts=($1); set +f
+  for part in "${parts[@]}"; do
+    case $part in
+      ''|.) ;;
+      ..) if [ ${#kept[@]} -gt 0 ] && [ "${kept[-1]}" != .. ]; then unset 'kept[-1]'
+          elif [ -z "$lead" ]; then kept+=(..); fi ;;
+      *) kept+=("$part") ;;
+    esac
+  done
+  NORMAL="$lead${kept[*]}"
+  [ -n "$NORMAL" ] || NORMAL=.
+}
+
+# The project path an include names, seen from FILE of unit FROM, into INCLUDED:
+# found as the compiler finds it, a quoted one beside the includer first, then
+# in the include folders of the unit's library in order; one found nowhere is
+# read as written (relative to the includer when it starts with ".").
+include_path() {  # include_path FILE FROM QUOTE TARGET
+  local dir=${1%/*} root
+  local -a roots
+  if [ "$3" = '"' ] && [ -e "$dir/$4" ]; then normal_path "$dir/$4"; INCLUDED=$NORMAL; return; fi
+  local IFS=$'\n'
+  set -f; roots=(${ROOTS[${TARGET_OF[$2]}]}); set +f
+  for root in "${roots[@]}"; do
+    if [ -e "$root/$4" ]; then normal_path "$root/$4"; INCLUDED=$NORMAL; return; fi
+  done
+  if [[ $4 == .* ]]; then normal_path "$dir/$4"; else normal_path "$4"; fi
+  INCLUDED=$NORMAL
 }
 
 # 1. Includes: one grep over the layers, read line by line without a process per line.
 LAYER_DIRS=(platform foundation web controls grid app)
 SOURCES=(--include='*.h' --include='*.cpp' --include='*.hpp')
-INCLUDE_RE='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">]'
+INCLUDE_RE='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">]'
 while IFS= read -r hit; do
   file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
   unit_of_path "$file"; from=$UNIT
   [ -n "$from" ] || continue
   [[ $text =~ $INCLUDE_RE ]] || continue
-  target=${BASH_REMATCH[1]}
-  include_path "$file" "$target"
+  target=${BASH_REMATCH[2]}
+  include_path "$file" "$from" "${BASH_REMATCH[1]}" "$target"
   unit_of_path "$INCLUDED"; to=$UNIT
   [ -n "$to" ] || continue
   allowed "$from" "$to" || failures+=("$file:$line: $from includes $target ($to)")
@@ -123,50 +194,28 @@ hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev
   grep -v -e '^bench/qt/' -e '^tests/support/input/' || true)
 [ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
 
-# 2. The CMake link graph: cenwu_library(NAME ... LIBS ...) and target_link_libraries(NAME ...).
-declare -A LINKS=()
-while IFS= read -r cm; do
-  text=$(sed -e 's/#.*$//' "$cm" | tr '\n' ' ')
-  while IFS= read -r call; do
-    [ -n "$call" ] || continue
-    args=$(sed -E 's/^[a-z_]+\(\s*//; s/\)$//' <<<"$call")
-    read -r name rest <<<"$args"
-    if [[ $call == cenwu_library* ]]; then
-      rest=$(sed -E 's/.*\bLIBS\b//' <<<"$rest")
-      grep -qw LIBS <<<"$args" || rest=""
-    fi
-    rest=$(sed -E 's/\b(PUBLIC|PRIVATE|INTERFACE)\b//g' <<<"$rest")
-    LINKS[$name]="${LINKS[$name]} $rest"
-  done < <(grep -oE '(cenwu_library|target_link_libraries)\([^)]*\)' <<<"$text")
-done < <(find . \( -path ./.git -o -name 'build*' \) -prune -o \
-           -type f \( -name CMakeLists.txt -o -name '*.cmake' \) -print | sort)
-
+# 2. The link graph: every library a layer library reaches, directly or through
+# any other target, is of its own layer or below; a Qt-free one reaches no Qt.
 for name in "${!LINKS[@]}"; do
-  from=$(unit_of_target "$name")
+  unit_of_target "$name"; from=$UNIT
   [ -n "$from" ] || continue
-  for lib in ${LINKS[$name]}; do
-    to=$(unit_of_target "$lib")
-    if [ -n "$to" ]; then
-      allowed "$from" "$to" || failures+=("link: $name ($from) links $lib ($to)")
-    elif qt_free "$from" && [[ $lib == Qt* ]]; then
-      failures+=("link: $name ($from) links $lib")
+  declare -A seen=([$name]=1)
+  set -f; todo=(${LINKS[$name]}); set +f
+  while [ ${#todo[@]} -gt 0 ]; do
+    lib=${todo[0]}; todo=("${todo[@]:1}")
+    [ -n "${seen[$lib]}" ] && continue
+    seen[$lib]=1
+    unit_of_target "$lib"; to=$UNIT
+    how=reaches
+    [[ " ${LINKS[$name]} " == *" $lib "* ]] && how=links
+    if [ -n "$to" ] && ! allowed "$from" "$to"; then
+      failures+=("link: $name ($from) $how $lib ($to)")
+    elif qt_free "$from" && { [[ $lib =~ ^Qt|[Qq]t[56] ]] || { [ -n "$to" ] && ! qt_free "$to"; }; }; then
+      failures+=("link: $name ($from) $how $lib")
     fi
+    set -f; todo+=(${LINKS[$lib]}); set +f
   done
-  # The whole graph below a Qt-free library stays free of Qt.
-  if qt_free "$from"; then
-    seen=" $name "
-    todo="${LINKS[$name]}"
-    while [ -n "${todo// /}" ]; do
-      read -r lib todo <<<"$todo"
-      [[ $seen == *" $lib "* ]] && continue
-      seen+="$lib "
-      to=$(unit_of_target "$lib")
-      if [[ $lib == Qt* ]] || { [ -n "$to" ] && ! qt_free "$to"; }; then
-        failures+=("link: $name ($from) reaches $lib")
-      fi
-      todo="$todo ${LINKS[$lib]}"
-    done
-  fi
+  unset seen
 done
 
 if [ ${#failures[@]} -gt 0 ]; then
