@@ -38,9 +38,8 @@ bool KeywordCollector::RowLimitReached() const {
     return limit > 0 && KeywordCollected >= limit;
 }
 
-void KeywordCollector::Enter(RunPhase phase) {
-    phase_ = phase;
-    switch (phase == RunPhase::HandingOver ? interrupted_ : phase) {
+void KeywordCollector::DrawCaption() {
+    switch (run_.ShownPhase()) {
         case RunPhase::Idle: panel_.SetStartCaption(kIdleCaption); break;
         case RunPhase::Running: panel_.SetStartCaption(progressLine_); break;
         case RunPhase::Paused: panel_.SetStartCaption(progressLine_ + kPausedMark); break;
@@ -49,18 +48,22 @@ void KeywordCollector::Enter(RunPhase phase) {
     }
 }
 
-void KeywordCollector::Enter(RunPhase phase, const Text& progressLine) {
+void KeywordCollector::ShowLine(const Text& progressLine) {
     progressLine_ = progressLine;
-    Enter(phase);
+    // The line also takes the place of a stop's caption, as before (the rows
+    // keep coming until the run has unwound), and shows while a keyword is
+    // collected outside a run; neither changes the phase.
+    if (run_.Phase() == RunPhase::Stopping || run_.Idle())
+        panel_.SetStartCaption(progressLine_);
+    else
+        DrawCaption();
 }
 
 void KeywordCollector::ShowProgress(const PageContext& c) {
-    // A progress line also ends a stop's caption, as before: the rows keep coming
-    // until the run has unwound.
-    if (phase_ != RunPhase::Paused && phase_ != RunPhase::HandingOver)
-        Enter(RunPhase::Running, c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) +
-                                     u")  已采集" + Text::FromInt(KeywordCollected) + u"个，全部已采集" +
-                                     Text::FromInt(TotalCollected) + u"个");
+    // A paused run keeps the line it paused on.
+    if (run_.Phase() != RunPhase::Paused && run_.Phase() != RunPhase::HandingOver)
+        ShowLine(c.line + u"(" + Text::FromInt(c.page) + u"/" + Text::FromInt(c.pageLimit) + u")  已采集" +
+                 Text::FromInt(KeywordCollected) + u"个，全部已采集" + Text::FromInt(TotalCollected) + u"个");
     grid_.SetColumnTitle(ProductColumn::Keyword,
                          NumberedColumnTitle(ProductColumn::Keyword) + u"(" + Text::FromInt(TotalCollected) + u")");
 }
@@ -104,7 +107,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
 
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
     if (Options.ProductParams) {
-        if (RunState.State.Value == -1) {
+        if (run_.Stopped()) {
             grid_.SetRowValue(row, 1, true);
             return true;
         }
@@ -116,7 +119,7 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         grid_.SetCell(row, ProductColumn::Params, ReadParameterList(page, parser, Cleaner));
     }
     if (Options.DetailContent) {
-        if (RunState.State.Value == -1) {
+        if (run_.Stopped()) {
             grid_.SetRowValue(row, 1, true);
             return true;
         }
@@ -174,7 +177,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
                                    pageUrl, Proxy(), status, RunState, 0, Text(), FetchTimeLimitMs, Text());
             counts = ReadReviewCounts(reply, skus);
         }
-        for (int32_t i = 0; i < n && RunState.State.Value != -1; ++i)
+        for (int32_t i = 0; i < n && !run_.Stopped(); ++i)
             if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
 
         if (grid_.AutoRefresh() == 0) {
@@ -189,7 +192,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         RunState.Wait(ParseTimes1000(Options.PageInterval));
         fetcher_.Title.ShowStatus(Text());
         // A first page that did not arrive leaves the page count unknown: the keyword ends.
-        if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || RunState.State.Value == -1)
+        if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || run_.Stopped())
             return;
     }
 }
@@ -207,7 +210,7 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
             const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
             html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, FetchTimeLimitMs, Text());
         }
-        if (RunState.State.Value == -1 || status.Value == PageFetcher::kNoResult) return false;
+        if (run_.Stopped() || status.Value == PageFetcher::kNoResult) return false;
         elements.Clear();
         if (status.Value != PageFetcher::kIncomplete && !html.IsEmpty()) {
             // Every page but a later last one holds products. That one may be
@@ -231,10 +234,10 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
 }
 
 void KeywordCollector::Run(const Text& keywordListText) {
-    Enter(RunPhase::Running, u"初始化中..");
-    fetcher_.Listener = this;
+    run_.Start();
+    ShowLine(u"初始化中..");
+    fetcher_.Run = &run_;
     panel_.SaveSettings();
-    RunState.State.Value = 1;
     KeywordLines.Clear();
     for (const Text& piece : keywordListText.SplitByChars(u"\r\n")) {
         const Text line = piece.Trimmed();  // a line of full-width blanks stays
@@ -248,13 +251,15 @@ void KeywordCollector::Run(const Text& keywordListText) {
     ShopCounts.Clear();
     TotalCollected = 0;
     FailedPages.Clear();
-    Enter(RunPhase::Running, u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
+    ShowLine(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
     for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
         CollectKeyword(i);
-        if (RunState.State.Value == -1) break;
+        if (run_.Stopped()) break;
     }
-    RunState.State.Value = -1;
-    fetcher_.Listener = nullptr;
+    // The report and its message box come while the run unwinds: a right click
+    // there changes nothing.
+    run_.Stop();
+    fetcher_.Run = nullptr;
     panel_.BringWindowToFront();
     fetcher_.Title.ShowStatus(Text());
     if (TotalCollected == 0 && FailedPages.Count() == 0) {
@@ -266,40 +271,19 @@ void KeywordCollector::Run(const Text& keywordListText) {
         for (const Text& page : FailedPages) message += u"\r\n" + page;
         panel_.ShowInformation(message);
     }
-    Enter(RunPhase::Idle);
+    run_.End();
+    DrawCaption();
 }
 
 void KeywordCollector::OnStartClick(const Text& keywordListText) {
-    if (phase_ == RunPhase::Idle) {
+    if (run_.Idle()) {
         Run(keywordListText);
         return;
     }
-    Enter(RunPhase::Stopping);
-    RunState.State.Value = -1;
+    run_.Stop();
+    DrawCaption();
 }
 
 void KeywordCollector::OnStartRightClick() {
-    // A stopped run that is still unwinding must not be turned back into a paused one.
-    if (phase_ == RunPhase::Idle || phase_ == RunPhase::Stopping || RunState.State.Value == -1) return;
-    // During a hand-over the pause is the interrupted run's: it holds at the
-    // run's next wait once the hand-over has ended.
-    RunPhase& run = phase_ == RunPhase::HandingOver ? interrupted_ : phase_;
-    const bool pause = run != RunPhase::Paused;
-    RunState.State.Value = pause ? 2 : 1;
-    run = pause ? RunPhase::Paused : RunPhase::Running;
-    Enter(phase_);
-}
-
-void KeywordCollector::HandOverStarted() {
-    // A stopped run never hands over (its fetches return at once).
-    if (phase_ != RunPhase::Running && phase_ != RunPhase::Paused) return;
-    interrupted_ = phase_;
-    phase_ = RunPhase::HandingOver;
-}
-
-void KeywordCollector::HandOverEnded(int32_t answer) {
-    if (phase_ != RunPhase::HandingOver) return;
-    // A cancel ends the run without the stop click's caption: the line shown
-    // stays until the end report. A stop click has entered Stopping already.
-    phase_ = answer == 1 ? interrupted_ : RunPhase::Stopping;
+    if (run_.TogglePause()) DrawCaption();
 }

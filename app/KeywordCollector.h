@@ -10,8 +10,8 @@
 // click handler, and every wait processes pending messages, so the clicks that
 // pause, continue and stop it are handled while it runs.
 
-#include "app/HandOverListener.h"
 #include "app/ProductTextCleaner.h"
+#include "app/RunControl.h"
 #include "app/SearchAddress.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "platform/core/Arrays.h"
@@ -24,18 +24,6 @@ class CollectorGrid;
 class CollectorPanel;
 class PageFetcher;
 class CenWuWangYeJieXiLei;
-
-// Where a run stands. The collector owns it and draws the start button's
-// caption from it; nothing reads the caption back.
-enum class RunPhase {
-    Idle,         // no run: "开始采集"
-    Running,      // the run's progress line
-    Paused,       // the progress line and "(已暂停)"
-    Stopping,     // stop asked, the run unwinds: "正在停止采集.." (a cancelled
-                  // hand-over keeps the caption it showed)
-    HandingOver,  // the user logs in or verifies in the browser page: the
-                  // caption of the running or paused run it interrupts
-};
 
 // The panel's options that a run reads, as its controls hold them.
 struct CollectorOptions {
@@ -51,7 +39,7 @@ struct CollectorOptions {
     Text ShopLimit;               // "每店数量": likewise
 };
 
-class KeywordCollector : private HandOverListener {
+class KeywordCollector {
 public:
     // None is owned; all must outlive the collector. runState: the run state
     // the run drives (the keyword panel's); null, the collector's own.
@@ -68,12 +56,12 @@ public:
     // Collects the keyword line at that index of KeywordLines.
     void CollectKeyword(int32_t lineIndex);
 
-    RunPhase Phase() const { return phase_; }
-    bool Idle() const { return phase_ == RunPhase::Idle; }
+    RunPhase Phase() const { return run_.Phase(); }
+    bool Idle() const { return run_.Idle(); }
 
     CollectorOptions Options;
-    // 0 idle, 1 running, 2 paused, -1 stopped. This is what the waits read (the
-    // collector's, the fetcher's, the page check's); the run's phase is Phase().
+    // What the waits read (the collector's, the fetcher's, the page check's);
+    // written only through the run's control, together with Phase().
     CenWuYunHangZhuangTaiLei& RunState;
     TextArray KeywordLines;
     int32_t KeywordCollected = 0;
@@ -116,19 +104,15 @@ private:
     bool FetchResultPage(PageContext& context, const Text& pageUrl, Text& html, TextArray& elements, bool& failed,
                          CenWuWangYeJieXiLei& list);
     bool RowLimitReached() const;
-    // Enters the phase and draws the caption; a progress line given with it
-    // becomes the line the running and paused captions show.
-    void Enter(RunPhase phase);
-    void Enter(RunPhase phase, const Text& progressLine);
-    // The caption stays through a hand-over: it is the interrupted phase's.
-    void HandOverStarted() override;
-    void HandOverEnded(int32_t answer) override;
+    // Draws the caption of the phase shown (a hand-over keeps the caption of
+    // the run it interrupts).
+    void DrawCaption();
+    // Makes the line the running and paused captions show, and draws it.
+    void ShowLine(const Text& progressLine);
 
-    RunPhase phase_ = RunPhase::Idle;
-    // The phase a hand-over interrupted (running or paused), and returns to.
-    RunPhase interrupted_ = RunPhase::Running;
     Text progressLine_;
     CenWuYunHangZhuangTaiLei ownRunState_;
+    RunControl run_{RunState};
     PageFetcher& fetcher_;
     CollectorGrid& grid_;
     CollectorPanel& panel_;

@@ -2,8 +2,8 @@
 
 #include "app/FetcherBrowser.h"
 #include "app/FetcherWindow.h"
-#include "app/HandOverListener.h"
 #include "app/PageCheck.h"
+#include "app/RunControl.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "foundation/text/TextFunctions.h"
@@ -83,7 +83,7 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
             last = std::move(d);
             if (ours) page = last.Html;
         }
-        if (runState.State.Value == -1) return BrowserLoad::Incomplete;
+        if (runState.Stopped()) return BrowserLoad::Incomplete;
         if (now - lastProgress >= static_cast<uint64_t>(timeLimit) ||
             now - start >= static_cast<uint64_t>(timeLimit) * kMaxLimitsPerPage)
             return last.FromLastNavigation && last.Whole ? BrowserLoad::WholeUnmatched : BrowserLoad::Incomplete;
@@ -137,7 +137,7 @@ int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& 
     for (;;) {
         ProcessPendingMessages();
         Sleep(10);
-        if (runState.State.Value == -1) return -1;
+        if (runState.Stopped()) return -1;
         const uint64_t elapsed = GetTickCount64() - start;
         const bool check = elapsed >= nextCheck;
         if (check) nextCheck = (elapsed / kHandOverCheckMs + 1) * kHandOverCheckMs;
@@ -175,7 +175,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             if (!proxy.IsEmpty()) return page;
         }
 
-        if (runState.State.Value == -1) return Text();
+        if (runState.Stopped()) return Text();
         if (incomplete && page.IsEmpty()) {
             // This navigation's document never came: fetching at once again would
             // only wait as long once more; the caller decides on another try.
@@ -217,7 +217,10 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         // Hand-over: the user logs in or passes the verification in the browser page.
         target = FixSchemeRelativeUrl(target);
         if (target.IsEmpty()) target = url;
-        if (Listener) Listener->HandOverStarted();
+        // Outside a run a cancel still stops the run state the fetch was given.
+        RunControl unattended(runState);
+        RunControl& run = Run ? *Run : unattended;
+        run.HandOverStarted();
         if (window_) window_->SelectTab(1);
         if (browser_) {
             browser_->Navigate(target);
@@ -230,7 +233,8 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             window_->Beep();
         }
         const int32_t answer = WaitForHandOver(url, runState);
-        if (Listener) Listener->HandOverEnded(answer);
+        // A cancel stops the run here.
+        run.HandOverEnded(answer);
         if (answer == -1) {
             if (window_) window_->RestoreTabs();
             if (browser_) browser_->StopLoading();
@@ -241,7 +245,6 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             window_->RestoreTabs();
         }
         if (answer == 2) {
-            runState.State.Value = -1;
             if (browser_) browser_->StopLoading();
             return page;
         }

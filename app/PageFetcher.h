@@ -20,7 +20,7 @@
 class CenWuYunHangZhuangTaiLei;
 class FetcherBrowser;
 class FetcherWindow;
-class HandOverListener;
+class RunControl;
 
 class PageFetcher {
 public:
@@ -30,9 +30,10 @@ public:
     // Returns the page text; status (FetchStatus) is kNoResult when the search
     // found no products and kIncomplete when the browser page did not arrive
     // whole (the text is then what arrived of it, or "" when its document never
-    // came). "" when the run was stopped (runState -1), when a hand-over was
-    // stopped, or after kMaxEmptyPasses passes of empty replies. A cancelled
-    // hand-over returns the last page and sets runState to -1. browserMode 1
+    // came). "" when the run was stopped (runState kStopped), when a hand-over
+    // was stopped, or after kMaxEmptyPasses passes of empty replies. A
+    // cancelled hand-over returns the last page and stops the run (Run, or
+    // without one runState). browserMode 1
     // loads in the browser view and accepts the page once the document of this
     // navigation has arrived whole, matches markers (and extraMarkers, when not
     // empty) and its product list has stopped growing; the page is given up when
@@ -52,9 +53,10 @@ public:
     // The browser view the fetcher loads search pages in (null when absent).
     FetcherBrowser* Browser() const { return browser_; }
 
-    // Told of each hand-over; not owned, null for nobody. A run sets it for its
-    // length.
-    HandOverListener* Listener = nullptr;
+    // The control of the run the fetches belong to, told where each hand-over
+    // starts and ends; not owned. A run sets it for its length; null outside
+    // a run.
+    RunControl* Run = nullptr;
 
     MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
     CenWuWangYeFangWenLei WebAccess;

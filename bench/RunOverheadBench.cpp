@@ -157,7 +157,7 @@ void BM_CollectKeywordPage(benchmark::State& state) {
     KeywordCollector collector(fetcher, view, panel);
     collector.Options.CollectLimit = u"60";  // one page
     collector.KeywordLines.Add(u"跑鞋");
-    collector.RunState.State.Value = 1;
+    collector.RunState.State.Value = CenWuYunHangZhuangTaiLei::kRunning;
     for (auto _ : state) {
         state.PauseTiming();
         grid.ClearRows();

@@ -14,7 +14,7 @@ void CenWuYunHangZhuangTaiLei::CopyFrom(const CenWuYunHangZhuangTaiLei& o) {
 bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
     // Handlers run inside the pump and may destroy this object (its panel).
     Liveness::Token alive = liveness_.GetToken();
-    auto stopped = [&] { return !*alive || IsQuitRequested() || State.Value == -1; };
+    auto stopped = [&] { return !*alive || IsQuitRequested() || Stopped(); };
 
     if (ms > 0) {
         const uint64_t start = GetTickCount64();
@@ -25,7 +25,7 @@ bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
         }
     }
     // A pending quit request ends the pause hold too: nothing would ever release it.
-    while (*alive && !IsQuitRequested() && State.Value == 2) {
+    while (*alive && !IsQuitRequested() && State.Value == kPaused) {
         ProcessPendingMessages();
         Sleep(1);
     }

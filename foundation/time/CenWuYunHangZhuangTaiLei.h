@@ -14,12 +14,20 @@ class CenWuYunHangZhuangTaiLei : public ObjectBase {
 public:
     CenWuYunHangZhuangTaiLei() = default;
 
+    // The values of State.
+    static constexpr int32_t kIdle = 0;
+    static constexpr int32_t kRunning = 1;
+    static constexpr int32_t kPaused = 2;
+    static constexpr int32_t kStopped = -1;
+
     // Written by the application's handlers only.
     BoxedInt State;
 
+    bool Stopped() const { return State.Value == kStopped; }
+
     // Waits ms while processing messages in 10 ms slices, leaving early when the
-    // state becomes -1; then holds (1 ms slices) while the state is 2. True when
-    // the run is stopped at the end: state -1, a pending quit request (the main
+    // state becomes kStopped; then holds (1 ms slices) while it is kPaused. True
+    // when the run is stopped at the end: kStopped, a pending quit request (the main
     // window is closing), or this object destroyed by a handler during the wait.
     bool Wait(int64_t ms);
 

@@ -368,7 +368,7 @@ TEST_F(KeywordCollectorTest, HandOverIsAPhaseThatContinueEnds) {
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 16 个");
     EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "login(2/2)  已采集8个，全部已采集16个");
     EXPECT_TRUE(collector.Idle());
-    EXPECT_EQ(fetcher.Listener, nullptr);
+    EXPECT_EQ(fetcher.Run, nullptr);
 }
 
 // "取消采集" and a stop click both end the run from a hand-over; only the stop
@@ -405,6 +405,61 @@ TEST_F(KeywordCollectorTest, CancelOrStopEndsTheRunFromAHandOver) {
         EXPECT_EQ(collector.RunState.State.Value, -1) << c.name;
     }
     EXPECT_EQ(window.HandOvers, 2);
+}
+
+// From the end of the keyword loop or a stop click until the report is gone,
+// the run unwinds: its phase is Stopping and the run state stopped, whatever
+// caption a progress line drew meanwhile, and a right click changes neither.
+TEST_F(KeywordCollectorTest, AnUnwindingRunStaysStoppingUntilItsReportIsGone) {
+    const struct {
+        const char* name;
+        bool stopInAnExtraQuery;
+        const char* captionAtReport;
+    } cases[] = {
+        {"the last keyword done", false, "abc(2/2)  已采集8个，全部已采集8个"},
+        // The product's query gives up; the page's progress line takes the
+        // stop's caption, as it always did.
+        {"a stop click in an extra query", true, "abc(1/2)  已采集1个，全部已采集1个"},
+    };
+    for (const auto& c : cases) {
+        collector.Options.ProductParams = c.stopInAnExtraQuery;
+        collector.Options.QueryInterval = u"0.5";
+        clock.OnSleep = [&](uint64_t) {
+            if (c.stopInAnExtraQuery && !collector.Idle() && collector.Phase() != RunPhase::Stopping &&
+                TitleShown("查询产品参数"))
+                collector.OnStartClick(Text());
+        };
+        RunPhase phaseAtReport = RunPhase::Idle;
+        std::string captionAtReport, captionAfterRightClick;
+        int32_t stateAfterRightClick = 0;
+        panel.OnReport = [&] {
+            phaseAtReport = collector.Phase();
+            captionAtReport = panel.StartCaption().ToUtf8();
+            collector.OnStartRightClick();
+            stateAfterRightClick = collector.RunState.State.Value;
+            captionAfterRightClick = panel.StartCaption().ToUtf8();
+        };
+        window.Titles.Clear();
+        collector.OnStartClick(u"abc");
+        EXPECT_EQ(phaseAtReport, RunPhase::Stopping) << c.name;
+        EXPECT_EQ(captionAtReport, c.captionAtReport) << c.name;
+        EXPECT_EQ(stateAfterRightClick, CenWuYunHangZhuangTaiLei::kStopped) << c.name;
+        EXPECT_EQ(captionAfterRightClick, c.captionAtReport) << c.name;
+        EXPECT_TRUE(collector.Idle()) << c.name;
+        EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集") << c.name;
+    }
+}
+
+// A keyword collected outside a run shows its progress on the start button
+// but starts no run: the next click starts one.
+TEST_F(KeywordCollectorTest, AKeywordCollectedOutsideARunLeavesTheCollectorIdle) {
+    collector.KeywordLines.Add(u"abc");
+    collector.CollectKeyword(0);
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "abc(2/2)  已采集8个，全部已采集8个");
+    EXPECT_TRUE(collector.Idle());
+    collector.OnStartClick(u"def");
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
 }
 
 // Search pages of two keywords, four pages each, some of them in another form:
