@@ -19,7 +19,8 @@ public:
     virtual BrowserDocument ReadPage() = 0;
     // Stops loading the current page.
     virtual void StopLoading() = 0;
-    // Shows the blank page, so the next fetch cannot see the old one.
+    // Starts showing the blank page and returns at once. The next fetch never
+    // takes the old page, nor the blank one, for its own (ReadPage tells).
     virtual void ShowBlankPage() = 0;
     virtual void DeleteAllCookies() = 0;
     // The cookies of the current page ("n=v; n2=v2") and the view's user agent.

@@ -38,7 +38,8 @@ public:
     // Navigation. Navigate takes http, https and about: addresses only.
     virtual bool Navigate(const Text& url);
     virtual void Stop();
-    // Returns once the HTML has replaced the old page (at most 500 ms).
+    // Starts showing the HTML and returns at once (the old page stays until it
+    // has arrived); false without a window.
     virtual bool NavigateToString(const Text& html);
     virtual Text GetSource() const;
 

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -96,9 +95,6 @@ struct WebViewHostWnd::Impl {
     QPointer<HostPage> page;
     EdgeBrowserBox* owner = nullptr;
     Text lastWeb;
-    // Blank-page wait of NavigateToString.
-    bool awaitingBlank = false;
-    bool blankArrived = false;
     int notifying = 0;  // depth of our own notifications on the stack
     // Serials handed to documents on their first read, and the last one handed
     // out before the last Navigate.
@@ -184,11 +180,6 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     QObject::connect(page, &QWebEnginePage::loadProgress, [this, alive](int progress) {
         if (*alive) impl_->loadProgress = progress;
     });
-    QObject::connect(page, &QWebEnginePage::loadingChanged, [this, alive](const QWebEngineLoadingInfo& info) {
-        if (!*alive || !impl_->awaitingBlank) return;
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-        if (info.url().scheme() == QLatin1String("data")) impl_->blankArrived = true;
-    });
     return true;
 }
 
@@ -210,7 +201,6 @@ void WebViewHostWnd::Destroy() {
 void WebViewHostWnd::Detach() {
     Impl* d = impl_.get();
     d->owner = nullptr;
-    d->awaitingBlank = false;
     d->view = nullptr;
     d->page = nullptr;
 }
@@ -244,15 +234,12 @@ void WebViewHostWnd::Stop() {
 
 bool WebViewHostWnd::NavigateToString(const Text& html) {
     if (!IsCreated()) return false;
-    Impl* d = impl_.get();
-    d->awaitingBlank = true;
-    d->blankArrived = false;
-    d->page->setHtml(ToQString(html));
-    Liveness::Token alive = liveness_.GetToken();
-    bool arrived = PumpUntil(kBlankPageWaitMs, [this, alive]() { return !*alive || impl_->blankArrived; });
-    if (!*alive) return false;
-    d->awaitingBlank = false;
-    return arrived;
+    // Not waited for: after a stop part-way through a load the engine may never
+    // report this load, and nothing is lost while the old page stays a little
+    // longer (ReadDocument never takes it, nor this page, for a later
+    // navigation's own).
+    impl_->page->setHtml(ToQString(html));
+    return true;
 }
 
 Text WebViewHostWnd::GetSource() const {
@@ -309,7 +296,8 @@ BrowserDocument WebViewHostWnd::ReadDocument() {
     d.Address = FromQString(fields[2].toString());
     d.Html = FromQString(fields[3].toString());
     const QUrl address(fields[2].toString());
-    d.FromLastNavigation = d.Serial > impl_->navigationMark &&
+    // A data: document is NavigateToString's, which Navigate never loads.
+    d.FromLastNavigation = d.Serial > impl_->navigationMark && address.scheme() != QLatin1String("data") &&
                            std::find(impl_->earlierTargets.begin(), impl_->earlierTargets.end(), address) ==
                                impl_->earlierTargets.end();
     d.LoadProgress = impl_->loadProgress;

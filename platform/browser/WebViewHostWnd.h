@@ -20,8 +20,9 @@ struct BrowserDocument {
     // later; 0 when the document could not be read.
     int64_t Serial = 0;
     // The document was first read after the last Navigate and its address is
-    // none of the latest earlier navigations': it is not the page that was in
-    // the view when the navigation began, nor one an earlier navigation brought.
+    // none of the latest earlier navigations' nor a data: one: it is not the
+    // page that was in the view when the navigation began, nor one an earlier
+    // navigation or NavigateToString brought.
     bool FromLastNavigation = false;
     // The whole HTML has arrived and been parsed (images and later scripts may
     // still be loading); Loaded: the load has finished as well.
@@ -38,9 +39,6 @@ class WebViewHostWnd : public ObjectBase {
 public:
     // Longest wait of ExecuteScriptSync.
     static constexpr int kSyncWaitMs = 500;
-    // Longest wait of NavigateToString for its page. It ends as soon as the page
-    // is there; on a busy machine the engine can take longer than half a second.
-    static constexpr int kBlankPageWaitMs = 5000;
 
     WebViewHostWnd();
     ~WebViewHostWnd() override;
@@ -67,8 +65,9 @@ public:
     // longer FromLastNavigation.
     virtual bool Navigate(const Text& url);
     virtual void Stop();
-    // Shows the HTML text and returns once it has replaced the old page, or
-    // after kBlankPageWaitMs; false when it did not arrive in time.
+    // Starts showing the HTML text (a data: document) and returns at once; false
+    // without a view. Until it arrives the old page stays; ReadDocument never
+    // takes either for a later navigation's own document.
     virtual bool NavigateToString(const Text& html);
     // The address shown now, and the last http or https address shown ("" for none).
     virtual Text GetSource() const;

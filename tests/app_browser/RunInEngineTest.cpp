@@ -9,6 +9,7 @@
 #include "app/PageFetcher.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/os/Clock.h"
 #include "platform/os/MessagePump.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/BrowserTestSupport.h"
@@ -35,6 +36,7 @@ public:
     using BrowserBoxPageView::BrowserBoxPageView;
     void Navigate(const Text& url) override {
         Navigations.push_back(url.ToUtf8());
+        NavigatedAt.push_back(Now());
         BrowserBoxPageView::Navigate(url);
     }
     void ShowBlankPage() override {
@@ -42,11 +44,18 @@ public:
     }
     BrowserDocument ReadPage() override {
         LastRead = BrowserBoxPageView::ReadPage();
+        if (LastRead.FromLastNavigation && LastRead.Whole && !Navigations.empty())
+            WholeReadAt.emplace(Navigations.size() - 1, Now());
         return LastRead;
     }
+    static uint64_t Now() { return Clock::System().TickCount64(); }
     bool KeepOldPage = false;
     // Every address the run sent the view to, in order.
     std::vector<std::string> Navigations;
+    // The real time of each navigation, and of the first read of each
+    // navigation's own document whole (by the navigation's index).
+    std::vector<uint64_t> NavigatedAt;
+    std::map<size_t, uint64_t> WholeReadAt;
     // The document the fetcher read last.
     BrowserDocument LastRead;
 };
@@ -376,4 +385,59 @@ TEST_F(StreamedPageTest, PreviousPageStillInTheView) {
     collector.OnStartClick(u"held");
     ExpectAllRowsOf("held", {1, 2});
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
+}
+
+namespace {
+
+// Result pages of 22 pages whose images come from a second server: those of
+// odd pages a few seconds late, those of even pages never. The page itself
+// arrives at once.
+class SlowImagesTest : public RunInEngineTest {
+protected:
+    static constexpr int kPagerPages = 11;
+
+    void SetUp() override {
+        RunInEngineTest::SetUp();
+        images.OnUnrouted([](const TestRequest& r) {
+            TestReply reply = ClosingPage("GIF89a", "image/gif");
+            if (r.Path.find("never") != std::string::npos)
+                reply.Stream = {{"never", "GIF89a"}};
+            else
+                reply.WithDelay(3000);
+            return reply;
+        });
+        ASSERT_TRUE(images.Start());
+        server.On("/Search", [this](const TestRequest& r) {
+            const std::string pageText = QueryValue(r.Query, "page");
+            const int number = pageText.empty() ? 1 : std::stoi(pageText);
+            std::string html = FixtureMarketplace::SearchPage(QueryValue(r.Query, "keyword"), number, kPagerPages);
+            std::string pictures;
+            for (int k = 0; k < 4; ++k)
+                pictures += "<img src=\"" + images.Url("/" + std::string(number % 2 ? "late" : "never") + "/" +
+                                                       std::to_string(number) + "-" + std::to_string(k) + ".gif") +
+                            "\">";
+            html.insert(html.rfind("</body>"), pictures);
+            return TestReply::Page(html).WithHeader("Connection", "close");
+        });
+    }
+
+    TestServer images;
+};
+
+}  // namespace
+
+TEST_F(SlowImagesTest, PageIsLeftAsSoonAsItsListIsThere) {
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
+    collector.OnStartClick(u"pictures");
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kPagerPages * FixtureMarketplace::kRowsPerPage));
+    // From the fetcher's first read of a page's whole document (its list is
+    // complete: the page came in one piece) to its first navigation to the next.
+    std::vector<uint64_t> gaps;
+    for (size_t n = 0; n + 1 < page.Navigations.size(); ++n) {
+        const auto whole = page.WholeReadAt.find(n);
+        if (whole == page.WholeReadAt.end() || page.Navigations[n + 1] == page.Navigations[n]) continue;
+        gaps.push_back(page.NavigatedAt[n + 1] - whole->second);
+    }
+    ASSERT_EQ(gaps.size(), static_cast<size_t>(2 * kPagerPages - 1));
+    for (size_t k = 0; k < gaps.size(); ++k) EXPECT_LT(gaps[k], 1000u) << "after page " << k + 1;
 }

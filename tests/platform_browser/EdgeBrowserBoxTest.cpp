@@ -163,6 +163,7 @@ TEST_F(EdgeBrowserBoxTest, ServerCookiesMatchTheRulesAndSurviveTheBlankPage) {
     EXPECT_EQ(U8(host->GetCookiesSync(jar, T(server_.Url("/otherwise")))), "plain=1; secret=2");
 
     ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return Html().Contains(u"<a href="); }));
     // The blank page is not a web page: the empty address still means the last one.
     EXPECT_EQ(U8(host->GetCookiesSync(jar, Text())), "plain=1; secret=2");
 
@@ -217,22 +218,35 @@ TEST_F(EdgeBrowserBoxTest, UserAgentIsTheEnginesWithoutItsToken) {
     EXPECT_EQ(seen[0].Header("User-Agent"), U8(ua));
 }
 
-TEST_F(EdgeBrowserBoxTest, BlankPageHasReplacedTheOldOneOnReturn) {
+TEST_F(EdgeBrowserBoxTest, BlankPageReplacesTheOldOneAndIsNoNavigationsOwn) {
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(Load(server_.Url("/page")));
         ASSERT_TRUE(Html().Contains(u"OLDMARK"));
         ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
-        Text now = Html();
-        EXPECT_TRUE(now.Contains(u"<a href=")) << U8(now);
-        EXPECT_FALSE(now.Contains(u"OLDMARK"));
+        EXPECT_TRUE(PumpUntil(kHangMs, [&] { return Html().Contains(u"<a href="); }));
+        EXPECT_FALSE(Html().Contains(u"OLDMARK"));
     }
-    // Also right after a navigation that is stopped half-way.
-    server_.On("/slow", ClosingPage("<p>SLOWMARK</p>").WithDelay(300));
-    ASSERT_TRUE(box_.Navigate(T(server_.Url("/slow"))));
-    PumpFor(50);
-    box_.Stop();
-    ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
-    EXPECT_TRUE(Html().Contains(u"<a href="));
+    // Also after a stop part-way through a page whose image never comes: the
+    // engine may then never report the blank page's load, but it shows it.
+    TestReply never = ClosingPage("");
+    never.Stream = {{"never", "GIF89a"}};
+    server_.On("/never.gif", never);
+    server_.On("/pictured", ClosingPage("<p>PICTURED</p><img src=\"/never.gif\">"));
+    for (int delay : {0, 150, 250}) {
+        ASSERT_TRUE(box_.Navigate(T(server_.Url("/pictured"))));
+        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return Html().Contains(u"PICTURED"); }));
+        PumpFor(static_cast<uint32_t>(delay));
+        box_.Stop();
+        ASSERT_TRUE(box_.NavigateToString(u"<a href=\"ok\">"));
+        EXPECT_TRUE(PumpUntil(kHangMs, [&] { return Html().Contains(u"<a href="); })) << delay;
+    }
+    // The blank page, first read after the next Navigate (whose reply the gate
+    // holds), is not that navigation's document.
+    server_.On("/held", never);
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/held"))));
+    const BrowserDocument blank = ReadDocument();
+    EXPECT_TRUE(blank.Html.Contains(u"<a href=")) << U8(blank.Html);
+    EXPECT_FALSE(blank.FromLastNavigation);
 }
 
 TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {

@@ -61,6 +61,7 @@ TEST_F(BrowserHelpersBrowserTest, PollingSeesContentAddedAfterLoad) {
     EXPECT_TRUE(page.StartsWith(u"<html>"));
     view_.Stop();
     ASSERT_TRUE(view_.NavigateToString(u"<a href=\"ok\">"));
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return RunBrowserScript(view_, script).Contains(u"<a href="); }));
     EXPECT_FALSE(RunBrowserScript(view_, script).Contains(u"J_topPage"));
 }
 
@@ -74,6 +75,7 @@ TEST_F(BrowserHelpersBrowserTest, LoginCookiesOutliveTheBlankPage) {
     ASSERT_TRUE(Load(server_.Url("/login")));
     EXPECT_EQ(U8(GetBrowserCookies(view_)), "thor=abc; pin=u1");
     ASSERT_TRUE(view_.NavigateToString(u"<a href=\"ok\">"));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return RunBrowserScript(view_, u"document.documentElement.outerHTML;").Contains(u"<a href="); }));
     // The next run starts here: the login cookies are still there.
     EXPECT_EQ(U8(GetBrowserCookies(view_)), "thor=abc; pin=u1");
     EXPECT_EQ(U8(GetBrowserCookies(view_, T(server_.Url("/any/where")))), "thor=abc; pin=u1");
