@@ -4,6 +4,7 @@
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/EdgeBrowserBox.h"
 #include "platform/browser/WebViewCookieManager.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 
@@ -75,15 +76,21 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
 
+// The platform shows windows on a screen (not the offscreen one).
+bool OnScreenPlatform() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
 // The page's drawing widget draws through OpenGL: Qt Quick is on its OpenGL
-// path, the application has a working GL context to share, and the platform
-// draws widgets through OpenGL (the offscreen platform has GL contexts but
-// not that: an OpenGL widget there leaves its window without a way to draw,
-// and the window's first paint crashes).
+// path (its software renderer is named in the environment, which the graphics
+// API does not tell), the application has a working GL context to share, and
+// the platform draws widgets through OpenGL (the offscreen platform has GL
+// contexts but not that: an OpenGL widget there leaves its window without a
+// way to draw, and the window's first paint crashes).
 bool DrawsThroughOpenGl() {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return false;
+    if (Application::QuickDrawsInSoftware() || !OnScreenPlatform()) return false;
     const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     return shared && shared->isValid();
 }
@@ -130,7 +137,7 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     auto* page = new HostPage(profile, view);
     view->setPage(page);
     // The page makes its drawing widget (a Qt Quick one) when it first starts
-    // its engine side, and that widget needs a top-level window of another kind:
+    // its engine side; drawn through OpenGL, it needs a top-level window of another kind:
     // added to an existing window, Qt destroys that window and makes a new one.
     // A close the window manager sent to the old one is lost then, and without
     // GL the new one cannot draw. The window must have that kind when it is made.
@@ -139,11 +146,14 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
         // first load, after the window is on the screen. Starting it here cost
         // the first window some 50 ms of processor time.
         (new QOpenGLWidget(view))->hide();
-    } else {
+    } else if (!Application::QuickDrawsInSoftware() || !OnScreenPlatform()) {
         // Drawn otherwise, the page starts now (Stop on an empty page starts it
         // and loads nothing): its widget is in place before the window exists.
         page->triggerAction(QWebEnginePage::Stop);
     }
+    // Qt Quick's software renderer on a screen makes it a widget drawn into the
+    // window's own image: the window keeps its kind, and the page starts with
+    // its first load there too.
     d->view = view;
     d->page = page;
 

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -59,21 +61,36 @@ bool QuickBackendChosen() {
     return backend && *backend;
 }
 
-// A display that cannot make a GL context although nothing switched GL off
-// gets the software renderer too. Qt Quick reads the variable when its first
-// window is made, after this. The browser engine makes its shared context with
-// the application object; whether that worked is the answer, and a context
-// of our own (a GL driver's start-up again) is made only without one.
-void UseSoftwareQuickWithoutGlContext() {
+// GL_RENDERER of a context, made current on a surface of its own for the
+// question; empty when it cannot be made current.
+QByteArray RendererOf(QOpenGLContext& context) {
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return {};
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    QByteArray renderer(name ? name : "");
+    context.doneCurrent();
+    return renderer;
+}
+
+// Qt Quick draws in software where GL cannot serve it well: a display that
+// cannot make a GL context although nothing switched GL off, and one whose GL
+// is drawn by the processor (Mesa's llvmpipe in virtual machines, remote
+// desktops, Xvfb). There a window holding the browser view was composed
+// through GL as a whole for every change, the brand strip's slide fifty times
+// a second, and the rasteriser's threads took almost half a core while the
+// program sat idle. Qt Quick reads the variable when its first window is made,
+// after this. The browser engine makes its shared context with the
+// application object; that one is asked, and a context of our own (a GL
+// driver's start-up again) is made only without one.
+void UseSoftwareQuickWithoutHardwareGl() {
     if (QuickBackendChosen() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    bool made = false;
-    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext()) {
-        made = shared->isValid();
-    } else {
-        QOpenGLContext probe;
-        made = probe.create();
-    }
-    if (!made) setenv(kQuickBackend, "software", 0);
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    QOpenGLContext probe;
+    if (!context && probe.create()) context = &probe;
+    if (!context || !context->isValid() || Application::IsSoftwareGlRenderer(RendererOf(*context).constData()))
+        setenv(kQuickBackend, "software", 0);
 }
 
 }  // namespace
@@ -106,7 +123,7 @@ void Application::Create(int& argc, char** argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     ChooseQuickBackend();
     g_app = std::make_unique<QApplication>(argc, argv);
-    UseSoftwareQuickWithoutGlContext();
+    UseSoftwareQuickWithoutHardwareGl();
     // The program speaks Chinese; so do Qt's own dialogs, whatever the locale.
     LoadQtTranslations(QtTranslationsFolder());
     UpdateDpiScaleFromScreen();
@@ -119,6 +136,19 @@ void Application::Create(int& argc, char** argv) {
     UseQtMessagePump(true);
     UseQtTimers(true);
     UseQtShell(true);
+}
+
+bool Application::IsSoftwareGlRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const QByteArray name = QByteArray(renderer).toLower();
+    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader"})
+        if (name.contains(software)) return true;
+    return false;
+}
+
+bool Application::QuickDrawsInSoftware() {
+    const char* backend = getenv(kQuickBackend);
+    return backend && strcmp(backend, "software") == 0;
 }
 
 bool Application::Exists() { return QCoreApplication::instance() != nullptr; }

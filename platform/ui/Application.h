@@ -13,8 +13,15 @@ void Create(int& argc, char** argv);
 // holding the view crashes. With GL switched off (QT_XCB_GL_INTEGRATION=none)
 // this names Qt Quick's software renderer (QT_QUICK_BACKEND); a backend already
 // named stays. Create calls it before the application object exists, and after
-// it also when the display cannot make a GL context.
+// it also when the display cannot make a GL context or its GL renderer is a
+// software one (IsSoftwareGlRenderer).
 void ChooseQuickBackend();
+// True for the name (GL_RENDERER) of a GL renderer that draws on the
+// processor: Mesa's llvmpipe, softpipe and classic software rasteriser,
+// SwiftShader.
+bool IsSoftwareGlRenderer(const char* renderer);
+// True when Qt Quick draws with its software renderer (QT_QUICK_BACKEND).
+bool QuickDrawsInSoftware();
 // Loads Qt's own Chinese translations (qtbase_zh_CN.qm and qtwebengine_zh_CN.qm)
 // from folder, in place of those loaded before; returns how many it loaded.
 // Create loads them from QtTranslationsFolder().

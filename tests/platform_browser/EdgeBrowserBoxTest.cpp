@@ -6,6 +6,7 @@
 #include "platform/browser/WebViewHostWnd.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
 #include "tests/support/input/TestInput.h"
@@ -494,6 +495,47 @@ TEST(EdgeBrowserBoxInAForm, PageOnAHiddenPageStartsWithItsFirstLoad) {
     ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
     EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget"), 1);
     EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"FIRST"));
+    box.DestroyWindow();
+    form.DestroyWindow();
+    PumpFor(50);
+}
+
+// On a display whose GL draws on the processor (Xvfb's is Mesa's llvmpipe) the
+// window holding the view is not composed through GL: there every change of
+// the window (the brand strip's slide, fifty a second) was a GL composition of
+// the whole window, almost half a core while the program sat idle. The page
+// still shows on the screen when the page holding it is shown, as the
+// program's browser tab does for a login.
+TEST(EdgeBrowserBoxInAForm, WindowIsNotComposedThroughSoftwareGlAndThePageShows) {
+    TestServer server;
+    server.On("/red", ClosingPage("<html><body style='margin:0;background:#ff0000'><p>RED</p></body></html>"));
+    server.On("/favicon.ico", ClosingPage(""));
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(Application::QuickDrawsInSoftware()) << "Xvfb's GL draws on the processor";
+    WinControl form;
+    form.Move(0, 0, 640, 480);
+    form.SetVisible(false);
+    ASSERT_TRUE(form.Create(nullptr));
+    WinControl page;
+    page.Move(0, 0, 640, 480);
+    page.SetVisible(false);
+    ASSERT_TRUE(page.Create(&form));
+    EdgeBrowserBox box;
+    box.Move(10, 20, 400, 300);
+    ASSERT_TRUE(box.CreateWindowIn(&page));
+    TestInput::ShowAndActivate(form);
+    PumpFor(100);
+    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(form));
+
+    int completed = 0;
+    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+    ASSERT_TRUE(box.Navigate(T(server.Url("/red"))));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
+    page.Show();
+    constexpr uint32_t kRed = 0x0000FF;
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::ScreenColorAt(box, 200, 150) == kRed; }))
+        << std::hex << TestInput::ScreenColorAt(box, 200, 150);
+    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(form));
     box.DestroyWindow();
     form.DestroyWindow();
     PumpFor(50);

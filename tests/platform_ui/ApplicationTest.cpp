@@ -85,4 +85,31 @@ TEST(QuickBackend, SoftwareOnlyWhenGlIsSwitchedOffAndNoBackendIsNamed) {
     if (savedQuick) setenv("QT_QUICK_BACKEND", quick0.c_str(), 1); else unsetenv("QT_QUICK_BACKEND");
 }
 
+// The renderer names Mesa and Chromium give their software rasterisers, and
+// hardware ones (a virtual machine's GPU too) beside them.
+TEST(QuickBackend, SoftwareGlRenderersAreToldFromHardwareOnes) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) Software Rasterizer", true},
+        {"Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"SVGA3D; build: RELEASE;  LLVM;", false},
+        {"virgl (Mesa)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer ? c.renderer : "(null)");
+        EXPECT_EQ(Application::IsSoftwareGlRenderer(c.renderer), c.software);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -342,6 +343,20 @@ Text NativeToolTip(const WinControl& c, bool* richText) {
     const QString tip = w ? w->toolTip() : QString();
     if (richText) *richText = Qt::mightBeRichText(tip);
     return FromQString(tip);
+}
+
+bool NativeWindowComposedThroughGl(const WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    const QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    return window && window->surfaceType() != QSurface::RasterSurface;
+}
+
+uint32_t ScreenColorAt(const WinControl& c, int x, int y) {
+    QWidget* w = c.NativeWidget();
+    if (!w || !w->screen()) return 0xFFFFFFFF;
+    const QPoint at = w->mapToGlobal(QPoint(x, y));
+    const QImage image = w->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+    return image.isNull() ? 0xFFFFFFFF : FromQColor(image.pixelColor(0, 0));
 }
 
 uint32_t NativeBaseColor(const WinControl& c) {

@@ -71,6 +71,16 @@ std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
 // derive from it (0 without a window).
 int CountNativeDescendantsOfClass(const WinControl& c, const char* className);
 
+// True when c's top-level window is composed through GL (Qt draws it through
+// the RHI), false when the window system takes its images as they are or c has
+// no window.
+bool NativeWindowComposedThroughGl(const WinControl& c);
+
+// The colour (0x00BBGGRR) the screen shows at (x, y) inside c's window, read
+// back from the display: what was drawn there, not what c would paint.
+// 0xFFFFFFFF when it cannot be read.
+uint32_t ScreenColorAt(const WinControl& c, int x, int y);
+
 // Saves an image of the next dialog of the toolkit (a message box, a file
 // dialog) once it has shown and painted, then cancels it; done gets whether
 // the image was saved. For the gallery's pictures of those dialogs.
