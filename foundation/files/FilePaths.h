@@ -41,6 +41,7 @@ Text GetProgramFolder();
 // Writes the bytes to the file, creating missing folders. The write goes to a
 // temporary file that is renamed over the target, so on failure the old file stays
 // whole. ownerOnly creates the file 0600 and missing folders 0700 (files holding
-// cookies or passwords). True when the file holds the bytes; an empty block writes
+// cookies or passwords) and makes an existing file 0600, as WriteFileAtomic and
+// SetOwnerOnly allow. True when the file holds the bytes; an empty block writes
 // an empty file.
 bool WriteBytesToFile(const Text& path, const ByteBlock& bytes, bool ownerOnly = false);

@@ -208,6 +208,10 @@ bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
     return true;
 }
 
+bool CenWuNeiCunPeiZhiJiLei::CanSaveToFile() const {
+    return !filePath_.IsEmpty() && CanReplaceFile(filePath_, true);
+}
+
 int32_t CenWuNeiCunPeiZhiJiLei::SetValue(const Text& section, const Text& key, const Text& value) {
     SectionFor(section)[key] = value;
     return 0;

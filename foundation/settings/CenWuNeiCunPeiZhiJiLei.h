@@ -38,7 +38,8 @@ public:
     // Mode 1 detects and converts the charset; mode 2 falls back to "<program
     // folder>/<ProgramTitle>.ini" (converted) when the file is missing. A missing
     // file gives an empty set. A file read is made owner-only (0600): it holds
-    // cookies and passwords. Always 1.
+    // cookies and passwords; not a linked file nor another owner's (SetOwnerOnly).
+    // Always 1.
     int32_t LoadFromFile(const Text& path, int32_t mode);
     // Adds the sections and keys of an INI text to the present ones.
     void ParseText(const Text& text);
@@ -47,11 +48,16 @@ public:
     Text BuildText();
     // Writes FF FE and the text when it differs from the text last loaded or saved
     // (an empty path means the remembered one and receives it). The file is replaced
-    // atomically and created owner-only (it holds cookies and passwords). True when
+    // atomically and created owner-only (it holds cookies and passwords); a link is
+    // written through, another owner's file never (WriteFileAtomic). True when
     // written or unchanged; false for an empty path or a failed write, which is tried
     // again by the next save.
     bool SaveToFile(Text& path);
     bool SaveToFile(const Text& path) { Text p = path; return SaveToFile(p); }
+    // Whether a save could write the file of the last load: it is a file of
+    // this user's (or none yet, or reached through this user's link) in a
+    // folder the user may write. Writes nothing.
+    bool CanSaveToFile() const;
     // Creates the section when missing and sets the key. Always 0.
     int32_t SetValue(const Text& section, const Text& key, const Text& value);
     // The stored value, or the default when the section or key is missing.

@@ -146,37 +146,94 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& entryF
 
 }  // namespace
 
-bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
-    Abandon();
-    failed_ = false;
+namespace {
+
+// Where a replacement goes: the name that holds the bytes, the temporary
+// files' prefix beside it, and the mode the replacement takes.
+struct ReplaceTarget {
+    std::string path;
+    std::string folder;       // "." or the folder with its "/"
+    std::string entryFolder;  // "" or the folder with its "/"
+    std::string entryPrefix;  // ".<name>.tmp-"
+    bool replacing = false;
+    mode_t keepMode = 0;
+};
+
+// Follows links at the end of the path (a link to a link too; a relative one
+// from its own folder) to the name that holds the bytes, so that a replacement
+// keeps the link. With ownLinksOnly a link of another owner is not followed:
+// someone else's link in the folder must not steer a private file elsewhere.
+// False on a loop, an unreadable link or a refused one.
+bool FollowFinalLinks(std::string& path, bool ownLinksOnly, bool& linked) {
+    linked = false;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;  // a new file
+        if (!S_ISLNK(st.st_mode)) return true;
+        if (ownLinksOnly && st.st_uid != geteuid()) return false;
+        char to[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), to, sizeof to);
+        if (n <= 0 || size_t(n) >= sizeof to) return false;
+        std::string next(to, size_t(n));
+        const size_t slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+        path = std::move(next);
+        linked = true;
+    }
+    return false;
+}
+
+// What WriteFileAtomic and AtomicFileWriter::Open check before they write.
+// A private file (ownerOnly) never replaces a file of another owner, and is
+// tightened to the owner's bits only where it is not reached through a link:
+// a linked file's mode is its owner's business.
+bool PrepareReplace(const Text& path, bool ownerOnly, ReplaceTarget& out) {
     // A path the file system would read differently (cut at U+0000) would put
     // the bytes into another file and report success.
     if (!IsNativePathText(path)) return false;
     std::string target = NativePath(path);
-    if (target.back() == '/') return false;
+    bool linked = false;
+    if (target.back() == '/' || !FollowFinalLinks(target, ownerOnly, linked) || target.back() == '/') return false;
     size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    out.folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // A hidden name, so that folder listings never show a half-written file;
     // shortened so that it stays within the file system's name limit.
     if (name.size() > 200) name.resize(200);
-    const std::string entryFolder = slash == std::string::npos ? std::string() : dir;
-    const std::string entryPrefix = "." + name + ".tmp-";
-    const std::string prefix = entryFolder + entryPrefix;
-
-    bool replacing = false;
-    mode_t keepMode = 0;
+    out.entryFolder = slash == std::string::npos ? std::string() : out.folder;
+    out.entryPrefix = "." + name + ".tmp-";
+    out.replacing = false;
+    out.keepMode = 0;
     struct stat st {};
-    if (stat(target.c_str(), &st) == 0) {
+    if (lstat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
-        replacing = true;
-        keepMode = st.st_mode & 07777;
-        if (ownerOnly) keepMode &= 0700;
+        if (ownerOnly && st.st_uid != geteuid()) return false;
+        out.replacing = true;
+        out.keepMode = st.st_mode & 07777;
+        if (ownerOnly && !linked) out.keepMode &= 0700;
     }
-    RemoveStaleTemporaries(dir, entryFolder, entryPrefix);
+    out.path = std::move(target);
+    return true;
+}
+
+}  // namespace
+
+bool CanReplaceFile(const Text& path, bool ownerOnly) {
+    ReplaceTarget target;
+    return PrepareReplace(path, ownerOnly, target) &&
+           faccessat(AT_FDCWD, target.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
+    Abandon();
+    failed_ = false;
+    ReplaceTarget target;
+    if (!PrepareReplace(path, ownerOnly, target)) return false;
+    RemoveStaleTemporaries(target.folder, target.entryFolder, target.entryPrefix);
     // O_EXCL with a fresh name; the kernel applies the umask to a new file's mode
     // (changing the umask here would race with other threads).
     static std::atomic<unsigned> counter{0};
+    const std::string prefix = target.entryFolder + target.entryPrefix;
     std::string tmpl;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -188,8 +245,8 @@ bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
     fd_ = fd;
     written_ = writeOutStart_ = 0;
     temp_ = tmpl;
-    target_ = target;
-    if (replacing && fchmod(fd, keepMode) != 0) {
+    target_ = target.path;
+    if (target.replacing && fchmod(fd, target.keepMode) != 0) {
         Abandon();
         return false;
     }
@@ -249,11 +306,22 @@ bool MoveFileNoReplace(const Text& from, const Text& to) {
 }
 
 bool SetOwnerOnly(const Text& path) {
-    if (path.IsEmpty()) return false;
-    std::string p = NativePath(path);
+    if (!IsNativePathText(path)) return false;
+    const std::string p = NativePath(path);
+    // Never through a link, and only what this user owns: a linked file and
+    // another owner's file keep the modes their owners gave them.
     struct stat st {};
-    if (stat(p.c_str(), &st) != 0) return false;
-    return chmod(p.c_str(), S_ISDIR(st.st_mode) ? 0700 : 0600) == 0;
+    if (lstat(p.c_str(), &st) != 0 || st.st_uid != geteuid() || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return false;
+    const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                       (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    // The name may have been given to something else since it was looked at.
+    struct stat opened {};
+    const bool ok = fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+                    fchmod(fd, S_ISDIR(opened.st_mode) ? 0700 : 0600) == 0;
+    close(fd);
+    return ok;
 }
 
 // Whole-file access of the core byte block.

@@ -30,12 +30,20 @@ bool DeleteFileW(const Text& path);
 bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MAX);
 // Replaces the file's content atomically: the bytes go to a temporary file in
 // the same folder, which is then renamed over the target, so a failure leaves
-// the old file whole. An existing file keeps its permission bits; a new one gets
-// the usual ones, or 0600 with ownerOnly. False on an empty path, a path that
-// is no native path text (IsNativePathText) or any failure. The temporary name
-// is hidden and carries the process id (".<name>.tmp-<pid>-<n>"); such files
-// of the target left by processes that no longer run are removed first.
+// the old file whole. A link at the end of the path is written through: the
+// file it names is replaced in its own folder and the link stays. An existing
+// file keeps its permission bits; a new one gets the usual ones, or 0600 with
+// ownerOnly. ownerOnly marks a private file: it never replaces a file of
+// another owner nor follows a link of another owner, and a file it replaces
+// keeps only its owner's bits unless it was reached through a link. False on
+// an empty path, a path that is no native path text (IsNativePathText), a
+// target that is no regular file or any failure. The temporary name is hidden
+// and carries the process id (".<name>.tmp-<pid>-<n>"); such files of the
+// target left by processes that no longer run are removed first.
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);
+// Whether WriteFileAtomic would be let replace the file: it passes the checks
+// above and this user may add files to its folder. Writes nothing.
+bool CanReplaceFile(const Text& path, bool ownerOnly = false);
 inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
     return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);
 }
@@ -54,8 +62,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // False on a path WriteFileAtomic refuses, a target that is no regular
-    // file, or a temporary file that cannot be made.
+    // False on a path WriteFileAtomic refuses, or a temporary file that
+    // cannot be made.
     bool Open(const Text& path, bool ownerOnly = false);
     // False once anything failed; later writes do nothing.
     bool Write(const void* data, size_t size);
@@ -75,5 +83,8 @@ private:
     std::string temp_;
     std::string target_;
 };
-// Restricts a file to its owner (0600) or a folder (0700); true on success.
+// Restricts a regular file to its owner (0600) or a folder (0700); true on
+// success. Only what the user running the program owns, and never through a
+// link at the end of the path: false for a link, another owner's file or
+// anything else.
 bool SetOwnerOnly(const Text& path);

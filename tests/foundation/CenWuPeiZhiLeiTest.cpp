@@ -5,6 +5,7 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/WindowlessTimer.h"
+#include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <sys/stat.h>
@@ -348,6 +350,113 @@ TEST(CenWuPeiZhiLei, SettingsAndSideFilesReadableByOthersAreTightenedWhenRead) {
         EXPECT_TRUE(set.SaveToFile(Text()));  // unchanged: nothing written
         EXPECT_EQ(ModeOf(file), 0600u);
     }
+}
+
+namespace {
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A settings folder whose 软件配置.ini and ini/ are links into another folder,
+// where the linked file, folder and side file are readable by others.
+struct LinkedSettings {
+    TempDir dir;
+    const std::string shared = dir.File("shared");
+    const std::string file = shared + "/cenwu.ini";
+    const std::string sideFolder = shared + "/sides";
+    const std::string side = sideFolder + "/[主界面]代理";
+    const std::string settings = dir.File("cfg");
+    const std::string link = settings + "/软件配置.ini";
+    const std::string sideLink = settings + "/ini";
+
+    LinkedSettings() {
+        std::filesystem::create_directories(sideFolder);
+        std::filesystem::create_directory(settings);
+        WriteWholeFile(file, Utf16File(u"[主界面]\r\nCookies=pin=1\r\n"));
+        WriteWholeFile(side, Utf16File(u"1.2.3.4:80", false));
+        chmod(shared.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        chmod(sideFolder.c_str(), 0755);
+        chmod(side.c_str(), 0644);
+        std::filesystem::create_symlink("../shared/cenwu.ini", link);
+        std::filesystem::create_directory_symlink(sideFolder, sideLink);
+    }
+
+    // Loads through the links and reads a value and the side file.
+    void Load(CenWuPeiZhiLei& set) const {
+        set.LoadFromFile(P(link), 2);
+        set.CurrentSection = u"主界面";
+        EXPECT_EQ(set.GetText(u"Cookies", Text()), Text(u"pin=1"));
+        EXPECT_EQ(set.GetFileText(u"代理", Text()), Text(u"1.2.3.4:80"));
+    }
+    // Damages the linked file and loads it: the link is put aside as it is,
+    // and the file it names stays as it was.
+    void LoadDamaged() const {
+        const std::string damaged(16, '\0');
+        ASSERT_TRUE(WriteWholeFile(file, damaged));
+        struct stat before {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        CenWuPeiZhiLei set;
+        set.LoadFromFile(P(link), 2);
+        EXPECT_TRUE(IsLink(link + ".damaged"));
+        EXPECT_EQ(ReadWholeFile(file), damaged);
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+};
+
+}  // namespace
+
+// Links are written through and stay links; what they name keeps its mode.
+TEST(CenWuPeiZhiLei, LinkedSettingsFileAndIniFolderStayLinksAndKeepTheirModes) {
+    LinkedSettings s;
+    CenWuPeiZhiLei set;
+    s.Load(set);
+    EXPECT_TRUE(set.CanSaveToFile());
+    set.SetText(u"Cookies", u"pin=2");
+    ASSERT_TRUE(set.SaveToFile(Text()));
+    ASSERT_TRUE(set.SetFileText(u"代理", u"5.6.7.8:80"));
+    ASSERT_TRUE(set.SetFileText(u"新", u"new side"));
+    EXPECT_TRUE(IsLink(s.link));
+    EXPECT_TRUE(IsLink(s.sideLink));
+    EXPECT_EQ(FileText(s.file), Text(u"[主界面]\r\nCookies=pin=2\r\n"));
+    EXPECT_EQ(FileText(s.side), Text(u"5.6.7.8:80"));
+    EXPECT_EQ(FileText(s.sideFolder + "/[主界面]新"), Text(u"new side"));
+    EXPECT_EQ(ModeOf(s.file), 0644u);
+    EXPECT_EQ(ModeOf(s.sideFolder), 0755u);
+    // A side file is a file of the user's own in the linked folder: private.
+    EXPECT_EQ(ModeOf(s.side), 0600u);
+    EXPECT_EQ(ModeOf(s.sideFolder + "/[主界面]新"), 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.settings), {}), 2);
+    s.LoadDamaged();
+}
+
+// Another owner's linked file, folder and side file are read but never
+// written nor restricted, and the set knows it cannot save.
+TEST(CenWuPeiZhiLei, AnotherOwnersLinkedSettingsAreReadButNeverChanged) {
+    LinkedSettings s;
+    for (const std::string& path : {s.file, s.sideFolder, s.side})
+        if (!GiveToAnotherOwner(path)) GTEST_SKIP() << kNeedsRootToChangeOwners;
+    const std::string fileBytes = ReadWholeFile(s.file), sideBytes = ReadWholeFile(s.side);
+    CenWuPeiZhiLei set;
+    s.Load(set);
+    EXPECT_FALSE(set.CanSaveToFile());
+    set.SetText(u"Cookies", u"pin=2");
+    EXPECT_FALSE(set.SaveToFile(Text()));
+    EXPECT_FALSE(set.SetFileText(u"代理", u"5.6.7.8:80"));
+    EXPECT_EQ(ReadWholeFile(s.file), fileBytes);
+    EXPECT_EQ(ReadWholeFile(s.side), sideBytes);
+    EXPECT_EQ(ModeOf(s.file), 0644u);
+    EXPECT_EQ(ModeOf(s.sideFolder), 0755u);
+    EXPECT_EQ(ModeOf(s.side), 0644u);
+    EXPECT_TRUE(IsLink(s.link));
+    EXPECT_TRUE(IsLink(s.sideLink));
+
+    s.LoadDamaged();
 }
 
 TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {

@@ -1,5 +1,6 @@
 #include "platform/os/Files.h"
 
+#include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,128 @@ TEST(Files, ModesOfNewAndReplacedFiles) {
     EXPECT_TRUE(SetOwnerOnly(P(shared)));
     EXPECT_EQ(Mode(shared), 0600);
     EXPECT_FALSE(SetOwnerOnly(P(dir.File("absent"))));
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Links to the user's own file and folder, and the file and folder themselves.
+TEST(Files, SetOwnerOnlyNeverFollowsALink) {
+    TempDir dir;
+    const std::string file = dir.File("file"), folder = dir.File("folder");
+    ASSERT_TRUE(WriteWholeFile(file, "x"));
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink("file", dir.File("file-link"));
+    std::filesystem::create_directory_symlink("folder", dir.File("folder-link"));
+    struct Case { const char* name; bool restricted; int fileMode, folderMode; } cases[] = {
+        {"file-link", false, 0644, 0755}, {"folder-link", false, 0644, 0755},
+        {"file", true, 0600, 0755},       {"folder", true, 0644, 0700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chmod(file.c_str(), 0644);
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(SetOwnerOnly(P(dir.File(c.name))), c.restricted);
+        EXPECT_TRUE(IsLink(dir.File("file-link")) && IsLink(dir.File("folder-link")));
+        EXPECT_EQ(Mode(file), c.fileMode);
+        EXPECT_EQ(Mode(folder), c.folderMode);
+    }
+    EXPECT_FALSE(SetOwnerOnly(P(dir.File("absent"))));
+}
+
+TEST(Files, SetOwnerOnlyLeavesAnotherOwnersFileAlone) {
+    TempDir dir;
+    const std::string file = dir.File("theirs"), folder = dir.File("their-folder");
+    ASSERT_TRUE(WriteWholeFile(file, "x"));
+    std::filesystem::create_directory(folder);
+    chmod(file.c_str(), 0644);
+    chmod(folder.c_str(), 0755);
+    if (!GiveToAnotherOwner(file) || !GiveToAnotherOwner(folder)) GTEST_SKIP() << kNeedsRootToChangeOwners;
+    EXPECT_FALSE(SetOwnerOnly(P(file)));
+    EXPECT_FALSE(SetOwnerOnly(P(folder)));
+    EXPECT_EQ(Mode(file), 0644);
+    EXPECT_EQ(Mode(folder), 0755);
+}
+
+// A link at the end of the path is written through, in the linked file's own
+// folder, and stays a link; the linked file keeps its mode, private or not.
+TEST(Files, WritesGoThroughLinksAndKeepThem) {
+    TempDir dir;
+    const std::string elsewhere = dir.File("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_directory(dir.File("here"));
+    const std::string target = elsewhere + "/shared.ini";
+    std::filesystem::create_symlink("../elsewhere/shared.ini", dir.File("here/relative"));
+    std::filesystem::create_symlink(target, dir.File("here/absolute"));
+    std::filesystem::create_symlink("relative", dir.File("here/chain"));
+    struct Case { const char* link; bool ownerOnly; } cases[] = {
+        {"here/relative", false}, {"here/absolute", true}, {"here/chain", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(WriteWholeFile(target, "old"));
+        chmod(target.c_str(), 0644);
+        EXPECT_TRUE(WriteFileAtomic(P(dir.File(c.link)), "new", 3, c.ownerOnly));
+        EXPECT_TRUE(CanReplaceFile(P(dir.File(c.link)), c.ownerOnly));
+        EXPECT_EQ(ReadWholeFile(target), "new");
+        EXPECT_EQ(Mode(target), 0644);
+        for (const char* link : {"here/relative", "here/absolute", "here/chain"}) EXPECT_TRUE(IsLink(dir.File(link)));
+        EXPECT_EQ(EntryCount(elsewhere), 1);
+        EXPECT_EQ(EntryCount(dir.File("here")), 3);
+    }
+    // A link to no file yet makes the file it names.
+    std::filesystem::remove(target);
+    EXPECT_TRUE(WriteFileAtomic(P(dir.File("here/chain")), "made", 4, true));
+    EXPECT_EQ(ReadWholeFile(target), "made");
+    EXPECT_EQ(Mode(target), 0600);
+    EXPECT_TRUE(IsLink(dir.File("here/chain")));
+    // A loop, and a link to a folder, are no files to replace.
+    std::filesystem::create_symlink("loop-b", dir.File("loop-a"));
+    std::filesystem::create_symlink("loop-a", dir.File("loop-b"));
+    std::filesystem::create_directory_symlink("here", dir.File("folder-link"));
+    for (const char* name : {"loop-a", "folder-link"}) {
+        EXPECT_FALSE(WriteFileAtomic(P(dir.File(name)), "x", 1)) << name;
+        EXPECT_FALSE(CanReplaceFile(P(dir.File(name)))) << name;
+    }
+}
+
+// A private file never replaces another owner's file nor follows another
+// owner's link; a plain one (an export the user chose) does.
+TEST(Files, PrivateFilesLeaveAnotherOwnersFilesAndLinksAlone) {
+    TempDir dir;
+    const std::string theirs = dir.File("theirs.ini");
+    ASSERT_TRUE(WriteWholeFile(theirs, "theirs"));
+    chmod(theirs.c_str(), 0644);
+    std::filesystem::create_symlink("theirs.ini", dir.File("my-link"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("mine.ini"), "mine"));
+    std::filesystem::create_symlink("mine.ini", dir.File("their-link"));
+    if (!GiveToAnotherOwner(theirs) || !GiveToAnotherOwner(dir.File("their-link")))
+        GTEST_SKIP() << kNeedsRootToChangeOwners;
+    for (const char* name : {"theirs.ini", "my-link", "their-link"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(CanReplaceFile(P(dir.File(name)), true));
+        EXPECT_FALSE(WriteFileAtomic(P(dir.File(name)), "x", 1, true));
+        EXPECT_TRUE(CanReplaceFile(P(dir.File(name)), false));
+    }
+    EXPECT_EQ(ReadWholeFile(theirs), "theirs");
+    EXPECT_EQ(ReadWholeFile(dir.File("mine.ini")), "mine");
+    EXPECT_EQ(Mode(theirs), 0644);
+    EXPECT_TRUE(IsLink(dir.File("my-link")) && IsLink(dir.File("their-link")));
+    EXPECT_EQ(EntryCount(dir.Path()), 4);
+    EXPECT_TRUE(WriteFileAtomic(P(dir.File("my-link")), "chosen", 6));
+    EXPECT_EQ(ReadWholeFile(theirs), "chosen");
+    EXPECT_EQ(Mode(theirs), 0644);
+}
+
+TEST(Files, CanReplaceFileAsksTheFolderAndTheTarget) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("file"), "x"));
+    std::filesystem::create_directory(dir.File("folder"));
+    struct Case { const char* name; bool can; } cases[] = {
+        {"file", true}, {"new", true}, {"folder", false}, {"file/below", false}, {"absent/new", false}};
+    for (const Case& c : cases) EXPECT_EQ(CanReplaceFile(P(dir.File(c.name)), true), c.can) << c.name;
+    EXPECT_EQ(ReadWholeFile(dir.File("file")), "x");
+    EXPECT_EQ(EntryCount(dir.Path()), 2);
 }
 
 TEST(Files, ExistsCreateTreeAndDelete) {
