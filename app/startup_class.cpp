@@ -129,6 +129,12 @@ bool StartUp(startup_class& startup) {
         const PendingMessagesHold hold;
         startup.MainWindow.CreateAsMainWindow();
     }
+    // A settings file that cannot be written would lose every change at each
+    // close without a word: said once, over the window; the program then runs
+    // on what it could read.
+    if (startup.MainWindow.HasWindow() && !AppConfig().CanSaveToFile())
+        MessageBoxW(&startup.MainWindow, u"软件配置无法保存，选项的改动不会保留：" + AppConfig().FilePath(),
+                    u"信息:", MB_OK | MB_ICONWARNING);
     // The icons rendered for the first window are kept now, not only at a
     // normal close: a program that is killed or loses its session would
     // otherwise render them again at every start.

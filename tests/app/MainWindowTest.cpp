@@ -17,15 +17,20 @@
 #include "platform/ui/InputState.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
+#include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +92,60 @@ TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {
         EXPECT_EQ(U8(Panel().pageIntervalEdit.GetText()), U8(c.interval));
         EXPECT_EQ(U8(AppConfig().FilePath()), IniPath());
     }
+}
+
+// A settings file that no close could write is said once, at the start,
+// naming it; the program runs on the defaults and the closes say nothing.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaidOnceAtTheStart) {
+    const std::string said = "软件配置无法保存，选项的改动不会保留：" + IniPath();
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& ini)> make;
+        bool saysIt;
+    } cases[] = {
+        {"a file", [&](const std::string& ini) { WriteIni(ini, u"[主界面]\r\nUA=u0\r\n"); return true; }, false},
+        {"no file yet", [](const std::string&) { return true; }, false},
+        {"a folder", [](const std::string& ini) { return mkdir(ini.c_str(), 0700) == 0; }, true},
+        {"a link to a folder",
+         [&](const std::string& ini) { return mkdir(dir.File("f").c_str(), 0700) == 0 && symlink("f", ini.c_str()) == 0; },
+         true},
+        {"a link to itself", [](const std::string& ini) { return symlink("软件配置.ini", ini.c_str()) == 0; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(IniPath());
+        std::filesystem::remove_all(dir.File("f"));
+        ASSERT_TRUE(c.make(IniPath()));
+        shell->boxes.clear();
+        ZhuChuangKou1& w = Start();
+        ASSERT_EQ(shell->boxes.size(), c.saysIt ? 1u : 0u);
+        if (c.saysIt) {
+            EXPECT_EQ(U8(shell->boxes[0].text), said);
+            EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
+            EXPECT_EQ(U8(Panel().pageIntervalEdit.GetText()), "2");  // the default
+        }
+        Panel().pageIntervalEdit.SetText(u"4");
+        EXPECT_TRUE(w.Close());
+        EXPECT_EQ(shell->boxes.size(), c.saysIt ? 1u : 0u);
+    }
+}
+
+TEST_F(MainWindowTest, AnotherOwnersSettingsFileIsSaidAndLeftAlone) {
+    WriteIni(IniPath(), u"[主界面.关键词商品信息]\r\n编辑框间隔秒=7\r\n");
+    chmod(IniPath().c_str(), 0644);
+    if (!GiveToAnotherOwner(IniPath())) GTEST_SKIP() << kNeedsRootToChangeOwners;
+    const std::string before = ReadWholeFile(IniPath());
+    ZhuChuangKou1& w = Start();
+    EXPECT_EQ(U8(Panel().pageIntervalEdit.GetText()), "7");  // still read
+    ASSERT_EQ(shell->boxes.size(), 1u);
+    EXPECT_EQ(U8(shell->boxes[0].text), "软件配置无法保存，选项的改动不会保留：" + IniPath());
+    Panel().pageIntervalEdit.SetText(u"4");
+    EXPECT_TRUE(w.Close());
+    EXPECT_EQ(ReadWholeFile(IniPath()), before);
+    struct stat st {};
+    ASSERT_EQ(stat(IniPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_uid, 65534u);
 }
 
 TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {
