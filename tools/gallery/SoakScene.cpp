@@ -11,7 +11,10 @@
 //   titles.txt         the window titles seen during the run, one a line
 //   summary.txt        rows in the grid and the run's seconds
 //
-//   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S]
+//   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S] [--review URL]
+//
+// --review points the review service ("评论") elsewhere, e.g. at a server
+// that never answers.
 
 #include "GalleryPage.h"
 #include "SceneSupport.h"
@@ -65,6 +68,7 @@ int SoakScene(int& argc, char** argv, const char*) {
     const std::string folder = OptionValue(argc, argv, "--soak-folder", "");
     const std::string keywords = OptionValue(argc, argv, "--keywords", "");
     const std::string interval = OptionValue(argc, argv, "--interval", "0");
+    const std::string review = OptionValue(argc, argv, "--review", "");
     if (folder.empty() || keywords.empty()) {
         std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
         return 2;
@@ -82,7 +86,8 @@ int SoakScene(int& argc, char** argv, const char*) {
         OverrideSettingsFolder(Text::FromUtf8(settings));
         std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
         for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-            ini += std::string(key) + "=" + server.BaseUrl() + "\r\n";
+            ini += std::string(key) + "=" + (key == std::string("评论") && !review.empty() ? review : server.BaseUrl()) +
+                   "\r\n";
         ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=" + interval + "\r\n";
         if (!WriteUtf16Ini(settings + "/软件配置.ini", ini)) return 1;
         ScopedFakeShell shell;
