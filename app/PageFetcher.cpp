@@ -90,7 +90,7 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
     }
 }
 
-Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy) {
+Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy, bool& timedOut) {
     ++RequestCount;
     if (!proxy.IsEmpty()) WebAccess.ClearCookies();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
@@ -103,7 +103,7 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     WebRequest request;
     request.url = url;
     request.selector = 0;
-    request.timeoutMs = kHttpTimeoutMs;
+    request.timeoutMs = HttpTimeoutMs;
     request.cookies = proxy.IsEmpty() && cookieSite ? Login.Cookies : Text();
     request.proxy = proxy;
     request.referer = referer;
@@ -112,6 +112,7 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     request.follow = true;
     Text page;
     WebAccess.PerformPageRequest(page, request);
+    timedOut = WebAccess.LastRequestTimedOut();
     return page;
 }
 
@@ -165,17 +166,23 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
 
         Text page;
         bool incomplete = false;
+        bool timedOut = false;
         if (browserMode == 1) {
             const BrowserLoad load = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, page);
             // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
             if (load == BrowserLoad::Accepted && !IsNoResultPage(page)) return page;
             incomplete = load == BrowserLoad::Incomplete;
         } else {
-            page = LoadOverHttp(url, referer, proxy);
+            page = LoadOverHttp(url, referer, proxy, timedOut);
             if (!proxy.IsEmpty()) return page;
         }
 
         if (runState.Stopped()) return Text();
+        // A service that took the whole time-out twice without a reply is not
+        // asked again: it is one that accepts and never answers, and each
+        // further try (up to kMaxEmptyPasses groups of quick re-fetches) would
+        // cost as long.
+        if (timedOut && page.IsEmpty()) return Text();
         if (incomplete && page.IsEmpty()) {
             // This navigation's document never came: fetching at once again would
             // only wait as long once more; the caller decides on another try.
@@ -203,13 +210,13 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         if (state == kPageEmpty) {
             // An endpoint that keeps answering empty (or a dead network) must not
             // hold the run in a hot loop: wait between passes, then give up.
-            if (++emptyPasses >= kMaxEmptyPasses) {
-                Title.ShowStatus(Text());
-                return Text();
-            }
+            if (++emptyPasses >= kMaxEmptyPasses) return Text();
+            // The caller's status comes back after the wait: the title keeps
+            // saying what the run waits for during the next pass.
+            const Text waitingFor = Title.Status();
             Title.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
             const bool stopped = runState.Wait(kEmptyPassWaitMs);
-            Title.ShowStatus(Text());
+            Title.ShowStatus(waitingFor);
             if (stopped) return Text();
             continue;
         }

@@ -38,7 +38,9 @@ public:
     // navigation has arrived whole, matches markers (and extraMarkers, when not
     // empty) and its product list has stopped growing; the page is given up when
     // timeLimit ms pass without progress. 0 fetches over HTTP. Through a proxy
-    // the reply comes back unchecked.
+    // the reply comes back unchecked. "" when an HTTP request ran out of time
+    // (HttpTimeoutMs, twice with the web access's own retry): a service that
+    // accepts and never answers would cost as long for every further try.
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
                    CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
                    const Text& extraMarkers);
@@ -86,6 +88,9 @@ public:
     static constexpr int32_t kMaxLimitsPerPage = 10;
     static constexpr int32_t kHandOverNavigateMs = 500;
     static constexpr int32_t kHttpTimeoutMs = 20000;
+    // The time-out of this fetcher's HTTP transfers; a test lowers it to play
+    // a service that never answers.
+    int32_t HttpTimeoutMs = kHttpTimeoutMs;
     static constexpr int32_t kErrorReplyWaitMs = 60000;
     static constexpr int32_t kQuickEmptyRefetches = 3;
     // After a pass of quick re-fetches that all came back empty, the fetcher
@@ -97,7 +102,8 @@ private:
     enum class BrowserLoad { Accepted, WholeUnmatched, Incomplete };
     BrowserLoad LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers,
                               int32_t timeLimit, const Text& extraMarkers, Text& page);
-    Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy);
+    // timedOut: the request ran out of time.
+    Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy, bool& timedOut);
     // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
     int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
 

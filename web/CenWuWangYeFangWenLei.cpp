@@ -301,8 +301,10 @@ void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& ou
     // The cookie text stays with the site of the first address.
     const Text site = cookieSite.IsEmpty() ? NetAccess::HostOfUrl(url) : cookieSite;
     RecordRequest(url, request);
+    lastTimedOut_ = false;
     const std::shared_ptr<TransferJob> job = Send(request, TransferRequest(request, url, site), out, alive);
     if (!job) return abandon();
+    lastTimedOut_ = job->response.TimedOut();
 
     ReplyCookies = job->response.SetCookies.Join(u"; ");
     if (out.rawBody) *out.rawBody = std::move(job->raw);

@@ -60,6 +60,10 @@ public:
     WebResponse ThreadResponse;
     int32_t ThreadHeadOnly = 0;
 
+    // Whether the last request's last transfer ran out of time (a server that
+    // accepts and never answers, or a reply that stalls), after its one retry.
+    bool LastRequestTimedOut() const { return lastTimedOut_; }
+
     // The full request; returns result. With a selector other than -1 the
     // result is UTF-16LE and the charset used goes to charsetName (when given);
     // rawBody (when given) receives the reply as received.
@@ -135,6 +139,7 @@ private:
 
     // Which line of a proxy list the next transfer uses.
     int32_t proxyTurn_ = 0;
+    bool lastTimedOut_ = false;
     Liveness liveness_;
 
     // No body is written as an empty block, and an empty block read back as
@@ -149,7 +154,7 @@ private:
     };
     // After the network access part (which streams nothing). The lock is
     // copied and compared, never streamed; the proxy turn is only copied;
-    // the liveness record is each object's own.
+    // the time-out flag and the liveness record are each object's own.
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::ReplyCookies),
                          Field(&ThisClass::RequestUrl),
@@ -169,6 +174,7 @@ private:
                          Field(&ThisClass::ThreadResponse),
                          Field(&ThisClass::ThreadHeadOnly),
                          Field<kFieldCopied>(&ThisClass::proxyTurn_),
+                         Field<kFieldUnused>(&ThisClass::lastTimedOut_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };

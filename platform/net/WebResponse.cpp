@@ -3,6 +3,8 @@
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 
+#include <curl/curl.h>
+
 CENWU_IMPLEMENT_CLASS(WebResponse, u"CenWu_MingLingJi.WebResponse")
 
 void WebResponse::Clear() {
@@ -14,6 +16,8 @@ void WebResponse::Clear() {
     ErrorCode = 0;
     ErrorText.Clear();
 }
+
+bool WebResponse::TimedOut() const { return ErrorCode == CURLE_OPERATION_TIMEDOUT; }
 
 void WebResponse::CopyFrom(const WebResponse& o) {
     ObjectBase::CopyFrom(o);

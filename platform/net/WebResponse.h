@@ -31,6 +31,8 @@ public:
     Text ErrorText;
 
     bool Failed() const { return ErrorCode != 0; }
+    // The transfer ran out of time: no reply, or one that stalled on its way.
+    bool TimedOut() const;
     void Clear();
 
     // Body, header lines, Set-Cookie values, status, final address, error code and text.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class PageFetcherTest : public ::testing::Test {
@@ -135,6 +138,43 @@ TEST_F(PageFetcherTest, DeadEndpointEndsAfterBoundedPasses) {
     EXPECT_EQ(clock.Slept(), static_cast<uint64_t>((PageFetcher::kMaxEmptyPasses - 1) * PageFetcher::kEmptyPassWaitMs));
     EXPECT_EQ(run.State.Value, 1);
     EXPECT_EQ(window.Title().ToUtf8(), base);
+}
+
+// A service that accepts and never answers, or answers and stalls, costs the
+// request and the web access's one retry, not kMaxEmptyPasses groups of them.
+TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
+    TestReply stall = TestReply::Page("", "application/json");
+    stall.Stream = {{"", "jQuery1({\"CommentsCount\":["}, {"never", "]})"}};
+    const struct {
+        const char* name;
+        TestReply reply;
+    } cases[] = {{"never answers", TestReply::Page("").WithDelay(60000)}, {"stalls", stall}};
+    fetcher.HttpTimeoutMs = 300;
+    for (const auto& c : cases) {
+        server.ClearRequests();
+        server.On("/silent", c.reply);
+        fetcher.Title.ShowStatus(u"获取评论数 >> (2) 1,2");
+        EXPECT_EQ(Fetch(Url("/silent")), Text()) << c.name;
+        EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
+        EXPECT_EQ(clock.Slept(), 0u) << c.name;
+        EXPECT_EQ(status.Value, 0) << c.name;
+        EXPECT_EQ(run.State.Value, 1) << c.name;
+        // The title still says what the run waited for; the caller goes on from there.
+        EXPECT_EQ(window.Title().ToUtf8(), base + " - 获取评论数 >> (2) 1,2") << c.name;
+    }
+}
+
+// The wait between passes shows why; the caller's status comes back for the next pass.
+TEST_F(PageFetcherTest, TheCallersStatusReturnsAfterAnEmptyPassWait) {
+    fetcher.Title.ShowStatus(u"获取评论数 >> (2) 1,2");
+    window.Titles.Clear();
+    EXPECT_EQ(Fetch(Url("/always-empty")), Text());
+    const std::string waiting = base + " - 获取评论数 >> (2) 1,2";
+    const std::string pass = base + " - 等待 5 秒后，页面没有内容，重新获取 >> " + server.Url("/always-empty");
+    std::vector<std::string> titles;
+    for (const Text& t : window.Titles) titles.push_back(t.ToUtf8());
+    EXPECT_EQ(titles, (std::vector<std::string>{pass, waiting, pass, waiting}));
+    EXPECT_EQ(window.Title().ToUtf8(), waiting);
 }
 
 TEST_F(PageFetcherTest, StopDuringTheEmptyPassWait) {
