@@ -171,14 +171,19 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         }
         fetcher_.Title.ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
         TextArray counts;
+        bool reviewsRead = true;
         if (!ids.IsEmpty()) {
             const Text reply =
                 fetcher_.FetchPage(ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs()),
                                    pageUrl, Proxy(), status, RunState, 0, Text(), FetchTimeLimitMs, Text());
-            counts = ReadReviewCounts(reply, skus);
+            counts = ReadReviewCounts(reply, skus, &reviewsRead);
+            if (!reviewsRead && !run_.Stopped())
+                fetcher_.Title.ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
         }
+        const int32_t rowsBefore = TotalCollected;
         for (int32_t i = 0; i < n && !run_.Stopped(); ++i)
             if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
+        if (!reviewsRead) UnreadReviewRows += TotalCollected - rowsBefore;
 
         if (grid_.AutoRefresh() == 0) {
             grid_.SetAutoRefresh(1);
@@ -251,6 +256,7 @@ void KeywordCollector::Run(const Text& keywordListText) {
     ShopCounts.Clear();
     TotalCollected = 0;
     FailedPages.Clear();
+    UnreadReviewRows = 0;
     ShowLine(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
     for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
         CollectKeyword(i);
@@ -268,6 +274,8 @@ void KeywordCollector::Run(const Text& keywordListText) {
         Text message = u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个";
         // The pages that could not be read, one a line, so they can be collected again.
         if (FailedPages.Count() > 0) message += u"，" + Text::FromInt(FailedPages.Count()) + u" 页未能读取";
+        // Their rows stay, with an empty review count: the count says how many.
+        if (UnreadReviewRows > 0) message += u"，" + Text::FromInt(UnreadReviewRows) + u" 个商品评论数未能读取";
         for (const Text& page : FailedPages) message += u"\r\n" + page;
         panel_.ShowInformation(message);
     }

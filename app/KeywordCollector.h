@@ -71,6 +71,10 @@ public:
     // The result pages of the run that did not arrive whole after kPageTries
     // tries, as "<keyword line> 第 <page> 页"; the end message names them.
     TextArray FailedPages;
+    // Rows of the run whose page's review summary could not be read (every try
+    // failed or timed out, or the reply was no summary): their review count is
+    // empty and their sales "0". The end message counts them.
+    int32_t UnreadReviewRows = 0;
     // Product ids met in the run, rows taken per shop id.
     TextSet SeenSkus;
     TextToIntMap ShopCounts;

@@ -122,9 +122,10 @@ Text ReviewAddress(const MarketplaceEndpoints& endpoints, const Text& joinedIds,
            u"&callback=jQuery" + Text::FromInt(callbackNumber) + u"&_=" + Text::FromInt(timeMs);
 }
 
-TextArray ReadReviewCounts(const Text& reply, const TextArray& skus) {
+TextArray ReadReviewCounts(const Text& reply, const TextArray& skus, bool* read) {
     CenWuJSONLei json;
-    json.Load(reply);
+    const bool loaded = json.Load(reply) != 0;
+    if (read) *read = loaded && json.FindNode(u"CommentsCount") != nullptr;
     const int k = json.GetChildCount(u"CommentsCount");
     TextToTextMap bySku;
     TextArray byPosition;

@@ -65,8 +65,10 @@ Text ReviewAddress(const MarketplaceEndpoints& endpoints, const Text& joinedIds,
 
 // One count per sku (already through ParseChineseNumber), empty where the reply
 // has none. An entry is matched by its "SkuId"; an entry without one counts for
-// the product at its own position.
-TextArray ReadReviewCounts(const Text& reply, const TextArray& skus);
+// the product at its own position. read (when given) is false when the reply is
+// no review summary at all (empty, an error page, too deep): no
+// "CommentsCount" list, so every count is empty for want of a reply.
+TextArray ReadReviewCounts(const Text& reply, const TextArray& skus, bool* read = nullptr);
 
 // "销售额": count times price, rounded half away from zero, up to 15 digits;
 // a text that is not a number counts as 0. Locale-free.

@@ -566,6 +566,62 @@ TEST_F(BrokenPagesTest, PauseHoldsAndStopEndsTheWaitBeforeARetry) {
     EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
 }
 
+// A page whose review summary could not be read keeps its rows with empty
+// counts and sales "0"; the end message says how many rows that left, after
+// the unread pages, in the same style.
+TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
+    const std::string path = "/comment/productCommentSummaries.action";
+    TestReply stall = TestReply::Page("", "application/json");
+    stall.Stream = {{"", "jQuery1({\"CommentsCount\":["}, {"never", "]})"}};
+    const struct {
+        const char* name;
+        TestReply reply;
+        size_t requestsPerPage;
+        bool read;
+    } cases[] = {
+        {"never answers", TestReply::Page("").WithDelay(60000), 2, false},
+        {"stalls", stall, 2, false},
+        {"error status", [] {
+             TestReply r = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
+             r.Status = 502;
+             return r;
+         }(), 1, false},
+        {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false},
+        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, true},
+    };
+    fetcher.HttpTimeoutMs = 300;
+    for (const auto& c : cases) {
+        server.ClearRequests();
+        window.Titles.Clear();
+        server.On(path, c.reply);
+        const uint64_t slept = clock.Slept();
+        collector.OnStartClick(u"abc");
+        ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows)) << c.name;
+        for (const GridDouble::Row& row : grid.Rows) {
+            EXPECT_EQ(row.cells[ProductColumn::ReviewCount].ToUtf8(), "") << c.name;
+            EXPECT_EQ(row.cells[ProductColumn::Sales].ToUtf8(), "0") << c.name;
+        }
+        EXPECT_EQ(server.RequestsTo(path).size(), 2 * c.requestsPerPage) << c.name;
+        EXPECT_EQ(collector.UnreadReviewRows, c.read ? 0 : 2 * kRows) << c.name;
+        EXPECT_EQ(panel.Information.ToUtf8(),
+                  c.read ? "采集完成！总共已采集 8 个" : "采集完成！总共已采集 8 个，8 个商品评论数未能读取")
+            << c.name;
+        EXPECT_EQ(TitleShown(" - 评论数未能读取 >> abc 第 2 页"), !c.read) << c.name;
+        // Per page its two navigations and a poll, and the page interval: no
+        // pass of empty re-fetches waits.
+        EXPECT_EQ(clock.Slept() - slept, 2u * (200 + 2000)) << c.name;
+    }
+}
+
+// The count follows the unread pages' count, before their names.
+TEST_F(BrokenPagesTest, UnreadPagesAndUnreadReviewsInOneEndMessage) {
+    forms = {{{"abc", 2}, Form::NoList}};
+    server.On("/comment/productCommentSummaries.action", TestReply::Page("jQuery1({\"error\":1})"));
+    collector.OnStartClick(u"abc");
+    EXPECT_EQ(panel.Information.ToUtf8(),
+              "采集完成！总共已采集 12 个，1 页未能读取，12 个商品评论数未能读取\r\nabc 第 2 页");
+}
+
 TEST_F(KeywordCollectorTest, EmptyKeywordList) {
     collector.OnStartClick(u" \r\n\t");
     EXPECT_EQ(panel.Captions[1].ToUtf8(), "正在采集 0 个关键词");

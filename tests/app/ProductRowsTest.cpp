@@ -269,24 +269,33 @@ TEST(ProductRows, ReviewCountsMatchBySkuId) {
         a.Add(u"33");
         return a;
     }();
+    // read: the reply was a review summary at all (the end message counts the
+    // rows of a page whose summary was not).
     struct Case {
         const char* name;
         std::u16string reply;
         std::vector<std::string> expected;
+        bool read;
     } cases[] = {
         {"reordered", u"jQuery1({\"CommentsCount\":[{\"SkuId\":33,\"CommentCountStr\":\"3万+\"},{\"SkuId\":11,"
                       u"\"CommentCountStr\":\"856+\"},{\"SkuId\":22,\"CommentCountStr\":\"1.5万+\"}]});",
-         {"856", "15000", "30000"}},
+         {"856", "15000", "30000"}, true},
         {"by position without ids", u"jQuery1({\"CommentsCount\":[{\"CommentCountStr\":\"1万+\"},"
                                     u"{\"CommentCountStr\":\"2\"}]});",
-         {"10000", "2", ""}},
+         {"10000", "2", ""}, true},
         {"one missing", u"jQuery1({\"CommentsCount\":[{\"SkuId\":22,\"CommentCountStr\":\"5\"},{\"SkuId\":11,"
                         u"\"CommentCountStr\":\"7\"}]});",
-         {"7", "5", ""}},
-        {"failed request", u"", {"", "", ""}},
+         {"7", "5", ""}, true},
+        {"an empty list", u"jQuery1({\"CommentsCount\":[]});", {"", "", ""}, true},
+        {"failed request", u"", {"", "", ""}, false},
+        {"an error page", u"<html><body><h1>502 Bad Gateway</h1></body></html>", {"", "", ""}, false},
+        {"another object", u"jQuery1({\"error\":\"busy\"});", {"", "", ""}, false},
+        {"too deep", u"jQuery1({\"CommentsCount\":" + std::u16string(600, u'[') + u"]});", {"", "", ""}, false},
     };
     for (const Case& c : cases) {
-        const TextArray counts = ReadReviewCounts(Text(c.reply), skus);
+        bool read = !c.read;
+        const TextArray counts = ReadReviewCounts(Text(c.reply), skus, &read);
+        EXPECT_EQ(read, c.read) << c.name;
         ASSERT_EQ(counts.Count(), 3) << c.name;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(U8(counts[i]), c.expected[static_cast<size_t>(i)]) << c.name << i;
     }
