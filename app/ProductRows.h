@@ -15,7 +15,9 @@ class CenWuWangYeJieXiLei;
 class ProductTextCleaner;
 struct MarketplaceEndpoints;
 
-// One product of a search result page, read for its row.
+// One product of a search result page, read for its row. What comes from
+// attributes (ids, image, shop name and id) is text as a browser reads it:
+// character references decoded once.
 struct ProductItem {
     Text Sku;       // "data-sku" of the item
     Text Spu;       // "data-spu" (empty for sponsored items)

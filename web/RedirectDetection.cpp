@@ -121,7 +121,8 @@ Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress) {
 
     Text meta = parser.Find(area, u"meta,http-equiv=refresh", 0, 0, false, false);
     if (!meta.IsEmpty()) {
-        Text content = GetTagAttribute(meta, u"content");
+        // The attribute as a browser reads it: its references decoded, once.
+        Text content = DecodeHtmlEntities(GetTagAttribute(meta, u"content"));
         int pos = 0;
         Text target = TextBetween(content, u"URL='", u"'", pos, true);
         if (target.IsEmpty()) {

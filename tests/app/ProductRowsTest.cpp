@@ -241,6 +241,35 @@ TEST(ProductRows, TitleCleaning) {
     EXPECT_EQ(U8(p.Tags), "自营，立减13%，满&amp;减");
 }
 
+// Attribute values are text as a browser reads it: their character references
+// are decoded once where they become cells or addresses ("&amp;amp;" is
+// "&amp;"), as the title's text is by its cleaning.
+TEST(ProductRows, AttributeValuesAreDecodedOnce) {
+    const MarketplaceEndpoints e = MarketplaceEndpoints::Defaults();
+    const ProductItem p = ReadOne(
+        u"<li class=\"gl-item\" data-sku=\"&#49;23\" data-spu=\"4&#x35;6\"><div class=\"p-img\"><img "
+        u"data-lazy-img=\"//img.test/x.jpg?a=1&amp;b=2&amp;amp;c=3\"></div><div class=\"p-name\"><em>A &amp;amp; "
+        u"B</em></div><div class=\"p-shop\"><span class=\"J_im_icon\"><a href=\"//mall.jd.com/index-9&#48;0.html\" "
+        u"title=\"H&amp;M &lt;旗舰店&gt; &amp;amp;\">H&amp;M</a></span></div></li>");
+    EXPECT_EQ(U8(p.Sku), "123");
+    EXPECT_EQ(U8(p.Spu), "456");
+    EXPECT_EQ(U8(p.Title), "A &amp; B");
+    EXPECT_EQ(U8(p.ShopId), "900");
+    const TextArray cells = ProductBaseCells(p, u"5", u"kw", 1, e);
+    EXPECT_EQ(U8(cells[ProductColumn::ShopName]), "H&M <旗舰店> &amp;");
+    EXPECT_EQ(U8(cells[ProductColumn::Image]), "https://img.test/x.jpg?a=1&b=2&amp;c=3");
+    EXPECT_EQ(U8(cells[ProductColumn::Address]), "https://item.jd.com/123.html");
+    EXPECT_EQ(U8(cells[ProductColumn::ShopAddress]), "https://mall.jd.com/index-900.html");
+    EXPECT_EQ(U8(ProductSkuOf(u"<li data-sku=\"&#49;23\">")), "123");
+    // A reference that makes an id something else than digits leaves no product.
+    EXPECT_EQ(U8(ProductSkuOf(u"<li data-sku=\"1&amp;callback=x\">")), "");
+    // The image attribute is chosen by what it says once decoded.
+    CenWuWangYeJieXiLei parser;
+    EXPECT_EQ(U8(ProductImageOf(u"<li data-sku=\"1\"><img data-lazy-img=\"&#100;one\" src=\"&#47;/a/2.jpg\"></li>",
+                                parser)),
+              "https://a/2.jpg");
+}
+
 TEST(ProductRows, ShopAddressOnlyForAShopId) {
     const MarketplaceEndpoints e = MarketplaceEndpoints::Defaults();
     EXPECT_EQ(U8(ShopAddress(e, u"623560")), "https://mall.jd.com/index-623560.html");

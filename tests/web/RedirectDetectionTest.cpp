@@ -15,6 +15,10 @@ TEST(FindPageRedirectTarget, Cases) {
         {"meta url= in lower case",
          u"<html><head><meta http-equiv=\"refresh\" content=\"0; url=/next.html\"></head></html>",
          u"http://h.test/next.html"},
+        // An attribute's references are decoded once: "&amp;amp;" is "&amp;".
+        {"meta address with references",
+         u"<head><meta http-equiv=refresh content=\"0;url=/n.html?a=1&amp;b=2&amp;amp;c=&#51;\"></head>",
+         u"http://h.test/n.html?a=1&b=2&amp;c=3"},
         {"meta URL in single quotes", u"<head><meta http-equiv=refresh content=\"0;URL='c.html'\"></head>",
          u"http://h.test/a/c.html"},
         {"meta delay only: the script decides",
