@@ -1,6 +1,6 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
-#include "app/ZhuChuangKou1.h"
+#include "app/PageFetcher.h"
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/ShellServices.h"
@@ -92,8 +92,8 @@ int GuanJianCiShangPinXinXiJieMian::OnStartRightClick(ObjectBase* sender) {
 }
 
 KeywordCollector* GuanJianCiShangPinXinXiJieMian::EnsureCollector() {
-    if (!collector_ && MainWindow)
-        collector_ = std::make_unique<KeywordCollector>(MainWindow->Fetcher, GridView, *this, &runState);
+    if (!collector_ && Host)
+        collector_ = std::make_unique<KeywordCollector>(Host->RunFetcher(), GridView, *this, &runState);
     return collector_.get();
 }
 
@@ -117,7 +117,7 @@ void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>
     body();
     if (!*alive) return;
     --startHandlerDepth_;
-    if (startHandlerDepth_ == 0 && MainWindow) MainWindow->OnRunReturned();
+    if (startHandlerDepth_ == 0 && Host) Host->OnRunReturned();
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
@@ -163,7 +163,7 @@ void GuanJianCiShangPinXinXiJieMian::SetStartCaption(const Text& caption) {
 }
 
 void GuanJianCiShangPinXinXiJieMian::BringWindowToFront() {
-    if (MainWindow) MainWindow->Activate();
+    if (Host) Host->BringToFront();
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowFailureCode(const Text& text) {

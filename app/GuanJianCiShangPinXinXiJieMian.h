@@ -18,6 +18,7 @@
 
 #include "app/CollectorPanel.h"
 #include "app/KeywordCollector.h"
+#include "app/PanelHost.h"
 #include "app/ProductExport.h"
 #include "app/ResultGridView.h"
 #include "controls/CenWuAnNiu1.h"
@@ -36,9 +37,6 @@
 #include <functional>
 #include <memory>
 
-class PageFetcher;
-class ZhuChuangKou1;
-
 class GuanJianCiShangPinXinXiJieMian : public ComponentHost, public CollectorPanel {
     CENWU_DECLARE_CLASS(GuanJianCiShangPinXinXiJieMian, ComponentHost)
 public:
@@ -46,10 +44,10 @@ public:
     // Cuts the event owner first, so events on their way reach nothing.
     ~GuanJianCiShangPinXinXiJieMian() override;
 
-    // The main window the panel reports to (auto-continue flag, title, closing
-    // during a run) and the fetcher a run goes through; null for a panel on
-    // its own. Not owned.
-    ZhuChuangKou1* MainWindow = nullptr;
+    // The window that holds the panel (the main window): the fetcher a run
+    // goes through, with the title and the auto-continue flag, activation and
+    // the end of a run. Null for a panel on its own. Not owned.
+    PanelHost* Host = nullptr;
 
     // --- controls, in member order ------------------------------------------------
     ComponentHost settingsArea;
@@ -167,18 +165,19 @@ public:
     // The run's state (0 idle, 1 running, 2 paused, -1 stopped); the collector
     // drives it and every fetch and wait of a run watches it.
     CenWuYunHangZhuangTaiLei runState;
-    // The run of the start button (created with the main window's fetcher at
-    // the first click; null before).
+    // The run of the start button (created with the host's fetcher at the
+    // first click; null before).
     KeywordCollector* Collector() const { return collector_.get(); }
-    // The collector, created at first use; null without a main window.
+    // The collector, created at first use; null without a host.
     KeywordCollector* EnsureCollector();
     // Collects the keyword line at that index of the collector's keyword
-    // lines; nothing for a panel without a main window.
+    // lines; nothing for a panel without a host.
     void CollectKeyword(int32_t lineIndex);
     // True while the start button's handler runs (a run or its unwinding).
     bool RunActive() const { return startHandlerDepth_ > 0; }
     // Runs the start button's handler body as a run: RunActive holds meanwhile,
-    // and once the outermost body has returned the main window may close.
+    // and once the outermost body has returned the host hears of it (the main
+    // window may close then).
     void RunStartHandler(const std::function<void()>& body);
     // Asks the active run to stop.
     void RequestStop();

@@ -4,7 +4,7 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
-#include "app/ZhuChuangKou1.h"
+#include "app/PageFetcher.h"
 #include "controls/WindowHelpers.h"
 #include "foundation/time/Waits.h"
 #include "platform/os/ShellServices.h"
@@ -45,9 +45,9 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     if (!ShowFileDialog(this, path, u"csv文件|*.csv|txt文件|*.txt", Text())) return;
 
     const Liveness::Token alive = eventOwner.GetToken();
-    ZhuChuangKou1* window = MainWindow;
-    auto status = [alive, window](const Text& text) {
-        if (*alive && window) window->Fetcher.Title.ShowStatus(text);
+    PanelHost* host = Host;
+    auto status = [alive, host](const Text& text) {
+        if (*alive && host) host->RunFetcher().Title.ShowStatus(text);
     };
     ProductExport exporter(resultGrid, collector_ ? collector_->KeywordLines : TextArray(), ExportOptionsNow(path),
                            status);

@@ -4,7 +4,7 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "app/ProductColumns.h"
-#include "app/ZhuChuangKou1.h"
+#include "app/PageFetcher.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
 #include "web/UrlEncoding.h"
@@ -81,7 +81,7 @@ int GuanJianCiShangPinXinXiJieMian::OnHeaderRightClick(ObjectBase* sender) {
 }
 
 Text GuanJianCiShangPinXinXiJieMian::BuildSearchUrl(const Text& line, int32_t page, bool list) const {
-    const MarketplaceEndpoints endpoints = MainWindow ? MainWindow->Fetcher.Endpoints : MarketplaceEndpoints::Defaults();
+    const MarketplaceEndpoints endpoints = Host ? Host->RunFetcher().Endpoints : MarketplaceEndpoints::Defaults();
     return BuildSearchAddress(endpoints, SearchOptionsNow(), line, page, list);
 }
 

@@ -261,7 +261,7 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Control(&P::settingsButton, In<&P::buttonBar>,
                 {155, {0, 0, 121, 45}, kSettingsCaption, kCommandFont, 509, nullptr, nullptr, 29}),
 
-        Field<kFieldUnused>(&P::MainWindow),
+        Field<kFieldUnused>(&P::Host),
         Field<kFieldUnused>(&P::GridView),
         Field<kFieldUnused>(&P::runState),
         Field<kFieldUnused>(&P::collector_),

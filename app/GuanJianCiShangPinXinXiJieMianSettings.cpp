@@ -3,9 +3,9 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
+#include "app/AppConfig.h"
+#include "app/PageFetcher.h"
 #include "app/ProductColumns.h"
-#include "app/ZhuChuangKou1.h"
-#include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
 namespace {
@@ -90,7 +90,7 @@ int GuanJianCiShangPinXinXiJieMian::OnOptionChecked(ObjectBase* sender) {
     } else if (sender == &priceFilterCheck) {
         follow(priceFilterInputButton, priceFilterCheck);
     } else if (sender == &autoContinueCheck) {
-        if (MainWindow) MainWindow->AutoContinue = autoContinueCheck.checked != 0;
+        if (Host) Host->RunFetcher().AutoContinue = autoContinueCheck.checked != 0;
     } else if (sender == &productParamsCheck) {
         showOptional(ProductColumn::Params, productParamsCheck);
     } else if (sender == &detailContentCheck) {

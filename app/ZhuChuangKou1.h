@@ -7,12 +7,14 @@
 //
 // It is the page fetcher's window: the fetcher reaches the title, the tabs and
 // the session through FetcherWindow, and the browser view through the adapter
-// BrowserAccess.
+// BrowserAccess. It is the keyword panel's host (PanelHost): the panel reaches
+// the fetcher, the window's activation and the end of a run through it.
 
 #include "app/BrowserBoxPageView.h"
 #include "app/FetcherWindow.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 #include "app/PageFetcher.h"
+#include "app/PanelHost.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "grid/CenWuPinPaiHengFuLei1.h"
 #include "platform/browser/EdgeBrowserBox.h"
@@ -21,7 +23,7 @@
 
 #include <cstdint>
 
-class ZhuChuangKou1 : public WinForm, public FetcherWindow {
+class ZhuChuangKou1 : public WinForm, public FetcherWindow, public PanelHost {
     CENWU_DECLARE_CLASS(ZhuChuangKou1, WinForm)
 public:
     ZhuChuangKou1();
@@ -90,10 +92,14 @@ public:
     int OnBrowserPageResize(ObjectBase* component);
     int OnTabSelecting(ObjectBase* component, int index);
     int OnTabClick(ObjectBase* component, int index);
+    bool ClosePending() const { return closePending_; }
+
+    // --- PanelHost ----------------------------------------------------------------
+    PageFetcher& RunFetcher() override { return Fetcher; }
+    void BringToFront() override { Activate(); }
     // The panel's start handler returned: a close asked for during the run
     // happens now.
-    void OnRunReturned();
-    bool ClosePending() const { return closePending_; }
+    void OnRunReturned() override;
 
     // --- FetcherWindow ------------------------------------------------------------
     Text Title() override { return GetText(); }

@@ -68,13 +68,6 @@ void startup_class::CopyFrom(const startup_class& o) {
     CopyFields(Fields(), *this, o);
 }
 
-CenWuMFCZuJianPeiZhiLei& AppConfig() {
-    static CenWuMFCZuJianPeiZhiLei config;
-    return config;
-}
-
-Text AppConfigPath() { return GetSettingsFolder() + u"/软件配置.ini"; }
-
 void ShowStatusInTitle(const Text& status, const Text& seconds) {
     if (StartupObject) StartupObject->MainWindow.Fetcher.Title.ShowStatus(status, seconds);
 }

@@ -3,13 +3,12 @@
 // whole run, reachable from everywhere through StartupObject, and the start
 // routine that loads the settings and creates the main window.
 
+#include "app/AppConfig.h"
 #include "app/ZhuChuangKou1.h"
 #include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
 
 #include <functional>
-
-class CenWuMFCZuJianPeiZhiLei;
 
 class startup_class : public ObjectBase {
     CENWU_DECLARE_CLASS(startup_class, ObjectBase)
@@ -33,13 +32,6 @@ private:
 
 // The one start-up object (null before it exists and after it went).
 extern startup_class* StartupObject;
-
-// The settings of "软件配置.ini", held from start-up to exit; every settings
-// transfer sets its section and save mode and goes through it.
-CenWuMFCZuJianPeiZhiLei& AppConfig();
-
-// The settings file: the settings folder and "软件配置.ini".
-Text AppConfigPath();
 
 // Shows a status line in the main window's title through its WindowTitle: the
 // base title, " - ", "等待 <seconds> 秒后，" when seconds reads above 0, and the

@@ -511,48 +511,6 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
     EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
 }
 
-TEST_F(MainWindowTest, GridDoubleClickOpensOnlyWebAddresses) {
-    Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    struct Case {
-        const char16_t* cell;
-        const char* opened;  // nullptr: nothing
-    } cases[] = {
-        {u"https://item.jd.com/1.html", "https://item.jd.com/1.html"},
-        {u"//item.jd.com/2.html", "https://item.jd.com/2.html"},
-        {u"/etc/passwd", nullptr},
-        {u"file:///x", nullptr},
-        {u"javascript:x", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.cell));
-        shell->openedUrls.clear();
-        shell->openedPaths.clear();
-        shell->boxes.clear();
-        p.resultGrid.ClearRows();
-        const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
-        p.resultGrid.SetCellText(row, ProductColumn::Address, c.cell);
-        p.OnGridDoubleClick(&p.resultGrid, 0, row, 5);
-        if (c.opened) {
-            ASSERT_EQ(shell->openedUrls.size(), 1u);
-            EXPECT_EQ(U8(shell->openedUrls[0]), c.opened);
-        } else {
-            EXPECT_TRUE(shell->openedUrls.empty());
-            EXPECT_TRUE(shell->openedPaths.empty());
-            EXPECT_TRUE(shell->boxes.empty());
-        }
-    }
-    // The shop columns open the shop address, the keyword column its search page.
-    shell->openedUrls.clear();
-    p.resultGrid.SetCellText(0, ProductColumn::ShopAddress, u"https://mall.jd.com/index-1.html");
-    p.resultGrid.SetCellText(0, ProductColumn::Keyword, u"女装");
-    p.OnGridDoubleClick(&p.resultGrid, 0, 0, 8);
-    p.OnGridDoubleClick(&p.resultGrid, 0, 0, 1);
-    ASSERT_EQ(shell->openedUrls.size(), 2u);
-    EXPECT_EQ(U8(shell->openedUrls[0]), "https://mall.jd.com/index-1.html");
-    EXPECT_EQ(U8(shell->openedUrls[1]).rfind("https://search.jd.com/Search?", 0), 0u);
-}
-
 TEST_F(MainWindowTest, ListTitleOpensTheFirstKeywordsSearch) {
     Start();
     GuanJianCiShangPinXinXiJieMian& p = Panel();

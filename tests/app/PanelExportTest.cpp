@@ -2,9 +2,8 @@
 // save dialog, the closing message, Start switched off while the export's
 // waits run, and the copied addresses with the "已复制" caption.
 
-#include "ProgramFixture.h"
+#include "PanelFixture.h"
 
-#include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "platform/os/DpiScale.h"
@@ -24,16 +23,11 @@
 
 namespace {
 
-class PanelExportTest : public ProgramFixture {
+class PanelExportTest : public PanelFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        ASSERT_TRUE(StartProgram());
-        ASSERT_TRUE(Panel().HasWindow());
-    }
 
     void AddRow(const Text& title, const Text& image = Text()) {
-        CenWuChaoLieKuang& grid = Panel().resultGrid;
+        CenWuChaoLieKuang& grid = panel.resultGrid;
         TextArray cells;
         for (int c = 0; c < 13; ++c) cells.Add(Text());
         cells.Set(2, u"10");
@@ -62,10 +56,10 @@ protected:
 
 TEST_F(PanelExportTest, ExportAsksForTheFileAndReportsIt) {
     AddRow(u"连衣裙");
-    Panel().formatPresetCombo.SelectedIndex = 1;
-    Panel().templateEdit.SetText(u"#6|#3");
+    panel.formatPresetCombo.SelectedIndex = 1;
+    panel.templateEdit.SetText(u"#6|#3");
     AnswerDialogWith("out.txt");
-    Panel().OnButtonClick(&Panel().exportButton);
+    panel.OnButtonClick(&panel.exportButton);
     EXPECT_EQ(dialogFilter, Text(u"csv文件|*.csv|txt文件|*.txt"));
     EXPECT_EQ(dialogExtension, Text(u"csv"));
     EXPECT_NE(ReadWholeFile(dir.File("out.txt")).find("连衣裙|10"), std::string::npos);
@@ -73,10 +67,13 @@ TEST_F(PanelExportTest, ExportAsksForTheFileAndReportsIt) {
     EXPECT_EQ(shell->boxes[0].text.ToUtf8(), "已导出：" + dir.File("out.txt"));
     EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
     EXPECT_EQ(shell->boxes[0].style, MB_OK);
+    // The export's status lines go to the host's title, the last one clearing it.
+    ASSERT_GT(host.Window.Titles.Count(), 0);
+    EXPECT_EQ(host.Window.Titles[host.Window.Titles.Count() - 1].ToUtf8(), "岑雾·鹭禾 v2.22.0.0");
 
     // Cancelled: no file, no message.
     AnswerDialogWith("");
-    Panel().OnButtonClick(&Panel().exportButton);
+    panel.OnButtonClick(&panel.exportButton);
     EXPECT_EQ(shell->boxes.size(), 1u);
 }
 
@@ -85,23 +82,23 @@ TEST_F(PanelExportTest, StartIsOffWhileAnExportRuns) {
     ASSERT_TRUE(server.Start());
     server.On("/img.com/n7/a.jpg", TestReply::Page(std::string("\xFF\xD8\xFF", 3) + "x", "image/jpeg").WithDelay(300));
     AddRow(u"甲", Text::FromUtf8(server.Url("/img.com/n7/a.jpg")));
-    Panel().downloadImagesCheck.SetChecked(1);
-    Panel().bigImageCheck.SetChecked(0);
+    panel.downloadImagesCheck.SetChecked(1);
+    panel.bigImageCheck.SetChecked(0);
     AnswerDialogWith("img.csv");
-    ASSERT_TRUE(Panel().startButton.IsEnabled());
+    ASSERT_TRUE(panel.startButton.IsEnabled());
     std::vector<bool> startEnabled;
     std::vector<bool> exportActive;
     const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t) {
-        startEnabled.push_back(Panel().startButton.IsEnabled());
-        exportActive.push_back(Panel().ExportActive());
+        startEnabled.push_back(panel.startButton.IsEnabled());
+        exportActive.push_back(panel.ExportActive());
     });
-    Panel().OnButtonClick(&Panel().exportButton);
+    panel.OnButtonClick(&panel.exportButton);
     WindowlessTimer::Kill(timer);
     ASSERT_NE(std::find(exportActive.begin(), exportActive.end(), true), exportActive.end());
     for (size_t i = 0; i < startEnabled.size(); ++i)
         if (exportActive[i]) { EXPECT_FALSE(startEnabled[i]); }
-    EXPECT_TRUE(Panel().startButton.IsEnabled());
-    EXPECT_FALSE(Panel().ExportActive());
+    EXPECT_TRUE(panel.startButton.IsEnabled());
+    EXPECT_FALSE(panel.ExportActive());
     EXPECT_EQ(ReadWholeFile(dir.File("商品图片/甲.jpg")), std::string("\xFF\xD8\xFF", 3) + "x");
 }
 
@@ -110,23 +107,23 @@ TEST_F(PanelExportTest, CopyPutsEveryAddressOnTheClipboardAndSaysSoForHalfASecon
     AddRow(u"b");
     std::vector<Text> captions;
     const uintptr_t timer =
-        WindowlessTimer::Start(50, [&](uintptr_t) { captions.push_back(Panel().copyButton.GetCaption()); });
-    Panel().OnButtonClick(&Panel().copyButton);
+        WindowlessTimer::Start(50, [&](uintptr_t) { captions.push_back(panel.copyButton.GetCaption()); });
+    panel.OnButtonClick(&panel.copyButton);
     WindowlessTimer::Kill(timer);
     EXPECT_EQ(shell->clipboard, Text(u"https://item.example/1.html\r\nhttps://item.example/2.html"));
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.front(), Text(u"已复制"));
-    EXPECT_EQ(Panel().copyButton.GetCaption(), Text(u"复制"));
+    EXPECT_EQ(panel.copyButton.GetCaption(), Text(u"复制"));
 
-    Panel().resultGrid.ClearRows();
-    Panel().OnButtonClick(&Panel().copyButton);
+    panel.resultGrid.ClearRows();
+    panel.OnButtonClick(&panel.copyButton);
     EXPECT_EQ(shell->clipboard, Text());
 }
 
 TEST_F(PanelExportTest, BigImageFollowsItsCheckBox) {
     const Text address = u"https://img10.360buyimg.com/n7/jfs/a.jpg";
-    Panel().bigImageCheck.SetChecked(0);
-    EXPECT_EQ(Panel().ToBigImageUrl(address), address);
-    Panel().bigImageCheck.SetChecked(1);
-    EXPECT_EQ(Panel().ToBigImageUrl(address), Text(u"https://img10.360buyimg.com/n0/jfs/a.jpg"));
+    panel.bigImageCheck.SetChecked(0);
+    EXPECT_EQ(panel.ToBigImageUrl(address), address);
+    panel.bigImageCheck.SetChecked(1);
+    EXPECT_EQ(panel.ToBigImageUrl(address), Text(u"https://img10.360buyimg.com/n0/jfs/a.jpg"));
 }

@@ -1,0 +1,62 @@
+#pragma once
+// The keyword panel on its own, with its grid and a host double in place of
+// the main window: the panel is made in a plain form at DPI scale 1, its
+// settings go to a folder of its own and the fake shell keeps the desktop out
+// of it. Nothing here builds the main window or the start-up object.
+
+#include "app/AppConfig.h"
+#include "app/GuanJianCiShangPinXinXiJieMian.h"
+#include "app/PageFetcher.h"
+#include "app/PanelHost.h"
+#include "controls/CenWuMFCZuJianPeiZhiLei.h"
+#include "grid/CenWuShuRuKuangLei.h"
+#include "platform/os/DpiScale.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/WinForm.h"
+#include "tests/app/FetchDoubles.h"
+#include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeShell.h"
+
+#include <gtest/gtest.h>
+
+// The window around the panel: a fetcher without a browser view whose title
+// goes to a window double, and counts of what the panel asked of it.
+class PanelHostDouble : public PanelHost {
+public:
+    PageFetcher& RunFetcher() override { return Fetcher; }
+    void BringToFront() override { ++BroughtToFront; }
+    void OnRunReturned() override { ++RunsReturned; }
+
+    WindowDouble Window;
+    PageFetcher Fetcher{nullptr, &Window};
+    int BroughtToFront = 0;
+    int RunsReturned = 0;
+};
+
+class PanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+        SetDpiScale(1);
+        ResetControlDpiFactor();
+        panel.Host = &host;
+        ASSERT_TRUE(form.CreateForm());
+        ASSERT_TRUE(panel.Create(&form));
+        ProcessPendingMessages();
+    }
+    void TearDown() override {
+        CommonDialog::SetTestResponder(nullptr);
+        panel.Host = nullptr;
+        ReleaseGlobalInputBox();
+        OverrideSettingsFolder(Text());
+        AppConfig().Clear();
+    }
+
+    TempDir dir;
+    ScopedFakeShell shell;
+    PanelHostDouble host;
+    WinForm form;
+    GuanJianCiShangPinXinXiJieMian panel;
+};
