@@ -1,6 +1,7 @@
 #include "app/ProductExport.h"
 
 #include "app/ProductColumns.h"
+#include "foundation/files/EncodingFileSink.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuChaoLieKuang.h"
@@ -15,12 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +25,6 @@ namespace {
 
 constexpr int kImageTimeoutMs = 60000;
 constexpr int kStatusDetailChars = 300;
-// Rows are encoded cell by cell into a buffer of this many bytes, which goes
-// to the file each time it fills: an export holds no file whole, however many
-// rows it has. A piece is encoded once this many units of it fit.
-constexpr size_t kFileBufferBytes = size_t{1} << 20;
-constexpr size_t kMinEncodeUnits = 4096;
 // A literal piece of up to this many bytes is copied as a fixed block.
 constexpr size_t kLiteralCopyBytes = 16;
 // Messages are processed at most this often while rows are gathered and
@@ -44,10 +36,6 @@ constexpr size_t kRowsPerClockRead = 32;
 int64_t SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-Text JoinPath(const Text& folder, const Text& name) {
-    return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
 }
 
 // The path as the file system sees it, back as text: names that differ only
@@ -108,127 +96,6 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
     return true;
 }
 
-// File buffers kept from one file to the next, at most two: a fresh
-// megabyte costs a page fault for each of its pages when first written, and
-// handing it back to the system a flush of the address caches, every time;
-// in an export of 10,000 rows that was a tenth of its time and more.
-class FileBuffers {
-public:
-    using Buffer = std::unique_ptr<uint8_t[]>;
-    static Buffer Take() {
-        std::lock_guard<std::mutex> hold(mutex_);
-        if (kept_.empty()) return Buffer(new uint8_t[kFileBufferBytes]);
-        Buffer buffer = std::move(kept_.back());
-        kept_.pop_back();
-        return buffer;
-    }
-    static void Give(Buffer buffer) {
-        if (!buffer) return;
-        std::lock_guard<std::mutex> hold(mutex_);
-        if (kept_.size() < 2) kept_.push_back(std::move(buffer));
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline std::vector<Buffer> kept_;
-};
-
-// The thread that writes full file buffers while the export fills the next
-// one, and asks the system to start putting each on the disk: the copy into
-// the system's cache and the disk's work then overlap the encoding instead
-// of following it. One thread serves every file and stays once started
-// (starting one took half a millisecond, a tenth of a small export); when
-// none can start, buffers are written on the calling thread.
-class FileWriterThread {
-public:
-    // The writes of one file: at most one waits or runs at a time.
-    struct File {
-        AtomicFileWriter* writer;
-        bool busy = false;
-        bool ok = true;
-    };
-
-    static FileWriterThread& Get() {
-        static FileWriterThread thread;
-        return thread;
-    }
-    ~FileWriterThread() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-    // Starts writing the bytes to the file, after its write before; they
-    // must stay as they are until the next call for the file returns.
-    void WriteLater(File& file, const uint8_t* bytes, size_t n) {
-        std::unique_lock<std::mutex> hold(mutex_);
-        done_.wait(hold, [this, &file] { return !file.busy && !job_.file; });
-        if (!Started()) {
-            hold.unlock();
-            file.ok = file.writer->Write(bytes, n) && file.ok;
-            return;
-        }
-        job_ = {&file, bytes, n};
-        file.busy = true;
-        hold.unlock();
-        wake_.notify_all();
-    }
-    // Waits for the file's write in progress; false once any of its writes failed.
-    bool Wait(File& file) {
-        std::unique_lock<std::mutex> hold(mutex_);
-        done_.wait(hold, [&file] { return !file.busy; });
-        return file.ok;
-    }
-
-private:
-    struct Job {
-        File* file = nullptr;
-        const uint8_t* bytes = nullptr;
-        size_t size = 0;
-    };
-
-    FileWriterThread() = default;
-    // Under the lock: true once the thread runs.
-    bool Started() {
-        if (!thread_.joinable() && !threadless_) {
-            try {
-                thread_ = std::thread([this] { Run(); });
-            } catch (const std::system_error&) {
-                threadless_ = true;
-            }
-        }
-        return !threadless_;
-    }
-    void Run() {
-        std::unique_lock<std::mutex> hold(mutex_);
-        for (;;) {
-            wake_.wait(hold, [this] { return job_.file || stop_; });
-            if (!job_.file) return;
-            const Job job = job_;
-            job_ = Job();
-            done_.notify_all();
-            hold.unlock();
-            const bool ok = job.file->writer->Write(job.bytes, job.size);
-            job.file->writer->StartWriteOut();
-            hold.lock();
-            job.file->ok = ok && job.file->ok;
-            job.file->busy = false;
-            done_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::thread thread_;
-    bool threadless_ = false;
-    bool stop_ = false;
-    Job job_;
-};
-
 }  // namespace
 
 // One file of a per-keyword export: the rows it gets, in order.
@@ -248,143 +115,6 @@ struct ProductExport::RowStep {
     int32_t piece = 0;
     size_t start = 0;
     size_t size = 0;
-};
-
-// The bytes of one file on their way to the temporary file: text pieces are
-// encoded (UTF-8, or GBK for "ANSI") straight into a fixed buffer that is
-// written out each time it fills. The pieces join as one text would: a high
-// surrogate that ends a piece waits for the next one, which may complete it.
-class ProductExport::FileSink {
-public:
-    FileSink(AtomicFileWriter& file, bool ansi)
-        : file_{&file}, ansi_(ansi), unitBytes_(ansi ? 2 : 3), buffer_(FileBuffers::Take()) {}
-    ~FileSink() {
-        FileWriterThread::Get().Wait(file_);
-        FileBuffers::Give(std::move(buffer_));
-        FileBuffers::Give(std::move(spare_));
-    }
-
-    void PutBytes(const uint8_t* bytes, size_t n) {
-        PutPending();
-        if (used_ + n > kFileBufferBytes) Flush();
-        if (n > kFileBufferBytes) {
-            WriteNow(bytes, n);
-            return;
-        }
-        std::copy(bytes, bytes + n, buffer_.get() + used_);
-        used_ += n;
-    }
-    // The whole text: a U+0000 from a page must not end it.
-    void PutText(std::u16string_view text) {
-        if (text.empty()) return;
-        // Most pieces are short and end clean: encoded in one step.
-        if (!pendingHigh_ && !IsHighSurrogate(text.back()) && text.size() <= kMinEncodeUnits) {
-            Encode(text.data(), text.size());
-            return;
-        }
-        if (pendingHigh_) {
-            const char16_t pair[2] = {pendingHigh_, text[0]};
-            pendingHigh_ = 0;
-            const bool joined = IsLowSurrogate(text[0]);
-            Encode(pair, joined ? 2 : 1);
-            if (joined) text.remove_prefix(1);
-        }
-        if (!text.empty() && IsHighSurrogate(text.back())) {
-            pendingHigh_ = text.back();
-            text.remove_suffix(1);
-        }
-        while (!text.empty()) {
-            size_t n = std::min(text.size(), (kFileBufferBytes - used_) / unitBytes_);
-            if (n < text.size() && n < kMinEncodeUnits) {
-                Flush();
-                continue;
-            }
-            // A pair is never cut between two buffers.
-            if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
-            Encode(text.data(), n);
-            text.remove_prefix(n);
-        }
-    }
-    // The cell with its quotes doubled, after an apostrophe when a spreadsheet
-    // would take it for a formula.
-    void PutCsvCell(std::u16string_view cell) {
-        if (StartsLikeFormula(cell)) PutText(u"'");
-        if (cell.empty()) return;
-        if (!pendingHigh_ && !IsHighSurrogate(cell.back()) && cell.size() <= kMinEncodeUnits) {
-            // Quotes are doubled as the cell is encoded; a quote's two bytes
-            // fit the room of a unit.
-            Encode(cell.data(), cell.size(), true);
-            return;
-        }
-        size_t start = 0;
-        for (size_t quote = cell.find(u'"'); quote != std::u16string_view::npos; quote = cell.find(u'"', start)) {
-            PutText(cell.substr(start, quote + 1 - start));
-            PutText(u"\"");
-            start = quote + 1;
-        }
-        PutText(cell.substr(start));
-    }
-    // The bytes a row's text can take at most: units * the most bytes a unit
-    // takes, and extra bytes that are no units' (literals, apostrophes).
-    size_t MostBytes(size_t units, size_t extra) const { return units * unitBytes_ + extra; }
-    // Room for bytes more bytes, the buffer written out first when it lacks
-    // them; null when no surrogate may wait and that much never fits. A row
-    // filled at Room's answer ends with Advance(its end).
-    uint8_t* Room(size_t bytes) {
-        if (pendingHigh_ || bytes > kFileBufferBytes) return nullptr;
-        if (used_ + bytes > kFileBufferBytes) Flush();
-        return buffer_.get() + used_;
-    }
-    void Advance(uint8_t* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
-    // The units encoded at out, which has room for MostBytes(n, 0) bytes;
-    // returns the end of their bytes.
-    uint8_t* EncodeAt(std::u16string_view units, uint8_t* out, bool doubleQuotes) const {
-        return out + (ansi_ ? EncodeSystemCodePage(units.data(), units.size(), out, doubleQuotes)
-                            : EncodeUtf8(units.data(), units.size(), out, doubleQuotes));
-    }
-    // Writes out what the buffer holds, a surrogate still waiting included;
-    // false once any write failed.
-    bool Finish() {
-        PutPending();
-        WriteNow(buffer_.get(), used_);
-        used_ = 0;
-        return file_.ok;
-    }
-
-private:
-    void Encode(const char16_t* units, size_t n, bool doubleQuotes = false) {
-        if (used_ + n * unitBytes_ > kFileBufferBytes) Flush();
-        used_ += ansi_ ? EncodeSystemCodePage(units, n, buffer_.get() + used_, doubleQuotes)
-                       : EncodeUtf8(units, n, buffer_.get() + used_, doubleQuotes);
-    }
-    void PutPending() {
-        if (!pendingHigh_) return;
-        const char16_t lone = pendingHigh_;
-        pendingHigh_ = 0;
-        Encode(&lone, 1);
-    }
-    // Writes the bytes on this thread, after the file's write in progress.
-    void WriteNow(const uint8_t* bytes, size_t n) {
-        FileWriterThread::Get().Wait(file_);
-        file_.ok = file_.writer->Write(bytes, n) && file_.ok;
-    }
-    // Hands the full buffer to the writer and goes on in the other one.
-    void Flush() {
-        if (used_ == 0) return;
-        if (!spare_) spare_ = FileBuffers::Take();
-        FileWriterThread::Get().WriteLater(file_, buffer_.get(), used_);
-        std::swap(buffer_, spare_);
-        used_ = 0;
-    }
-
-    FileWriterThread::File file_;
-    bool ansi_;
-    size_t unitBytes_;  // the most bytes one unit can take
-    // The buffer being filled, and the one being written.
-    std::unique_ptr<uint8_t[]> buffer_;
-    std::unique_ptr<uint8_t[]> spare_;
-    size_t used_ = 0;
-    char16_t pendingHigh_ = 0;
 };
 
 ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
@@ -495,7 +225,7 @@ void ProductExport::PumpOnTimeSlice() const {
     lastPumpNs_ = SteadyNs();
 }
 
-bool ProductExport::PutRowAtOnce(FileSink& sink, const GridRow& row, bool lineBreak) const {
+bool ProductExport::PutRowAtOnce(EncodingFileSink& sink, const GridRow& row, bool lineBreak) const {
     // Most rows take one check of the room for the whole line, then each
     // piece goes straight into the buffer: checks, calls and a flush test per
     // piece were a fifth of the export. A row where a surrogate may join the
@@ -536,7 +266,7 @@ bool ProductExport::PutRowAtOnce(FileSink& sink, const GridRow& row, bool lineBr
     return true;
 }
 
-void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const {
+void ProductExport::PutRow(EncodingFileSink& sink, const GridRow& row, bool first) const {
     // One line per row, after the header (csv only); no line break at the end.
     if (first && csv_) {
         bool header = false;
@@ -564,15 +294,20 @@ void ProductExport::PutRow(FileSink& sink, const GridRow& row, bool first) const
             break;
         case RowStep::Cell: {
             const std::u16string_view cell = step.column >= 0 ? row.CellView(step.column) : std::u16string_view();
-            if (csv_) sink.PutCsvCell(cell);
-            else sink.PutText(cell);
+            if (!csv_) {
+                sink.PutText(cell);
+                break;
+            }
+            // An apostrophe keeps a spreadsheet from reading the cell as a formula.
+            if (StartsLikeFormula(cell)) sink.PutText(u"'");
+            sink.PutTextDoublingQuotes(cell);
             break;
         }
         }
     }
 }
 
-void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
+void ProductExport::WriteRows(EncodingFileSink& sink, const Output* out) const {
     const size_t count = out ? out->rows.size() : static_cast<size_t>(rows_->RowCount());
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
@@ -586,23 +321,12 @@ void ProductExport::WriteRows(FileSink& sink, const Output* out) const {
     }
 }
 
-bool ProductExport::WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const {
-    const Text folder = GetFolderPart(path);
-    if (!folder.IsEmpty() && !PathExists(folder)) CreateDirectoryTree(folder);
-    // As WriteBytesToFile: a failed write is tried once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        AtomicFileWriter file;
-        if (!file.Open(path)) continue;
-        FileSink sink(file, options_.EncodingIndex == 2);
-        // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
-        if (options_.EncodingIndex == 0) {
-            static const uint8_t bom[] = {0xEF, 0xBB, 0xBF};
-            sink.PutBytes(bom, sizeof bom);
-        }
-        write(sink);
-        if (sink.Finish() && file.Commit()) return true;
-    }
-    return false;
+bool ProductExport::WriteFile(const Text& path, const std::function<void(EncodingFileSink&)>& write) const {
+    // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
+    const FileEncoding encoding = options_.EncodingIndex == 0   ? FileEncoding::Utf8WithMark
+                                  : options_.EncodingIndex == 2 ? FileEncoding::Gbk
+                                                                : FileEncoding::Utf8;
+    return WriteEncodedFile(path, encoding, write);
 }
 
 Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
@@ -632,7 +356,7 @@ void ProductExport::SaveDetail(int32_t r, const Text& keywordLine, ExportResult&
     if (options_.PerKeywordFile) folderName += u"_" + SanitizeFileName(keywordLine);
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
     const Text path = UniqueFilePath(folder, SanitizeFileName(title), u".html", usedStems_);
-    if (!WriteFile(path, [&detail](FileSink& sink) { sink.PutText(detail.View()); })) ++result.DetailFailures;
+    if (!WriteFile(path, [&detail](EncodingFileSink& sink) { sink.PutText(detail.View()); })) ++result.DetailFailures;
     ProcessPendingMessages();
 }
 
@@ -755,7 +479,7 @@ ExportResult ProductExport::Run() {
     // Two lines can give one file name ("a/b" and "a／b", or past the name
     // limit), or the chosen file's: later ones get " (2)", " (3)", ...
     TextSet fileStems;
-    auto rowsOf = [this](const Output* out) { return [this, out](FileSink& sink) { WriteRows(sink, out); }; };
+    auto rowsOf = [this](const Output* out) { return [this, out](EncodingFileSink& sink) { WriteRows(sink, out); }; };
     if (!perKeyword || !outputs[0].rows.empty()) {
         fileStems.Add(NativeForm(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path)))));
         result.Path = options_.Path;

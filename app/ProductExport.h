@@ -26,6 +26,7 @@
 
 class CenWuChaoLieKuang;
 class CenWuWangYeFangWenLei;
+class EncodingFileSink;
 class GridRow;
 class GridRowsSnapshot;
 
@@ -105,17 +106,16 @@ public:
 
 private:
     struct Output;
-    class FileSink;
     struct RowStep;
     // The rows of one output through the template, onto the file; without
     // an output, every row that passes the filters.
-    void WriteRows(FileSink& sink, const Output* out) const;
-    void PutRow(FileSink& sink, const GridRow& row, bool first) const;
+    void WriteRows(EncodingFileSink& sink, const Output* out) const;
+    void PutRow(EncodingFileSink& sink, const GridRow& row, bool first) const;
     // The row in one step when it can be; false (nothing written) when not.
-    bool PutRowAtOnce(FileSink& sink, const GridRow& row, bool lineBreak) const;
-    // Writes the file atomically, with its byte-order mark, from what write
-    // puts into the sink; a failed write is tried once more. False on failure.
-    bool WriteFile(const Text& path, const std::function<void(FileSink&)>& write) const;
+    bool PutRowAtOnce(EncodingFileSink& sink, const GridRow& row, bool lineBreak) const;
+    // Writes the file atomically in the chosen encoding (WriteEncodedFile)
+    // from what write puts into the sink. False on failure.
+    bool WriteFile(const Text& path, const std::function<void(EncodingFileSink&)>& write) const;
     // Processes pending messages once a time slice has passed since the last time.
     void PumpOnTimeSlice() const;
     // Row r as it was at the start; valid until messages are next processed.

@@ -79,6 +79,10 @@ bool WriteBytesToFile(const Text& path, const ByteBlock& bytes, bool ownerOnly) 
     return written;
 }
 
+Text JoinPath(const Text& folder, const Text& name) {
+    return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
+}
+
 int ListFiles(const Text& folder, const Text& patterns, TextArray& names, bool foldersOnly) {
     names.Clear();
     TextArray wanted = patterns.Split(u"|", true, true);

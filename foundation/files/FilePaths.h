@@ -22,6 +22,8 @@ Text GetFileBaseName(const Text& path);
 Text GetFileExtension(const Text& path);
 // The path with its base name replaced by name; folder and extension kept.
 Text ReplaceFileBaseName(const Text& path, const Text& name);
+// name inside folder: folder, the separator, name; name alone when folder is empty.
+Text JoinPath(const Text& folder, const Text& name);
 
 // Replaces \ / : * ? | < > " by their full-width forms, removes the control
 // characters (U+0000 to U+001F and U+007F, CR, LF and tab among them), and cuts

@@ -51,6 +51,26 @@ TEST(FilePaths, ReplaceFileBaseName) {
     for (const auto& c : cases) EXPECT_EQ(ReplaceFileBaseName(c.path, c.name), Text(c.expected)) << Text(c.path).ToUtf8();
 }
 
+TEST(FilePaths, JoinPath) {
+    struct Case {
+        const char16_t* folder;
+        const char16_t* name;
+        const char16_t* expected;
+    } cases[] = {
+        {u"/dir", u"a.txt", u"/dir/a.txt"},
+        {u"", u"a.txt", u"a.txt"},
+        {u"rel/sub", u"详情内容", u"rel/sub/详情内容"},
+        {u"/dir", u"", u"/dir/"},
+    };
+    for (const auto& c : cases) {
+        const Text joined = JoinPath(c.folder, c.name);
+        EXPECT_EQ(joined, Text(c.expected)) << joined.ToUtf8();
+        // Taken apart again, it gives its folder and name back.
+        EXPECT_EQ(GetFolderPart(joined), Text(c.folder)) << joined.ToUtf8();
+        EXPECT_EQ(GetFileName(joined), Text(c.name)) << joined.ToUtf8();
+    }
+}
+
 TEST(SanitizeFileName, FullWidthFormsControlCharactersAndLength) {
     struct Case { Text name; Text expected; } cases[] = {
         {u"a/b:c", u"a／b：c"},
