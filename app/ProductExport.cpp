@@ -98,9 +98,18 @@ bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int
 
 }  // namespace
 
-// One file of a per-keyword export: the rows it gets, in order.
+// The rows of one keyword line in a per-keyword export, in order (the first
+// output: the rows without a keyword line).
 struct ProductExport::Output {
+    Text keywordLine;
     std::vector<int32_t> rows;
+};
+
+// One file of the export: where it goes and the rows it takes (none: every
+// row that passes the filters).
+struct ProductExport::PlannedFile {
+    Text path;
+    const Output* rows = nullptr;
 };
 
 // One piece of the template as a row writes it.
@@ -393,6 +402,18 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
 
 ExportResult ProductExport::Run() {
     ExportResult result;
+    Start();
+    std::vector<Output> outputs = GatherRows(result);
+    // The chosen file holds rows without a keyword line, and is written (even
+    // empty) whenever no per-keyword file is.
+    const bool perKeyword = options_.PerKeywordFile && outputs.size() > 1;
+    WriteFiles(PlanFiles(outputs, perKeyword), result);
+    rows_.reset();
+    result.Message = MessageOf(result, perKeyword);
+    return result;
+}
+
+void ProductExport::Start() {
     SplitNumberPlaceholders(ChooseTemplate(options_), pieces_, numbers_);
     csv_ = IsCsv(options_);
     shops_ = options_.ShopFilter ? ParseShopList(options_.ShopList) : TextSet();
@@ -409,6 +430,11 @@ ExportResult ProductExport::Run() {
     columns_ = grid_.ColumnCount();
     titles_.Clear();
     for (int32_t c = 0; c < columns_; ++c) titles_.Add(grid_.GetColumnTitle(c));
+    MakeRowSteps();
+    lastPumpNs_ = 0;
+}
+
+void ProductExport::MakeRowSteps() {
     // A literal piece is encoded once unless a surrogate at its edge may pair
     // with the text beside it; a row writes the bytes the pieces give as one text.
     rowSteps_.clear();
@@ -438,16 +464,16 @@ ExportResult ProductExport::Run() {
                                                        [](const RowStep& s) { return s.kind == RowStep::Cell; })),
                      std::u16string_view());
     stepBytes_.append(kLiteralCopyBytes, '\0');
+}
 
+std::vector<ProductExport::Output> ProductExport::GatherRows(ExportResult& result) {
     // One output per keyword line in per-keyword mode, in order of first
     // appearance, so a sorted grid still gives every line all of its rows.
     // Otherwise the one file takes the rows that pass the filters, picked
-    // again as it is written, and nothing is gathered.
+    // again as it is written, and nothing is gathered; descriptions and
+    // images are saved on the way.
     std::vector<Output> outputs(1);
-    std::vector<Text> outputKeywords(1);
     std::unordered_map<Text, size_t> outputOf;
-
-    lastPumpNs_ = 0;
     const bool slowRows = options_.SaveDetails || options_.DownloadImages;
     if (options_.PerKeywordFile || slowRows) {
         for (int32_t r = 0; r < gridRowCount_; ++r) {
@@ -458,10 +484,7 @@ ExportResult ProductExport::Run() {
             size_t target = 0;
             if (options_.PerKeywordFile && !keywordLine.IsEmpty()) {
                 auto [it, added] = outputOf.try_emplace(keywordLine, outputs.size());
-                if (added) {
-                    outputs.emplace_back();
-                    outputKeywords.push_back(keywordLine);
-                }
+                if (added) outputs.push_back(Output{keywordLine, {}});
                 target = it->second;
             }
             if (options_.SaveDetails) SaveDetail(r, keywordLine, result);
@@ -470,51 +493,56 @@ ExportResult ProductExport::Run() {
         }
     }
     ShowStatus(Text());
+    return outputs;
+}
 
-    // The chosen file holds rows without a keyword line, and is written (even
-    // empty) whenever no per-keyword file is.
-    const bool perKeyword = options_.PerKeywordFile && outputs.size() > 1;
-    result.Written = true;
-    Text failedPath;
+std::vector<ProductExport::PlannedFile> ProductExport::PlanFiles(const std::vector<Output>& outputs,
+                                                                 bool perKeyword) const {
+    std::vector<PlannedFile> files;
     // Two lines can give one file name ("a/b" and "a／b", or past the name
     // limit), or the chosen file's: later ones get " (2)", " (3)", ...
     TextSet fileStems;
-    auto rowsOf = [this](const Output* out) { return [this, out](EncodingFileSink& sink) { WriteRows(sink, out); }; };
     if (!perKeyword || !outputs[0].rows.empty()) {
         fileStems.Add(NativeForm(JoinPath(folder_, GetFileBaseName(GetFileName(options_.Path)))));
-        result.Path = options_.Path;
-        if (!WriteFile(options_.Path, rowsOf(options_.PerKeywordFile ? &outputs[0] : nullptr))) {
-            result.Written = false;
-            failedPath = options_.Path;
-        }
+        files.push_back({options_.Path, options_.PerKeywordFile ? &outputs[0] : nullptr});
     }
     if (perKeyword) {
         const Text suffix = extension_.IsEmpty() ? Text() : u"." + extension_;
         const int suffixBytes = Utf8Bytes(suffix.View());
         for (size_t i = 1; i < outputs.size(); ++i) {
-            const Text name = UniqueStem(folder_, SanitizeFileName(outputKeywords[i]), suffixBytes, fileStems);
-            const Text path = JoinPath(folder_, name + suffix);
-            result.Path = path;
-            if (!WriteFile(path, rowsOf(&outputs[i])) && failedPath.IsEmpty()) {
-                result.Written = false;
-                failedPath = path;
-            }
+            const Text name = UniqueStem(folder_, SanitizeFileName(outputs[i].keywordLine), suffixBytes, fileStems);
+            files.push_back({JoinPath(folder_, name + suffix), &outputs[i]});
+        }
+    }
+    return files;
+}
+
+void ProductExport::WriteFiles(const std::vector<PlannedFile>& files, ExportResult& result) const {
+    // Every file is written; the message names the first that failed, else the last.
+    result.Written = true;
+    Text failedPath;
+    for (const PlannedFile& file : files) {
+        result.Path = file.path;
+        const Output* rows = file.rows;
+        if (!WriteFile(file.path, [this, rows](EncodingFileSink& sink) { WriteRows(sink, rows); }) &&
+            failedPath.IsEmpty()) {
+            result.Written = false;
+            failedPath = file.path;
         }
     }
     if (!result.Written) result.Path = failedPath;
-    rows_.reset();
+}
 
+Text ProductExport::MessageOf(const ExportResult& result, bool perKeyword) {
+    Text message;
     if (perKeyword)
-        result.Message = (result.Written ? u"已导出（不同关键词独立文件）：" : u"导出失败！（不同关键词独立文件）") + result.Path;
+        message = (result.Written ? u"已导出（不同关键词独立文件）：" : u"导出失败！（不同关键词独立文件）") + result.Path;
     else
-        result.Message = (result.Written ? u"已导出：" : u"导出失败！") + result.Path;
-    if (result.DetailFailures > 0)
-        result.Message += u"\r\n详情内容保存失败：" + Text::FromInt(result.DetailFailures);
-    if (result.ImageFailures > 0)
-        result.Message += u"\r\n商品图片下载失败：" + Text::FromInt(result.ImageFailures);
-    if (result.ImageSaveFailures > 0)
-        result.Message += u"\r\n商品图片保存失败：" + Text::FromInt(result.ImageSaveFailures);
-    return result;
+        message = (result.Written ? u"已导出：" : u"导出失败！") + result.Path;
+    if (result.DetailFailures > 0) message += u"\r\n详情内容保存失败：" + Text::FromInt(result.DetailFailures);
+    if (result.ImageFailures > 0) message += u"\r\n商品图片下载失败：" + Text::FromInt(result.ImageFailures);
+    if (result.ImageSaveFailures > 0) message += u"\r\n商品图片保存失败：" + Text::FromInt(result.ImageSaveFailures);
+    return message;
 }
 
 Text ToBigImageUrl(const Text& address, bool bigImage) {

@@ -106,7 +106,18 @@ public:
 
 private:
     struct Output;
+    struct PlannedFile;
     struct RowStep;
+    // Run's steps: the options read, the rows and titles taken, the template
+    // made into row steps; the rows gathered by keyword line (descriptions
+    // and images saved on the way); the files planned, then written.
+    void Start();
+    void MakeRowSteps();
+    std::vector<Output> GatherRows(ExportResult& result);
+    std::vector<PlannedFile> PlanFiles(const std::vector<Output>& outputs, bool perKeyword) const;
+    void WriteFiles(const std::vector<PlannedFile>& files, ExportResult& result) const;
+    // The closing message for the result.
+    static Text MessageOf(const ExportResult& result, bool perKeyword);
     // The rows of one output through the template, onto the file; without
     // an output, every row that passes the filters.
     void WriteRows(EncodingFileSink& sink, const Output* out) const;
