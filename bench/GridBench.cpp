@@ -20,6 +20,7 @@
 #include "bench/ResidentBytes.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <benchmark/benchmark.h>

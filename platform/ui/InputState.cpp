@@ -52,18 +52,3 @@ int CurrentModifierFlags() {
     if (GetAsyncKeyState(VK_SHIFT)) flags |= KeyFlagShift;
     return flags;
 }
-
-short FakeInputState::GetAsyncKeyState(int vk) {
-    auto has = [&](int k) { return keys_.count(k) > 0; };
-    bool down = has(vk);
-    // The generic modifier keys follow their left and right keys, as on Windows.
-    if (vk == VK_SHIFT) down = down || has(VK_LSHIFT) || has(VK_RSHIFT);
-    if (vk == VK_CONTROL) down = down || has(VK_LCONTROL) || has(VK_RCONTROL);
-    if (vk == VK_MENU) down = down || has(VK_LMENU) || has(VK_RMENU);
-    return down ? static_cast<short>(0x8000) : 0;
-}
-
-void FakeInputState::SetKeyDown(int vk, bool down) {
-    if (down) keys_.insert(vk);
-    else keys_.erase(vk);
-}

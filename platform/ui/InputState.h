@@ -1,11 +1,11 @@
 #pragma once
 // The key and mouse-button state and the cursor position, as GetAsyncKeyState
-// and GetCursorPos give them. Tests install a FakeInputState to drive hover,
-// press-and-hold and Ctrl-clicks without a real pointer.
+// and GetCursorPos give them. Tests install a double of their own
+// (tests/support/input/FakeInputState.h) to drive hover, press-and-hold and
+// Ctrl-clicks without a real pointer.
 
 #include "platform/ui/UiTypes.h"
 
-#include <unordered_set>
 
 // The application losing activation counts as a left click in another program:
 // the system state reads the left button as down for this long after it, so
@@ -31,32 +31,3 @@ short GetAsyncKeyState(int virtualKey);
 PointInfo GetCursorPos();
 // The modifier flags (KeyFlagCtrl, KeyFlagAlt, KeyFlagShift) held now.
 int CurrentModifierFlags();
-
-// A test double: keys and buttons are down only when the test says so.
-class FakeInputState final : public InputState {
-public:
-    short GetAsyncKeyState(int virtualKey) override;
-    PointInfo GetCursorPos() override { return cursor_; }
-
-    void SetKeyDown(int virtualKey, bool down);
-    void SetCursorPos(int x, int y) { cursor_ = PointInfo{x, y}; }
-    void Clear() { keys_.clear(); }
-
-private:
-    std::unordered_set<int> keys_;
-    PointInfo cursor_;
-};
-
-// Installs a fake input state for the lifetime of the scope.
-class ScopedFakeInputState {
-public:
-    ScopedFakeInputState() { InputState::Install(&state_); }
-    ~ScopedFakeInputState() { InputState::Install(nullptr); }
-    ScopedFakeInputState(const ScopedFakeInputState&) = delete;
-    ScopedFakeInputState& operator=(const ScopedFakeInputState&) = delete;
-    FakeInputState& operator*() { return state_; }
-    FakeInputState* operator->() { return &state_; }
-
-private:
-    FakeInputState state_;
-};

@@ -20,6 +20,7 @@
 #include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>

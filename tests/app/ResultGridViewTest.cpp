@@ -6,6 +6,7 @@
 #include "platform/os/DpiScale.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "platform/ui/InputState.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/FakeInputState.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
+#include "tests/support/input/FakeInputState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>

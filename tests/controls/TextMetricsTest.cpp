@@ -9,6 +9,7 @@
 #include "platform/ui/InputState.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 #include "tools/testserver/TestCertificate.h"
 #include "tools/testserver/TestServer.h"

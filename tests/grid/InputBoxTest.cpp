@@ -11,6 +11,7 @@
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
