@@ -7,6 +7,7 @@
 #include "app/PageFetcher.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
+#include "platform/core/WebAddress.h"
 #include "web/UrlEncoding.h"
 
 namespace {
@@ -17,12 +18,6 @@ struct IconSpec {
 // In HeaderIcon order.
 constexpr IconSpec kHeaderImages[] = {{512, 26, 26}, {511, 26, 26}, {510, 26, 23}, {513, 26, 26}};
 constexpr IconSpec kRowImages[] = {{516, 24, 24}, {514, 24, 24}, {515, 24, 24}};
-
-// Only web addresses leave for the system browser: a scraped cell can hold a
-// local path or another scheme.
-bool IsWebAddress(const Text& address) {
-    return address.StartsWith(u"http://", true) || address.StartsWith(u"https://", true);
-}
 
 }  // namespace
 
@@ -98,6 +93,9 @@ int GuanJianCiShangPinXinXiJieMian::OnGridDoubleClick(ObjectBase* sender, intptr
         address = resultGrid.GetCellText(row, ProductColumn::ShopAddress);
     else
         address = resultGrid.GetCellText(row, ProductColumn::Address);
+    // Only web addresses with a host leave for the system browser: a scraped
+    // cell can hold a local path, another scheme or a broken address, and
+    // anything else does nothing at all (no refusal box, no clipboard).
     address = FixSchemeRelativeUrl(address.Trimmed());
     if (IsWebAddress(address)) OpenUrlInBrowser(address, Text());
     return 0;

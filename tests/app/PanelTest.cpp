@@ -62,12 +62,17 @@ TEST_F(PanelTest, GridDoubleClickOpensOnlyWebAddresses) {
         {u"/etc/passwd", nullptr},
         {u"file:///x", nullptr},
         {u"javascript:x", nullptr},
+        // A web scheme without a usable host is no web address either.
+        {u"http://", nullptr},
+        {u"https:///item.html", nullptr},
+        {u"https://item jd.com/3.html", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.cell));
         shell->openedUrls.clear();
         shell->openedPaths.clear();
         shell->boxes.clear();
+        shell->clipboardWrites = 0;
         p.resultGrid.ClearRows();
         const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
         p.resultGrid.SetCellText(row, ProductColumn::Address, c.cell);
@@ -79,6 +84,7 @@ TEST_F(PanelTest, GridDoubleClickOpensOnlyWebAddresses) {
             EXPECT_TRUE(shell->openedUrls.empty());
             EXPECT_TRUE(shell->openedPaths.empty());
             EXPECT_TRUE(shell->boxes.empty());
+            EXPECT_EQ(shell->clipboardWrites, 0);
         }
     }
     // The shop columns open the shop address, the keyword column its search page.
