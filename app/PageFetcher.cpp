@@ -29,6 +29,15 @@ int32_t ListItemCount(const Text& page) {
     return n;
 }
 
+bool AsksTheUser(int32_t pageState) { return pageState == kPageVerification || pageState == kPageLogin; }
+
+// What the title says while the user is asked to act in the browser page.
+Text HandOverStatus(int32_t pageState, bool autoContinue) {
+    const Text what = pageState == kPageLogin ? Text(u"需要登录，请在“登录或验证”页中登录")
+                                              : Text(u"出现安全验证，请在“登录或验证”页中完成验证");
+    return what + (autoContinue ? Text(u"，完成后自动继续采集") : Text(u"，完成后点击“我已完成登录或验证，继续采集”"));
+}
+
 }  // namespace
 
 PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window)
@@ -78,6 +87,13 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
                     browser_->StopLoading();
                     browser_->ShowBlankPage();
                     return BrowserLoad::Accepted;
+                }
+                // A verification or login page often reloads itself every second
+                // or so, which would count as progress until the page limit: the
+                // user is asked at once instead.
+                if (!matched && AsksTheUser(ClassifyPage(url, d.Html, 1, Endpoints).State)) {
+                    page = std::move(d.Html);
+                    return BrowserLoad::WholeUnmatched;
                 }
             }
             last = std::move(d);
@@ -235,11 +251,14 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             browser_->Navigate(target);
         }
         ++handOvers;
+        const Text statusBefore = Title.Status();
+        Title.ShowStatus(HandOverStatus(state, AutoContinue));
         if (window_) {
             window_->ShowAnswerTabs();
             window_->Beep();
         }
         const int32_t answer = WaitForHandOver(url, runState);
+        Title.ShowStatus(statusBefore);
         // A cancel stops the run here.
         run.HandOverEnded(answer);
         if (answer == -1) {

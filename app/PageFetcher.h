@@ -37,8 +37,10 @@ public:
     // loads in the browser view and accepts the page once the document of this
     // navigation has arrived whole, matches markers (and extraMarkers, when not
     // empty) and its product list has stopped growing; the page is given up when
-    // timeLimit ms pass without progress. 0 fetches over HTTP. Through a proxy
-    // the reply comes back unchecked. "" when an HTTP request ran out of time
+    // timeLimit ms pass without progress; a document of this navigation that
+    // arrived whole as a verification or login page is handed over at once,
+    // however often it reloads. 0 fetches over HTTP. Through a proxy the reply
+    // comes back unchecked. "" when an HTTP request ran out of time
     // (HttpTimeoutMs, twice with the web access's own retry): a service that
     // accepts and never answers would cost as long for every further try.
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,

@@ -60,9 +60,11 @@ public:
         ++Reads;
         return PageOverride ? *PageOverride : html_;
     }
-    // Every page arrives whole with its navigation.
+    // Every page arrives whole with its navigation; a page that reloads itself
+    // is a new document at every read.
     BrowserDocument ReadPage() override {
         BrowserDocument d;
+        if (ReloadsItself) ++serial_;
         d.Html = PageHtml();
         d.Serial = serial_;
         d.FromLastNavigation = d.Whole = d.Loaded = true;
@@ -93,6 +95,9 @@ public:
     int Reads = 0, Stops = 0, Blanks = 0, CookieDeletes = 0;
     // When set, the page the view shows (the user has acted in it).
     const Text* PageOverride = nullptr;
+    bool ReloadsItself = false;
+    // The page the view shows now.
+    const Text& Html() const { return html_; }
 
 private:
     NetAccess net_;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,52 @@ TEST_F(PageFetcherTest, StopDuringHandOver) {
     EXPECT_EQ(Fetch(Url("/3030303.html")), Text());
     EXPECT_FALSE(window.AnswerTabsShown);
     EXPECT_EQ(window.SelectedTab(), 1);  // the browser tab stays
+}
+
+// A verification or login page is handed over as soon as it has arrived whole,
+// also when it reloads itself (each reload a new document, which would count as
+// progress until the page limit); meanwhile the title says what the user is to
+// do, and afterwards it shows again what it showed before.
+TEST_F(PageFetcherTest, HandOverComesAtOnceAndTheTitleSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t browserMode;
+        bool reloads;
+        std::string status;
+    } cases[] = {
+        {"verification", "/Search?keyword=verify", 1, false,
+         "出现安全验证，请在“登录或验证”页中完成验证，完成后点击“我已完成登录或验证，继续采集”"},
+        {"reloading verification", "/Search?keyword=verify", 1, true,
+         "出现安全验证，请在“登录或验证”页中完成验证，完成后点击“我已完成登录或验证，继续采集”"},
+        {"reloading login", "/Search?keyword=login", 1, true,
+         "需要登录，请在“登录或验证”页中登录，完成后点击“我已完成登录或验证，继续采集”"},
+        {"login redirect", "/3030304.html", 0, false,
+         "需要登录，请在“登录或验证”页中登录，完成后点击“我已完成登录或验证，继续采集”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser.ReloadsItself = c.reloads;
+        window.HandOvers = 0;
+        run.State.Value = 1;
+        fetcher.Title.ShowStatus(u"获取关键词最大页数 >> abc");
+        const uint64_t start = clock.Slept();
+        uint64_t askedAfter = 0;
+        std::string titleMeanwhile;
+        clock.OnSleep = [&](uint64_t) {
+            if (!window.AnswerTabsShown || askedAfter != 0) return;
+            askedAfter = clock.Slept() - start;
+            titleMeanwhile = window.Title().ToUtf8();
+            fetcher.HandOverAnswer = 2;
+        };
+        Fetch(Url(c.path), c.browserMode, u"J_topPage");
+        EXPECT_EQ(window.HandOvers, 1);
+        // Navigations and the hand-over's own 500 ms, never a time limit.
+        EXPECT_GT(askedAfter, 0u);
+        EXPECT_LT(askedAfter, 1000u);
+        EXPECT_EQ(titleMeanwhile, base + " - " + c.status);
+        EXPECT_EQ(window.Title().ToUtf8(), base + " - 获取关键词最大页数 >> abc");
+    }
 }
 
 TEST_F(PageFetcherTest, BrowserFetchMatchesMarkers) {

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -440,4 +442,55 @@ TEST_F(SlowImagesTest, PageIsLeftAsSoonAsItsListIsThere) {
     }
     ASSERT_EQ(gaps.size(), static_cast<size_t>(2 * kPagerPages - 1));
     for (size_t k = 0; k < gaps.size(); ++k) EXPECT_LT(gaps[k], 1000u) << "after page " << k + 1;
+}
+
+namespace {
+
+// Every search page is a verification page that reloads itself every reloadMs,
+// as the marketplace's do.
+class ReloadingVerificationTest : public RunInEngineTest {
+protected:
+    void SetUp() override {
+        RunInEngineTest::SetUp();
+        server.On("/Search", [this](const TestRequest&) {
+            return ClosingPage("<html><head><meta charset=\"utf-8\"><title>京东安全</title></head><body>"
+                               "<p>快速验证</p><script>setTimeout(function(){location.reload();}," +
+                               std::to_string(reloadMs.load()) + ");</script></body></html>");
+        });
+    }
+
+    int Requests() const { return static_cast<int>(server.RequestsTo("/Search").size()); }
+
+    std::atomic<int> reloadMs{1000};
+    HookedClock clock;
+};
+
+}  // namespace
+
+// The page reloads every second, which is progress to the page's time limit:
+// the hand-over must not wait for that limit (the test's is the hang ceiling,
+// so only the page's own state can bring the hand-over in time).
+TEST_F(ReloadingVerificationTest, HandedOverOnceItHasArrived) {
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
+    const uint64_t start = GetTickCount64();
+    uint64_t askedAt = 0;
+    int requestsBefore = 0;
+    clock.OnSleep = [&] {
+        if (window.AnswerTabsShown && askedAt == 0) {
+            askedAt = GetTickCount64();
+            requestsBefore = Requests();
+            fetcher.HandOverAnswer = 2;
+        } else if (askedAt == 0 && GetTickCount64() - start > kHangMs / 2) {
+            collector.RunState.State.Value = -1;  // no hand-over: give up
+        }
+    };
+    collector.OnStartClick(u"verify");
+    ASSERT_NE(askedAt, 0u) << "no hand-over in " << kHangMs / 2 << " ms";
+    EXPECT_EQ(window.HandOvers, 1);
+    EXPECT_GE(requestsBefore, 1);
+    bool said = false;
+    for (const Text& title : window.Titles) said = said || title.ToUtf8().find("出现安全验证") != std::string::npos;
+    EXPECT_TRUE(said);
+    std::printf("hand-over %llu ms after the run started, %d page loads before it\n",
+                static_cast<unsigned long long>(askedAt - start), requestsBefore);
 }
