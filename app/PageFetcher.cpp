@@ -146,6 +146,14 @@ int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& tar
     return r.State;
 }
 
+void PageFetcher::LeaveHandOverPage() {
+    // A verification page may reload itself for ever: with no run to hand it
+    // to, the view must not keep asking the marketplace for it.
+    if (!browser_) return;
+    browser_->StopLoading();
+    browser_->ShowBlankPage();
+}
+
 int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
     HandOverAnswer = 0;
     // Counted by the clock: on a busy machine a pass takes longer than its sleep.
@@ -263,7 +271,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
         run.HandOverEnded(answer);
         if (answer == -1) {
             if (window_) window_->RestoreTabs();
-            if (browser_) browser_->StopLoading();
+            LeaveHandOverPage();
             return Text();
         }
         if (window_) {
@@ -271,7 +279,7 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
             window_->RestoreTabs();
         }
         if (answer == 2) {
-            if (browser_) browser_->StopLoading();
+            LeaveHandOverPage();
             return page;
         }
         Login.TakeFromBrowser(browser_);

@@ -39,8 +39,9 @@ public:
     // empty) and its product list has stopped growing; the page is given up when
     // timeLimit ms pass without progress; a document of this navigation that
     // arrived whole as a verification or login page is handed over at once,
-    // however often it reloads. 0 fetches over HTTP. Through a proxy the reply
-    // comes back unchecked. "" when an HTTP request ran out of time
+    // however often it reloads. A hand-over that ends the run (cancel or stop)
+    // leaves the view on the blank page. 0 fetches over HTTP. Through a proxy
+    // the reply comes back unchecked. "" when an HTTP request ran out of time
     // (HttpTimeoutMs, twice with the web access's own retry): a service that
     // accepts and never answers would cost as long for every further try.
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
@@ -108,6 +109,8 @@ private:
     Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy, bool& timedOut);
     // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
     int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
+    // After a hand-over that ends the run: stops the view and shows the blank page.
+    void LeaveHandOverPage();
 
     FetcherBrowser* browser_;
     FetcherWindow* window_;

@@ -305,6 +305,32 @@ TEST_F(PageFetcherTest, HandOverComesAtOnceAndTheTitleSaysWhy) {
     }
 }
 
+// With the run over there is nobody to pass the verification: the view stops
+// and leaves the page, which might otherwise reload for ever.
+TEST_F(PageFetcherTest, HandOverThatEndsTheRunLeavesThePage) {
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+    } cases[] = {
+        {"cancel", [&] { fetcher.HandOverAnswer = 2; }},
+        {"stop", [&] { run.State.Value = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser.Blanks = browser.Stops = 0;
+        run.State.Value = 1;
+        clock.OnSleep = [&](uint64_t) {
+            if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) c.answer();
+        };
+        Fetch(Url("/Search?keyword=verify"), 1, u"J_topPage");
+        EXPECT_EQ(run.State.Value, -1);
+        EXPECT_GE(browser.Stops, 1);
+        EXPECT_EQ(browser.Blanks, 1);
+        EXPECT_EQ(browser.Html().ToUtf8(), "<a href=\"ok\">");
+        EXPECT_FALSE(window.AnswerTabsShown);
+    }
+}
+
 TEST_F(PageFetcherTest, BrowserFetchMatchesMarkers) {
     const Text page = Fetch(Url("/Search?keyword=abc"), 1, u"J_topPage");
     EXPECT_NE(page.Find(u"gl-item"), -1);

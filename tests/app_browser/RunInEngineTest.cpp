@@ -475,13 +475,16 @@ TEST_F(ReloadingVerificationTest, HandedOverOnceItHasArrived) {
     const uint64_t start = GetTickCount64();
     uint64_t askedAt = 0;
     int requestsBefore = 0;
+    bool gaveUp = false;
     clock.OnSleep = [&] {
-        if (window.AnswerTabsShown && askedAt == 0) {
+        if (askedAt != 0 || gaveUp) return;
+        if (window.AnswerTabsShown) {
             askedAt = GetTickCount64();
             requestsBefore = Requests();
             fetcher.HandOverAnswer = 2;
-        } else if (askedAt == 0 && GetTickCount64() - start > kHangMs / 2) {
-            collector.RunState.State.Value = -1;  // no hand-over: give up
+        } else if (GetTickCount64() - start > kHangMs / 2) {
+            gaveUp = true;
+            collector.OnStartClick(Text());  // no hand-over: the stop click
         }
     };
     collector.OnStartClick(u"verify");
@@ -493,4 +496,49 @@ TEST_F(ReloadingVerificationTest, HandedOverOnceItHasArrived) {
     EXPECT_TRUE(said);
     std::printf("hand-over %llu ms after the run started, %d page loads before it\n",
                 static_cast<unsigned long long>(askedAt - start), requestsBefore);
+}
+
+// A hand-over that ends the run leaves the page: nothing reaches the
+// marketplace afterwards, though the page reloaded twice a second. The answer
+// comes while a reloaded document sits whole in the view with its next reload
+// still to come, as when the user clicks between two reloads.
+TEST_F(ReloadingVerificationTest, NothingLoadsAfterTheHandOverEndsTheRun) {
+    reloadMs = 500;
+    collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+    } cases[] = {
+        {"cancel", [&] { fetcher.HandOverAnswer = 2; }},
+        {"stop", [&] { collector.OnStartClick(Text()); }},  // the start button stops a run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.HandOvers = 0;
+        int requestsAtHandOver = -1;
+        int sleeps = 0;
+        bool answered = false, gaveUp = false;
+        const uint64_t start = GetTickCount64();
+        clock.OnSleep = [&] {
+            if (answered || gaveUp || ++sleeps % 10 != 0) return;
+            if (GetTickCount64() - start > kHangMs / 2) {
+                gaveUp = true;
+                collector.OnStartClick(Text());  // no hand-over or no reload: the stop click
+                return;
+            }
+            if (!window.AnswerTabsShown) return;
+            if (requestsAtHandOver < 0) requestsAtHandOver = Requests();
+            if (Requests() < requestsAtHandOver + 2) return;
+            if (RunBrowserScript(view, u"document.readyState;") != u"complete") return;
+            answered = true;
+            c.answer();
+        };
+        collector.OnStartClick(u"verify");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(window.HandOvers, 1);
+        const int requestsAtEnd = Requests();
+        PumpFor(6000);  // twelve reloads' time
+        EXPECT_EQ(Requests(), requestsAtEnd);
+        EXPECT_TRUE(RunBrowserScript(view, u"document.body ? document.body.innerHTML : '';").Contains(u"href=\"ok\""));
+    }
 }
