@@ -14,6 +14,8 @@ BrowserDocument BrowserBoxPageView::ReadPage() { return ReadBrowserDocument(view
 
 void BrowserBoxPageView::StopLoading() { view_.Stop(); }
 
+void BrowserBoxPageView::DiscardPage() { view_.DiscardPage(); }
+
 void BrowserBoxPageView::ShowBlankPage() { view_.NavigateToString(u"<a href=\"ok\">"); }
 
 void BrowserBoxPageView::DeleteAllCookies() {

@@ -14,6 +14,7 @@ public:
     Text PageHtml() override;
     BrowserDocument ReadPage() override;
     void StopLoading() override;
+    void DiscardPage() override;
     void ShowBlankPage() override;
     void DeleteAllCookies() override;
     Text Cookies() override;

@@ -19,6 +19,9 @@ public:
     virtual BrowserDocument ReadPage() = 0;
     // Stops loading the current page.
     virtual void StopLoading() = 0;
+    // Ends the page in the view however busy it keeps the engine: a page given
+    // up must not hold up the next navigation.
+    virtual void DiscardPage() = 0;
     // Starts showing the blank page and returns at once. The next fetch never
     // takes the old page, nor the blank one, for its own (ReadPage tells).
     virtual void ShowBlankPage() = 0;

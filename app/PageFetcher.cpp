@@ -101,8 +101,12 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
         }
         if (runState.Stopped()) return BrowserLoad::Incomplete;
         if (now - lastProgress >= static_cast<uint64_t>(timeLimit) ||
-            now - start >= static_cast<uint64_t>(timeLimit) * kMaxLimitsPerPage)
+            now - start >= static_cast<uint64_t>(timeLimit) * kMaxLimitsPerPage) {
+            // The engine may still be at work on the page (one that keeps its
+            // renderer busy for minutes): the next navigation must not wait for it.
+            browser_->DiscardPage();
             return last.FromLastNavigation && last.Whole ? BrowserLoad::WholeUnmatched : BrowserLoad::Incomplete;
+        }
     }
 }
 

@@ -117,6 +117,7 @@ public:
         return d;
     }
     void StopLoading() override {}
+    void DiscardPage() override {}
     void ShowBlankPage() override {}
     void DeleteAllCookies() override {}
     Text Cookies() override { return Text(); }

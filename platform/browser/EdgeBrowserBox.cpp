@@ -77,6 +77,8 @@ bool EdgeBrowserBox::NavigateToString(const Text& html) {
     return IsWindowCreated() && host_->NavigateToString(html);
 }
 
+bool EdgeBrowserBox::DiscardPage() { return IsWindowCreated() && host_->DiscardPage(); }
+
 Text EdgeBrowserBox::GetSource() const { return IsWindowCreated() ? host_->GetSource() : Text(); }
 
 Text EdgeBrowserBox::GetRuntimeVersion() { return GetBrowserRuntimeVersion(); }

@@ -38,6 +38,9 @@ public:
     // Navigation. Navigate takes http, https and about: addresses only.
     virtual bool Navigate(const Text& url);
     virtual void Stop();
+    // Ends the document in the view however busy it keeps the engine, so the
+    // next Navigate loads normally (cookies kept); false without a window.
+    virtual bool DiscardPage();
     // Starts showing the HTML and returns at once (the old page stays until it
     // has arrived); false without a window.
     virtual bool NavigateToString(const Text& html);

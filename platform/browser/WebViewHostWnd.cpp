@@ -157,6 +157,12 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     d->view = view;
     d->page = page;
 
+    ConnectPage();
+    return true;
+}
+
+void WebViewHostWnd::ConnectPage() {
+    QWebEnginePage* page = impl_->page;
     Liveness::Token alive = liveness_.GetToken();
     auto fire = [this, alive](EventConnection EdgeBrowserBox::*event, EventArgs args) {
         if (!*alive || !impl_->owner) return;
@@ -190,7 +196,6 @@ bool WebViewHostWnd::Create(void* parentWidget, EdgeBrowserBox* owner) {
     QObject::connect(page, &QWebEnginePage::loadProgress, [this, alive](int progress) {
         if (*alive) impl_->loadProgress = progress;
     });
-    return true;
 }
 
 void WebViewHostWnd::Destroy() {
@@ -240,6 +245,24 @@ bool WebViewHostWnd::Navigate(const Text& url) {
 
 void WebViewHostWnd::Stop() {
     if (IsCreated()) impl_->page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebViewHostWnd::DiscardPage() {
+    Impl* d = impl_.get();
+    // Inside one of the page's own notifications the page must outlive the call.
+    if (!IsCreated() || d->notifying > 0) return false;
+    // A new page is a new browsing context: its first load starts a renderer of
+    // its own, and deleting the old page ends the old renderer however busy it
+    // is (the view does not delete a page it lets go). The profile, and with it
+    // the cookies, stays.
+    QWebEnginePage* old = d->page;
+    auto* page = new HostPage(old->profile(), d->view);
+    d->page = page;
+    d->loadProgress = 0;
+    ConnectPage();
+    d->view->setPage(page);
+    delete old;
+    return true;
 }
 
 bool WebViewHostWnd::NavigateToString(const Text& html) {
@@ -306,8 +329,10 @@ BrowserDocument WebViewHostWnd::ReadDocument() {
     d.Address = FromQString(fields[2].toString());
     d.Html = FromQString(fields[3].toString());
     const QUrl address(fields[2].toString());
-    // A data: document is NavigateToString's, which Navigate never loads.
-    d.FromLastNavigation = d.Serial > impl_->navigationMark && address.scheme() != QLatin1String("data") &&
+    // The blank page (data:, which Navigate never loads) and a new page's empty
+    // document (about:blank) are no navigation's own unless it asked for them.
+    const bool placeholder = address.scheme() == QLatin1String("data") || address == QUrl(QStringLiteral("about:blank"));
+    d.FromLastNavigation = d.Serial > impl_->navigationMark && (!placeholder || address == impl_->target) &&
                            std::find(impl_->earlierTargets.begin(), impl_->earlierTargets.end(), address) ==
                                impl_->earlierTargets.end();
     d.LoadProgress = impl_->loadProgress;

@@ -20,9 +20,10 @@ struct BrowserDocument {
     // later; 0 when the document could not be read.
     int64_t Serial = 0;
     // The document was first read after the last Navigate and its address is
-    // none of the latest earlier navigations' nor a data: one: it is not the
-    // page that was in the view when the navigation began, nor one an earlier
-    // navigation or NavigateToString brought.
+    // none of the latest earlier navigations', nor a data: or about:blank one
+    // it did not ask for: it is not the page that was in the view when the
+    // navigation began, nor one an earlier navigation, NavigateToString or a
+    // new page (DiscardPage) brought.
     bool FromLastNavigation = false;
     // The whole HTML has arrived and been parsed (images and later scripts may
     // still be loading); Loaded: the load has finished as well.
@@ -65,6 +66,12 @@ public:
     // longer FromLastNavigation.
     virtual bool Navigate(const Text& url);
     virtual void Stop();
+    // Ends the page's document however busy its renderer is (a page that keeps
+    // it at work for minutes), and puts a new page on the same profile in the
+    // view: the next Navigate loads normally, with the same cookies. The view
+    // shows nothing until then. False without a view, or inside one of the
+    // view's notifications.
+    virtual bool DiscardPage();
     // Starts showing the HTML text (a data: document) and returns at once; false
     // without a view. Until it arrives the old page stays; ReadDocument never
     // takes either for a later navigation's own document.
@@ -93,6 +100,9 @@ protected:
     bool SameAs(const WebViewHostWnd& o) const { return this == &o; }
 
 private:
+    // Reports the current page's events to the owner.
+    void ConnectPage();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Liveness liveness_;

@@ -72,6 +72,7 @@ public:
         return d;
     }
     void StopLoading() override { ++Stops; }
+    void DiscardPage() override { ++Discards; }
     void ShowBlankPage() override {
         ++Blanks;
         html_ = u"<a href=\"ok\">";
@@ -92,7 +93,7 @@ public:
     Text UserAgent() override { return u"BrowserDouble/1.0"; }
 
     TextArray Navigations;
-    int Reads = 0, Stops = 0, Blanks = 0, CookieDeletes = 0;
+    int Reads = 0, Stops = 0, Discards = 0, Blanks = 0, CookieDeletes = 0;
     // When set, the page the view shows (the user has acted in it).
     const Text* PageOverride = nullptr;
     bool ReloadsItself = false;

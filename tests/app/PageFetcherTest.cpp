@@ -339,6 +339,15 @@ TEST_F(PageFetcherTest, BrowserFetchMatchesMarkers) {
     EXPECT_EQ(clock.Slept(), 200u);  // between the navigations, then one poll
 }
 
+// A page given up at its time limit is discarded in the view, where the engine
+// may still be at work on it; an accepted one is not.
+TEST_F(PageFetcherTest, PageGivenUpIsDiscardedInTheView) {
+    Fetch(Url("/Search?keyword=abc"), 1, u"J_topPage");
+    EXPECT_EQ(browser.Discards, 0);
+    EXPECT_NE(Fetch(Url("/Search?keyword=abc"), 1, u"no-such-marker").Find(u"gl-item"), -1);
+    EXPECT_EQ(browser.Discards, 1);
+}
+
 TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
     fetcher.AutoContinue = true;
     const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");

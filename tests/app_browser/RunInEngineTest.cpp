@@ -542,3 +542,43 @@ TEST_F(ReloadingVerificationTest, NothingLoadsAfterTheHandOverEndsTheRun) {
         EXPECT_TRUE(RunBrowserScript(view, u"document.body ? document.body.innerHTML : '';").Contains(u"href=\"ok\""));
     }
 }
+
+// A result page of 200,000 nested elements keeps the engine at work for
+// minutes. It is named unread, and the next keyword's pages load as usual.
+TEST_F(RunInEngineTest, PageThatHangsTheEngineDoesNotTakeTheNextKeywordWithIt) {
+    std::string deep = FixtureMarketplace::SearchPage("deep", 1);
+    std::string nested;
+    for (int k = 0; k < 200000; ++k) nested += "<div>";
+    deep.insert(deep.find("<div id=\"J_goodsList\""), nested);
+    const TestReply deepReply = TestReply::LargePage(deep).WithHeader("Connection", "close");
+    server.On("/Search", [&deepReply](const TestRequest& r) {
+        const std::string keyword = QueryValue(r.Query, "keyword");
+        if (keyword == "deep") return deepReply;
+        const std::string pageText = QueryValue(r.Query, "page");
+        return TestReply::Page(FixtureMarketplace::SearchPage(keyword, pageText.empty() ? 1 : std::stoi(pageText)))
+            .WithHeader("Connection", "close");
+    });
+    // The pages that load never go half a minute without progress, however
+    // busy the machine, while the deep page keeps the engine at work for
+    // minutes; the deep one runs into the limit once the view has asked for
+    // it: the test moves the program's clock on then.
+    collector.FetchTimeLimitMs = 30000;
+    HookedClock clock;
+    int sleeps = 0;
+    clock.OnSleep = [&] {
+        if (++sleeps % 10 != 0 || page.Navigations.empty()) return;
+        if (page.Navigations.back().find("keyword=deep") == std::string::npos) return;
+        if (server.RequestsTo("/Search").empty()) return;
+        clock.Advance(kHangMs / 4);
+    };
+    collector.OnStartClick(u"deep\nplain");
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个，1 页未能读取\r\ndeep 第 1 页");
+    // Each of the next keyword's pages came at its first try.
+    for (const Text& title : window.Titles) EXPECT_EQ(title.ToUtf8().find("重新获取 >> plain"), std::string::npos);
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * FixtureMarketplace::kRowsPerPage));
+    for (size_t r = 0; r < grid.Rows.size(); ++r) {
+        const int number = static_cast<int>(r) / FixtureMarketplace::kRowsPerPage + 1;
+        const std::string sku = FixtureMarketplace::SkuOf("plain", number, static_cast<int>(r) % FixtureMarketplace::kRowsPerPage);
+        EXPECT_EQ(grid.Rows[r].cells[6].ToUtf8(), server.Url("/" + sku + ".html"));
+    }
+}

@@ -250,6 +250,41 @@ TEST_F(EdgeBrowserBoxTest, BlankPageReplacesTheOldOneAndIsNoNavigationsOwn) {
     EXPECT_FALSE(blank.FromLastNavigation);
 }
 
+TEST_F(EdgeBrowserBoxTest, DiscardedPageNoLongerHoldsUpTheNext) {
+    ASSERT_TRUE(Load(server_.Url("/set-cookies")));
+    // A script that never ends keeps the page's renderer at work for good.
+    server_.On("/busy", ClosingPage("<p>BUSY</p><script>for(;;){}</script>"));
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/busy"))));
+    WebViewHostWnd* host = box_.GetHostWnd();
+    int status = 0;
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] {
+        host->ExecuteScriptSync(u"1", &status);
+        return !server_.RequestsTo("/busy").empty() && status == -2;
+    }));
+
+    ASSERT_TRUE(box_.DiscardPage());
+    // The new page's empty document, read after the next Navigate (whose reply
+    // the gate holds), is not that navigation's.
+    TestReply never = ClosingPage("");
+    never.Stream = {{"never", "<p>never</p>"}};
+    server_.On("/never", never);
+    ASSERT_TRUE(box_.Navigate(T(server_.Url("/never"))));
+    const BrowserDocument empty = ReadDocument();
+    EXPECT_FALSE(empty.FromLastNavigation) << U8(empty.Address);
+
+    // The next page loads, with the cookies and the events as before.
+    ASSERT_TRUE(Load(server_.Url("/other/echo")));
+    EXPECT_TRUE(Html().Contains(u"<p>echo</p>"));
+    const auto echo = server_.RequestsTo("/other/echo");
+    ASSERT_EQ(echo.size(), 1u);
+    EXPECT_EQ(echo[0].Header("Cookie"), "deep=3; plain=1; secret=2");
+    EXPECT_EQ(U8(host->GetCookiesSync(box_.GetCookieManager(), Text())), "deep=3; plain=1; secret=2");
+    EXPECT_EQ(U8(box_.GetSource()), server_.Url("/other/echo"));
+    const BrowserDocument loaded = ReadDocument();
+    EXPECT_TRUE(loaded.FromLastNavigation);
+    EXPECT_TRUE(loaded.Whole);
+}
+
 TEST_F(EdgeBrowserBoxTest, NavigateTakesWebAddressesOnly) {
     struct Case {
         const char16_t* url;
@@ -536,6 +571,47 @@ TEST(EdgeBrowserBoxInAForm, WindowIsNotComposedThroughSoftwareGlAndThePageShows)
     EXPECT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::ScreenColorAt(box, 200, 150) == kRed; }))
         << std::hex << TestInput::ScreenColorAt(box, 200, 150);
     EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(form));
+    box.DestroyWindow();
+    form.DestroyWindow();
+    PumpFor(50);
+}
+
+// A page put in place of a discarded one draws on the screen, in the same
+// window and in place of the old one's drawing widget, and the window still
+// goes cleanly.
+TEST(EdgeBrowserBoxInAForm, NewPageAfterADiscardDrawsInTheSameWindow) {
+    TestServer server;
+    server.On("/page", ClosingPage("<p>FIRST</p>"));
+    server.On("/next", ClosingPage("<html><body style='margin:0;background:#ff0000'><p>NEXT</p></body></html>"));
+    server.On("/favicon.ico", ClosingPage(""));
+    ASSERT_TRUE(server.Start());
+    WinControl form;
+    form.Move(0, 0, 640, 480);
+    form.SetVisible(false);
+    ASSERT_TRUE(form.Create(nullptr));
+    EdgeBrowserBox box;
+    box.Move(10, 20, 400, 300);
+    ASSERT_TRUE(box.CreateWindowIn(&form));
+    std::shared_ptr<int> changes = TestInput::WatchNativeWindowChanges(form);
+    ASSERT_NE(changes, nullptr);
+    TestInput::ShowAndActivate(form);
+    int completed = 0;
+    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+    ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
+
+    ASSERT_TRUE(box.DiscardPage());
+    ASSERT_TRUE(box.Navigate(T(server.Url("/next"))));
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 1; }));
+    PumpFor(200);
+    EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"NEXT"));
+    // The old page's drawing widget goes once the event loop runs again.
+    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget", true), 1);
+    EXPECT_EQ(*changes, 1) << "the window was destroyed and made again";
+    // And it is on the screen.
+    constexpr uint32_t kRed = 0x0000FF;
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::ScreenColorAt(box, 200, 150) == kRed; }))
+        << std::hex << TestInput::ScreenColorAt(box, 200, 150);
     box.DestroyWindow();
     form.DestroyWindow();
     PumpFor(50);

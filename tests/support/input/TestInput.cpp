@@ -324,12 +324,12 @@ std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c) {
     return count;
 }
 
-int CountNativeDescendantsOfClass(const WinControl& c, const char* className) {
+int CountNativeDescendantsOfClass(const WinControl& c, const char* className, bool onlyShown) {
     QWidget* w = c.NativeWidget();
     if (!w) return 0;
     int count = 0;
     for (const QWidget* child : w->findChildren<QWidget*>())
-        if (child->inherits(className)) ++count;
+        if (child->inherits(className) && (!onlyShown || child->isVisible())) ++count;
     return count;
 }
 

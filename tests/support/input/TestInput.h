@@ -68,8 +68,8 @@ bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c);
 std::shared_ptr<int> WatchNativeWindowChanges(WinControl& c);
 
 // How many widgets inside c's window are of the toolkit class className or
-// derive from it (0 without a window).
-int CountNativeDescendantsOfClass(const WinControl& c, const char* className);
+// derive from it (0 without a window); with onlyShown, only those on the screen.
+int CountNativeDescendantsOfClass(const WinControl& c, const char* className, bool onlyShown = false);
 
 // True when c's top-level window is composed through GL (Qt draws it through
 // the RHI), false when the window system takes its images as they are or c has
