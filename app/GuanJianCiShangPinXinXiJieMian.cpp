@@ -125,36 +125,6 @@ void GuanJianCiShangPinXinXiJieMian::RequestStop() {
     if (collector_ && !collector_->Idle()) collector_->OnStartClick(Text());
 }
 
-SearchOptions GuanJianCiShangPinXinXiJieMian::SearchOptionsNow() const {
-    SearchOptions o;
-    o.SortIndex = sortCombo.GetSelectedIndex();
-    o.StartPrice = startPriceEdit.GetText();
-    o.EndPrice = endPriceEdit.GetText();
-    o.JdLogistics = jdLogisticsCheck.checked != 0;
-    o.CashOnDelivery = cashOnDeliveryCheck.checked != 0;
-    o.NewProducts = newProductsCheck.checked != 0;
-    o.InStock = inStockCheck.checked != 0;
-    o.JdInternational = jdInternationalCheck.checked != 0;
-    o.GlobalDelivery = globalDeliveryCheck.checked != 0;
-    o.PlusOnly = plusOnlyCheck.checked != 0;
-    return o;
-}
-
-CollectorOptions GuanJianCiShangPinXinXiJieMian::CollectorOptionsNow() const {
-    CollectorOptions o;
-    o.Search = SearchOptionsNow();
-    o.ProductParams = productParamsCheck.checked != 0;
-    o.DetailContent = detailContentCheck.checked != 0;
-    o.ScrollToEnd = scrollToEndCheck.checked != 0;
-    o.UseProxy = useProxyCheck.checked != 0;
-    o.ProxyList = proxyInputButton.GetName();
-    o.PageInterval = pageIntervalEdit.GetText();
-    o.QueryInterval = queryIntervalEdit.GetText();
-    o.CollectLimit = collectLimitEdit.GetText();
-    o.ShopLimit = shopLimitEdit.GetText();
-    return o;
-}
-
 // --- CollectorPanel ---------------------------------------------------------------------
 
 void GuanJianCiShangPinXinXiJieMian::SetStartCaption(const Text& caption) {

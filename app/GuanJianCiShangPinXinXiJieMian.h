@@ -12,9 +12,12 @@
 // rounded half up), and the hidden settings area's windows are made only when
 // it is first shown (its options live in the control objects); ArrangeChildren fits the list, the grid, the bar, the start
 // button and the settings area to the panel on every size change.
-// The options are saved to and restored from section "主界面.关键词商品信息" of
-// AppConfig (TransferSettings). A run reads the options through
-// CollectorOptionsNow and fills the grid through GridView.
+// The options are one table too (Options, in
+// GuanJianCiShangPinXinXiJieMianSettings.cpp): each option's control, the
+// field of the run's or the export's options it fills and what a restore
+// applies. They are saved to and restored from section "主界面.关键词商品信息" of
+// AppConfig (TransferSettings); a run reads them through CollectorOptionsNow,
+// an export through ExportOptionsNow, and fills the grid through GridView.
 
 #include "app/CollectorPanel.h"
 #include "app/KeywordCollector.h"

@@ -1,6 +1,6 @@
-// The panel's export and copy buttons: the export gathers the export settings,
-// asks for the file and hands the rest to ProductExport; the copy puts the
-// product addresses on the clipboard.
+// The panel's export and copy buttons: the export asks for the file and hands
+// it with the export settings to ProductExport; the copy puts the product
+// addresses on the clipboard.
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
@@ -14,24 +14,6 @@ namespace {
 constexpr int kCopiedCaptionMs = 500;
 
 }  // namespace
-
-ExportOptions GuanJianCiShangPinXinXiJieMian::ExportOptionsNow(const Text& path) const {
-    ExportOptions o;
-    o.PresetIndex = formatPresetCombo.GetSelectedIndex();
-    o.AllColumnsTemplate = BuildAllColumnsTemplate();
-    o.TemplateText = templateEdit.GetText();
-    o.EncodingIndex = encodingCombo.GetSelectedIndex();
-    o.ShopFilter = shopFilterCheck.checked != 0;
-    o.ShopList = shopFilterInputButton.GetName();
-    o.PriceFilter = priceFilterCheck.checked != 0;
-    o.PriceList = priceFilterInputButton.GetName();
-    o.PerKeywordFile = perKeywordFileCheck.checked != 0;
-    o.SaveDetails = saveDetailsCheck.checked != 0;
-    o.DownloadImages = downloadImagesCheck.checked != 0;
-    o.BigImage = bigImageCheck.checked != 0;
-    o.Path = path;
-    return o;
-}
 
 Text GuanJianCiShangPinXinXiJieMian::ToBigImageUrl(const Text& address) const {
     return ::ToBigImageUrl(address, bigImageCheck.checked != 0);

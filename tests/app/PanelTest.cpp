@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::string U8(const Text& t) { return t.ToUtf8(); }
@@ -96,4 +98,51 @@ TEST_F(PanelTest, GridDoubleClickOpensOnlyWebAddresses) {
     ASSERT_EQ(shell->openedUrls.size(), 2u);
     EXPECT_EQ(U8(shell->openedUrls[0]), "https://mall.jd.com/index-1.html");
     EXPECT_EQ(U8(shell->openedUrls[1]).rfind("https://search.jd.com/Search?", 0), 0u);
+}
+
+// A run and an export read each option from its own control: every control
+// set apart from its default shows up in its field, and in no other.
+TEST_F(PanelTest, RunAndExportReadEachOptionFromItsControl) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    for (CenWuXuanZhongKuang1* box :
+         {&p.newProductsCheck, &p.cashOnDeliveryCheck, &p.inStockCheck, &p.globalDeliveryCheck,
+          &p.productParamsCheck, &p.useProxyCheck, &p.shopFilterCheck, &p.perKeywordFileCheck, &p.downloadImagesCheck})
+        box->SetChecked(1);
+    p.sortCombo.SelectIndex(4);
+    p.encodingCombo.SelectIndex(2);
+    p.startPriceEdit.SetText(u"10");
+    p.endPriceEdit.SetText(u"20");
+    p.pageIntervalEdit.SetText(u"3");
+    p.queryIntervalEdit.SetText(u"4");
+    p.collectLimitEdit.SetText(u"50");
+    p.shopLimitEdit.SetText(u"6");
+    p.templateEdit.SetText(u"#1|#2");
+    p.proxyInputButton.SetName(u"127.0.0.1:1");
+    p.shopFilterInputButton.SetName(u"店A");
+    p.priceFilterInputButton.SetName(u",98");
+
+    const CollectorOptions run = p.CollectorOptionsNow();
+    const SearchOptions& s = run.Search;
+    EXPECT_EQ(s.SortIndex, 4);
+    EXPECT_EQ(U8(s.StartPrice) + "-" + U8(s.EndPrice), "10-20");
+    EXPECT_EQ(std::vector<bool>({s.JdLogistics, s.CashOnDelivery, s.NewProducts, s.InStock, s.JdInternational,
+                                 s.GlobalDelivery, s.PlusOnly}),
+              std::vector<bool>({false, true, true, true, false, true, false}));
+    EXPECT_EQ(std::vector<bool>({run.ProductParams, run.DetailContent, run.ScrollToEnd, run.UseProxy}),
+              std::vector<bool>({true, false, true, true}));  // "始终滚动到末尾" is checked by default
+    EXPECT_EQ(U8(run.ProxyList), "127.0.0.1:1");
+    EXPECT_EQ(U8(run.PageInterval) + "/" + U8(run.QueryInterval) + "/" + U8(run.CollectLimit) + "/" +
+                  U8(run.ShopLimit),
+              "3/4/50/6");
+
+    const ExportOptions e = p.ExportOptionsNow(u"/tmp/out.csv");
+    EXPECT_EQ(e.PresetIndex, 0);
+    EXPECT_EQ(e.EncodingIndex, 2);
+    EXPECT_EQ(U8(e.TemplateText), "#1|#2");
+    EXPECT_EQ(std::vector<bool>({e.ShopFilter, e.PriceFilter, e.PerKeywordFile, e.SaveDetails, e.DownloadImages,
+                                 e.BigImage}),
+              std::vector<bool>({true, false, true, false, true, false}));
+    EXPECT_EQ(U8(e.ShopList) + "|" + U8(e.PriceList), "店A|,98");
+    EXPECT_EQ(U8(e.Path), "/tmp/out.csv");
+    EXPECT_EQ(e.AllColumnsTemplate, p.BuildAllColumnsTemplate());
 }
