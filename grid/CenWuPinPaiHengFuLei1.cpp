@@ -300,6 +300,9 @@ void CenWuPinPaiHengFuLei1::SlideStep() {
     if (!*alive) return;
     sliding_ = false;
     if (!HasWindow() || !LogoButton.HasWindow()) return;
+    // Minimized or covered, the logo waits where it is: nothing would show the
+    // step, and each one is a move and a paint.
+    if (!IsOnScreen()) return;
     if (SlideDirection == 0) {
         LogoButton.SetLeft(LogoButton.GetLeft() + 1);
         const CenWuAnNiu1* edge = FirstExtraButton ? FirstExtraButton : LastExtraButton;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
 
 #include <unordered_map>
 
@@ -335,6 +336,13 @@ void WinControl::SetVisible(bool visible) {
 }
 
 bool WinControl::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+
+bool WinControl::IsOnScreen() const {
+    if (!widget_ || !widget_->isVisible()) return false;
+    const QWidget* top = widget_->window();
+    const QWindow* window = top->windowHandle();
+    return window && window->isExposed() && !(top->windowState() & Qt::WindowMinimized);
+}
 
 void WinControl::SetEnabled(bool enabled) {
     enabled_ = enabled;

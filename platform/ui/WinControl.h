@@ -96,6 +96,9 @@ public:
     void Hide() { SetVisible(false); }
     // Visible on the screen: the window exists and it and its parents are shown.
     bool IsWindowVisible() const;
+    // Its top-level window is on the screen: shown and exposed, not minimized
+    // (nor wholly covered, where the window system tells).
+    bool IsOnScreen() const;
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsTabStop() const { return tabStop_; }

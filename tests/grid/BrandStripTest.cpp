@@ -200,6 +200,25 @@ TEST_F(BrandStripTest, TheLogoSlidesOnePixelPerTickAndTurnsAtItsBounds) {
     EXPECT_EQ(strip.LogoButton.GetLeft(), 413);
 }
 
+// The slide draws nothing while the window is minimized: the logo waits where
+// it is and goes on from there once the window is back.
+TEST_F(BrandStripTest, TheLogoWaitsWhileTheWindowIsMinimized) {
+    Create();
+    ASSERT_TRUE(strip.IsOnScreen());
+    TestInput::SetNativeWindowState(form, WindowMinimized);
+    TestInput::ProcessEvents();
+    EXPECT_FALSE(strip.IsOnScreen());
+    strip.SlideStep();
+    strip.SlideStep();
+    EXPECT_EQ(strip.LogoButton.GetLeft(), 467);
+    TestInput::SetNativeWindowState(form, WindowNormal);
+    TestInput::ShowAndActivate(form);
+    TestInput::ProcessEvents();
+    EXPECT_TRUE(strip.IsOnScreen());
+    strip.SlideStep();
+    EXPECT_EQ(strip.LogoButton.GetLeft(), 468);
+}
+
 TEST_F(BrandStripTest, ExtraSlotsSitAtTheRightAndBoundTheSlide) {
     strip.ExtraSlotEnabled[0] = 1;
     strip.ExtraSlotEnabled[2] = 1;
