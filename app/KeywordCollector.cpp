@@ -25,6 +25,14 @@ int64_t UnixTimeMs() {
 // How the title and the end message name a result page.
 Text PageName(const Text& line, int32_t page) { return line + u" 第 " + Text::FromInt(page) + u" 页"; }
 
+// What a result page must show to be taken: page 1 its pager (which gives the
+// page count), a later page its products, the last one its products or the
+// result count (it may hold none).
+Text ResultPageMarkers(int32_t page, int32_t pageLimit) {
+    if (page == 1) return u"J_topPage";
+    return page == pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
+}
+
 }  // namespace
 
 KeywordCollector::KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel,
@@ -113,9 +121,8 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         }
         fetcher_.Title.ShowStatus(u"查询产品参数 >> >> 访问商品页 " + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
-        BoxedInt ignored;
-        const Text page = fetcher_.FetchPage(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy(), ignored, RunState,
-                                             0, u"\"p-parameter\"", FetchTimeLimitMs, Text());
+        const PageRequest request = PageRequest::OverHttp(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy());
+        const Text page = fetcher_.Fetch(request, RunState).Page;
         grid_.SetCell(row, ProductColumn::Params, ReadParameterList(page, parser, Cleaner));
     }
     if (Options.DetailContent) {
@@ -125,9 +132,9 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         }
         fetcher_.Title.ShowStatus(u"查询详情内容 >> " + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
-        BoxedInt ignored;
-        const Text reply = fetcher_.FetchPage(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy(),
-                                              ignored, RunState, 0, Text(), FetchTimeLimitMs, Text());
+        const PageRequest request =
+            PageRequest::OverHttp(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy());
+        const Text reply = fetcher_.Fetch(request, RunState).Page;
         grid_.SetCell(row, ProductColumn::Detail, ReadDescription(reply));
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
@@ -143,7 +150,6 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
                   0, Text()};
     fetcher_.Title.ShowStatus(u"准备采集 >> " + c.line);
     CenWuWangYeJieXiLei list, items;
-    BoxedInt status;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
     for (;; ++c.page) {
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
@@ -173,9 +179,8 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         TextArray counts;
         bool reviewsRead = true;
         if (!ids.IsEmpty()) {
-            const Text reply =
-                fetcher_.FetchPage(ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs()),
-                                   pageUrl, Proxy(), status, RunState, 0, Text(), FetchTimeLimitMs, Text());
+            const Text reviewUrl = ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs());
+            const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), RunState).Page;
             counts = ReadReviewCounts(reply, skus, &reviewsRead);
             if (!reviewsRead && !run_.Stopped())
                 fetcher_.Title.ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
@@ -204,20 +209,16 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
 
 bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text& html, TextArray& elements,
                                        bool& failed, CenWuWangYeJieXiLei& list) {
-    BoxedInt status;
     for (int32_t attempt = 1;; ++attempt) {
-        if (c.page == 1) {
-            fetcher_.Title.ShowStatus(u"获取关键词最大页数 >> " + c.line);
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, u"J_topPage", FetchTimeLimitMs,
-                                      Text());
-            c.pageLimit = ReadPageLimit(html, list);
-        } else {
-            const Text markers = c.page == c.pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
-            html = fetcher_.FetchPage(pageUrl, u"-1", Proxy(), status, RunState, 1, markers, FetchTimeLimitMs, Text());
-        }
-        if (run_.Stopped() || status.Value == PageFetcher::kNoResult) return false;
+        if (c.page == 1) fetcher_.Title.ShowStatus(u"获取关键词最大页数 >> " + c.line);
+        const PageRequest request =
+            PageRequest::SearchPage(pageUrl, ResultPageMarkers(c.page, c.pageLimit), FetchTimeLimitMs);
+        const FetchResult result = fetcher_.Fetch(request, RunState);
+        html = result.Page;
+        if (c.page == 1) c.pageLimit = ReadPageLimit(html, list);
+        if (run_.Stopped() || result.End == FetchEnd::NoResult) return false;
         elements.Clear();
-        if (status.Value != PageFetcher::kIncomplete && !html.IsEmpty()) {
+        if (result.End != FetchEnd::Incomplete && !html.IsEmpty()) {
             // Every page but a later last one holds products. That one may be
             // empty, and then says so with its list element and no item in it; a
             // page without products or list (a pager alone, a blank document) was

@@ -8,6 +8,7 @@
 #include "foundation/GlobalObjects.h"
 #include "foundation/text/TextFunctions.h"
 #include "foundation/time/Waits.h"
+#include "platform/core/Boxed.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/MessagePump.h"
 #include "web/UrlEncoding.h"
@@ -43,9 +44,12 @@ Text HandOverStatus(int32_t pageState, bool autoContinue) {
 PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window)
     : Title(window), browser_(browser), window_(window) {}
 
-PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState,
-                                                    const Text& markers, int32_t timeLimit, const Text& extraMarkers,
+PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState,
                                                     Text& page) {
+    const Text& url = request.Url;
+    const Text& markers = request.Markers;
+    const Text& extraMarkers = request.ExtraMarkers;
+    const int32_t timeLimit = request.TimeLimitMs;
     page = Text();
     if (!browser_) return BrowserLoad::Incomplete;
     const BoxedBool noStop(false);
@@ -110,7 +114,9 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const Text& url, CenWuYunHan
     }
 }
 
-Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text& proxy, bool& timedOut) {
+Text PageFetcher::LoadOverHttp(const PageRequest& r, bool& timedOut) {
+    const Text& url = r.Url;
+    const Text& proxy = r.Proxy;
     ++RequestCount;
     if (!proxy.IsEmpty()) WebAccess.ClearCookies();
     const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
@@ -126,7 +132,7 @@ Text PageFetcher::LoadOverHttp(const Text& url, const Text& referer, const Text&
     request.timeoutMs = HttpTimeoutMs;
     request.cookies = proxy.IsEmpty() && cookieSite ? Login.Cookies : Text();
     request.proxy = proxy;
-    request.referer = referer;
+    request.referer = r.Referer;
     request.userAgent = FirefoxUserAgent();
     request.extraHeaders = extra;
     request.follow = true;
@@ -181,10 +187,75 @@ int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& 
     }
 }
 
-Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
-                            CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers,
-                            int32_t timeLimit, const Text& extraMarkers) {
-    status.Value = 0;
+PageFetcher::Load PageFetcher::LoadOnce(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState) {
+    Load load;
+    if (request.InBrowser) {
+        const BrowserLoad browserLoad = LoadInBrowser(request, runState, load.Page);
+        // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
+        load.Final = browserLoad == BrowserLoad::Accepted && !IsNoResultPage(load.Page);
+        load.Incomplete = browserLoad == BrowserLoad::Incomplete;
+    } else {
+        load.Page = LoadOverHttp(request, load.TimedOut);
+        load.Final = !request.Proxy.IsEmpty();
+    }
+    return load;
+}
+
+bool PageFetcher::WaitBeforeNextPass(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
+    // The caller's status comes back after the wait: the title keeps saying
+    // what the run waits for during the next pass.
+    const Text waitingFor = Title.Status();
+    Title.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
+    const bool stopped = runState.Wait(kEmptyPassWaitMs);
+    Title.ShowStatus(waitingFor);
+    return stopped;
+}
+
+int32_t PageFetcher::HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab,
+                              CenWuYunHangZhuangTaiLei& runState) {
+    target = FixSchemeRelativeUrl(target);
+    if (target.IsEmpty()) target = url;
+    // Outside a run a cancel still stops the run state the fetch was given.
+    RunControl unattended(runState);
+    RunControl& run = Run ? *Run : unattended;
+    run.HandOverStarted();
+    if (window_) window_->SelectTab(1);
+    if (browser_) {
+        browser_->Navigate(target);
+        DelayWithMessages(kHandOverNavigateMs, BoxedBool(false));
+        browser_->Navigate(target);
+    }
+    const Text statusBefore = Title.Status();
+    Title.ShowStatus(HandOverStatus(pageState, AutoContinue));
+    if (window_) {
+        window_->ShowAnswerTabs();
+        window_->Beep();
+    }
+    const int32_t answer = WaitForHandOver(url, runState);
+    Title.ShowStatus(statusBefore);
+    // A cancel stops the run here.
+    run.HandOverEnded(answer);
+    if (answer == -1) {
+        // The browser tab stays selected.
+        if (window_) window_->RestoreTabs();
+        LeaveHandOverPage();
+        return answer;
+    }
+    if (window_) {
+        if (window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
+        window_->RestoreTabs();
+    }
+    if (answer == 2) {
+        LeaveHandOverPage();
+        return answer;
+    }
+    Login.TakeFromBrowser(browser_);
+    if (window_) window_->SaveSession(Login);
+    WebAccess.Reset();
+    return answer;
+}
+
+FetchResult PageFetcher::Fetch(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState) {
     const int32_t homeTab = window_ ? window_->SelectedTab() : -1;
     int32_t handOvers = 0;
     int32_t quickRefetches = 0;
@@ -192,103 +263,45 @@ Text PageFetcher::FetchPage(const Text& url, const Text& referer, const Text& pr
     for (;;) {
         if (handOvers > 0 && window_ && window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
 
-        Text page;
-        bool incomplete = false;
-        bool timedOut = false;
-        if (browserMode == 1) {
-            const BrowserLoad load = LoadInBrowser(url, runState, markers, timeLimit, extraMarkers, page);
-            // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
-            if (load == BrowserLoad::Accepted && !IsNoResultPage(page)) return page;
-            incomplete = load == BrowserLoad::Incomplete;
-        } else {
-            page = LoadOverHttp(url, referer, proxy, timedOut);
-            if (!proxy.IsEmpty()) return page;
-        }
-
-        if (runState.Stopped()) return Text();
+        const Load load = LoadOnce(request, runState);
+        if (load.Final) return {load.Page, FetchEnd::Page};
+        if (runState.Stopped()) return {Text(), FetchEnd::Stopped};
         // A service that took the whole time-out twice without a reply is not
         // asked again: it is one that accepts and never answers, and each
         // further try (up to kMaxEmptyPasses groups of quick re-fetches) would
         // cost as long.
-        if (timedOut && page.IsEmpty()) return Text();
-        if (incomplete && page.IsEmpty()) {
-            // This navigation's document never came: fetching at once again would
-            // only wait as long once more; the caller decides on another try.
-            status.Value = kIncomplete;
-            return Text();
-        }
-        if (page.IsEmpty() && quickRefetches < kQuickEmptyRefetches) {
+        if (load.TimedOut && load.Page.IsEmpty()) return {Text(), FetchEnd::TimedOut};
+        // This navigation's document never came: fetching at once again would
+        // only wait as long once more; the caller decides on another try.
+        if (load.Incomplete && load.Page.IsEmpty()) return {Text(), FetchEnd::Incomplete};
+        if (load.Page.IsEmpty() && quickRefetches < kQuickEmptyRefetches) {
             ++quickRefetches;
             continue;
         }
         quickRefetches = 0;
-        if (IsNoResultPage(page)) {
-            status.Value = kNoResult;
-            return Text();
-        }
+        if (IsNoResultPage(load.Page)) return {Text(), FetchEnd::NoResult};
+
         Text target;
-        const int32_t state = CheckPageState(url, page, target, browserMode, runState);
+        const int32_t state = CheckPageState(request.Url, load.Page, target, request.InBrowser ? 1 : 0, runState);
         if (state == kPageClean) {
             // Only the view's own load is stopped: an HTTP fetch never cancels a
             // navigation of the view (such as the blank page still arriving).
-            if (browserMode == 1 && browser_) browser_->StopLoading();
-            if (incomplete) status.Value = kIncomplete;
-            return page;
+            if (request.InBrowser && browser_) browser_->StopLoading();
+            return {load.Page, load.Incomplete ? FetchEnd::Incomplete : FetchEnd::Page};
         }
         if (state == kPageEmpty) {
             // An endpoint that keeps answering empty (or a dead network) must not
             // hold the run in a hot loop: wait between passes, then give up.
-            if (++emptyPasses >= kMaxEmptyPasses) return Text();
-            // The caller's status comes back after the wait: the title keeps
-            // saying what the run waits for during the next pass.
-            const Text waitingFor = Title.Status();
-            Title.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
-            const bool stopped = runState.Wait(kEmptyPassWaitMs);
-            Title.ShowStatus(waitingFor);
-            if (stopped) return Text();
+            if (++emptyPasses >= kMaxEmptyPasses) return {Text(), FetchEnd::NothingCame};
+            if (WaitBeforeNextPass(request.Url, runState)) return {Text(), FetchEnd::Stopped};
             continue;
         }
 
-        // Hand-over: the user logs in or passes the verification in the browser page.
-        target = FixSchemeRelativeUrl(target);
-        if (target.IsEmpty()) target = url;
-        // Outside a run a cancel still stops the run state the fetch was given.
-        RunControl unattended(runState);
-        RunControl& run = Run ? *Run : unattended;
-        run.HandOverStarted();
-        if (window_) window_->SelectTab(1);
-        if (browser_) {
-            browser_->Navigate(target);
-            DelayWithMessages(kHandOverNavigateMs, BoxedBool(false));
-            browser_->Navigate(target);
-        }
+        // The user logs in or passes the verification in the browser page.
         ++handOvers;
-        const Text statusBefore = Title.Status();
-        Title.ShowStatus(HandOverStatus(state, AutoContinue));
-        if (window_) {
-            window_->ShowAnswerTabs();
-            window_->Beep();
-        }
-        const int32_t answer = WaitForHandOver(url, runState);
-        Title.ShowStatus(statusBefore);
-        // A cancel stops the run here.
-        run.HandOverEnded(answer);
-        if (answer == -1) {
-            if (window_) window_->RestoreTabs();
-            LeaveHandOverPage();
-            return Text();
-        }
-        if (window_) {
-            if (window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
-            window_->RestoreTabs();
-        }
-        if (answer == 2) {
-            LeaveHandOverPage();
-            return page;
-        }
-        Login.TakeFromBrowser(browser_);
-        if (window_) window_->SaveSession(Login);
-        WebAccess.Reset();
+        const int32_t answer = HandOver(request.Url, target, state, homeTab, runState);
+        if (answer == -1) return {Text(), FetchEnd::Stopped};
+        if (answer == 2) return {load.Page, FetchEnd::Cancelled};
         quickRefetches = 0;
     }
 }

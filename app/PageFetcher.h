@@ -3,15 +3,17 @@
 // view, or a review summary, product page or description over HTTP. Around
 // each fetch it recognises login, verification and error pages, hands the
 // browser page to the user when they must act and fetches again afterwards.
-// The main window owns one and forwards FetchPage and CheckPageState to it.
+// The main window owns one and forwards its FetchPage (as a PageRequest) and
+// CheckPageState to it.
 //
 // All on the user-interface thread; every wait processes pending messages, so
 // pause, stop and the answer tabs act during a fetch.
 
+#include "app/FetchResult.h"
 #include "app/LoginSession.h"
 #include "app/MarketplaceEndpoints.h"
+#include "app/PageRequest.h"
 #include "app/WindowTitle.h"
-#include "platform/core/Boxed.h"
 #include "platform/core/Text.h"
 #include "web/CenWuWangYeFangWenLei.h"
 
@@ -27,26 +29,19 @@ public:
     // Neither is owned; both must outlive the fetcher (null: that side is absent).
     PageFetcher(FetcherBrowser* browser, FetcherWindow* window);
 
-    // Returns the page text; status (FetchStatus) is kNoResult when the search
-    // found no products and kIncomplete when the browser page did not arrive
-    // whole (the text is then what arrived of it, or "" when its document never
-    // came). "" when the run was stopped (runState kStopped), when a hand-over
-    // was stopped, or after kMaxEmptyPasses passes of empty replies. A
-    // cancelled hand-over returns the last page and stops the run (Run, or
-    // without one runState). browserMode 1
-    // loads in the browser view and accepts the page once the document of this
-    // navigation has arrived whole, matches markers (and extraMarkers, when not
-    // empty) and its product list has stopped growing; the page is given up when
-    // timeLimit ms pass without progress; a document of this navigation that
-    // arrived whole as a verification or login page is handed over at once,
-    // however often it reloads. A hand-over that ends the run (cancel or stop)
-    // leaves the view on the blank page. 0 fetches over HTTP. Through a proxy
-    // the reply comes back unchecked. "" when an HTTP request ran out of time
-    // (HttpTimeoutMs, twice with the web access's own retry): a service that
-    // accepts and never answers would cost as long for every further try.
-    Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
-                   CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
-                   const Text& extraMarkers);
+    // Fetches the page of the request: its text and why the fetch ended
+    // (FetchEnd). A browser page is accepted once the document of this
+    // navigation has arrived whole, matches the markers and its product list
+    // has stopped growing, and given up when TimeLimitMs pass without progress;
+    // a document of this navigation that arrived whole as a verification or
+    // login page is handed over at once, however often it reloads. A
+    // hand-over that ends the run (cancel or stop) leaves the view on the
+    // blank page; a cancel stops the run (Run, or without one runState).
+    // Through a proxy an HTTP reply comes back unchecked. An HTTP request that
+    // ran out of time (HttpTimeoutMs, twice with the web access's own retry)
+    // is not tried again: a service that accepts and never answers would cost
+    // as long for every further try.
+    FetchResult Fetch(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState);
 
     // PageState of the page (0 clean, 1 verification, 2 login, 3 empty); target
     // receives where the user must act. An error reply deletes the browser's
@@ -77,10 +72,6 @@ public:
     // Set by the answer tabs during a hand-over: 1 continue, 2 cancel.
     int32_t HandOverAnswer = 0;
 
-    // FetchStatus values.
-    static constexpr int32_t kNoResult = 1;
-    static constexpr int32_t kIncomplete = 2;
-
     // Waits and bounds of the fetch.
     static constexpr int32_t kPollMs = 100;
     // A list that grew after its page arrived (items added by script) is taken
@@ -102,11 +93,30 @@ public:
     static constexpr int32_t kMaxEmptyPasses = 3;
 
 private:
+    // The steps of a fetch: a load (one pass), the wait between passes of
+    // empty replies, the hand-over.
+    struct Load {
+        Text Page;
+        // The page goes back as it is: accepted in the browser, or a proxy's reply.
+        bool Final = false;
+        // The browser page did not arrive whole.
+        bool Incomplete = false;
+        // The HTTP request ran out of time.
+        bool TimedOut = false;
+    };
+    Load LoadOnce(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState);
     enum class BrowserLoad { Accepted, WholeUnmatched, Incomplete };
-    BrowserLoad LoadInBrowser(const Text& url, CenWuYunHangZhuangTaiLei& runState, const Text& markers,
-                              int32_t timeLimit, const Text& extraMarkers, Text& page);
-    // timedOut: the request ran out of time.
-    Text LoadOverHttp(const Text& url, const Text& referer, const Text& proxy, bool& timedOut);
+    BrowserLoad LoadInBrowser(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState, Text& page);
+    Text LoadOverHttp(const PageRequest& request, bool& timedOut);
+    // Waits kEmptyPassWaitMs before the next pass (the title says why); true
+    // when the wait was stopped.
+    bool WaitBeforeNextPass(const Text& url, CenWuYunHangZhuangTaiLei& runState);
+    // Hands the browser page to the user at target (pageState 1 verification,
+    // 2 login) and waits for the answer: 1 continue (the login state taken
+    // over), 2 cancel (the run stopped), -1 the run was stopped meanwhile.
+    // homeTab is selected again afterwards, except after a stop.
+    int32_t HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab,
+                     CenWuYunHangZhuangTaiLei& runState);
     // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
     int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
     // After a hand-over that ends the run: stops the view and shows the blank page.

@@ -18,6 +18,7 @@
 #include "controls/CenWuXuanZeGa2.h"
 #include "grid/CenWuPinPaiHengFuLei1.h"
 #include "platform/browser/EdgeBrowserBox.h"
+#include "platform/core/Boxed.h"
 #include "platform/core/FieldTable.h"
 #include "platform/ui/WinForm.h"
 
@@ -57,7 +58,16 @@ public:
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
                    CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
                    const Text& extraMarkers) {
-        return Fetcher.FetchPage(url, referer, proxy, status, runState, browserMode, markers, timeLimit, extraMarkers);
+        const FetchResult result = Fetcher.Fetch({.Url = url,
+                                                  .InBrowser = browserMode == 1,
+                                                  .Markers = markers,
+                                                  .ExtraMarkers = extraMarkers,
+                                                  .TimeLimitMs = timeLimit,
+                                                  .Referer = referer,
+                                                  .Proxy = proxy},
+                                                 runState);
+        status.Value = result.Status();
+        return result.Page;
     }
     int32_t CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode) {
         return Fetcher.CheckPageState(url, page, target, browserMode, KeywordPanel.runState);

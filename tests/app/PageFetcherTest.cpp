@@ -31,9 +31,13 @@ protected:
 
     Text Url(const std::string& path) const { return Text::FromUtf8(server.Url(path)); }
 
+    // Over HTTP, or in the browser with markers; end receives how the fetch ended.
     Text Fetch(const Text& url, int32_t browserMode = 0, const Text& markers = Text(), const Text& proxy = Text()) {
-        status.Value = -5;
-        return fetcher.FetchPage(url, u"-1", proxy, status, run, browserMode, markers, 5000, Text());
+        const PageRequest request =
+            browserMode == 1 ? PageRequest::SearchPage(url, markers, 5000) : PageRequest::OverHttp(url, u"-1", proxy);
+        const FetchResult result = fetcher.Fetch(request, run);
+        end = result.End;
+        return result.Page;
     }
 
     bool TitleShown(const std::string& title) const {
@@ -49,7 +53,7 @@ protected:
     WindowDouble window;
     PageFetcher fetcher{&browser, &window};
     CenWuYunHangZhuangTaiLei run;
-    BoxedInt status;
+    FetchEnd end = FetchEnd::Page;
     const std::string base = "岑雾·鹭禾 v2.22.0.0";
 };
 
@@ -58,12 +62,14 @@ protected:
 TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
     fetcher.Login.Cookies = u"a=1; b=2";
     fetcher.Login.UserAgent = u"Browser/1.0";
-    const Text page = fetcher.FetchPage(
-        Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
-        Url("/Search?keyword=x"), Text(), status, run, 0, Text(), 5000, Text());
+    const FetchResult result = fetcher.Fetch(
+        PageRequest::OverHttp(Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
+                              Url("/Search?keyword=x"), Text()),
+        run);
+    const Text& page = result.Page;
     // "万" in GBK must not be lost to a UTF-8 reading.
     EXPECT_NE(page.ToUtf8().find("\"CommentCountStr\":\"5万+\""), std::string::npos) << page.ToUtf8();
-    EXPECT_EQ(status.Value, 0);
+    EXPECT_EQ(result.End, FetchEnd::Page);
     const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Header("Cookie"), "a=1; b=2");
@@ -93,7 +99,7 @@ TEST_F(PageFetcherTest, CookieTextGoesOnlyToTheSearchPagesSite) {
         SCOPED_TRACE(c.search + " -> " + c.request);
         server.ClearRequests();
         fetcher.Endpoints.Search = Text::FromUtf8(c.search);
-        fetcher.FetchPage(Text::FromUtf8(c.request + path), u"-1", Text(), status, run, 0, Text(), 5000, Text());
+        Fetch(Text::FromUtf8(c.request + path));
         const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].HasHeader("Cookie"), c.sent);
@@ -104,14 +110,14 @@ TEST_F(PageFetcherTest, CookieTextGoesOnlyToTheSearchPagesSite) {
 
 TEST_F(PageFetcherTest, NoResultPage) {
     EXPECT_EQ(Fetch(Url("/Search?keyword=noresult")), Text());
-    EXPECT_EQ(status.Value, 1);
+    EXPECT_EQ(end, FetchEnd::NoResult);
 }
 
 TEST_F(PageFetcherTest, NoResultPagesInTheBrowser) {
     // The 2021 page matches the pager marker at once; the older one never does.
     for (const char* keyword : {"noresult2021", "noresult"}) {
         EXPECT_EQ(Fetch(Url(std::string("/Search?keyword=") + keyword), 1, u"J_topPage"), Text()) << keyword;
-        EXPECT_EQ(status.Value, 1) << keyword;
+        EXPECT_EQ(end, FetchEnd::NoResult) << keyword;
     }
 }
 
@@ -134,6 +140,7 @@ TEST_F(PageFetcherTest, EmptyPassesWaitBetweenThem) {
 
 TEST_F(PageFetcherTest, DeadEndpointEndsAfterBoundedPasses) {
     EXPECT_EQ(Fetch(Url("/always-empty")), Text());
+    EXPECT_EQ(end, FetchEnd::NothingCame);
     EXPECT_EQ(static_cast<int>(server.RequestsTo("/always-empty").size()),
               PageFetcher::kMaxEmptyPasses * (PageFetcher::kQuickEmptyRefetches + 1) * 2);
     EXPECT_EQ(clock.Slept(), static_cast<uint64_t>((PageFetcher::kMaxEmptyPasses - 1) * PageFetcher::kEmptyPassWaitMs));
@@ -158,7 +165,7 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
         EXPECT_EQ(Fetch(Url("/silent")), Text()) << c.name;
         EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
-        EXPECT_EQ(status.Value, 0) << c.name;
+        EXPECT_EQ(end, FetchEnd::TimedOut) << c.name;
         EXPECT_EQ(run.State.Value, 1) << c.name;
         // The title still says what the run waited for; the caller goes on from there.
         EXPECT_EQ(window.Title().ToUtf8(), base + " - 获取评论数 >> (2) 1,2") << c.name;
@@ -183,6 +190,7 @@ TEST_F(PageFetcherTest, StopDuringTheEmptyPassWait) {
         if (clock.Slept() >= 1000) run.State.Value = -1;
     };
     EXPECT_EQ(Fetch(Url("/always-empty")), Text());
+    EXPECT_EQ(end, FetchEnd::Stopped);
     EXPECT_LT(clock.Slept(), 1100u);
     EXPECT_EQ(server.RequestsTo("/always-empty").size(), 8u);
 }
@@ -244,6 +252,7 @@ TEST_F(PageFetcherTest, JsonRedirectHandOverCancel) {
     };
     const Text page = Fetch(Url("/3030303.html"));
     EXPECT_EQ(page.ToUtf8(), "{\"url\":\"/verify\"}");
+    EXPECT_EQ(end, FetchEnd::Cancelled);
     EXPECT_EQ(run.State.Value, -1);
     EXPECT_EQ(browser.Navigations[0].ToUtf8(), server.Url("/verify"));
     EXPECT_EQ(window.Saves, 0);
@@ -255,6 +264,7 @@ TEST_F(PageFetcherTest, StopDuringHandOver) {
         if (window.AnswerTabsShown) run.State.Value = -1;
     };
     EXPECT_EQ(Fetch(Url("/3030303.html")), Text());
+    EXPECT_EQ(end, FetchEnd::Stopped);
     EXPECT_FALSE(window.AnswerTabsShown);
     EXPECT_EQ(window.SelectedTab(), 1);  // the browser tab stays
 }
