@@ -97,7 +97,9 @@ int CompareScene(int& argc, char** argv, const char*) {
             ZhuChuangKou1& w = startup.MainWindow;
             if (!App::StartUp(startup)) return 1;
             GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
-            PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); });
+            // Start once the home page's cookies are in the browser: the run copies
+            // them, and a start before they arrive sends the later requests without.
+            PumpUntil(20000, [&] { return GetBrowserCookies(w.BrowserBox).Contains(u"hsess=2"); });
             panel.keywordEdit.SetText(kKeywords);
             for (CenWuXuanZhongKuang1* check : {&panel.productParamsCheck, &panel.detailContentCheck}) {
                 check->checked = 1;
