@@ -24,8 +24,9 @@
 #   - the browser's own traffic: a search page is navigated twice about 100 ms
 #     apart, and whether the first navigation reaches the server before the
 #     second replaces it (and whether the second then carries
-#     "Cache-Control: max-age=0") is timing, so repeated navigations in a row
-#     count once and navigations lose that header; "/favicon.ico" is left out.
+#     "Cache-Control: max-age=0") is timing, so a navigation repeated in a row,
+#     with the redirects it led to, counts once, and navigations lose that
+#     header; "/favicon.ico" is left out.
 #   The program's own HTTP requests are compared whole, repeats included.
 # -o keeps both raw and normalised captures in FOLDER (else a temporary folder,
 # kept only on a difference). Prints the differences; exit 0 identical, 1
@@ -65,19 +66,33 @@ play() {
   [ -s "$dir/requests.txt" ] && [ -s "$dir/settings/软件配置.ini" ] && [ -d "$dir/export" ]
 }
 
-# Request blocks: browser navigations without Cache-Control, a navigation that
-# repeats the one before it dropped, favicon requests dropped.
+# Request blocks: browser navigations without Cache-Control, favicon requests
+# dropped. A navigation the browser started itself ("Sec-Fetch-Site: none")
+# begins a chain with the navigations that follow from it (redirects, a form);
+# a navigation that repeats the one before it is dropped, and so is a chain
+# that repeats the chain right before it.
 normalise_requests() {
-  awk 'BEGIN { RS = ""; ORS = "\n\n" }
+  awk 'function flush() {
+         if (chain != "" && chain != last) printf "%s", chain
+         if (chain != "") last = chain
+         chain = ""
+       }
+       BEGIN { RS = ""; ORS = "\n\n" }
        {
          if ($0 ~ /^GET \/favicon\.ico\n/) next
          if ($0 ~ /\n\tSec-Fetch-Mode: navigate(\n|$)/) {
            gsub(/\n\tCache-Control: max-age=0/, "")
-           if ($0 == last) next
+           if ($0 == lastNavigation) next
+           lastNavigation = $0
+           if ($0 ~ /\n\tSec-Fetch-Site: none(\n|$)/) flush()
+           chain = chain $0 ORS
+           next
          }
-         last = $0
+         flush()
+         last = lastNavigation = ""
          print
-       }'
+       }
+       END { flush() }'
 }
 
 # Normalises the raw capture $1 into folder $2.
