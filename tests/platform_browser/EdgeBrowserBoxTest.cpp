@@ -425,6 +425,37 @@ TEST(BrowserRuntimeTest, MissingHelperProcessIsReportedAndNoWindowIsMade) {
 
 namespace {
 
+// A form made hidden, a page on it (shown with the form or hidden at first, as
+// the program's browser tab), the view on that page, and the count of the
+// view's completed navigations. The view and the form go at the end.
+struct ViewOnAPage {
+    WinControl form;
+    WinControl page;
+    EdgeBrowserBox box;
+    int completed = 0;
+
+    bool Make(bool pageShown) {
+        form.Move(0, 0, 640, 480);
+        form.SetVisible(false);
+        page.Move(0, 0, 640, 480);
+        page.SetVisible(pageShown);
+        box.Move(10, 20, 400, 300);
+        if (!form.Create(nullptr) || !page.Create(&form) || !box.CreateWindowIn(&page)) return false;
+        box.NavigationCompleted.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
+        return true;
+    }
+    // Navigates to url and waits until that navigation has completed.
+    bool Load(const std::string& url) {
+        const int before = completed;
+        return box.Navigate(T(url)) && PumpUntil(kHangMs, [&] { return completed > before; });
+    }
+    ~ViewOnAPage() {
+        box.DestroyWindow();
+        form.DestroyWindow();
+        PumpFor(50);
+    }
+};
+
 // Placed in another window like any component; the parent's end takes the view with it.
 TEST(EdgeBrowserBoxInAForm, LivesInsideItsParentWindow) {
     TestServer server;
@@ -469,32 +500,17 @@ TEST(EdgeBrowserBoxInAForm, WindowIsMadeOnceWhenItShowsAndLoads) {
     ASSERT_TRUE(server.Start());
     for (bool hiddenAtFirst : {false, true}) {
         SCOPED_TRACE(hiddenAtFirst ? "on a page shown later" : "shown with the window");
-        WinControl form;
-        form.Move(0, 0, 640, 480);
-        form.SetVisible(false);
-        ASSERT_TRUE(form.Create(nullptr));
-        WinControl page;
-        page.Move(0, 0, 640, 480);
-        page.SetVisible(!hiddenAtFirst);
-        ASSERT_TRUE(page.Create(&form));
-        EdgeBrowserBox box;
-        box.Move(10, 20, 400, 300);
-        ASSERT_TRUE(box.CreateWindowIn(&page));
-        std::shared_ptr<int> changes = TestInput::WatchNativeWindowChanges(form);
+        ViewOnAPage v;
+        ASSERT_TRUE(v.Make(!hiddenAtFirst));
+        std::shared_ptr<int> changes = TestInput::WatchNativeWindowChanges(v.form);
         ASSERT_NE(changes, nullptr);
 
-        TestInput::ShowAndActivate(form);
+        TestInput::ShowAndActivate(v.form);
         PumpFor(100);
-        page.Show();
-        int completed = 0;
-        box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
-        ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
-        ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
+        v.page.Show();
+        ASSERT_TRUE(v.Load(server.Url("/page")));
         PumpFor(200);
         EXPECT_EQ(*changes, 1) << "the window was destroyed and made again";
-        box.DestroyWindow();
-        form.DestroyWindow();
-        PumpFor(50);
     }
 }
 
@@ -508,31 +524,16 @@ TEST(EdgeBrowserBoxInAForm, PageOnAHiddenPageStartsWithItsFirstLoad) {
     server.On("/page", ClosingPage("<p>FIRST</p>"));
     server.On("/favicon.ico", ClosingPage(""));
     ASSERT_TRUE(server.Start());
-    WinControl form;
-    form.Move(0, 0, 640, 480);
-    form.SetVisible(false);
-    ASSERT_TRUE(form.Create(nullptr));
-    WinControl page;
-    page.Move(0, 0, 640, 480);
-    page.SetVisible(false);
-    ASSERT_TRUE(page.Create(&form));
-    EdgeBrowserBox box;
-    box.Move(10, 20, 400, 300);
-    ASSERT_TRUE(box.CreateWindowIn(&page));
-    TestInput::ShowAndActivate(form);
+    ViewOnAPage v;
+    ASSERT_TRUE(v.Make(false));
+    TestInput::ShowAndActivate(v.form);
     PumpFor(200);
-    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget"), 0)
+    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(v.box, "QQuickWidget"), 0)
         << "the page started before its first load";
 
-    int completed = 0;
-    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
-    ASSERT_TRUE(box.Navigate(T(server.Url("/page"))));
-    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
-    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(box, "QQuickWidget"), 1);
-    EXPECT_TRUE(box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"FIRST"));
-    box.DestroyWindow();
-    form.DestroyWindow();
-    PumpFor(50);
+    ASSERT_TRUE(v.Load(server.Url("/page")));
+    EXPECT_EQ(TestInput::CountNativeDescendantsOfClass(v.box, "QQuickWidget"), 1);
+    EXPECT_TRUE(v.box.GetHostWnd()->ExecuteScriptSync(u"document.body.innerText").Contains(u"FIRST"));
 }
 
 // On a display whose GL draws on the processor (Xvfb's is Mesa's llvmpipe) the
@@ -547,33 +548,18 @@ TEST(EdgeBrowserBoxInAForm, WindowIsNotComposedThroughSoftwareGlAndThePageShows)
     server.On("/favicon.ico", ClosingPage(""));
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(Application::QuickDrawsInSoftware()) << "Xvfb's GL draws on the processor";
-    WinControl form;
-    form.Move(0, 0, 640, 480);
-    form.SetVisible(false);
-    ASSERT_TRUE(form.Create(nullptr));
-    WinControl page;
-    page.Move(0, 0, 640, 480);
-    page.SetVisible(false);
-    ASSERT_TRUE(page.Create(&form));
-    EdgeBrowserBox box;
-    box.Move(10, 20, 400, 300);
-    ASSERT_TRUE(box.CreateWindowIn(&page));
-    TestInput::ShowAndActivate(form);
+    ViewOnAPage v;
+    ASSERT_TRUE(v.Make(false));
+    TestInput::ShowAndActivate(v.form);
     PumpFor(100);
-    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(form));
+    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(v.form));
 
-    int completed = 0;
-    box.NavigationCompleted.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++completed; });
-    ASSERT_TRUE(box.Navigate(T(server.Url("/red"))));
-    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return completed > 0; }));
-    page.Show();
+    ASSERT_TRUE(v.Load(server.Url("/red")));
+    v.page.Show();
     constexpr uint32_t kRed = 0x0000FF;
-    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::ScreenColorAt(box, 200, 150) == kRed; }))
-        << std::hex << TestInput::ScreenColorAt(box, 200, 150);
-    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(form));
-    box.DestroyWindow();
-    form.DestroyWindow();
-    PumpFor(50);
+    EXPECT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::ScreenColorAt(v.box, 200, 150) == kRed; }))
+        << std::hex << TestInput::ScreenColorAt(v.box, 200, 150);
+    EXPECT_FALSE(TestInput::NativeWindowComposedThroughGl(v.form));
 }
 
 // A page put in place of a discarded one draws on the screen, in the same
