@@ -19,11 +19,6 @@ Text StartTagOf(const Text& element) {
     return end < 0 ? element : element.Left(end + 1);
 }
 
-// An attribute's value as a browser reads it: the parser hands it over as
-// written, so its character references are decoded here, once ("&amp;amp;"
-// stays "&amp;").
-Text AttributeText(const Text& tag, const Text& name) { return DecodeHtmlEntities(GetTagAttribute(tag, name)); }
-
 bool IsAddress(const Text& value) {
     return value.StartsWith(u"//") || HasWebScheme(value);
 }
@@ -66,14 +61,14 @@ bool IsNumericId(const Text& id) {
 }
 
 Text ProductSkuOf(const Text& item) {
-    const Text sku = AttributeText(StartTagOf(item), u"data-sku");
+    const Text sku = GetTagAttributeText(StartTagOf(item), u"data-sku");
     return IsNumericId(sku) ? sku : Text();
 }
 
 Text ProductImageOf(const Text& item, CenWuWangYeJieXiLei& parser) {
     const Text image = StartTagOf(parser.Find(item, u"img", 0, 0, false, false));
     for (const char16_t* name : {u"data-lazy-img", u"src", u"source-data-lazy-img"}) {
-        const Text value = AttributeText(image, name);
+        const Text value = GetTagAttributeText(image, name);
         if (IsAddress(value)) return FixSchemeRelativeUrl(value);
     }
     return Text();
@@ -85,7 +80,7 @@ bool ReadProductItem(const Text& item, CenWuWangYeJieXiLei& parser, const Produc
     p.Sku = ProductSkuOf(item);
     if (p.Sku.IsEmpty()) return false;
     // Sponsored items have an empty group id.
-    p.Spu = AttributeText(StartTagOf(item), u"data-spu");
+    p.Spu = GetTagAttributeText(StartTagOf(item), u"data-spu");
     if (!p.Spu.IsEmpty() && !IsNumericId(p.Spu)) return false;
 
     // Newer pages mark the price with data-price; those of 2019 to 2021 only
@@ -103,11 +98,11 @@ bool ReadProductItem(const Text& item, CenWuWangYeJieXiLei& parser, const Produc
     int position = 0;
     // The id is cut from the link's address, an attribute value as well.
     p.ShopId = DecodeHtmlEntities(TextBetween(shop, endpoints.ShopLinkMarker(), u".", position, false));
-    p.ShopName = AttributeText(shop, u"title");
+    p.ShopName = GetTagAttributeText(shop, u"title");
     if (p.ShopId.IsEmpty()) {
         // Some items' shop element is empty but still names the shop by its id.
         const Text shopElement = parser.Find(item, u"div,class=p-shop", 0, 0, false, false);
-        const Text id = AttributeText(StartTagOf(shopElement), u"data-shopid");
+        const Text id = GetTagAttributeText(StartTagOf(shopElement), u"data-shopid");
         if (IsNumericId(id)) p.ShopId = id;
     }
 

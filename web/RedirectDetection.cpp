@@ -121,8 +121,7 @@ Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress) {
 
     Text meta = parser.Find(area, u"meta,http-equiv=refresh", 0, 0, false, false);
     if (!meta.IsEmpty()) {
-        // The attribute as a browser reads it: its references decoded, once.
-        Text content = DecodeHtmlEntities(GetTagAttribute(meta, u"content"));
+        Text content = GetTagAttributeText(meta, u"content");
         int pos = 0;
         Text target = TextBetween(content, u"URL='", u"'", pos, true);
         if (target.IsEmpty()) {

@@ -3,6 +3,7 @@
 #include "foundation/containers/CenWuJianZhiLei.h"
 #include "platform/core/Arrays.h"
 #include "web/TagTokenizer.h"
+#include "web/UrlEncoding.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ Text GetTagAttribute(const Text& text, const Text& attributeName) {
         return true;
     });
     return found.Trimmed();
+}
+
+Text GetTagAttributeText(const Text& text, const Text& attributeName) {
+    return DecodeHtmlEntities(GetTagAttribute(text, attributeName));
 }
 
 Text TagNameOf(const Text& startTag) {

@@ -11,6 +11,10 @@ class ObjectArray;
 // ` location.href = '...'` are read too.
 Text GetTagAttribute(const Text& text, const Text& attributeName);
 
+// That value as a browser reads it: its character references decoded, once
+// ("&amp;amp;" gives "&amp;"). For values that become cells or addresses.
+Text GetTagAttributeText(const Text& text, const Text& attributeName);
+
 // The tag name of a start tag: CR and LF read as spaces, "/" removed, the text
 // after the first "<" (from the start without one) up to the first space, else
 // the first ">", else the end. The case is kept.
