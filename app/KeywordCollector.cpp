@@ -113,29 +113,32 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         grid_.SetCell(row, column, cells[column]);
     if (immediate) grid_.SetRedraw(2);
 
+    // The extra queries, each fetched over HTTP and read into its own cell.
+    const struct {
+        bool wanted;
+        const char16_t* status;
+        Text address;
+        int32_t column;
+        Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner);
+    } queries[] = {
+        {Options.ProductParams, u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
+         ProductColumn::Params, ReadParameterList},
+        {Options.DetailContent, u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
+         ProductColumn::Detail,
+         [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&) { return ReadDescription(reply); }},
+    };
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
-    if (Options.ProductParams) {
+    for (const auto& query : queries) {
+        if (!query.wanted) continue;
         if (run_.Stopped()) {
             grid_.SetRowValue(row, 1, true);
             return true;
         }
-        fetcher_.Title.ShowStatus(u"查询产品参数 >> >> 访问商品页 " + item.Sku, Options.QueryInterval);
+        fetcher_.Title.ShowStatus(query.status + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
-        const PageRequest request = PageRequest::OverHttp(ProductAddress(endpoints, item.Sku), c.listUrl, Proxy());
+        const PageRequest request = PageRequest::OverHttp(query.address, c.listUrl, Proxy());
         const Text page = fetcher_.Fetch(request, RunState).Page;
-        grid_.SetCell(row, ProductColumn::Params, ReadParameterList(page, parser, Cleaner));
-    }
-    if (Options.DetailContent) {
-        if (run_.Stopped()) {
-            grid_.SetRowValue(row, 1, true);
-            return true;
-        }
-        fetcher_.Title.ShowStatus(u"查询详情内容 >> " + item.Sku, Options.QueryInterval);
-        RunState.Wait(queryWaitMs);
-        const PageRequest request =
-            PageRequest::OverHttp(DescriptionAddress(endpoints, item.Sku, item.Spu), c.listUrl, Proxy());
-        const Text reply = fetcher_.Fetch(request, RunState).Page;
-        grid_.SetCell(row, ProductColumn::Detail, ReadDescription(reply));
+        grid_.SetCell(row, query.column, query.read(page, parser, Cleaner));
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
     ++KeywordCollected;
