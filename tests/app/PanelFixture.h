@@ -2,7 +2,9 @@
 // The keyword panel on its own, with its grid and a host double in place of
 // the main window: the panel is made in a plain form at DPI scale 1, its
 // settings go to a folder of its own and the fake shell keeps the desktop out
-// of it. Nothing here builds the main window or the start-up object.
+// of it. A test may make more panels, at another scale or from the settings
+// as they stand then. Nothing here builds the main window or the start-up
+// object.
 
 #include "app/AppConfig.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
@@ -20,6 +22,9 @@
 #include "tests/support/doubles/FakeShell.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 // The window around the panel: a fetcher without a browser view whose title
 // goes to a window double, and counts of what the panel asked of it.
@@ -41,17 +46,25 @@ protected:
         OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
         SetDpiScale(1);
         ResetControlDpiFactor();
-        panel.Host = &host;
-        ASSERT_TRUE(form.CreateForm());
-        ASSERT_TRUE(panel.Create(&form));
-        ProcessPendingMessages();
+        ASSERT_TRUE(Place(form, panel));
     }
     void TearDown() override {
         CommonDialog::SetTestResponder(nullptr);
+        madePanels.clear();
         panel.Host = nullptr;
         ReleaseGlobalInputBox();
         OverrideSettingsFolder(Text());
         AppConfig().Clear();
+    }
+
+    // Another panel on the same host in a form of its own, made at the scale
+    // and restored from the settings as they are now; it lives until the test
+    // ends.
+    GuanJianCiShangPinXinXiJieMian& MakePanel() {
+        madePanels.push_back(std::make_unique<MadePanel>());
+        MadePanel& made = *madePanels.back();
+        EXPECT_TRUE(Place(made.form, made.panel));
+        return made.panel;
     }
 
     TempDir dir;
@@ -59,4 +72,17 @@ protected:
     PanelHostDouble host;
     WinForm form;
     GuanJianCiShangPinXinXiJieMian panel;
+
+private:
+    struct MadePanel {
+        WinForm form;
+        GuanJianCiShangPinXinXiJieMian panel;
+    };
+    bool Place(WinForm& f, GuanJianCiShangPinXinXiJieMian& p) {
+        p.Host = &host;
+        if (!f.CreateForm() || !p.Create(&f)) return false;
+        ProcessPendingMessages();
+        return true;
+    }
+    std::vector<std::unique_ptr<MadePanel>> madePanels;
 };
