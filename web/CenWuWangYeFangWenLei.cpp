@@ -407,12 +407,7 @@ void CenWuWangYeFangWenLei::RecordFileName(const TextArray& headerLines) {
     FileName.Clear();
     for (const Text& line : headerLines) {
         if (!line.Contains(u"Content-Disposition:", true)) continue;
-        int pos = 0;
-        FileName = TextBetween(line, u"filename=\"", u"\"", pos, true);
-        if (FileName.IsEmpty()) {
-            pos = 0;
-            FileName = TextBetween(line, u"filename='", u"'", pos, true);
-        }
+        FileName = ValueAfterKey(line, u"filename=", u'"', UnquotedValue::None);
         break;
     }
     if (!FileName.IsEmpty()) return;

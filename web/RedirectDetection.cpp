@@ -122,16 +122,7 @@ Text FindPageRedirectTarget(const Text& pageText, const Text& pageAddress) {
     Text meta = parser.Find(area, u"meta,http-equiv=refresh", 0, 0, false, false);
     if (!meta.IsEmpty()) {
         Text content = GetTagAttributeText(meta, u"content");
-        int pos = 0;
-        Text target = TextBetween(content, u"URL='", u"'", pos, true);
-        if (target.IsEmpty()) {
-            pos = 0;
-            target = TextBetween(content, u"URL=\"", u"\"", pos, true);
-        }
-        if (target.IsEmpty()) {
-            pos = 0;
-            target = TextBetween(content, u"URL=", Text(), pos, true);
-        }
+        const Text target = ValueAfterKey(content, u"URL=", u'\'', UnquotedValue::ToEnd);
         if (!target.IsEmpty()) return WebTargetOrNothing(pageAddress, target);
     }
 

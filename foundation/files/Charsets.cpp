@@ -113,19 +113,7 @@ ByteBlock BomForCharset(const Text& charset, bool wanted) {
 namespace {
 
 // The charset value of one meta tag's inner text; empty when it names none.
-Text CharsetOfMetaTag(const Text& tag) {
-    int inner = 0;
-    Text value = TextBetween(tag, u"charset=\"", u"\"", inner, true);
-    if (value.IsEmpty()) {
-        inner = 0;
-        value = TextBetween(tag, u"charset='", u"'", inner, true);
-    }
-    if (value.IsEmpty()) {
-        inner = 0;
-        value = TextBetween(tag, u"charset=", u"\"", inner, true);
-    }
-    return value;
-}
+Text CharsetOfMetaTag(const Text& tag) { return ValueAfterKey(tag, u"charset=", u'"', UnquotedValue::ToDoubleQuote); }
 
 }  // namespace
 

@@ -106,6 +106,18 @@ void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker
     }
 }
 
+Text ValueAfterKey(const Text& text, const Text& key, char16_t firstQuote, UnquotedValue unquoted) {
+    const char16_t secondQuote = firstQuote == u'"' ? u'\'' : u'"';
+    for (const char16_t quote : {firstQuote, secondQuote}) {
+        int position = 0;
+        Text value = TextBetween(text, key + quote, Text(&quote, 1), position, true);
+        if (!value.IsEmpty()) return value;
+    }
+    if (unquoted == UnquotedValue::None) return Text();
+    int position = 0;
+    return TextBetween(text, key, unquoted == UnquotedValue::ToEnd ? Text() : Text(u"\""), position, true);
+}
+
 int FindArrowMarker(const Text& text) { return text.Find(u"->"); }
 
 bool FindAnyKeyword(const Text& text, const Text& keywords, int mode, const Text& suffixes,

@@ -35,6 +35,19 @@ void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker
                        const Text& endMarker, BoxedInt* position = nullptr,
                        IntArray* foundStarts = nullptr);
 
+// How a value written after "key=" may end when it is not in quotes.
+enum class UnquotedValue {
+    None,           // only a quoted value counts
+    ToEnd,          // up to the end of the text
+    ToDoubleQuote,  // up to the next '"' (none after it: no value)
+};
+
+// The value written after key (a name with its "=", matched without regard to
+// case) in text: between the quotes of key"..." or key'...' (firstQuote's
+// form tried first), else as unquoted says; each form is looked for from the
+// start of text. Empty when no form gives a non-empty value.
+Text ValueAfterKey(const Text& text, const Text& key, char16_t firstQuote, UnquotedValue unquoted);
+
 // Index of the first "->", or -1.
 int FindArrowMarker(const Text& text);
 

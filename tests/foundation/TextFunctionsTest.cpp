@@ -68,6 +68,34 @@ TEST(TextBetween, IntPositionFormMatches) {
     EXPECT_EQ(pos, 9);
 }
 
+TEST(ValueAfterKey, QuotedFormsThenTheUnquotedOne) {
+    constexpr auto kNone = UnquotedValue::None, kToEnd = UnquotedValue::ToEnd, kToQuote = UnquotedValue::ToDoubleQuote;
+    struct Case {
+        const char* name;
+        const char16_t *text, *key;
+        char16_t firstQuote;
+        UnquotedValue unquoted;
+        const char16_t* expected;
+    } cases[] = {
+        {"double quotes", u"meta charset=\"gbk\" /", u"charset=", u'"', kToQuote, u"gbk"},
+        {"single quotes", u"meta charset='gbk' /", u"charset=", u'"', kToQuote, u"gbk"},
+        {"key in capitals", u"META CHARSET=\"GBK\"", u"charset=", u'"', kToQuote, u"GBK"},
+        {"unquoted, up to a quote", u"content=\"text/html; charset=utf-8\"", u"charset=", u'"', kToQuote, u"utf-8"},
+        {"unquoted, no quote after it", u"meta charset=utf-8 /", u"charset=", u'"', kToQuote, u""},
+        {"unquoted, to the end", u"0; url=/next?a=1", u"URL=", u'\'', kToEnd, u"/next?a=1"},
+        {"unquoted not taken", u"attachment; filename=a.txt", u"filename=", u'"', kNone, u""},
+        {"quoted, unquoted not taken", u"attachment; filename='a.txt'", u"filename=", u'"', kNone, u"a.txt"},
+        // Each form is looked for from the start: the first quote's form wins
+        // wherever it stands.
+        {"single before double", u"URL=\"a\";URL='b'", u"URL=", u'\'', kToEnd, u"b"},
+        {"double before single", u"URL='b';URL=\"a\"", u"URL=", u'"', kToEnd, u"a"},
+        {"an empty quoted value falls through", u"URL='';URL=\"a\"", u"URL=", u'\'', kToEnd, u"a"},
+        {"no key", u"0; /next", u"URL=", u'\'', kToEnd, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(ValueAfterKey(c.text, c.key, c.firstQuote, c.unquoted)), U8(c.expected)) << c.name;
+}
+
 TEST(TextFunctions, FindArrowMarker) {
     EXPECT_EQ(FindArrowMarker(u"a->b"), 1);
     EXPECT_EQ(FindArrowMarker(u"a-b->"), 3);
