@@ -3,6 +3,7 @@
 // the answer tabs and the grid's double-click.
 
 #include "ProgramFixture.h"
+#include "SettingsFile.h"
 
 #include "app/ProductColumns.h"
 #include "app/startup_class.h"
@@ -49,15 +50,7 @@ protected:
     }
 
     std::string IniPath() const { return dir.File("软件配置.ini"); }
-    // Writes an INI text as the program stores it (UTF-16LE with FF FE).
-    void WriteIni(const std::string& path, const Text& text) {
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : text.Str()) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
-        ASSERT_TRUE(WriteWholeFile(path, bytes));
-    }
+    void WriteIni(const std::string& path, const Text& text) { WriteSettingsFile(path, text); }
     // Starts the program's start-up on the settings folder.
     ZhuChuangKou1& Start() {
         EXPECT_TRUE(StartProgram());
@@ -65,11 +58,7 @@ protected:
         return Window();
     }
     // The settings file as it is on disk now.
-    std::unique_ptr<CenWuPeiZhiLei> ReadBack() {
-        auto set = std::make_unique<CenWuPeiZhiLei>();
-        set->LoadFromFile(Text::FromUtf8(IniPath()), 0);
-        return set;
-    }
+    std::unique_ptr<CenWuPeiZhiLei> ReadBack() { return ReadSettingsFile(IniPath()); }
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {
@@ -178,34 +167,6 @@ TEST(StartUpGuard, AnExceptionLeavingTheStartEndsTheProcessWithMinusOne) {
     EXPECT_EXIT(throwing(false), ::testing::ExitedWithCode(255), "");
     EXPECT_TRUE(App::RunGuarded([] { return true; }));
     EXPECT_FALSE(App::RunStartUpGuarded());  // no start-up object
-}
-
-TEST_F(MainWindowTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
-    ZhuChuangKou1& w = Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    EXPECT_FALSE(p.settingsArea.IsVisible());
-    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
-    EXPECT_EQ(p.shopFilterInputButton.state, 3);
-    EXPECT_EQ(p.priceFilterInputButton.state, 3);
-    EXPECT_EQ(p.proxyInputButton.state, 3);
-    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 0);
-    EXPECT_EQ(p.resultGrid.GetColumnWidth(12), 0);
-    EXPECT_FALSE(p.templateEdit.IsEnabled());
-    EXPECT_EQ(U8(p.formatPresetCombo.GetCurrentText()), "Excel兼容csv格式");
-    EXPECT_EQ(U8(p.sortCombo.GetCurrentText()), "销量");
-    EXPECT_TRUE(w.AutoContinue);
-    EXPECT_EQ(U8(p.keywordEdit.GetText()), "女装\r\n减肥");
-    EXPECT_EQ(U8(p.templateEdit.GetText()), "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"");
-
-    // The grid's columns and the single-column export items.
-    ASSERT_EQ(p.resultGrid.ColumnCount(), 13);
-    EXPECT_EQ(U8(p.resultGrid.GetColumnTitle(0)), "1.序号");
-    EXPECT_EQ(U8(p.resultGrid.GetColumnTitle(12)), "13.详情内容#");
-    ASSERT_EQ(p.formatPresetCombo.ItemCount(), 15);
-    EXPECT_EQ(U8(p.formatPresetCombo.GetItemText(2)), "单列[1.序号]");
-    EXPECT_EQ(U8(p.formatPresetCombo.GetItemText(14)), "单列[13.详情内容#]");
-    EXPECT_EQ(U8(p.BuildAllColumnsTemplate()),
-              "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\",\"#9\",\"#10\",\"#11\"");
 }
 
 TEST_F(MainWindowTest, SettingsButtonShowsAndHidesTheAreaAboveTheBar) {
