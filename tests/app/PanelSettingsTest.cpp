@@ -14,6 +14,8 @@
 
 namespace {
 
+const char16_t kPanelSection[] = u"主界面.关键词商品信息";
+
 std::string U8(const Text& t) { return t.ToUtf8(); }
 
 class PanelSettingsTest : public PanelFixture {
@@ -54,4 +56,81 @@ TEST_F(PanelSettingsTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
     EXPECT_EQ(U8(p.formatPresetCombo.GetItemText(14)), "单列[13.详情内容#]");
     EXPECT_EQ(U8(p.BuildAllColumnsTemplate()),
               "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\",\"#9\",\"#10\",\"#11\"");
+}
+
+TEST_F(PanelSettingsTest, EveryOptionSurvivesARestartWithItsDependentStates) {
+    {
+        GuanJianCiShangPinXinXiJieMian& p = StartPanel();
+        p.keywordEdit.SetText(u"连衣裙,1343\r\n手机");
+        p.templateEdit.SetText(u"\"#2\"|\"#6\"");
+        p.pageIntervalEdit.SetText(u"3");
+        p.queryIntervalEdit.SetText(u"1");
+        p.shopLimitEdit.SetText(u"5");
+        p.collectLimitEdit.SetText(u"100");
+        p.formatPresetCombo.SelectIndex(1);
+        p.encodingCombo.SelectIndex(2);
+        p.sortCombo.SelectIndex(4);
+        p.startPriceEdit.SetText(u"10");
+        p.endPriceEdit.SetText(u"99");
+        CenWuXuanZhongKuang1* flipped[] = {
+            &p.perKeywordFileCheck, &p.saveDetailsCheck, &p.downloadImagesCheck, &p.bigImageCheck,
+            &p.shopFilterCheck, &p.priceFilterCheck, &p.scrollToEndCheck, &p.autoContinueCheck,
+            &p.jdLogisticsCheck, &p.cashOnDeliveryCheck, &p.newProductsCheck, &p.plusOnlyCheck,
+            &p.jdInternationalCheck, &p.globalDeliveryCheck, &p.inStockCheck, &p.productParamsCheck,
+            &p.detailContentCheck, &p.useProxyCheck};
+        for (CenWuXuanZhongKuang1* c : flipped) c->SetChecked(c->checked ? 0 : 1);
+        p.shopFilterInputButton.SetName(u"店甲\r\n店乙");
+        p.priceFilterInputButton.SetName(u"100\r\n200");
+        p.proxyInputButton.SetName(u"http://u:p@127.0.0.1:1\r\nhttp://127.0.0.1:2");
+        p.TransferSettings(1, 0);
+    }
+    auto saved = ReadSettingsFile(IniPath());
+    saved->CurrentSection = kPanelSection;
+    // The lists of the filter buttons are side files; the proxy list an entry.
+    EXPECT_EQ(saved->FindValue(kPanelSection, u"岑雾按钮过滤店铺名称"), nullptr);
+    EXPECT_EQ(U8(saved->GetFileText(u"岑雾按钮过滤店铺名称", Text())), "店甲\r\n店乙");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"岑雾按钮")),
+              "http://u:p@127.0.0.1:1\x1Ehttp://127.0.0.1:2");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"组合框导出编码")), "2");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"组合框排序")), "4");
+    EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"岑雾选中框检测已验证时自动继续")), "假");
+
+    GuanJianCiShangPinXinXiJieMian& p = StartPanel();
+    EXPECT_EQ(U8(p.keywordEdit.GetText()), "连衣裙,1343\r\n手机");
+    EXPECT_EQ(U8(p.templateEdit.GetText()), "\"#2\"|\"#6\"");
+    EXPECT_EQ(U8(p.pageIntervalEdit.GetText()), "3");
+    EXPECT_EQ(U8(p.queryIntervalEdit.GetText()), "1");
+    EXPECT_EQ(U8(p.shopLimitEdit.GetText()), "5");
+    EXPECT_EQ(U8(p.collectLimitEdit.GetText()), "100");
+    EXPECT_EQ(p.formatPresetCombo.GetSelectedIndex(), 1);
+    EXPECT_EQ(p.encodingCombo.GetSelectedIndex(), 2);
+    EXPECT_EQ(p.sortCombo.GetSelectedIndex(), 4);
+    EXPECT_EQ(U8(p.startPriceEdit.GetText()), "10");
+    EXPECT_EQ(U8(p.endPriceEdit.GetText()), "99");
+    EXPECT_EQ(p.perKeywordFileCheck.checked, 1);
+    EXPECT_EQ(p.scrollToEndCheck.checked, 0);
+    EXPECT_EQ(p.inStockCheck.checked, 1);
+    EXPECT_EQ(p.useProxyCheck.checked, 1);
+    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲\r\n店乙");
+    EXPECT_EQ(U8(p.priceFilterInputButton.GetName()), "100\r\n200");
+    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "http://u:p@127.0.0.1:1\r\nhttp://127.0.0.1:2");
+    // Dependent states follow the restored options.
+    EXPECT_TRUE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 150);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(12), 150);
+    EXPECT_EQ(p.shopFilterInputButton.state, 0);
+    EXPECT_EQ(p.priceFilterInputButton.state, 0);
+    EXPECT_EQ(p.proxyInputButton.state, 0);
+    EXPECT_FALSE(host.Fetcher.AutoContinue);
+    EXPECT_EQ(AppConfig().SaveMode, 1);
+
+    // Unchecking takes effect at once.
+    p.productParamsCheck.SetChecked(0);
+    p.OnOptionChecked(&p.productParamsCheck);
+    EXPECT_EQ(p.resultGrid.GetColumnWidth(11), 0);
+    p.formatPresetCombo.SelectIndex(0);
+    p.OnExportFormatChanged(&p.formatPresetCombo);
+    EXPECT_FALSE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(U8(p.BuildAllColumnsTemplate()).substr(0, 5), "\"#1\",");
+    EXPECT_NE(U8(p.BuildAllColumnsTemplate()).find("\"#11\",\"#13\""), std::string::npos);
 }
