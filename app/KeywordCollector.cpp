@@ -10,6 +10,7 @@
 #include "web/CenWuWangYeJieXiLei.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -113,22 +114,28 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         grid_.SetCell(row, column, cells[column]);
     if (immediate) grid_.SetRedraw(2);
 
-    // The extra queries, each fetched over HTTP and read into its own cell.
-    const struct {
+    // The extra queries, each fetched over HTTP and read into its own cell;
+    // a row whose cell could not be read is counted for the end message.
+    struct ExtraQuery {
         bool wanted;
         const char16_t* status;
         Text address;
         int32_t column;
-        Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner);
+        Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
+        int32_t& unreadRows;
+        bool unread = false;
     } queries[] = {
         {Options.ProductParams, u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
-         ProductColumn::Params, ReadParameterList},
+         ProductColumn::Params, ReadParameterList, UnreadParamRows},
         {Options.DetailContent, u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
          ProductColumn::Detail,
-         [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&) { return ReadDescription(reply); }},
+         [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&, bool* read) {
+             return ReadDescription(reply, read);
+         },
+         UnreadDetailRows},
     };
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
-    for (const auto& query : queries) {
+    for (ExtraQuery& query : queries) {
         if (!query.wanted) continue;
         if (run_.Stopped()) {
             grid_.SetRowValue(row, 1, true);
@@ -138,11 +145,17 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
         RunState.Wait(queryWaitMs);
         const PageRequest request = PageRequest::OverHttp(query.address, c.listUrl, Proxy());
         const Text page = fetcher_.Fetch(request, RunState).Page;
-        grid_.SetCell(row, query.column, query.read(page, parser, Cleaner));
+        bool read = false;
+        grid_.SetCell(row, query.column, query.read(page, parser, Cleaner, &read));
+        query.unread = !read;
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
     ++KeywordCollected;
     ++TotalCollected;
+    // Only rows that count are counted: the message's parts are parts of its total.
+    if (count.IsEmpty()) ++UnreadReviewRows;
+    for (const ExtraQuery& query : queries)
+        if (query.unread) ++query.unreadRows;
     if (immediate) ShowProgress(c);
     return RowLimitReached();
 }
@@ -185,13 +198,14 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
             const Text reviewUrl = ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs());
             const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), RunState).Page;
             counts = ReadReviewCounts(reply, skus, &reviewsRead);
+            // A summary may also leave some of the page's products out.
+            for (int32_t i = 0; i < counts.Count() && reviewsRead; ++i)
+                if (!skus[i].IsEmpty() && counts[i].IsEmpty()) reviewsRead = false;
             if (!reviewsRead && !run_.Stopped())
                 fetcher_.Title.ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
         }
-        const int32_t rowsBefore = TotalCollected;
         for (int32_t i = 0; i < n && !run_.Stopped(); ++i)
             if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
-        if (!reviewsRead) UnreadReviewRows += TotalCollected - rowsBefore;
 
         if (grid_.AutoRefresh() == 0) {
             grid_.SetAutoRefresh(1);
@@ -261,6 +275,8 @@ void KeywordCollector::Run(const Text& keywordListText) {
     TotalCollected = 0;
     FailedPages.Clear();
     UnreadReviewRows = 0;
+    UnreadParamRows = 0;
+    UnreadDetailRows = 0;
     ShowLine(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
     for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
         CollectKeyword(i);
@@ -278,8 +294,12 @@ void KeywordCollector::Run(const Text& keywordListText) {
         Text message = u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个";
         // The pages that could not be read, one a line, so they can be collected again.
         if (FailedPages.Count() > 0) message += u"，" + Text::FromInt(FailedPages.Count()) + u" 页未能读取";
-        // Their rows stay, with an empty review count: the count says how many.
-        if (UnreadReviewRows > 0) message += u"，" + Text::FromInt(UnreadReviewRows) + u" 个商品评论数未能读取";
+        // Rows stay with the cells that could not be read empty: the counts say how many.
+        const std::pair<int32_t, const char16_t*> unread[] = {{UnreadReviewRows, u" 个商品评论数未能读取"},
+                                                              {UnreadParamRows, u" 个商品产品参数未能读取"},
+                                                              {UnreadDetailRows, u" 个商品详情内容未能读取"}};
+        for (const auto& [rows, what] : unread)
+            if (rows > 0) message += u"，" + Text::FromInt(rows) + what;
         for (const Text& page : FailedPages) message += u"\r\n" + page;
         panel_.ShowInformation(message);
     }

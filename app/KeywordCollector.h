@@ -71,10 +71,15 @@ public:
     // The result pages of the run that did not arrive whole after kPageTries
     // tries, as "<keyword line> 第 <page> 页"; the end message names them.
     TextArray FailedPages;
-    // Rows of the run whose page's review summary could not be read (every try
-    // failed or timed out, or the reply was no summary): their review count is
-    // empty and their sales "0". The end message counts them.
+    // Rows of the run with a cell that could not be read, which stays empty;
+    // the end message counts them. Reviews: the row's count was in no reply
+    // (every try failed or timed out, the reply was no summary, or it left the
+    // product out), so its sales are "0" as well. Parameters ("产品参数#"): the
+    // product page did not come or held no parameter block. Descriptions
+    // ("详情内容#"): the reply did not come or was no description.
     int32_t UnreadReviewRows = 0;
+    int32_t UnreadParamRows = 0;
+    int32_t UnreadDetailRows = 0;
     // Product ids met in the run, rows taken per shop id.
     TextSet SeenSkus;
     TextToIntMap ShopCounts;

@@ -182,8 +182,9 @@ TextArray ProductBaseCells(const ProductItem& item, const Text& count, const Tex
     return cells;
 }
 
-Text ReadParameterList(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner) {
+Text ReadParameterList(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read) {
     const Text block = parser.Find(page, u"div,class=p-parameter", 0, 0, false, false);
+    if (read) *read = !block.IsEmpty();
     if (block.IsEmpty()) return Text();
     parser.Find(block, u"li", 0, -1, false, false);
     Text joined;
@@ -200,9 +201,10 @@ Text DescriptionAddress(const MarketplaceEndpoints& endpoints, const Text& sku, 
            (spu.IsEmpty() ? sku : spu) + u"&cdn=2&callback=showdesc";
 }
 
-Text ReadDescription(const Text& reply) {
+Text ReadDescription(const Text& reply, bool* read) {
     CenWuJSONLei json;
-    json.Load(reply);
+    const bool loaded = json.Load(reply) != 0;
+    if (read) *read = loaded && json.FindNode(u"content") != nullptr;
     Text content = json.GetText(u"content");
     content = content.Replace(u"\\\"", u"'").Replace(u"\"", u"'").Replace(u"\\n", Text());
     content = content.Replace(u"\r", Text()).Replace(u"\n", Text()).Replace(u"(//", u"(https://");

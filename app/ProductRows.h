@@ -86,12 +86,17 @@ TextArray ProductBaseCells(const ProductItem& item, const Text& count, const Tex
                            const MarketplaceEndpoints& endpoints);
 
 // "产品参数#" from a product page: the items of "div,class=p-parameter", cleaned,
-// joined by "; ", full-width colons made ASCII.
-Text ReadParameterList(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner);
+// joined by "; ", full-width colons made ASCII. read (when given) is false when
+// the page has no such block (empty, an error or verification page): every
+// product page has one, though its list may be empty.
+Text ReadParameterList(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner,
+                       bool* read = nullptr);
 
 // The description request of a product; a sponsored item without a group id
 // asks with its own id as the main id.
 Text DescriptionAddress(const MarketplaceEndpoints& endpoints, const Text& sku, const Text& spu);
 
-// "详情内容#" from the description reply (JSONP "showdesc({...})").
-Text ReadDescription(const Text& reply);
+// "详情内容#" from the description reply (JSONP "showdesc({...})"). read (when
+// given) is false when the reply is no description (empty, an error page, no
+// "content"); an empty "content" is a description read.
+Text ReadDescription(const Text& reply, bool* read = nullptr);

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <sstream>
 #include <set>
 #include <utility>
 
@@ -587,7 +589,7 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
              return r;
          }(), 1, false},
         {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false},
-        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, true},
+        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false},
     };
     fetcher.HttpTimeoutMs = 300;
     for (const auto& c : cases) {
@@ -612,6 +614,103 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
         EXPECT_EQ(clock.Slept() - slept, 2u * (200 + 2000)) << c.name;
     }
 }
+
+// Every row left with a cell that could not be read is counted in the end
+// message, by the cell's kind; an empty parameter list or description that did
+// come is no failure. Each case serves some replies in another form.
+namespace {
+
+const char kReviewPath[] = "/comment/productCommentSummaries.action";
+
+TestReply ErrorPage() {
+    TestReply r = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
+    r.Status = 502;
+    return r;
+}
+
+void ServeProductPages(TestServer& server, const TestReply& reply) {
+    for (int page = 1; page <= 2; ++page)
+        for (int i = 0; i < kRows; ++i) server.On("/" + FixtureMarketplace::SkuOf("abc", page, i) + ".html", reply);
+}
+
+// Two of each page's four products, in the marketplace's own form.
+TestReply SomeReviews(const TestRequest& r) {
+    std::stringstream ids(QueryValue(r.Query, "referenceIds"));
+    std::string id, entries;
+    for (int n = 0; n < 2 && std::getline(ids, id, ','); ++n)
+        entries += std::string(n ? "," : "") + "{\"SkuId\":" + id + ",\"CommentCountStr\":\"7\"}";
+    return TestReply::Page("jQuery1({\"CommentsCount\":[" + entries + "]});");
+}
+
+struct UnreadCellsCase {
+    const char* name;
+    void (*serve)(TestServer& server);
+    const char* message;
+    int emptyCounts;
+    bool paramsEmpty;
+    bool detailsEmpty;
+};
+
+const UnreadCellsCase kUnreadCellsCases[] = {
+    {"a summary that leaves products out", [](TestServer& s) { s.On(kReviewPath, SomeReviews); },
+     "采集完成！总共已采集 8 个，4 个商品评论数未能读取", kRows, false, false},
+    {"product pages that are error pages", [](TestServer& s) { ServeProductPages(s, ErrorPage()); },
+     "采集完成！总共已采集 8 个，8 个商品产品参数未能读取", 0, true, false},
+    {"product pages without parameters",
+     [](TestServer& s) { ServeProductPages(s, TestReply::Page("<html><body><div class=\"sku-name\">x</div></body></html>")); },
+     "采集完成！总共已采集 8 个，8 个商品产品参数未能读取", 0, true, false},
+    {"empty parameter lists",
+     [](TestServer& s) { ServeProductPages(s, TestReply::Page("<html><body><div class=\"p-parameter\"></div></body></html>")); },
+     "采集完成！总共已采集 8 个", 0, true, false},
+    {"descriptions that are error pages", [](TestServer& s) { s.On("/description/channel", ErrorPage()); },
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取", 0, false, true},
+    {"descriptions that never came",
+     [](TestServer& s) { s.On("/description/channel", TestReply::Page("").WithDelay(60000)); },
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取", 0, false, true},
+    {"empty descriptions",
+     [](TestServer& s) { s.On("/description/channel", TestReply::Page("showdesc({\"date\":1,\"content\":\"\"});")); },
+     "采集完成！总共已采集 8 个", 0, false, true},
+    {"all three, in the order of their columns",
+     [](TestServer& s) {
+         s.On(kReviewPath, TestReply::Page("jQuery1({\"CommentsCount\":[]})"));
+         ServeProductPages(s, ErrorPage());
+         s.On("/description/channel", TestReply::Page(""));
+     },
+     "采集完成！总共已采集 8 个，8 个商品评论数未能读取，8 个商品产品参数未能读取，8 个商品详情内容未能读取", 2 * kRows,
+     true, true},
+};
+
+void PrintTo(const UnreadCellsCase& c, std::ostream* out) { *out << c.name; }
+
+class UnreadCellsTest : public KeywordCollectorTest, public ::testing::WithParamInterface<UnreadCellsCase> {};
+
+}  // namespace
+
+TEST_P(UnreadCellsTest, RowsWithCellsThatCouldNotBeReadAreCounted) {
+    const UnreadCellsCase& c = GetParam();
+    c.serve(server);
+    fetcher.HttpTimeoutMs = 300;
+    collector.Options.ProductParams = true;
+    collector.Options.DetailContent = true;
+    collector.OnStartClick(u"abc");
+    EXPECT_EQ(panel.Information.ToUtf8(), c.message);
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    int emptyCounts = 0;
+    for (const GridDouble::Row& row : grid.Rows) {
+        emptyCounts += row.cells[ProductColumn::ReviewCount].IsEmpty();
+        EXPECT_EQ(row.cells[ProductColumn::Params].IsEmpty(), c.paramsEmpty);
+        EXPECT_EQ(row.cells[ProductColumn::Detail].IsEmpty(), c.detailsEmpty);
+    }
+    EXPECT_EQ(emptyCounts, c.emptyCounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, UnreadCellsTest, ::testing::ValuesIn(kUnreadCellsCases),
+                         [](const ::testing::TestParamInfo<UnreadCellsCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 // The count follows the unread pages' count, before their names.
 TEST_F(BrokenPagesTest, UnreadPagesAndUnreadReviewsInOneEndMessage) {

@@ -367,6 +367,38 @@ TEST(ProductRows, Descriptions) {
     EXPECT_NE(real.find("data-lazyload='//img11.360buyimg.com"), std::string::npos);
 }
 
+// Whether a product page or a description reply was read at all: an empty
+// list or description was, a reply that is neither was not.
+TEST(ProductRows, ParameterAndDescriptionRepliesReadOrNot) {
+    CenWuWangYeJieXiLei parser;
+    ProductTextCleaner cleaner;
+    const struct {
+        const char* name;
+        std::u16string reply;
+        bool parameters;
+        bool description;
+    } cases[] = {
+        {"nothing came", u"", false, false},
+        {"an error page", u"<html><body><h1>502 Bad Gateway</h1></body></html>", false, false},
+        {"a redirect to the verification", u"{\"url\":\"/verify\"}", false, false},
+        {"an empty parameter block", u"<div class=\"p-parameter\"></div>", true, false},
+        {"an empty description", u"showdesc({\"date\":1,\"content\":\"\"})", false, true},
+    };
+    for (const auto& c : cases) {
+        bool parameters = !c.parameters, description = !c.description;
+        EXPECT_EQ(U8(ReadParameterList(Text(c.reply), parser, cleaner, &parameters)), "") << c.name;
+        EXPECT_EQ(U8(ReadDescription(Text(c.reply), &description)), "") << c.name;
+        EXPECT_EQ(parameters, c.parameters) << c.name;
+        EXPECT_EQ(description, c.description) << c.name;
+    }
+    bool read = false;
+    ReadParameterList(LoadPage("marketplace-real/item-2024.html"), parser, cleaner, &read);
+    EXPECT_TRUE(read);
+    read = false;
+    ReadDescription(LoadPage("marketplace-real/desc-1.js"), &read);
+    EXPECT_TRUE(read);
+}
+
 TEST(ProductRows, ReviewAddress) {
     EXPECT_EQ(U8(ReviewAddress(MarketplaceEndpoints::Defaults(), u"1,2", 7000000, 1700000000123)),
               "https://club.jd.com/comment/productCommentSummaries.action?referenceIds=1,2&callback=jQuery7000000&_="
