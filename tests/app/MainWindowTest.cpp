@@ -169,58 +169,6 @@ TEST(StartUpGuard, AnExceptionLeavingTheStartEndsTheProcessWithMinusOne) {
     EXPECT_FALSE(App::RunStartUpGuarded());  // no start-up object
 }
 
-TEST_F(MainWindowTest, SettingsButtonShowsAndHidesTheAreaAboveTheBar) {
-    Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    p.OnButtonClick(&p.settingsButton);
-    EXPECT_TRUE(p.settingsArea.IsVisible());
-    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "关闭");
-    EXPECT_EQ(p.settingsArea.GetTop() + p.settingsArea.GetHeight() + 2, p.buttonBar.GetTop());
-    p.OnButtonClick(&p.settingsButton);
-    EXPECT_FALSE(p.settingsArea.IsVisible());
-    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
-}
-
-// The hidden settings area's windows are made at its first showing; before
-// that its options are restored, read by a run and saved all the same, and a
-// close with the area never shown writes the same file as one after it was.
-TEST_F(MainWindowTest, SettingsAreaIsMadeAtItsFirstShowingWithTheRestoredOptions) {
-    WriteIni(IniPath(), Text(u"[主界面.关键词商品信息]\r\n编辑框导出格式=\"#2\"|\"#6\"\r\n"
-                             u"组合框格式预定义=1\r\n组合框导出编码=2\r\n编辑框间隔秒=5\r\n"
-                             u"岑雾选中框使用代理=真\r\n岑雾按钮=127.0.0.1:1\r\n"));
-    ZhuChuangKou1& w = Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    EXPECT_TRUE(p.pasteButton.HasWindow());
-    for (const WinControl* c : std::initializer_list<const WinControl*>{
-             &p.settingsArea, &p.generalSettingsGroup, &p.templateEdit, &p.encodingCombo, &p.useProxyCheck})
-        EXPECT_FALSE(c->HasWindow());
-    const CollectorOptions run = p.CollectorOptionsNow();
-    EXPECT_EQ(U8(run.PageInterval), "5");
-    EXPECT_TRUE(run.UseProxy);
-    EXPECT_EQ(U8(run.ProxyList), "127.0.0.1:1");
-    EXPECT_TRUE(p.templateEdit.IsEnabled());
-    EXPECT_EQ(p.proxyInputButton.state, 0);
-    EXPECT_TRUE(w.Close());
-    ClearQuitRequest();
-    const std::string closedUnshown = ReadWholeFile(IniPath());
-
-    ZhuChuangKou1& again = Start();
-    GuanJianCiShangPinXinXiJieMian& q = Panel();
-    q.OnButtonClick(&q.settingsButton);
-    for (const WinControl* c : std::initializer_list<const WinControl*>{
-             &q.settingsArea, &q.generalSettingsGroup, &q.templateEdit, &q.encodingCombo, &q.useProxyCheck})
-        EXPECT_TRUE(c->IsWindowVisible());
-    // The windows show what was restored into the objects.
-    EXPECT_EQ(U8(q.templateEdit.GetText()), "\"#2\"|\"#6\"");
-    EXPECT_TRUE(q.templateEdit.IsEnabled());
-    EXPECT_EQ(U8(q.encodingCombo.GetCurrentText()), "ANSI");
-    EXPECT_EQ(q.useProxyCheck.checked, 1);
-    EXPECT_EQ(q.templateEdit.GetRect(), (RectInfo{102, 45, 102 + 326, 45 + 26}));
-    EXPECT_TRUE(again.Close());
-    ClearQuitRequest();
-    EXPECT_EQ(ReadWholeFile(IniPath()), closedUnshown);
-}
-
 TEST_F(MainWindowTest, CookiesWithALineBreakRoundTrip) {
     ZhuChuangKou1& w = Start();
     w.CookieText = u"a=1\r\nb=2";

@@ -56,3 +56,14 @@ TEST_F(PanelLayoutTest, ControlsAtTheirDesignedPlacesTimesTheScale) {
         EXPECT_EQ(p.startButton.GetId(), 154);
     }
 }
+
+TEST_F(PanelLayoutTest, SettingsButtonShowsAndHidesTheAreaAboveTheBar) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    p.OnButtonClick(&p.settingsButton);
+    EXPECT_TRUE(p.settingsArea.IsVisible());
+    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "关闭");
+    EXPECT_EQ(p.settingsArea.GetTop() + p.settingsArea.GetHeight() + 2, p.buttonBar.GetTop());
+    p.OnButtonClick(&p.settingsButton);
+    EXPECT_FALSE(p.settingsArea.IsVisible());
+    EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -26,6 +27,12 @@ protected:
     GuanJianCiShangPinXinXiJieMian& StartPanel() {
         AppConfig().LoadFromFile(AppConfigPath(), 2);
         return MakePanel();
+    }
+    // Saves the panel's options into the settings file, as the main window's
+    // close does; true when the file holds the panel's section then.
+    bool SaveToFile(GuanJianCiShangPinXinXiJieMian& p) {
+        p.SaveSettings();
+        return ReadSettingsFile(IniPath())->FindValue(kPanelSection, u"编辑框间隔秒") != nullptr;
     }
 };
 
@@ -133,4 +140,40 @@ TEST_F(PanelSettingsTest, EveryOptionSurvivesARestartWithItsDependentStates) {
     EXPECT_FALSE(p.templateEdit.IsEnabled());
     EXPECT_EQ(U8(p.BuildAllColumnsTemplate()).substr(0, 5), "\"#1\",");
     EXPECT_NE(U8(p.BuildAllColumnsTemplate()).find("\"#11\",\"#13\""), std::string::npos);
+}
+
+// The hidden settings area's windows are made at its first showing; before
+// that its options are restored, read by a run and saved all the same, and a
+// save with the area never shown writes the same file as one after it was.
+TEST_F(PanelSettingsTest, SettingsAreaIsMadeAtItsFirstShowingWithTheRestoredOptions) {
+    WriteSettingsFile(IniPath(), Text(u"[主界面.关键词商品信息]\r\n编辑框导出格式=\"#2\"|\"#6\"\r\n"
+                             u"组合框格式预定义=1\r\n组合框导出编码=2\r\n编辑框间隔秒=5\r\n"
+                             u"岑雾选中框使用代理=真\r\n岑雾按钮=127.0.0.1:1\r\n"));
+    GuanJianCiShangPinXinXiJieMian& p = StartPanel();
+    EXPECT_TRUE(p.pasteButton.HasWindow());
+    for (const WinControl* c : std::initializer_list<const WinControl*>{
+             &p.settingsArea, &p.generalSettingsGroup, &p.templateEdit, &p.encodingCombo, &p.useProxyCheck})
+        EXPECT_FALSE(c->HasWindow());
+    const CollectorOptions run = p.CollectorOptionsNow();
+    EXPECT_EQ(U8(run.PageInterval), "5");
+    EXPECT_TRUE(run.UseProxy);
+    EXPECT_EQ(U8(run.ProxyList), "127.0.0.1:1");
+    EXPECT_TRUE(p.templateEdit.IsEnabled());
+    EXPECT_EQ(p.proxyInputButton.state, 0);
+    EXPECT_TRUE(SaveToFile(p));
+    const std::string savedUnshown = ReadWholeFile(IniPath());
+
+    GuanJianCiShangPinXinXiJieMian& q = StartPanel();
+    q.OnButtonClick(&q.settingsButton);
+    for (const WinControl* c : std::initializer_list<const WinControl*>{
+             &q.settingsArea, &q.generalSettingsGroup, &q.templateEdit, &q.encodingCombo, &q.useProxyCheck})
+        EXPECT_TRUE(c->IsWindowVisible());
+    // The windows show what was restored into the objects.
+    EXPECT_EQ(U8(q.templateEdit.GetText()), "\"#2\"|\"#6\"");
+    EXPECT_TRUE(q.templateEdit.IsEnabled());
+    EXPECT_EQ(U8(q.encodingCombo.GetCurrentText()), "ANSI");
+    EXPECT_EQ(q.useProxyCheck.checked, 1);
+    EXPECT_EQ(q.templateEdit.GetRect(), (RectInfo{102, 45, 102 + 326, 45 + 26}));
+    EXPECT_TRUE(SaveToFile(q));
+    EXPECT_EQ(ReadWholeFile(IniPath()), savedUnshown);
 }
