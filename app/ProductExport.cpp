@@ -9,6 +9,7 @@
 #include "grid/GridRowsSnapshot.h"
 #include "platform/core/WebAddress.h"
 #include "platform/core/AsciiRuns.h"
+#include "platform/core/Utf16Units.h"
 #include "platform/os/Charsets.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessagePump.h"
@@ -42,19 +43,7 @@ int64_t SteadyNs() {
 // where UTF-8 cannot tell them apart (lone surrogates) compare equal.
 Text NativeForm(const Text& path) { return PathFromNative(NativePath(path)); }
 
-int Utf8Bytes(std::u16string_view text) {
-    int bytes = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) bytes += 1;
-        else if (c < 0x800) bytes += 2;
-        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            bytes += 4;
-            ++i;
-        } else bytes += 3;
-    }
-    return bytes;
-}
+int Utf8Bytes(const Text& text) { return static_cast<int>(Utf8Length(text.View())); }
 
 // A plain number a spreadsheet reads as a number, not as a formula: sign,
 // digits, an optional fraction.
@@ -76,9 +65,6 @@ bool StartsLikeFormula(std::u16string_view cell) {
     if (c != u'=' && c != u'+' && c != u'-' && c != u'@') return false;
     return !IsPlainNumber(cell);
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The text in the export's encoding (GBK for "ANSI", else UTF-8).
 std::string EncodedText(std::u16string_view text, bool ansi) {
@@ -161,16 +147,8 @@ TextToIntMap ProductExport::ParsePriceList(const Text& list) {
 }
 
 Text ProductExport::CutToUtf8Bytes(const Text& name, int maxBytes) {
-    int bytes = 0;
-    const std::u16string_view s = name.View();
-    for (size_t i = 0; i < s.size(); ++i) {
-        const bool pair = s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
-        const int n = Utf8Bytes(s.substr(i, pair ? 2 : 1));
-        if (bytes + n > maxBytes) return Text(s.substr(0, i));
-        bytes += n;
-        if (pair) ++i;
-    }
-    return name;
+    const std::u16string_view cut = Utf8Prefix(name.View(), maxBytes);
+    return cut.size() == name.View().size() ? name : Text(cut);
 }
 
 Text ProductExport::ImageRequestUrl(const Text& address, bool bigImage) {
@@ -345,13 +323,13 @@ Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extByte
     Text stem = CutToUtf8Bytes(base, room);
     for (int n = 2; !usedStems.Add(NativeForm(JoinPath(folder, stem))); ++n) {
         const Text suffix = u" (" + Text::FromInt(n) + u")";
-        stem = CutToUtf8Bytes(base, room - Utf8Bytes(suffix.View())) + suffix;
+        stem = CutToUtf8Bytes(base, room - Utf8Bytes(suffix)) + suffix;
     }
     return stem;
 }
 
 Text ProductExport::UniqueFilePath(const Text& folder, const Text& name, const Text& ext, TextSet& usedStems) const {
-    return JoinPath(folder, UniqueStem(folder, name, Utf8Bytes(ext.View()), usedStems) + ext);
+    return JoinPath(folder, UniqueStem(folder, name, Utf8Bytes(ext), usedStems) + ext);
 }
 
 void ProductExport::SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result) {
@@ -508,7 +486,7 @@ std::vector<ProductExport::PlannedFile> ProductExport::PlanFiles(const std::vect
     }
     if (perKeyword) {
         const Text suffix = extension_.IsEmpty() ? Text() : u"." + extension_;
-        const int suffixBytes = Utf8Bytes(suffix.View());
+        const int suffixBytes = Utf8Bytes(suffix);
         for (size_t i = 1; i < outputs.size(); ++i) {
             const Text name = UniqueStem(folder_, SanitizeFileName(outputs[i].keywordLine), suffixBytes, fileStems);
             files.push_back({JoinPath(folder_, name + suffix), &outputs[i]});

@@ -4,6 +4,7 @@
 
 #include "grid/GridDataGuard.h"
 
+#include "platform/core/Utf16Units.h"
 #include "platform/os/DpiScale.h"
 #include "controls/TextMetrics.h"
 #include "foundation/time/DateTimes.h"
@@ -119,20 +120,6 @@ void PlaceRows(std::vector<GridRow>& rows, std::vector<KeyedIndex<K>>& items, bo
     }
 }
 
-int32_t Utf8Length(std::u16string_view text) {
-    int32_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c < 0x80) n += 1;
-        else if (c < 0x800) n += 2;
-        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                 text[i + 1] <= 0xDFFF) {
-            n += 4;
-            ++i;
-        } else n += 3;  // a lone surrogate becomes U+FFFD
-    }
-    return n;
-}
 
 enum class KeyKind { None, Int32, Double, Int64 };
 
@@ -167,7 +154,7 @@ int32_t Int32Key(const GridRow& row, int32_t column, int32_t mode) {
     case 7: return row.Flag;
     case 8: return row.CellValueA(column);
     case 9: return row.CellValueB(column);
-    case 11: return Utf8Length(row.CellView(column));
+    case 11: return static_cast<int32_t>(Utf8Length(row.CellView(column)));
     default: return static_cast<int32_t>(row.CellView(column).size());
     }
 }

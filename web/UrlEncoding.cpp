@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalObjects.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/Utf16Units.h"
 #include "platform/os/ShellServices.h"
 
 #include <string>
@@ -202,7 +203,7 @@ void PercentDecode(Text& text) {
             bytes += static_cast<char>(c);
         } else {
             // The character's own UTF-8 bytes (a surrogate pair kept together).
-            int len = (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ? 2 : 1;
+            const int len = IsSurrogatePairAt(text.View(), static_cast<size_t>(i)) ? 2 : 1;
             bytes += text.Mid(i, len).ToUtf8();
             i += len - 1;
         }

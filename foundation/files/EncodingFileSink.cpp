@@ -15,11 +15,11 @@ void EncodingFileSink::PutTextInSteps(std::u16string_view text) {
     if (pendingHigh_) {
         const char16_t pair[2] = {pendingHigh_, text[0]};
         pendingHigh_ = 0;
-        const bool joined = IsLow(text[0]);
+        const bool joined = IsLowSurrogate(text[0]);
         Encode(pair, joined ? 2 : 1);
         if (joined) text.remove_prefix(1);
     }
-    if (!text.empty() && IsHigh(text.back())) {
+    if (!text.empty() && IsHighSurrogate(text.back())) {
         pendingHigh_ = text.back();
         text.remove_suffix(1);
     }
@@ -30,7 +30,7 @@ void EncodingFileSink::PutTextInSteps(std::u16string_view text) {
             continue;
         }
         // A pair is never cut between two buffers.
-        if (n < text.size() && IsHigh(text[n - 1])) --n;
+        if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
         Encode(text.data(), n);
         text.remove_prefix(n);
     }

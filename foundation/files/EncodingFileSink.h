@@ -15,6 +15,7 @@
 #include "foundation/files/FileWriterThread.h"
 #include "platform/core/AsciiRuns.h"
 #include "platform/core/Text.h"
+#include "platform/core/Utf16Units.h"
 #include "platform/os/Charsets.h"
 #include "platform/os/Files.h"
 
@@ -52,7 +53,7 @@ public:
     void PutText(std::u16string_view text) {
         if (text.empty()) return;
         // Most pieces are short and end clean: encoded in one step.
-        if (!pendingHigh_ && !IsHigh(text.back()) && text.size() <= kMinEncodeUnits) {
+        if (!pendingHigh_ && !IsHighSurrogate(text.back()) && text.size() <= kMinEncodeUnits) {
             Encode(text.data(), text.size());
             return;
         }
@@ -61,7 +62,7 @@ public:
     // The text with each '"' doubled, as in a quoted CSV cell.
     void PutTextDoublingQuotes(std::u16string_view text) {
         if (text.empty()) return;
-        if (!pendingHigh_ && !IsHigh(text.back()) && text.size() <= kMinEncodeUnits) {
+        if (!pendingHigh_ && !IsHighSurrogate(text.back()) && text.size() <= kMinEncodeUnits) {
             // Quotes are doubled as the text is encoded; a quote's two bytes
             // fit the room of a unit.
             Encode(text.data(), text.size(), true);
@@ -95,9 +96,6 @@ public:
     bool Finish();
 
 private:
-    static bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-    static bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
     // PutText and PutTextDoublingQuotes for a text that is long or may join
     // a surrogate.
     void PutTextInSteps(std::u16string_view text);

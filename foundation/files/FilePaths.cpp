@@ -1,6 +1,7 @@
 #include "foundation/files/FilePaths.h"
 
 #include "platform/core/Maps.h"
+#include "platform/core/Utf16Units.h"
 #include "platform/os/FileFinder.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
@@ -57,9 +58,8 @@ void SanitizeFileNameInPlace(Text& name) {
     // A lone surrogate has no UTF-8 form (a pair cut by the limit leaves one):
     // the file system would see U+FFFD, so the name says so too.
     for (size_t i = 0; i < s.size(); ++i) {
-        const bool high = s[i] >= 0xD800 && s[i] <= 0xDBFF;
-        if (high && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
-        else if (high || (s[i] >= 0xDC00 && s[i] <= 0xDFFF)) s[i] = 0xFFFD;
+        if (IsSurrogatePairAt(s, i)) ++i;
+        else if (IsSurrogate(s[i])) s[i] = 0xFFFD;
     }
 }
 

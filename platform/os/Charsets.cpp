@@ -2,6 +2,7 @@
 
 #include "platform/core/AsciiRuns.h"
 #include "platform/core/StringGrowth.h"
+#include "platform/core/Utf16Units.h"
 #include "platform/os/Memory.h"
 
 #include <algorithm>
@@ -319,7 +320,7 @@ void EncodeWith(iconv_t cd, const Text& text, ByteBlock& out, bool asciiRuns = f
             if (inLeft >= 4) {
                 uint16_t a = uint16_t(uint8_t(in[0]) | (uint8_t(in[1]) << 8));
                 uint16_t b = uint16_t(uint8_t(in[2]) | (uint8_t(in[3]) << 8));
-                if (a >= 0xD800 && a <= 0xDBFF && b >= 0xDC00 && b <= 0xDFFF) skip = 4;
+                if (IsHighSurrogate(a) && IsLowSurrogate(b)) skip = 4;
             }
             if (skip > inLeft || err == EINVAL) skip = inLeft;
             in += skip;
@@ -398,9 +399,7 @@ void EncodeHz(const Text& text, ByteBlock& out) {
             out.AppendByte(one.At(0) & 0x7F);
             out.AppendByte(one.At(1) & 0x7F);
         } else {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.Length() && text.At(i + 1) >= 0xDC00 &&
-                text.At(i + 1) <= 0xDFFF)
-                ++i;
+            if (IsSurrogatePairAt(text.View(), static_cast<size_t>(i))) ++i;
             ascii('?');
         }
     }
@@ -662,7 +661,7 @@ private:
         Text units;
         for (uint32_t c = first; c < first + 256; ++c) {
             codes[c - first] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{'?'};
-            if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)) units += static_cast<char16_t>(c);
+            if (c >= 0x80 && !IsSurrogate(static_cast<char16_t>(c))) units += static_cast<char16_t>(c);
         }
         ByteBlock bytes = WideCharToMultiByte(kSystemCodePage, units);
         const uint8_t* b = bytes.Data();
@@ -675,7 +674,7 @@ private:
         }
         for (uint32_t c = first; c < first + 256; ++c) {
             // A surrogate is never placed: a pair takes one "?" for two units.
-            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            if (IsSurrogate(static_cast<char16_t>(c))) continue;
             const uint16_t code = codes[c - first];
             const uint32_t word = code >= 0x100 ? (2u << 16) | (code >> 8) | (code & 0xFFu) << 8 : (1u << 16) | code;
             words_[c].store(kPlaced | word, std::memory_order_relaxed);
@@ -692,9 +691,6 @@ CodePageCodes& SystemCodePageCodes() {
     static CodePageCodes codes;
     return codes;
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -715,7 +711,7 @@ int SystemCodePageLength(std::u16string_view text) {
                 continue;
             }
             // Surrogates are left to the converter itself.
-            if (c >= 0xD800 && c <= 0xDFFF) return ByteBlock::FromTextAnsi(Text(text)).Size();
+            if (IsSurrogate(c)) return ByteBlock::FromTextAnsi(Text(text)).Size();
             n += CodePageCodes::LengthOf(codes.Of(c));
         }
     }
@@ -740,7 +736,7 @@ inline size_t PutPlacedWord(uint32_t word, uint8_t* out, size_t o) {
 template <bool kDoubleQuotes>
 inline size_t EncodeSystemCodePageOne(CodePageCodes& codes, const char16_t* in, size_t& i, size_t n, uint8_t* out, size_t o) {
     const char16_t c = in[i++];
-    if (c >= 0xD800 && c <= 0xDFFF) {
+    if (IsSurrogate(c)) {
         // The code page holds no character outside the BMP: a pair, like
         // a lone surrogate, is one "?", as the converter writes it.
         if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i])) ++i;

@@ -1,5 +1,7 @@
 #include "platform/os/Files.h"
 
+#include "platform/core/Utf16Units.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -24,12 +26,8 @@ bool IsNativePathText(const Text& path) {
     for (int i = 0; i < n; ++i) {
         char16_t c = path[i];
         if (c == 0) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= n || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
+        if (IsSurrogatePairAt(path.View(), static_cast<size_t>(i))) ++i;
+        else if (IsSurrogate(c)) return false;
     }
     return true;
 }
