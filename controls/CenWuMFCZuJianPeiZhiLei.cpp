@@ -136,8 +136,14 @@ Text CenWuMFCZuJianPeiZhiLei::SyncEditBox(EditControl& box, const Text& name) {
 
 Text CenWuMFCZuJianPeiZhiLei::SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, const Text& name) {
     Text key = MakeKey(box, u"岑雾超级编辑框", name, box.GetName());
-    if (SaveMode) SetFileText(key, box.GetText());
-    else box.SetText(GetFileText(key, box.GetText()));
+    if (SaveMode) {
+        SetFileText(key, box.GetText());
+    } else {
+        box.SetText(GetFileText(key, box.GetText()));
+        // The box keeps line breaks as CR LF: a file saved with LF alone is
+        // not the user's change, and is left as it is until the list changes.
+        TakeShownFileText(key, box.GetText());
+    }
     return key;
 }
 

@@ -50,7 +50,8 @@ public:
     // An edit box's text under "编辑框" + name (empty: the component name).
     Text SyncEditBox(EditControl& box, const Text& name = Text());
     // A super edit box's whole text in the side file of "岑雾超级编辑框" + name
-    // (empty: the component name), line breaks as CR LF.
+    // (empty: the component name), line breaks as CR LF. A restored text stands
+    // for its file as the box shows it, so an unchanged list is not rewritten.
     Text SyncSuperEditBox(CenWuChaoJiBianJiKuang1& box, const Text& name = Text());
     // A check box's checked value as "真"/"假" under "岑雾选中框" + name (empty:
     // the caption). Restore sets it, and redraws, only when it differs; no

@@ -81,12 +81,31 @@ bool UsableAsFileName(const Text& key) {
 
 }  // namespace
 
+void CenWuPeiZhiLei::KeepSideText(const Text& key, const Text& text) {
+    sideFileDigests_.Set(key, BlockHash(ByteBlock::FromText(text)));
+    sideFileTexts_.Set(key, text);
+}
+
+bool CenWuPeiZhiLei::IsSideText(const Text& key, const Text& text) const {
+    if (const Text* known = sideFileTexts_.Find(key)) return *known == text;
+    // A digest without its text (read from a stream): compared as digests.
+    const int32_t* digest = sideFileDigests_.Find(key);
+    return digest && *digest == BlockHash(ByteBlock::FromText(text));
+}
+
 Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
     Text key = SideFileKey(name);
     if (!UsableAsFileName(key)) return defaultValue;
     Text path = SideFilePathOf(key);
     if (!PathExists(path)) {
-        sideFileDigests_.Set(key, BlockHash(ByteBlock::FromText(defaultValue)));
+        // An empty list is written at the first save, so that its file exists
+        // from then on; any other default stands for the missing file.
+        if (defaultValue.IsEmpty()) {
+            sideFileDigests_.Remove(key);
+            sideFileTexts_.Remove(key);
+        } else {
+            KeepSideText(key, defaultValue);
+        }
         return defaultValue;
     }
     ByteBlock bytes;
@@ -96,21 +115,28 @@ Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
         SetOwnerOnly(path);
         SetOwnerOnly(GetFolderPart(path));
     }
-    sideFileDigests_.Set(key, BlockHash(bytes));
-    return Text::FromBytes(bytes);
+    // The text, not the bytes, stands for the file: bytes that are not the
+    // program's form (an odd last byte, read as nothing) are rewritten only
+    // once the list itself changes, never merely shortened.
+    Text text = Text::FromBytes(bytes);
+    KeepSideText(key, text);
+    return text;
+}
+
+void CenWuPeiZhiLei::TakeShownFileText(const Text& name, const Text& shown) {
+    Text key = SideFileKey(name);
+    if (sideFileDigests_.Contains(key)) KeepSideText(key, shown);
 }
 
 bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     Text key = SideFileKey(name);
-    ByteBlock bytes = ByteBlock::FromText(value);
-    int32_t hash = BlockHash(bytes);
-    if (hash != 0 && hash == sideFileDigests_.Get(key, 0)) return true;
+    if (IsSideText(key, value)) return true;
     if (!UsableAsFileName(key)) return false;
     // Side files hold cookies and passwords: owner-only, like the settings file.
     Text path = SideFilePathOf(key);
-    if (!WriteBytesToFile(path, bytes, true)) return false;
+    if (!WriteBytesToFile(path, ByteBlock::FromText(value), true)) return false;
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
-    sideFileDigests_.Set(key, hash);
+    KeepSideText(key, value);
     return true;
 }
 
@@ -136,6 +162,8 @@ void CenWuPeiZhiLei::Load(InputStream& in) {
     if (!in.Good()) return;
     CopyTableFrom(read);
     TakeLoadedFields(Fields(), *this, read);
+    // The digests read stand alone: texts kept for earlier ones would outvote them.
+    sideFileTexts_.Clear();
 }
 
 void SaveField(OutputStream& out, const TextToIntMap& digests) {

@@ -38,13 +38,22 @@ public:
     bool SetBool(const Text& key, bool value);
 
     // The side file's content; the default when the file is missing (or the name
-    // cannot be a file name). An existing empty file gives the empty text. A file
-    // read is made owner-only (0600, its folder 0700).
+    // cannot be a file name). An existing empty file gives the empty text, an
+    // unreadable one too. A file read is made owner-only (0600, its folder 0700).
+    // The text given stands for the file from then on (a non-empty default for a
+    // missing file too): SetFileText of it writes nothing, so a file whose bytes
+    // are not the program's own form (an odd last byte) is left as it is.
     Text GetFileText(const Text& name, const Text& defaultValue);
-    // Writes the side file (owner-only) unless its content is known to be the same;
-    // the empty value is always written. True when nothing had to be written or the
-    // write succeeded; a failed write is tried again by the next call.
+    // Writes the side file (owner-only) unless the value is the content it is
+    // known to hold (read, written or shown); an empty value for a missing file
+    // makes the file. True when nothing had to be written or the write succeeded;
+    // a failed write is tried again by the next call.
     bool SetFileText(const Text& name, const Text& value);
+    // The text a control shows for a side file just read, where the control
+    // keeps it in a form of its own (an edit box turns a lone LF into CR LF):
+    // it stands for the file too, so an unchanged list is not written back in
+    // that form. Only for a name read before; others are left unknown.
+    void TakeShownFileText(const Text& name, const Text& shown);
     // The side file's path for a name in the current section.
     Text SideFilePath(const Text& name) const;
 
@@ -61,14 +70,25 @@ protected:
 private:
     Text SideFileKey(const Text& name) const;
     Text SideFilePathOf(const Text& key) const;
+    // The side file of the key is known to hold the text (in the program's reading).
+    void KeepSideText(const Text& key, const Text& text);
+    // Whether the side file of the key is known to hold the text.
+    bool IsSideText(const Text& key, const Text& text) const;
 
     int32_t reservedInt_ = 0;
-    TextToIntMap sideFileDigests_;  // side-file key -> block hash of the content last read or written
+    // Side-file key -> block hash of the content last read, shown or written; a
+    // key without one is unknown, so its next SetFileText writes.
+    TextToIntMap sideFileDigests_;
+    // The same contents as texts, while known: equal hashes do not make equal
+    // lists, and a changed list must never be taken for the old one. Digests
+    // read from a stream come without them.
+    TextToTextMap sideFileTexts_;
 
     // After the in-memory set's own. The digests are copied and streamed but
-    // never compared: they only spare writes.
+    // never compared: they only spare writes; the texts behind them are copied.
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::CurrentSection), Field(&ThisClass::reservedInt_),
-                         Field<kFieldCopiedStreamed>(&ThisClass::sideFileDigests_));
+                         Field<kFieldCopiedStreamed>(&ThisClass::sideFileDigests_),
+                         Field<kFieldCopied>(&ThisClass::sideFileTexts_));
     }
 };

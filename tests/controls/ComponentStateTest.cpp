@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -353,6 +354,35 @@ TEST_F(ComponentState, SuperEditBoxSideFileKeepsItsCrLfBytes) {
     config.SaveMode = 0;
     config.SyncSuperEditBox(fresh);
     EXPECT_EQ(fresh.GetText(), Text(u"a\r\nb\r\n"));
+}
+
+// A list saved by another editor with its own line breaks is shown with CR LF;
+// saved back unchanged, its file is left as it is, and a change is written.
+TEST_F(ComponentState, SuperEditBoxLeavesAnUnchangedListInItsOwnForm) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {{"LF", u"a\nb\n"}, {"CR", u"a\rb"}, {"mixed", u"a\r\nb\nc"}, {"CR LF", u"a\r\nb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CenWuChaoJiBianJiKuang1 box;
+        box.SetName(u"关键词");
+        box.Move(0, 0, 100, 60);
+        ASSERT_TRUE(box.Create(nullptr));
+        const std::string side = config.SideFilePath(u"岑雾超级编辑框关键词").ToUtf8();
+        const std::string bytes(ByteBlock::FromText(c.text).View());
+        std::filesystem::create_directories(std::filesystem::path(side).parent_path());
+        ASSERT_TRUE(WriteWholeFile(side, bytes));
+        config.SaveMode = 0;
+        config.SyncSuperEditBox(box);
+        config.SaveMode = 1;
+        config.SyncSuperEditBox(box);
+        EXPECT_EQ(ReadWholeFile(side), bytes);
+
+        box.SetText(box.GetText() + u"\r\nz");
+        config.SyncSuperEditBox(box);
+        EXPECT_EQ(ReadWholeFile(side), std::string(ByteBlock::FromText(box.GetText()).View()));
+    }
 }
 
 TEST_F(ComponentState, DpiTextCases) {

@@ -628,14 +628,86 @@ TEST(CenWuPeiZhiLei, SideFilesWrittenOnlyWhenChanged) {
     // Changed: written.
     EXPECT_TRUE(set.SetFileText(name, u"店铺丙"));
     EXPECT_EQ(FileText(side), Text(u"店铺丙"));
-    // The empty value is written every time.
+    // The empty value is written when it is a change, and then no more.
     EXPECT_TRUE(set.SetFileText(name, u""));
     EXPECT_EQ(ReadWholeFile(side), "");
     ASSERT_TRUE(WriteWholeFile(side, "marker"));
     EXPECT_TRUE(set.SetFileText(name, u""));
-    EXPECT_EQ(ReadWholeFile(side), "");
+    EXPECT_EQ(ReadWholeFile(side), "marker");
     // An existing empty file reads as the empty text even with a default.
+    ASSERT_TRUE(WriteWholeFile(side, ""));
     EXPECT_EQ(set.GetFileText(name, u"default"), Text());
+}
+
+// A side file read and saved back unchanged is left as it is, whatever its
+// bytes: the user's own file, through a link too, is never shortened nor
+// touched; once the list changes it is written in the program's form.
+TEST(CenWuPeiZhiLei, UnchangedSideFilesAreNeverRewritten) {
+    const std::string list = std::string(ByteBlock::FromText(u"连衣裙\r\n手机").View());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool linked;
+    } cases[] = {
+        {"the program's form", list, false},
+        {"an odd last byte", list + "X", false},
+        {"an odd last byte, linked", list + "X", true},
+        {"an empty file", "", false},
+        {"one stray byte", "X", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string own = dir.File("mine.txt"), side = dir.File("ini/[s]n");
+        std::filesystem::create_directory(dir.File("ini"));
+        ASSERT_TRUE(WriteWholeFile(c.linked ? own : side, c.bytes));
+        if (c.linked) std::filesystem::create_symlink("../mine.txt", side);
+        const std::string file = c.linked ? own : side;
+        struct stat before {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+        CenWuPeiZhiLei set;
+        set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+        set.CurrentSection = u"s";
+        const Text read = set.GetFileText(u"n", u"default");
+        EXPECT_TRUE(set.SetFileText(u"n", read));
+        EXPECT_EQ(ReadWholeFile(file), c.bytes);
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced by a copy either
+
+        // A changed list is the user's: written whole, in the program's form.
+        EXPECT_TRUE(set.SetFileText(u"n", read + u"\r\n新"));
+        EXPECT_EQ(FileText(file), read + u"\r\n新");
+        EXPECT_EQ(ReadWholeFile(file).size() % 2, 0u);
+        EXPECT_EQ(std::filesystem::is_symlink(side), c.linked);
+    }
+}
+
+// Lists whose block hashes agree are still told apart: a change is written.
+TEST(CenWuPeiZhiLei, ChangedSideFileIsWrittenEvenWhenItsHashAgrees) {
+    ASSERT_EQ(BlockHash(ByteBlock::FromText(u"abgh")), BlockHash(ByteBlock::FromText(u"bbbh")));
+    TempDir dir;
+    CenWuPeiZhiLei set;
+    set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    set.CurrentSection = u"s";
+    ASSERT_TRUE(set.SetFileText(u"n", u"abgh"));
+    EXPECT_TRUE(set.SetFileText(u"n", u"bbbh"));
+    EXPECT_EQ(FileText(dir.File("ini/[s]n")), Text(u"bbbh"));
+
+    // A digest read from a stream comes without its text: it alone decides,
+    // also over a text the loading set knew before.
+    MemoryOutputStream out;
+    set.Save(out);
+    CenWuPeiZhiLei back;
+    back.LoadFromFile(P(dir.File("软件配置.ini")), 2);
+    back.CurrentSection = u"s";
+    ASSERT_TRUE(back.SetFileText(u"n", u"older"));
+    MemoryInputStream in(out.Block());
+    back.Load(in);
+    ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), "marker"));
+    EXPECT_TRUE(back.SetFileText(u"n", u"bbbh"));
+    EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "marker");
 }
 
 TEST(CenWuPeiZhiLei, MissingSideFileGivesTheDefaultAndRemembersIt) {
