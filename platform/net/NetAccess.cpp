@@ -3,6 +3,7 @@
 #include "platform/core/Limits.h"
 #include "platform/core/WebAddress.h"
 #include "platform/net/NetLibraries.h"
+#include "platform/net/TransferCancel.h"
 #include "platform/net/WebResponse.h"
 
 #include <algorithm>
@@ -20,16 +21,22 @@ CENWU_IMPLEMENT_CLASS(NetAccess, u"CenWu_MingLingJi.NetAccess")
 struct NetAccess::Handle {
     std::mutex lock;
     CURL* easy = nullptr;
+    // Where the easy handle transfers: a wait of our own that a cancel can
+    // wake. It keeps the open connections between transfers, as the easy
+    // handle's own would.
+    CURLM* multi = nullptr;
     // The cookie engine outlives option resets, so it is switched on once.
     bool cookieEngineOn = false;
 
     ~Handle() {
+        if (multi) Curl().multi_cleanup(multi);
         if (easy) Curl().easy_cleanup(easy);
     }
     // Null when libcurl cannot be opened or makes no handle.
     CURL* Get() {
         if (!easy && Curl().usable) easy = Curl().easy_init();
-        return easy;
+        if (easy && !multi) multi = Curl().multi_init();
+        return multi ? easy : nullptr;
     }
 };
 
@@ -166,6 +173,8 @@ private:
     bool SetMethod();
     bool NextHop();
     bool Fail(CURLcode code, const char* text = nullptr);
+    // One hop's transfer, ended early by a cancel.
+    CURLcode Perform();
 
     const NetAccess& owner_;
     CURL* const easy_;
@@ -214,7 +223,7 @@ bool NetAccess::Transfer::Run() {
         errorBuffer_[0] = 0;
         SetHopOptions();
         if (!SetTimeLeft() || !SetMethod()) return false;
-        const CURLcode result = Curl().easy_perform(easy_);
+        const CURLcode result = Perform();
         if (result != CURLE_OK) return Fail(result);
         if (!NextHop()) break;
         if (hop >= owner_.maxRedirects_) {
@@ -308,6 +317,41 @@ bool NetAccess::Transfer::SetMethod() {
         }
         return true;
     }
+}
+
+CURLcode NetAccess::Transfer::Perform() {
+    TransferCancel* const cancel = request_.cancel.get();
+    CURLM* const multi = owner_.handle_->multi;
+    if (Curl().multi_add_handle(multi, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
+    // Attached before the first look at the flag: a cancel after that look
+    // wakes the poll.
+    if (cancel) cancel->Attach(multi);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        if (cancel && cancel->Cancelled()) {
+            snprintf(errorBuffer_, sizeof errorBuffer_, "transfer cancelled");
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        CURLMcode code = Curl().multi_perform(multi, &running);
+        if (code == CURLM_OK && running == 0) {
+            int left = 0;
+            const CURLMsg* message = Curl().multi_info_read(multi, &left);
+            result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+            break;
+        }
+        // libcurl's own timers (the time-out among them) shorten the poll.
+        if (code == CURLM_OK) code = Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (code != CURLM_OK) {
+            snprintf(errorBuffer_, sizeof errorBuffer_, "the transfer's wait failed (%d)", static_cast<int>(code));
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (cancel) cancel->Detach();
+    Curl().multi_remove_handle(multi, easy_);
+    return result;
 }
 
 // Records the response that arrived; true when it redirects (hopUrl_ is then

@@ -17,6 +17,14 @@ const CurlApi& Curl() {
         library.Find("curl_easy_strerror", f.easy_strerror);
         library.Find("curl_slist_append", f.slist_append);
         library.Find("curl_slist_free_all", f.slist_free_all);
+        library.Find("curl_multi_init", f.multi_init);
+        library.Find("curl_multi_cleanup", f.multi_cleanup);
+        library.Find("curl_multi_add_handle", f.multi_add_handle);
+        library.Find("curl_multi_remove_handle", f.multi_remove_handle);
+        library.Find("curl_multi_perform", f.multi_perform);
+        library.Find("curl_multi_poll", f.multi_poll);
+        library.Find("curl_multi_wakeup", f.multi_wakeup);
+        library.Find("curl_multi_info_read", f.multi_info_read);
         if (library.Usable() && global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) library.Fail("set-up failed");
         f.usable = library.Usable();
         f.error = library.Error();

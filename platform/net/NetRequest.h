@@ -5,7 +5,10 @@
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Text.h"
 
+#include <memory>
 #include <optional>
+
+class TransferCancel;
 
 struct NetRequest {
     Text url;
@@ -27,4 +30,7 @@ struct NetRequest {
     Text proxyPassword;
     // For the whole transfer, redirects included; below 1 = none.
     int timeoutMs = 0;
+    // Lets another thread end the transfer early (TransferCancel); null = it
+    // runs to its end or its time-out.
+    std::shared_ptr<TransferCancel> cancel;
 };

@@ -19,6 +19,8 @@ void WebResponse::Clear() {
 
 bool WebResponse::TimedOut() const { return ErrorCode == CURLE_OPERATION_TIMEDOUT; }
 
+bool WebResponse::Cancelled() const { return ErrorCode == CURLE_ABORTED_BY_CALLBACK; }
+
 void WebResponse::CopyFrom(const WebResponse& o) {
     ObjectBase::CopyFrom(o);
     CopyFields(Fields(), *this, o);

@@ -33,6 +33,8 @@ public:
     bool Failed() const { return ErrorCode != 0; }
     // The transfer ran out of time: no reply, or one that stalled on its way.
     bool TimedOut() const;
+    // The transfer was cancelled (TransferCancel) before its reply was whole.
+    bool Cancelled() const;
     void Clear();
 
     // Body, header lines, Set-Cookie values, status, final address, error code and text.

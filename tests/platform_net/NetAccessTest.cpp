@@ -1,6 +1,7 @@
 #include "platform/net/NetAccess.h"
 
 #include "platform/core/Limits.h"
+#include "platform/net/TransferCancel.h"
 #include "platform/net/WebResponse.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/StandardPages.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -214,6 +216,51 @@ TEST_F(NetAccessTest, FailuresGiveAnEmptyBody) {
     server.On("/many-headers", many);
     EXPECT_FALSE(Get("/many-headers"));
     EXPECT_TRUE(reply.Body.IsEmpty());
+}
+
+// A cancel from another thread ends a transfer that would otherwise wait for
+// its time-out (far beyond the test's own), keeps nothing of the reply and
+// leaves the handle fit for the next transfer.
+TEST_F(NetAccessTest, CancelEndsTheTransferAtOnce) {
+    TestReply stalls = TestReply::Page("");
+    stalls.Stream = {{"", "the first half, "}, {"never", "the rest"}};
+    server.On("/silent", TestReply::Page("late").WithDelay(kHangMs));
+    server.On("/stalls", stalls);
+    server.On("/to-silent", TestReply::Redirect(302, "/silent"));
+    struct Case {
+        const char* name;
+        const char* path;
+        // Requests the server sees before the cancel; 0: cancelled before the start.
+        int requestsBefore;
+    } cases[] = {
+        {"before the start", "/silent", 0},
+        {"no answer", "/silent", 1},
+        {"reply stalls part-way", "/stalls", 1},
+        {"answer of a redirect's target", "/to-silent", 2},
+    };
+    for (const Case& k : cases) {
+        server.ClearRequests();
+        NetRequest request;
+        request.url = T(server.Url(k.path));
+        request.timeoutMs = static_cast<int>(kHangMs) * 2;
+        request.cancel = std::make_shared<TransferCancel>();
+        if (k.requestsBefore == 0) request.cancel->Cancel();
+        bool got = true;
+        std::thread transfer([&] { got = net.SendRequest(reply, request); });
+        if (k.requestsBefore > 0) {
+            EXPECT_TRUE(server.WaitForRequests(k.requestsBefore, kHangMs)) << k.name;
+            request.cancel->Cancel();
+        }
+        transfer.join();
+        EXPECT_FALSE(got) << k.name;
+        EXPECT_TRUE(reply.Cancelled()) << k.name << ": " << reply.ErrorText.ToUtf8();
+        EXPECT_FALSE(reply.TimedOut()) << k.name;
+        EXPECT_TRUE(reply.Body.IsEmpty()) << k.name;
+        EXPECT_EQ(server.RequestCount(), k.requestsBefore) << k.name;
+
+        ASSERT_TRUE(Get("/echo")) << k.name;
+        EXPECT_EQ(std::string(reply.Body.View()), "GET /echo") << k.name;
+    }
 }
 
 TEST_F(NetAccessTest, RedirectLoopEndsAtTheLimit) {
