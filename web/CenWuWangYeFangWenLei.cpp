@@ -7,6 +7,7 @@
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Charsets.h"
+#include "platform/net/TransferCancel.h"
 #include "platform/os/MessagePump.h"
 #include "web/RedirectDetection.h"
 #include "web/UrlEncoding.h"
@@ -250,7 +251,7 @@ namespace {
 WebRequest RequestOf(const Text& url, const std::optional<ByteBlock>& body, int32_t selector, int32_t timeoutMs,
                      const Text& cookies, const Text& proxy, const Text& referer, const Text& contentType,
                      const Text& userAgent, const Text& extraHeaders, int32_t follow) {
-    return {url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders, follow != 0};
+    return {url, body, selector, timeoutMs, cookies, proxy, referer, contentType, userAgent, extraHeaders, follow != 0, {}};
 }
 
 }  // namespace
@@ -302,6 +303,7 @@ void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& ou
     const Text site = cookieSite.IsEmpty() ? NetAccess::HostOfUrl(url) : cookieSite;
     RecordRequest(url, request);
     lastTimedOut_ = false;
+    lastCancelled_ = false;
     const std::shared_ptr<TransferJob> job = Send(request, TransferRequest(request, url, site), out, alive);
     if (!job) return abandon();
     lastTimedOut_ = job->response.TimedOut();
@@ -357,6 +359,10 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
     const bool viaWorker = IsUserInterfaceThread();
     std::shared_ptr<TransferJob> job;
     for (int tries = 0; tries < 2 && (tries == 0 || !job->received); ++tries) {
+        if (request.cancelled && request.cancelled()) {
+            lastCancelled_ = true;
+            return nullptr;
+        }
         job = std::make_shared<TransferJob>();
         job->net = static_cast<const NetAccess&>(*this);
         // A page is read whole into memory and converted: it gets the page limit.
@@ -372,7 +378,13 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
             RunThreadRequest(*job);
             continue;
         }
-        if (!TransferOnWorker(job, alive)) return nullptr;
+        job->request.cancel = std::make_shared<TransferCancel>();
+        const WorkerWait wait = TransferOnWorker(job, request.cancelled, alive);
+        if (wait == WorkerWait::Destroyed) return nullptr;
+        if (wait == WorkerWait::Cancelled) {
+            lastCancelled_ = true;
+            return nullptr;
+        }
         // The record keeps the reply without its body, which moves on to the result.
         ByteBlock body = std::move(job->response.Body);
         ThreadResponse.Assign(job->response);
@@ -382,7 +394,9 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
     return job;
 }
 
-bool CenWuWangYeFangWenLei::TransferOnWorker(const std::shared_ptr<TransferJob>& job, const Liveness::Token& alive) {
+CenWuWangYeFangWenLei::WorkerWait CenWuWangYeFangWenLei::TransferOnWorker(const std::shared_ptr<TransferJob>& job,
+                                                                           const std::function<bool()>& cancelled,
+                                                                           const Liveness::Token& alive) {
     Mutex lock = TransferLock;  // our own share: a Reset may replace the field meanwhile
     MutexLocker held(lock);
     RecordThreadRequest(job->request);
@@ -395,12 +409,24 @@ bool CenWuWangYeFangWenLei::TransferOnWorker(const std::shared_ptr<TransferJob>&
     }
     if (!started) {
         RunThreadRequest(*job);  // no thread to be had: transfer here
-    } else {
-        // The window keeps its messages; between them the thread sleeps until
-        // the worker wakes it.
-        WaitWithMessagesUntil([&job] { return job->done.load(std::memory_order_acquire) != 0; });
+        return *alive ? WorkerWait::Done : WorkerWait::Destroyed;
     }
-    return *alive;
+    // The window keeps its messages; between them the thread sleeps until
+    // the worker wakes it. A stop clicked meanwhile is a message too. The
+    // check is the caller's and outlives a handler that destroys this object.
+    bool cancel = false;
+    WaitWithMessagesUntil([&] {
+        if (job->done.load(std::memory_order_acquire) != 0) return true;
+        cancel = cancelled && cancelled();
+        return cancel;
+    });
+    if (cancel) {
+        // The worker ends its transfer at once and drops the job; its reply is
+        // never read.
+        job->request.cancel->Cancel();
+        return *alive ? WorkerWait::Cancelled : WorkerWait::Destroyed;
+    }
+    return *alive ? WorkerWait::Done : WorkerWait::Destroyed;
 }
 
 void CenWuWangYeFangWenLei::RecordFileName(const TextArray& headerLines) {

@@ -63,6 +63,9 @@ public:
     // Whether the last request's last transfer ran out of time (a server that
     // accepts and never answers, or a reply that stalls), after its one retry.
     bool LastRequestTimedOut() const { return lastTimedOut_; }
+    // Whether the last request was ended by its cancelled check
+    // (WebRequest::cancelled) before its reply came; it then brought nothing.
+    bool LastRequestCancelled() const { return lastCancelled_; }
 
     // The full request; returns result. With a selector other than -1 the
     // result is UTF-16LE and the charset used goes to charsetName (when given);
@@ -124,12 +127,17 @@ private:
     // RequestUrl and PostedText of a request to the completed address url.
     void RecordRequest(const Text& url, const WebRequest& request);
     // At most two transfers, the second only when the first brought no body.
-    // The last job; null when a handler destroyed this object during a wait.
+    // The last job; null when the request was cancelled (lastCancelled_) or a
+    // handler destroyed this object during a wait.
     std::shared_ptr<TransferJob> Send(const WebRequest& request, const NetRequest& transfer, const Outputs& out,
                                       const Liveness::Token& alive);
-    // Runs the job on a worker thread while this thread keeps its messages;
-    // false when a handler run inside the wait destroyed this object.
-    bool TransferOnWorker(const std::shared_ptr<TransferJob>& job, const Liveness::Token& alive);
+    // How a worker transfer's wait ended.
+    enum class WorkerWait { Done, Cancelled, Destroyed };
+    // Runs the job on a worker thread while this thread keeps its messages,
+    // until it is done or cancelled (the transfer is then abandoned to end
+    // on its own) or a handler run inside the wait destroyed this object.
+    WorkerWait TransferOnWorker(const std::shared_ptr<TransferJob>& job, const std::function<bool()>& cancelled,
+                                const Liveness::Token& alive);
     // FileName from the reply's header lines.
     void RecordFileName(const TextArray& headerLines);
     // The worker's request, kept in the Thread fields.
@@ -140,6 +148,7 @@ private:
     // Which line of a proxy list the next transfer uses.
     int32_t proxyTurn_ = 0;
     bool lastTimedOut_ = false;
+    bool lastCancelled_ = false;
     Liveness liveness_;
 
     // No body is written as an empty block, and an empty block read back as
@@ -154,7 +163,7 @@ private:
     };
     // After the network access part (which streams nothing). The lock is
     // copied and compared, never streamed; the proxy turn is only copied;
-    // the time-out flag and the liveness record are each object's own.
+    // the time-out and cancel flags and the liveness record are each object's own.
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::ReplyCookies),
                          Field(&ThisClass::RequestUrl),
@@ -175,6 +184,7 @@ private:
                          Field(&ThisClass::ThreadHeadOnly),
                          Field<kFieldCopied>(&ThisClass::proxyTurn_),
                          Field<kFieldUnused>(&ThisClass::lastTimedOut_),
+                         Field<kFieldUnused>(&ThisClass::lastCancelled_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct WebRequest {
@@ -34,4 +35,9 @@ struct WebRequest {
     // kMaxPageRedirectDepth, looking only at the start of the page
     // (kMaxRedirectSearchChars).
     bool follow = false;
+    // Asked on the calling thread before each transfer and, while a worker
+    // transfers, after each message: true ends the request at once, the
+    // transfer abandoned and no reply kept (LastRequestCancelled). Empty: the
+    // request runs to its reply or its time-out.
+    std::function<bool()> cancelled;
 };

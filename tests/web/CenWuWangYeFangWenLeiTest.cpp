@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -389,6 +390,56 @@ TEST_F(WebAccessTest, RequestFromAnotherThreadTakesTheDirectPath) {
     EXPECT_TRUE(done);
     EXPECT_EQ(S(result), "slow page");
     EXPECT_TRUE(web.ThreadUrl.IsEmpty());
+}
+
+// A request whose cancelled check turns true while it waits for a reply that
+// never comes returns at once, far from its time-out, with nothing; the
+// object then makes its next request as usual.
+TEST_F(WebAccessTest, CancelledCheckEndsTheRequestDuringItsWait) {
+    server.On("/silent", TestReply::Page("late").WithDelay(kHangMs));
+    server.On("/to-silent", TestReply::Page("<meta http-equiv=\"refresh\" content=\"0; url=/silent\">"));
+    struct Case {
+        const char* name;
+        const char* path;
+        // The check turns true once the server has seen this many requests
+        // (0: from the start); -1 never.
+        int requestsBefore;
+        bool follow;
+        const char* reply;
+    } cases[] = {
+        {"before the request", "/silent", 0, false, ""},
+        {"waiting for the reply", "/silent", 1, false, ""},
+        {"waiting for a page redirect's target", "/to-silent", 2, true, ""},
+        {"never", "/echo", -1, false, "GET /echo"},
+    };
+    for (const Case& k : cases) {
+        server.ClearRequests();
+        bool stop = k.requestsBefore == 0;
+        uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t) {
+            if (k.requestsBefore > 0 && server.RequestCount() >= k.requestsBefore) stop = true;
+        });
+        ASSERT_NE(timer, 0u);
+        int checks = 0;
+        WebRequest request;
+        request.url = T(server.Url(k.path));
+        request.timeoutMs = static_cast<int32_t>(kHangMs) * 2;
+        request.follow = k.follow;
+        request.cancelled = [&] {
+            ++checks;
+            return stop;
+        };
+        ByteBlock result(std::string_view("stale"));
+        web.PerformRequest(result, request);
+        WindowlessTimer::Kill(timer);
+        EXPECT_EQ(S(result), k.reply) << k.name;
+        EXPECT_EQ(web.LastRequestCancelled(), k.requestsBefore >= 0) << k.name;
+        EXPECT_FALSE(web.LastRequestTimedOut()) << k.name;
+        EXPECT_EQ(server.RequestCount(), std::max(k.requestsBefore, k.requestsBefore < 0 ? 1 : 0)) << k.name;
+        EXPECT_GT(checks, 0) << k.name;
+
+        EXPECT_EQ(S(Fetch("/echo")), "GET /echo") << k.name;
+        EXPECT_FALSE(web.LastRequestCancelled()) << k.name;
+    }
 }
 
 TEST_F(WebAccessTest, HandlerMayResetOrDestroyTheObjectDuringTheWait) {
