@@ -6,6 +6,7 @@
 
 #include "app/ProductColumns.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
+#include "tests/support/common/LoopbackEndpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,44 @@ TEST_F(PanelTest, RunAndExportReadEachOptionFromItsControl) {
     EXPECT_EQ(U8(e.ShopList) + "|" + U8(e.PriceList), "店A|,98");
     EXPECT_EQ(U8(e.Path), "/tmp/out.csv");
     EXPECT_EQ(e.AllColumnsTemplate, p.BuildAllColumnsTemplate());
+}
+
+TEST_F(PanelTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    GridSortAscending = 0;  // the first click turns it to ascending
+    for (const char16_t* price : {u"20", u"3", u"100"}) {
+        const int row = p.resultGrid.InsertRow(-1, u"1", -1, 0);
+        p.resultGrid.SetCellText(row, ProductColumn::Price, price);
+    }
+    p.OnHeaderClick(&p.resultGrid, 0, 2);
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, ProductColumn::Price)), "3");
+    p.OnHeaderClick(&p.resultGrid, 0, 2);
+    EXPECT_EQ(U8(p.resultGrid.GetCellText(0, ProductColumn::Price)), "100");
+
+    // During a run the rows stay in their order, whatever the button shows. The
+    // run's first wait puts rows in, clicks the header and stops; nothing answers
+    // on the address, so the run ends with the (closed) failure box.
+    PointEndpointsAt(host.Fetcher.Endpoints, u"http://127.0.0.1:9");
+    ScriptedClock clock;
+    auto clickStart = [&p] {
+        EventArgs args;
+        p.HandleButtonClick(&p.startButton, 0, args);
+    };
+    std::string during;
+    clock.OnSleep = [&](uint64_t) {
+        if (InputBox().HasWindow()) InputBox().Close();
+        if (!during.empty()) return;
+        for (const char16_t* price : {u"20", u"3", u"100"})
+            p.resultGrid.SetCellText(p.resultGrid.InsertRow(-1, u"1", -1, 0), 2, price);
+        p.SetStartCaption(u"开始采集");  // a caption is no run state
+        p.OnHeaderClick(&p.resultGrid, 0, 2);
+        during = U8(p.resultGrid.GetCellText(0, ProductColumn::Price));
+        clickStart();
+    };
+    p.keywordEdit.SetText(u"abc");
+    clickStart();
+    EXPECT_EQ(during, "20");
+    ASSERT_NE(p.Collector(), nullptr);
+    EXPECT_TRUE(p.Collector()->Idle());
+    EXPECT_EQ(U8(p.StartCaption()), "开始采集");
 }
