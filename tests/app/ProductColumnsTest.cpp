@@ -3,7 +3,7 @@
 // always been (titles, widths, header images, sort kinds), so a slip in the
 // table shows here and not in a user's export.
 
-#include "ProgramFixture.h"
+#include "PanelFixture.h"
 
 #include "app/ProductColumns.h"
 #include "grid/CenWuChaoLieKuangBiaoTouLie.h"
@@ -32,11 +32,10 @@ constexpr ShownColumn kShown[] = {
     {"13.详情内容#", 0, -1, false},
 };
 
-using ProductColumnsTest = ProgramFixture;
+using ProductColumnsTest = PanelFixture;
 
 TEST_F(ProductColumnsTest, GridShowsTheTableInOrderWithItsTitlesWidthsAndImages) {
-    ASSERT_TRUE(StartProgram());
-    CenWuChaoLieKuang& grid = Panel().resultGrid;
+    CenWuChaoLieKuang& grid = panel.resultGrid;
     ASSERT_EQ(kProductRowCells, static_cast<int32_t>(std::size(kShown)));
     ASSERT_EQ(grid.ColumnCount(), kProductRowCells);
     for (int32_t c = 0; c < kProductRowCells; ++c) {
@@ -57,8 +56,7 @@ TEST_F(ProductColumnsTest, GridShowsTheTableInOrderWithItsTitlesWidthsAndImages)
 }
 
 TEST_F(ProductColumnsTest, HeaderClickSortsEachColumnByItsKind) {
-    ASSERT_TRUE(StartProgram());
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
+    GuanJianCiShangPinXinXiJieMian& p = panel;
     for (int32_t c = 0; c < kProductRowCells; ++c) {
         SCOPED_TRACE(kShown[c].title);
         p.resultGrid.ClearRows();
