@@ -12,9 +12,11 @@
 //   summary.txt        rows in the grid and the run's seconds
 //
 //   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S] [--review URL]
+//                 [--detail URL]
 //
 // --review points the review service ("评论") elsewhere, e.g. at a server
-// that never answers.
+// that never answers; --detail the description service ("详情"), with
+// "详情内容#" checked.
 
 #include "GalleryPage.h"
 #include "SceneSupport.h"
@@ -69,6 +71,7 @@ int SoakScene(int& argc, char** argv, const char*) {
     const std::string keywords = OptionValue(argc, argv, "--keywords", "");
     const std::string interval = OptionValue(argc, argv, "--interval", "0");
     const std::string review = OptionValue(argc, argv, "--review", "");
+    const std::string detail = OptionValue(argc, argv, "--detail", "");
     if (folder.empty() || keywords.empty()) {
         std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
         return 2;
@@ -85,9 +88,12 @@ int SoakScene(int& argc, char** argv, const char*) {
         if (!CreateDirectoryTree(Text::FromUtf8(settings))) return 1;
         OverrideSettingsFolder(Text::FromUtf8(settings));
         std::string ini = "[商城地址]\r\n主域名=mall.jd.com\r\n";
-        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"})
-            ini += std::string(key) + "=" + (key == std::string("评论") && !review.empty() ? review : server.BaseUrl()) +
-                   "\r\n";
+        for (const char* key : {"首页", "搜索", "评论", "商品", "店铺", "详情", "登录"}) {
+            std::string address = server.BaseUrl();
+            if (key == std::string("评论") && !review.empty()) address = review;
+            if (key == std::string("详情") && !detail.empty()) address = detail;
+            ini += std::string(key) + "=" + address + "\r\n";
+        }
         ini += "[主界面.关键词商品信息]\r\n编辑框间隔秒=" + interval + "\r\n";
         if (!WriteUtf16Ini(settings + "/软件配置.ini", ini)) return 1;
         ScopedFakeShell shell;
@@ -103,6 +109,7 @@ int SoakScene(int& argc, char** argv, const char*) {
             PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); });
             server.ClearRequests();
             panel.keywordEdit.SetText(Text::FromUtf8(keywords).Replace(u",", u"\r\n"));
+            if (!detail.empty()) panel.detailContentCheck.SetChecked(1);
 
             // The title carries the run's progress and its notes; keep every one seen.
             std::ofstream titles(folder + "/titles.txt");
