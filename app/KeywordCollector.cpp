@@ -77,7 +77,7 @@ void KeywordCollector::ShowProgress(const PageContext& c) {
                          NumberedColumnTitle(ProductColumn::Keyword) + u"(" + Text::FromInt(TotalCollected) + u")");
 }
 
-bool KeywordCollector::AddProduct(const Text& element, const Text& count, const PageContext& c,
+bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageContext& c,
                                   CenWuWangYeJieXiLei& parser) {
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
     ProductItem item;
@@ -118,21 +118,23 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
     // a row whose cell could not be read is counted for the end message.
     struct ExtraQuery {
         bool wanted;
+        const char16_t* what;
         const char16_t* status;
         Text address;
         int32_t column;
         Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
         int32_t& unreadRows;
+        bool& timedOutOnPage;
         bool unread = false;
     } queries[] = {
-        {Options.ProductParams, u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
-         ProductColumn::Params, ReadParameterList, UnreadParamRows},
-        {Options.DetailContent, u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
+        {Options.ProductParams, u"产品参数", u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
+         ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsTimedOut},
+        {Options.DetailContent, u"详情内容", u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
          ProductColumn::Detail,
          [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&, bool* read) {
              return ReadDescription(reply, read);
          },
-         UnreadDetailRows},
+         UnreadDetailRows, c.detailTimedOut},
     };
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
     for (ExtraQuery& query : queries) {
@@ -141,13 +143,27 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, const 
             grid_.SetRowValue(row, 1, true);
             return true;
         }
+        // A service that let a request of this page run out of time is not
+        // waited for again on this page: every product would cost as long.
+        const auto showGivenUp = [&] {
+            fetcher_.Title.ShowStatus(Text(query.what) + u"无响应，本页不再查询 >> " + PageName(c.line, c.page));
+        };
+        if (query.timedOutOnPage) {
+            showGivenUp();
+            query.unread = true;
+            continue;
+        }
         fetcher_.Title.ShowStatus(query.status + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
         const PageRequest request = PageRequest::OverHttp(query.address, c.listUrl, Proxy());
-        const Text page = fetcher_.Fetch(request, RunState).Page;
+        const FetchResult fetched = fetcher_.Fetch(request, RunState);
         bool read = false;
-        grid_.SetCell(row, query.column, query.read(page, parser, Cleaner, &read));
+        grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
         query.unread = !read;
+        if (fetched.End == FetchEnd::TimedOut) {
+            query.timedOutOnPage = true;
+            showGivenUp();
+        }
     }
     if (immediate) grid_.SetRowValue(row, 1, true);
     ++KeywordCollected;
@@ -168,6 +184,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     CenWuWangYeJieXiLei list, items;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
     for (;; ++c.page) {
+        c.paramsTimedOut = c.detailTimedOut = false;
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
         c.listUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, true);
         Text html;

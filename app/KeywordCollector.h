@@ -101,10 +101,13 @@ private:
         int32_t page;
         int32_t pageLimit;
         Text listUrl;
+        // The page's product-page or description request ran out of time.
+        bool paramsTimedOut = false;
+        bool detailTimedOut = false;
     };
     void Run(const Text& keywordListText);
     // Handles one item of a page; true when the page's product loop ends.
-    bool AddProduct(const Text& item, const Text& count, const PageContext& context, CenWuWangYeJieXiLei& parser);
+    bool AddProduct(const Text& item, const Text& count, PageContext& context, CenWuWangYeJieXiLei& parser);
     Text Proxy() const;
     void ShowProgress(const PageContext& context);
     // Fetches the result page of the context until it arrives whole, at most

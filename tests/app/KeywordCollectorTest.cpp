@@ -622,6 +622,28 @@ namespace {
 
 const char kReviewPath[] = "/comment/productCommentSummaries.action";
 
+// A whole run per case of a table, each case serving some of the
+// marketplace's replies in another form (its serve), with HTTP time-outs
+// short enough to run into.
+template <class Case>
+class ServedCasesTest : public KeywordCollectorTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        KeywordCollectorTest::SetUp();
+        this->GetParam().serve(server);
+        fetcher.HttpTimeoutMs = 300;
+    }
+};
+
+// A case's name as a test name: its letters and digits.
+template <class Case>
+std::string CaseTestName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 TestReply ErrorPage() {
     TestReply r = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
     r.Status = 502;
@@ -681,15 +703,12 @@ const UnreadCellsCase kUnreadCellsCases[] = {
 };
 
 void PrintTo(const UnreadCellsCase& c, std::ostream* out) { *out << c.name; }
-
-class UnreadCellsTest : public KeywordCollectorTest, public ::testing::WithParamInterface<UnreadCellsCase> {};
+using UnreadCellsTest = ServedCasesTest<UnreadCellsCase>;
 
 }  // namespace
 
 TEST_P(UnreadCellsTest, RowsWithCellsThatCouldNotBeReadAreCounted) {
     const UnreadCellsCase& c = GetParam();
-    c.serve(server);
-    fetcher.HttpTimeoutMs = 300;
     collector.Options.ProductParams = true;
     collector.Options.DetailContent = true;
     collector.OnStartClick(u"abc");
@@ -705,12 +724,74 @@ TEST_P(UnreadCellsTest, RowsWithCellsThatCouldNotBeReadAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, UnreadCellsTest, ::testing::ValuesIn(kUnreadCellsCases),
-                         [](const ::testing::TestParamInfo<UnreadCellsCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+                         CaseTestName<UnreadCellsCase>);
+
+// A description or product-page service that lets a request run out of time
+// is asked once a page, not once a product: the rest of the page's cells stay
+// empty and are counted, the title says so, and the next page asks again.
+namespace {
+
+bool OnFirstPage(const std::string& sku) {
+    for (int i = 0; i < kRows; ++i)
+        if (sku == FixtureMarketplace::SkuOf("abc", 1, i)) return true;
+    return false;
+}
+
+struct DeadHostCase {
+    const char* name;
+    void (*serve)(TestServer& server);
+    bool productPages;  // else descriptions
+    size_t requests;    // to the dead service, its web access's own retry included
+    const char* message;
+    const char* givenUpOn[2];
+};
+
+const DeadHostCase kDeadHostCases[] = {
+    {"a dead description host",
+     [](TestServer& s) { s.On("/description/channel", TestReply::Page("").WithDelay(60000)); }, false, 2 * 2,
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", "详情内容无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a dead product-page host", [](TestServer& s) { ServeProductPages(s, TestReply::Page("").WithDelay(60000)); },
+     true, 2 * 2, "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
+     {"产品参数无响应，本页不再查询 >> abc 第 1 页", "产品参数无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a description host that comes back on the next page",
+     [](TestServer& s) {
+         s.On("/description/channel", [](const TestRequest& r) {
+             const std::string sku = QueryValue(r.Query, "skuId");
+             if (OnFirstPage(sku)) return TestReply::Page("").WithDelay(60000);
+             return TestReply::Page("showdesc({\"content\":\"d" + sku + "\"});");
+         });
+     },
+     false, 2 + kRows, "采集完成！总共已采集 8 个，4 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", nullptr}},
+};
+
+void PrintTo(const DeadHostCase& c, std::ostream* out) { *out << c.name; }
+using DeadHostTest = ServedCasesTest<DeadHostCase>;
+
+}  // namespace
+
+TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
+    const DeadHostCase& c = GetParam();
+    (c.productPages ? collector.Options.ProductParams : collector.Options.DetailContent) = true;
+    collector.OnStartClick(u"abc");
+    size_t requests = 0;
+    for (const TestRequest& r : RequestsExceptImages())
+        requests += c.productPages ? r.Path.size() > 5 && r.Path.substr(r.Path.size() - 5) == ".html"
+                                   : r.Path == "/description/channel";
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(panel.Information.ToUtf8(), c.message);
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    const int column = c.productPages ? ProductColumn::Params : ProductColumn::Detail;
+    for (size_t r = 0; r < grid.Rows.size(); ++r)
+        EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(), c.givenUpOn[r / kRows] != nullptr) << r;
+    for (int page = 0; page < 2; ++page)
+        if (c.givenUpOn[page]) EXPECT_TRUE(TitleShown(c.givenUpOn[page])) << page;
+    EXPECT_EQ(TitleShown("无响应，本页不再查询 >> abc 第 2 页"), c.givenUpOn[1] != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, DeadHostTest, ::testing::ValuesIn(kDeadHostCases),
+                         CaseTestName<DeadHostCase>);
 
 // The count follows the unread pages' count, before their names.
 TEST_F(BrokenPagesTest, UnreadPagesAndUnreadReviewsInOneEndMessage) {
