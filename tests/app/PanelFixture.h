@@ -1,10 +1,10 @@
 #pragma once
 // The keyword panel on its own, with its grid and a host double in place of
 // the main window: the panel is made in a plain form at DPI scale 1, its
-// settings go to a folder of its own and the fake shell keeps the desktop out
-// of it. A test may make more panels, at another scale or from the settings
-// as they stand then. Nothing here builds the main window or the start-up
-// object.
+// settings file lies in a folder of its own and the fake shell keeps the
+// desktop out of it. A test may make more panels, at another scale or from
+// the settings as they stand then. Nothing here builds the main window or the
+// start-up object.
 
 #include "app/AppConfig.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
@@ -44,6 +44,9 @@ class PanelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+        // As at a start: a save (a run saves the options) and its side files
+        // go to the test's own folder, not to the working directory.
+        AppConfig().LoadFromFile(AppConfigPath(), 2);
         SetDpiScale(1);
         ResetControlDpiFactor();
         ASSERT_TRUE(Place(form, panel));
