@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# The layers of docs/DESIGN.md, checked from the sources and from what CMake makes
-# of the CMake files:
-#  - every project include goes to the same layer or one below it (the table below),
-#    whether written "a/b.h", <a/b.h>, relative to the including file ("../a/b.h")
-#    or through ".." ("foundation/../app/b.h"): each include is looked up as the
-#    compiler looks it up (beside the includer for quotes, then the target's include
-#    folders in order) and its path made canonical before its layer is read;
-#  - the link graph is CMake's own (tools/layering-cmake.py configures the project
-#    into a scratch folder with its graph output and file API), so calls in any
-#    spelling or case, variables, generator expressions and link_libraries count
-#    as CMake counts them: every library reaches only libraries of its own layer or
-#    below, even through another library, and foundation/ and web/ reach no Qt
-#    library at all;
-#  - a layer library compiles only sources of the layers it may use, and its include
-#    folders lie in those layers (or the project folder, or CMake's build folder);
-#    foundation/ and web/ have no Qt include folder;
-#  - Qt headers (<QWidget>, <QtCore/...>, <qwidget.h>) appear only in platform/ui and
-#    platform/browser, and on the test side in tests/support/input (synthetic input);
-#    tests, benchmarks and tools reach Qt through tests/support/input/TestInput.h
-#    (the benchmarks' Qt peers in bench/qt measure Qt itself and include it).
-# The scratch configure is kept in $CENWU_LAYERING_DIR (build/layering unless set)
-# and repeated only when a CMake file or the list of files changed.
+# The layers of docs/DESIGN.md, checked against what CMake and the compiler make of
+# the project: tools/layering-cmake.py configures it into a scratch folder with
+# CMake's graph output and file API and runs the preprocessor (nothing else) over
+# every compile command. It fails when
+#  - an object of a layer library reads a project file of a layer it may not use
+#    (the table below), or one that lies in no layer. The reads are the
+#    preprocessor's own, so every spelling it accepts (#include_next, %:include, a
+#    comment or line splice in the directive, a macro), .inc files, -include and -I
+#    options and precompiled headers count as they do in a build;
+#  - an include directive outside platform/ui and platform/browser names a Qt
+#    header (a file under a qt, qt5 or qt6 folder); on the test side
+#    tests/support/input (synthetic input) and bench/qt (the benchmarks' peers,
+#    which measure Qt itself) may;
+#  - a layer library reaches, in CMake's link graph and through any target, a
+#    library of a layer it may not use, or links an outside library that is not
+#    its own: only platform's libraries link outside libraries, each those of
+#    OWN_LIBS below, so the window framework alone links Qt's widgets and the
+#    browser view alone the engine; a Qt-free one reaches no Qt library at all;
+#  - a layer library hands link options to whoever links it (they bypass the graph);
+#  - a layer library compiles a source of a layer it may not use, has an include
+#    folder (include directories and -I, -iquote, -isystem, -idirafter options,
+#    its own and those it hands on) in one, a Qt folder when it is Qt-free, or
+#    puts a file of one before its sources (-include, -imacros, precompiled headers);
+#  - the preprocessor cannot read an object to its end.
+# The scratch folder is $CENWU_LAYERING_DIR (build/layering unless set); the
+# configure is repeated only when a CMake file changed or a source glob finds other
+# files, and an object is preprocessed again only when it or a file it reads changed.
 # Exit status 1 with the offending lines when anything goes upward, 2 when CMake
 # cannot configure the project.
 # tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.
@@ -32,7 +37,7 @@ declare -A MAY_USE=(
   [net]="core net"
   [ui]="core ui"
   [browser]="core ui browser"
-  [foundation]="core net foundation"
+  [foundation]="core foundation"
   [web]="core net foundation web"
   [web_browser]="core net ui browser foundation web web_browser"
   # The controls and the grid draw on the window framework; the browser view is
@@ -43,9 +48,16 @@ declare -A MAY_USE=(
 )
 # Units that must stay free of Qt, in their includes and their whole link graph.
 QT_FREE="core net foundation web"
+# The outside libraries each platform library links itself; no other layer links one.
+# (libcurl, libpsl and libcrypto are opened at their first use: only their headers count.)
+declare -A OWN_LIBS=(
+  [core]="Threads::Threads dl PkgConfig::PCRE2"
+  [ui]="Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Svg PkgConfig::XCB"
+  [browser]="Qt6::WebEngineWidgets Qt6::OpenGLWidgets Qt6::Quick"
+)
 
 # The unit of a project path (a source file or an include) into UNIT, "" when none.
-# (Sets a variable instead of printing: the check runs it for every include.)
+# (Sets a variable instead of printing: the check runs it for every file read.)
 unit_of_path() {
   case "$1" in
     platform/core/*|platform/os/*) UNIT=core ;;
@@ -90,21 +102,38 @@ qt_free() {
 }
 
 failures=()
-QT_INCLUDE='^\s*#\s*include\s*[<"](Q[A-Za-z]|qt[a-z]*/|Qt[A-Za-z]*/|q[a-z0-9_]*\.h[>"])'
 
-# What CMake makes of the project: link edges, include folders and sources by target.
-facts=$(python3 tools/layering-cmake.py . "${CENWU_LAYERING_DIR:-build/layering}") || exit 2
-declare -A LINKS=() ROOTS=()
-while read -r kind name value; do
+report() {  # report [NOTE]: print the failures and stop, if there are any
+  [ ${#failures[@]} -gt 0 ] || return 0
+  echo "Layering: calls that do not go downward (see docs/DESIGN.md, Layers):" >&2
+  printf '  %s\n' "${failures[@]}" >&2
+  [ -z "${1:-}" ] || echo "$1" >&2
+  exit 1
+}
+
+facts() {  # facts cmake|compiler: what CMake or the compiler make of the project
+  python3 tools/layering-cmake.py . "${CENWU_LAYERING_DIR:-build/layering}" "$1"
+}
+
+# 1. CMake: the link graph, include folders, forced files, sources, link options.
+facts=$(facts cmake) || exit 2
+declare -A LINKS=() ROOTS=() PROJECT_TARGET=()
+while IFS=$'\t' read -r kind name value; do
   case $kind in
+    target) PROJECT_TARGET[$name]=1 ;;
     link) LINKS[$name]+=" $value" ;;
     root) ROOTS[$name]+="$value"$'\n' ;;
-    source)
+    source|force)
       unit_of_target "$name"; from=$UNIT
+      [ -n "$from" ] || continue
       unit_of_path "$value"; to=$UNIT
-      if [ -n "$from" ] && [ -n "$to" ] && ! allowed "$from" "$to"; then
-        failures+=("cmake: $name ($from) compiles $value ($to)")
+      if [ -n "$to" ] && ! allowed "$from" "$to"; then
+        what=compiles; [ "$kind" = force ] && what="puts before its sources"
+        failures+=("cmake: $name ($from) $what $value ($to)")
       fi ;;
+    passes)
+      unit_of_target "$name"
+      [ -n "$UNIT" ] && failures+=("cmake: $name ($UNIT) hands the link option $value to whoever links it") ;;
   esac
 done <<<"$facts"
 
@@ -128,99 +157,98 @@ for name in "${!ROOTS[@]}"; do
   done <<<"${ROOTS[$name]}"
 done
 
-# path with "." and ".." taken out, as far as it goes, into NORMAL.
-normal_path() {
-  local IFS=/ part lead=""
-  local -a parts kept=()
-  [[ $1 == /* ]] && lead=/
-  set -f; parts=($1); set +f
-  for part in "${parts[@]}"; do
-    case $part in
-      ''|.) ;;
-      ..) if [ ${#kept[@]} -gt 0 ] && [ "${kept[-1]}" != .. ]; then unset 'kept[-1]'
-          elif [ -z "$lead" ]; then kept+=(..); fi ;;
-      *) kept+=("$part") ;;
-    esac
+# The outside libraries a unit may bring in: its own and all they link, into
+# OWN_CLOSURE[unit] as " a b c ".
+declare -A OWN_CLOSURE=()
+own_closure() {
+  local lib
+  [ -n "${OWN_CLOSURE[$1]+set}" ] && return
+  local -A got=()
+  local -a todo
+  set -f; todo=(${OWN_LIBS[$1]}); set +f
+  while [ ${#todo[@]} -gt 0 ]; do
+    lib=${todo[0]}; todo=("${todo[@]:1}")
+    [ -n "${got[$lib]}" ] && continue
+    got[$lib]=1
+    set -f; todo+=(${LINKS[$lib]}); set +f
   done
-  NORMAL="$lead${kept[*]}"
-  [ -n "$NORMAL" ] || NORMAL=.
+  OWN_CLOSURE[$1]=" ${!got[*]} "
 }
 
-# The project path an include names, seen from FILE of unit FROM, into INCLUDED:
-# found as the compiler finds it, a quoted one beside the includer first, then
-# in the include folders of the unit's library in order; one found nowhere is
-# read as written (relative to the includer when it starts with ".").
-include_path() {  # include_path FILE FROM QUOTE TARGET
-  local dir=${1%/*} root
-  local -a roots
-  if [ "$3" = '"' ] && [ -e "$dir/$4" ]; then normal_path "$dir/$4"; INCLUDED=$NORMAL; return; fi
-  local IFS=$'\n'
-  set -f; roots=(${ROOTS[${TARGET_OF[$2]}]}); set +f
-  for root in "${roots[@]}"; do
-    if [ -e "$root/$4" ]; then normal_path "$root/$4"; INCLUDED=$NORMAL; return; fi
-  done
-  if [[ $4 == .* ]]; then normal_path "$dir/$4"; else normal_path "$4"; fi
-  INCLUDED=$NORMAL
-}
-
-# 1. Includes: one grep over the layers, read line by line without a process per line.
-LAYER_DIRS=(platform foundation web controls grid app)
-SOURCES=(--include='*.h' --include='*.cpp' --include='*.hpp')
-INCLUDE_RE='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">]'
-while IFS= read -r hit; do
-  file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
-  unit_of_path "$file"; from=$UNIT
-  [ -n "$from" ] || continue
-  [[ $text =~ $INCLUDE_RE ]] || continue
-  target=${BASH_REMATCH[2]}
-  include_path "$file" "$from" "${BASH_REMATCH[1]}" "$target"
-  unit_of_path "$INCLUDED"; to=$UNIT
-  [ -n "$to" ] || continue
-  allowed "$from" "$to" || failures+=("$file:$line: $from includes $target ($to)")
-done < <(grep -rnHE '^\s*#\s*include\s*[<"]' "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
-
-while IFS= read -r hit; do
-  unit_of_path "${hit%%:*}"
-  case "$UNIT" in
-    ui|browser) ;;
-    *) rest=${hit#*:}; failures+=("${hit%%:*}:${rest%%:*}: Qt header in $UNIT: ${rest#*:}") ;;
-  esac
-done < <(grep -rnHE "$QT_INCLUDE" "${SOURCES[@]}" "${LAYER_DIRS[@]}" | sort)
-
-# Outside the layers (the thin main, tests, benchmarks, tools): Qt only through platform/
-# and the tests' synthetic input, except the benchmarks' Qt peers (bench/qt), which
-# measure Qt's own code.
-hits=$(grep -rnE "$QT_INCLUDE" "${SOURCES[@]}" main.cpp tests bench tools 2>/dev/null |
-  grep -v -e '^bench/qt/' -e '^tests/support/input/' || true)
-[ -n "$hits" ] && while IFS= read -r h; do failures+=("$h: Qt header outside platform/"); done <<<"$hits"
-
-# 2. The link graph: every library a layer library reaches, directly or through
-# any other target, is of its own layer or below; a Qt-free one reaches no Qt.
+# The link graph: every edge a layer library reaches, directly or through any other
+# target. A project library must be of its own layer or below. An outside library
+# may hang from another outside library (what it needs) or from a project target on
+# behalf of the nearest layer library above it on the way, which must own it: a
+# helper target (Qt's resource library of the window framework) speaks for the
+# layer library that links it.
 for name in "${!LINKS[@]}"; do
   unit_of_target "$name"; from=$UNIT
   [ -n "$from" ] || continue
-  declare -A seen=([$name]=1)
-  set -f; todo=(${LINKS[$name]}); set +f
+  declare -A seen=(["$name|$from"]=1)
+  todo=("$name|$from")
   while [ ${#todo[@]} -gt 0 ]; do
-    lib=${todo[0]}; todo=("${todo[@]:1}")
-    [ -n "${seen[$lib]}" ] && continue
-    seen[$lib]=1
-    unit_of_target "$lib"; to=$UNIT
-    how=reaches
-    [[ " ${LINKS[$name]} " == *" $lib "* ]] && how=links
-    if [ -n "$to" ] && ! allowed "$from" "$to"; then
-      failures+=("link: $name ($from) $how $lib ($to)")
-    elif qt_free "$from" && { [[ $lib =~ ^Qt|[Qq]t[56] ]] || { [ -n "$to" ] && ! qt_free "$to"; }; }; then
-      failures+=("link: $name ($from) $how $lib")
-    fi
-    set -f; todo+=(${LINKS[$lib]}); set +f
+    at=${todo[0]%|*} owner=${todo[0]##*|}; todo=("${todo[@]:1}")
+    set -f
+    for lib in ${LINKS[$at]}; do
+      how="reaches $lib through $at"; [ "$at" = "$name" ] && how="links $lib"
+      next=$owner
+      unit_of_target "$lib"; to=$UNIT
+      if [ -n "$to" ]; then
+        if ! allowed "$from" "$to"; then
+          failures+=("link: $name ($from) $how ($to)")
+        elif qt_free "$from" && ! qt_free "$to"; then
+          failures+=("link: $name ($from) $how, which is not Qt-free")
+        fi
+        next=$to
+      elif [ -z "${PROJECT_TARGET[$lib]}" ] && [ -n "${PROJECT_TARGET[$at]}" ]; then
+        # An outside library hanging from a project target; what it needs in turn is its own business.
+        own_closure "$owner"
+        if [[ ${OWN_CLOSURE[$owner]} != *" $lib "* ]]; then
+          failures+=("link: $name ($from) $how, an outside library that no $owner library may link")
+        elif qt_free "$from" && [[ $lib =~ ^Qt|[Qq]t[56] ]]; then
+          failures+=("link: $name ($from) $how, which is Qt")
+        fi
+      fi
+      if [ -z "${seen[$lib|$next]}" ]; then seen[$lib|$next]=1; todo+=("$lib|$next"); fi
+    done
+    set +f
   done
   unset seen
 done
 
-if [ ${#failures[@]} -gt 0 ]; then
-  echo "Layering: calls that do not go downward (see docs/DESIGN.md, Layers):" >&2
-  printf '  %s\n' "${failures[@]}" >&2
-  exit 1
-fi
+# Reading every object is the slow part: it waits until CMake's part is clean.
+report "(The includes are read once these are mended.)"
+
+# 2. The compiler: every project file each object reads, and the Qt headers named.
+facts=$(facts compiler) || exit 2
+while IFS=$'\t' read -r kind name value by; do
+  case $kind in
+    reads)
+      unit_of_target "$name"; from=$UNIT
+      [ -n "$from" ] || continue
+      unit_of_path "$value"; to=$UNIT
+      where="included by $by"; [ "$by" = - ] && where="from its compile command"
+      # What a file of a forbidden layer includes in turn is that file's slip.
+      unit_of_path "$by"
+      [ -n "$UNIT" ] && ! allowed "$from" "$UNIT" && continue
+      if [ -z "$to" ]; then
+        failures+=("$name ($from) reads $value, which lies in no layer ($where)")
+      elif ! allowed "$from" "$to"; then
+        failures+=("$name ($from) reads $value ($to) ($where)")
+      fi ;;
+    includes)
+      shopt -s nocasematch
+      if [[ ${value%/*}/ =~ /qt[0-9]*/ ]]; then
+        unit_of_path "$name"
+        case "$UNIT:$name" in
+          ui:*|browser:*|*:tests/support/input/*|*:bench/qt/*) ;;
+          *) failures+=("$name: Qt header $value outside platform/ui and platform/browser") ;;
+        esac
+      fi
+      shopt -u nocasematch ;;
+    fails) failures+=("$name: the preprocessor cannot read $value: $by") ;;
+  esac
+done <<<"$facts"
+
+report
 echo "Layering check passed."
