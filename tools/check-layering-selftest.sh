@@ -10,9 +10,8 @@ set -uo pipefail
 verbose=${1:-}
 cd "$(dirname "$0")/.." || exit 2
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cp -r CMakeLists.txt main.cpp cmake platform foundation web controls grid app tests bench tools "$scratch"/
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 first_source() { find "$1" -maxdepth 1 -name '*.cpp' | sort | head -n 1; }
 
@@ -21,7 +20,7 @@ first_source() { find "$1" -maxdepth 1 -name '*.cpp' | sort | head -n 1; }
 # written "^file" gets the lines at its start instead, one written "+file" is
 # made with them (and removed afterwards).
 # Slips in the sources first, then in the CMake files: each of these costs a
-# configure, and the sources' cases then share one.
+# configure, and the sources' cases then share one in each copy.
 CASES=(
   "quoted include upward|$(first_source grid)|#include \"app/PageFetcher.h\""
   "angle-bracket include upward|$(first_source web)|#include <app/PageFetcher.h>"
@@ -64,66 +63,82 @@ CASES=(
   "Qt by a link option|foundation/CMakeLists.txt|target_link_options(cenwu_foundation INTERFACE -lQt6Widgets)"
 )
 
-# The scratch copy's check starts from this project's preprocessed objects (their
-# cache holds no absolute paths), so only what a slip changes is read again.
+# The cases run in a few scratch copies side by side: most of the time goes to
+# CMake's configures, one process each.
+jobs=${CENWU_SELFTEST_JOBS:-3}
 layering=${CENWU_LAYERING_DIR:-build/layering}
-mkdir -p "$scratch/build/layering"
-[ -f "$layering/preprocessed.json" ] && cp "$layering/preprocessed.json" "$scratch/build/layering/"
-check() {
-  if [ "$verbose" = -v ]; then
-    env -u CENWU_LAYERING_DIR "$scratch/tools/check-layering.sh" 2>&1 | sed 's/^/    /'
-    return "${PIPESTATUS[0]}"
+
+# run_cases N: the cases N, N + jobs, ... in scratch copy N; the slips the check
+# lets through go to $work/missed.N, what it says with -v to $work/said.N.
+run_cases() {
+  local scratch=$work/copy.$1 name file line i case
+  local -a fields planted made
+  mkdir -p "$scratch/build/layering"
+  cp -r CMakeLists.txt main.cpp cmake platform foundation web controls grid app tests bench tools "$scratch"/
+  # The copy starts from this project's preprocessed objects (their cache holds
+  # no absolute paths), so only what a slip changes is read again.
+  [ -f "$layering/preprocessed.json" ] && cp "$layering/preprocessed.json" "$scratch/build/layering/"
+  check() {
+    if [ "$verbose" = -v ]; then
+      env -u CENWU_LAYERING_DIR "$scratch/tools/check-layering.sh" 2>&1 | sed 's/^/    /'
+      return "${PIPESTATUS[0]}"
+    fi
+    env -u CENWU_LAYERING_DIR "$scratch/tools/check-layering.sh" >/dev/null 2>&1
+  }
+  if ! check; then
+    echo "the check fails on the unchanged project; fix that first" >>"$work/broken"
+    return
   fi
-  env -u CENWU_LAYERING_DIR "$scratch/tools/check-layering.sh" >/dev/null 2>&1
+  for ((c = $1; c < ${#CASES[@]}; c += jobs)); do
+    IFS='|' read -ra fields <<<"${CASES[c]}"
+    name=${fields[0]}
+    planted=() made=()
+    for ((i = 1; i < ${#fields[@]}; i += 2)); do
+      file=${fields[i]#[+^]} line=${fields[i + 1]}
+      if [[ ${fields[i]} == +* ]]; then
+        mkdir -p "$(dirname "$scratch/$file")"
+        printf '%b\n' "$line" >"$scratch/$file"
+        made+=("$file")
+        continue
+      fi
+      if [ -z "$file" ] || [ ! -f "$scratch/$file" ]; then
+        echo "$name: nowhere to plant it ($file)" >>"$work/missed.$1"
+        planted+=(-)
+        break
+      fi
+      cp "$scratch/$file" "$scratch/$file.orig"
+      planted+=("$file")
+      if [[ ${fields[i]} == ^* ]]; then
+        { printf '%b\n' "$line"; cat "$scratch/$file.orig"; } >"$scratch/$file"
+      else
+        printf '\n%b\n' "$line" >>"$scratch/$file"
+      fi
+    done
+    if [[ " ${planted[*]} " != *" - "* ]]; then
+      [ "$verbose" = -v ] && echo "$name:"
+      check
+      case $? in
+        1) ;;
+        0) echo "$name: ${fields[*]:1}" >>"$work/missed.$1" ;;
+        *) echo "$name: the project does not configure with it" >>"$work/missed.$1" ;;
+      esac
+    fi
+    for file in "${planted[@]}"; do [ "$file" = - ] || mv "$scratch/$file.orig" "$scratch/$file"; done
+    for file in "${made[@]}"; do rm -f "$scratch/$file"; done
+  done >"$work/said.$1"
 }
 
-if ! check; then
+for ((n = 0; n < jobs; n++)); do run_cases "$n" & done
+wait
+[ "$verbose" = -v ] && cat "$work"/said.*
+
+if [ -f "$work/broken" ]; then
   echo "Layering self-test: the check fails on the unchanged project; fix that first." >&2
   exit 1
 fi
-
-missed=()
-for case in "${CASES[@]}"; do
-  IFS='|' read -ra fields <<<"$case"
-  name=${fields[0]}
-  planted=() made=()
-  for ((i = 1; i < ${#fields[@]}; i += 2)); do
-    file=${fields[i]#[+^]} line=${fields[i + 1]}
-    if [[ ${fields[i]} == +* ]]; then
-      mkdir -p "$(dirname "$scratch/$file")"
-      printf '%b\n' "$line" >"$scratch/$file"
-      made+=("$file")
-      continue
-    fi
-    if [ -z "$file" ] || [ ! -f "$scratch/$file" ]; then
-      missed+=("$name: nowhere to plant it ($file)")
-      planted+=(-)
-      break
-    fi
-    cp "$scratch/$file" "$scratch/$file.orig"
-    planted+=("$file")
-    if [[ ${fields[i]} == ^* ]]; then
-      { printf '%b\n' "$line"; cat "$scratch/$file.orig"; } >"$scratch/$file"
-    else
-      printf '\n%b\n' "$line" >>"$scratch/$file"
-    fi
-  done
-  if [[ " ${planted[*]} " != *" - "* ]]; then
-    [ "$verbose" = -v ] && echo "$name:"
-    check
-    case $? in
-      1) ;;
-      0) missed+=("$name: ${fields[*]:1}") ;;
-      *) missed+=("$name: the project does not configure with it") ;;
-    esac
-  fi
-  for file in "${planted[@]}"; do [ "$file" = - ] || mv "$scratch/$file.orig" "$scratch/$file"; done
-  for file in "${made[@]}"; do rm -f "$scratch/$file"; done
-done
-
-if [ ${#missed[@]} -gt 0 ]; then
+if cat "$work"/missed.* >/dev/null 2>&1; then
   echo "Layering self-test: the check let these slips through:" >&2
-  printf '  %s\n' "${missed[@]}" >&2
+  cat "$work"/missed.* | sed 's/^/  /' >&2
   exit 1
 fi
 echo "Layering self-test passed (${#CASES[@]} slips caught)."
