@@ -2,6 +2,7 @@
 // platform: settings files, designed places, the settings binding, closing,
 // the answer tabs and the grid's double-click.
 
+#include "InputBoxActions.h"
 #include "ProgramFixture.h"
 #include "SettingsFile.h"
 
@@ -297,17 +298,6 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
     EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
 }
 
-TEST_F(MainWindowTest, ListTitleOpensTheFirstKeywordsSearch) {
-    Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    p.keywordEdit.SetText(u"\r\n  \r\n女装\r\n减肥");
-    p.OpenFirstKeywordSearch(&p.searchParamsGroup);
-    EXPECT_TRUE(shell->openedUrls.empty());
-    p.OpenFirstKeywordSearch(&p.keywordListTitle);
-    ASSERT_EQ(shell->openedUrls.size(), 1u);
-    EXPECT_EQ(shell->openedUrls[0], p.BuildSearchUrl(u"女装", 1, false));
-}
-
 TEST_F(MainWindowTest, RightClickOnTheFormatComboFillsTheTemplate) {
     Start();
     GuanJianCiShangPinXinXiJieMian& p = Panel();
@@ -316,44 +306,6 @@ TEST_F(MainWindowTest, RightClickOnTheFormatComboFillsTheTemplate) {
     EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
     p.FillAllColumnsTemplate(&p.formatPresetCombo);
     EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
-}
-
-// The input box waits in its own loop: act once it is on the screen.
-void WhenInputBoxShown(std::function<void()> action) {
-    TestInput::PostZeroTimer([action] {
-        if (InputBox().IsWindowVisible()) action();
-        else WhenInputBoxShown(action);
-    });
-}
-
-void PressButton(CenWuAnNiu1& button) {
-    TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);
-    TestInput::MouseUp(button.surface, TestInput::Left, 4, 4);
-}
-
-TEST_F(MainWindowTest, ListButtonsEditTheirListsInTheInputBox) {
-    Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    p.proxyInputButton.SetName(u"http://127.0.0.1:1");
-    Text prompt;
-    WhenInputBoxShown([&] {
-        prompt = InputBox().PromptField.GetText();
-        EXPECT_EQ(U8(InputBox().EditArea.GetText()), "http://127.0.0.1:1");
-        InputBox().EditArea.SetText(u"a:1,u,p\r\nb:2");
-        PressButton(InputBox().OkButton);
-    });
-    p.OnButtonClick(&p.proxyInputButton);
-    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "a:1,u,p\r\nb:2");
-    EXPECT_TRUE(prompt.StartsWith(u"输入代理列表，一行一个"));
-
-    // Cancelling keeps the list.
-    WhenInputBoxShown([&] {
-        InputBox().EditArea.SetText(u"店丙");
-        PressButton(InputBox().CloseButton);
-    });
-    p.shopFilterInputButton.SetName(u"店甲");
-    p.OnButtonClick(&p.shopFilterInputButton);
-    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
 }
 
 TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {

@@ -2,6 +2,7 @@
 // offscreen platform: what it asks of the window that holds it, and where a
 // double-click on the grid leads.
 
+#include "InputBoxActions.h"
 #include "PanelFixture.h"
 
 #include "app/ProductColumns.h"
@@ -186,4 +187,38 @@ TEST_F(PanelTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
     ASSERT_NE(p.Collector(), nullptr);
     EXPECT_TRUE(p.Collector()->Idle());
     EXPECT_EQ(U8(p.StartCaption()), "开始采集");
+}
+
+TEST_F(PanelTest, ListTitleOpensTheFirstKeywordsSearch) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    p.keywordEdit.SetText(u"\r\n  \r\n女装\r\n减肥");
+    p.OpenFirstKeywordSearch(&p.searchParamsGroup);
+    EXPECT_TRUE(shell->openedUrls.empty());
+    p.OpenFirstKeywordSearch(&p.keywordListTitle);
+    ASSERT_EQ(shell->openedUrls.size(), 1u);
+    EXPECT_EQ(shell->openedUrls[0], p.BuildSearchUrl(u"女装", 1, false));
+}
+
+TEST_F(PanelTest, ListButtonsEditTheirListsInTheInputBox) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    p.proxyInputButton.SetName(u"http://127.0.0.1:1");
+    Text prompt;
+    WhenInputBoxShown([&] {
+        prompt = InputBox().PromptField.GetText();
+        EXPECT_EQ(U8(InputBox().EditArea.GetText()), "http://127.0.0.1:1");
+        InputBox().EditArea.SetText(u"a:1,u,p\r\nb:2");
+        PressButton(InputBox().OkButton);
+    });
+    p.OnButtonClick(&p.proxyInputButton);
+    EXPECT_EQ(U8(p.proxyInputButton.GetName()), "a:1,u,p\r\nb:2");
+    EXPECT_TRUE(prompt.StartsWith(u"输入代理列表，一行一个"));
+
+    // Cancelling keeps the list.
+    WhenInputBoxShown([&] {
+        InputBox().EditArea.SetText(u"店丙");
+        PressButton(InputBox().CloseButton);
+    });
+    p.shopFilterInputButton.SetName(u"店甲");
+    p.OnButtonClick(&p.shopFilterInputButton);
+    EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
 }
