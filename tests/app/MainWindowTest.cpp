@@ -298,16 +298,6 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
     EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
 }
 
-TEST_F(MainWindowTest, RightClickOnTheFormatComboFillsTheTemplate) {
-    Start();
-    GuanJianCiShangPinXinXiJieMian& p = Panel();
-    p.templateEdit.SetText(Text());
-    p.FillAllColumnsTemplate(&p.sortCombo);
-    EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
-    p.FillAllColumnsTemplate(&p.formatPresetCombo);
-    EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
-}
-
 TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {
     Start();
     WhenInputBoxShown([] {

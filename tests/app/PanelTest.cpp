@@ -222,3 +222,12 @@ TEST_F(PanelTest, ListButtonsEditTheirListsInTheInputBox) {
     p.OnButtonClick(&p.shopFilterInputButton);
     EXPECT_EQ(U8(p.shopFilterInputButton.GetName()), "店甲");
 }
+
+TEST_F(PanelTest, RightClickOnTheFormatComboFillsTheTemplate) {
+    GuanJianCiShangPinXinXiJieMian& p = panel;
+    p.templateEdit.SetText(Text());
+    p.FillAllColumnsTemplate(&p.sortCombo);
+    EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
+    p.FillAllColumnsTemplate(&p.formatPresetCombo);
+    EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
+}
