@@ -1,6 +1,7 @@
-// The start-up, the main window and the keyword panel on the offscreen
-// platform: settings files, designed places, the settings binding, closing,
-// the answer tabs and the grid's double-click.
+// The start-up and the main window on the offscreen platform: settings files,
+// the restart, closing (during a run as well), the tabs with their answers,
+// the brand strip and the input box's own commands. The keyword panel's own
+// behaviour is tested on the panel alone (Panel*Test.cpp).
 
 #include "InputBoxActions.h"
 #include "ProgramFixture.h"
@@ -353,39 +354,6 @@ TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
     w.RestoreTabs();
     EXPECT_EQ(w.TabStrip.headers.Count(), 2);
     EXPECT_EQ(w.SelectedTab(), 0);
-}
-
-TEST_F(MainWindowTest, PanelBindsEveryControlOfEachKind) {
-    GuanJianCiShangPinXinXiJieMian p;
-    p.BindEvents();
-    for (CenWuBiaoQian* heading : {&p.extraQueryGroup, &p.searchParamsGroup, &p.exportSettingsGroup,
-                                   &p.generalSettingsGroup, &p.keywordListTitle})
-        EXPECT_TRUE(heading->Pressed.IsBound()) << U8(heading->Caption);
-    // The check boxes, then the buttons.
-    for (CenWuAnNiu1* b : std::initializer_list<CenWuAnNiu1*>{
-             &p.detailContentCheck, &p.productParamsCheck, &p.newProductsCheck, &p.plusOnlyCheck,
-             &p.cashOnDeliveryCheck, &p.inStockCheck, &p.jdLogisticsCheck, &p.globalDeliveryCheck,
-             &p.jdInternationalCheck, &p.priceFilterCheck, &p.shopFilterCheck, &p.bigImageCheck,
-             &p.perKeywordFileCheck, &p.saveDetailsCheck, &p.downloadImagesCheck, &p.useProxyCheck,
-             &p.autoContinueCheck, &p.scrollToEndCheck, &p.priceFilterInputButton, &p.shopFilterInputButton,
-             &p.proxyInputButton, &p.pasteButton, &p.copyButton, &p.exportButton, &p.startButton,
-             &p.settingsButton}) {
-        EXPECT_TRUE(b->Click.IsBound()) << U8(b->GetCaption());
-        EXPECT_TRUE(b->RightClick.IsBound()) << U8(b->GetCaption());
-    }
-    for (CenWuZuGeKuang1* combo : {&p.sortCombo, &p.encodingCombo, &p.formatPresetCombo}) {
-        EXPECT_TRUE(combo->SelectionChanged.IsBound());
-        EXPECT_TRUE(combo->RightClick.IsBound());
-    }
-    EXPECT_TRUE(p.resultGrid.HeaderClick.IsBound());
-    EXPECT_TRUE(p.resultGrid.HeaderRightClick.IsBound());
-    EXPECT_TRUE(p.resultGrid.CellActivated.IsBound());
-}
-
-TEST_F(MainWindowTest, DistinctPanelsNeverCompareEqual) {
-    GuanJianCiShangPinXinXiJieMian a, b;
-    EXPECT_TRUE(a.Equals(a));
-    EXPECT_FALSE(a.Equals(b));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The keyword panel built on its own with a host double and its grid, on the
-// offscreen platform: what it asks of the window that holds it, and where a
-// double-click on the grid leads.
+// offscreen platform: what it asks of the window that holds it, where a
+// double-click on the grid leads, header clicks, the list title and buttons,
+// the format combo's right click and the bindings of its controls.
 
 #include "InputBoxActions.h"
 #include "PanelFixture.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -230,4 +232,38 @@ TEST_F(PanelTest, RightClickOnTheFormatComboFillsTheTemplate) {
     EXPECT_TRUE(p.templateEdit.GetText().IsEmpty());
     p.FillAllColumnsTemplate(&p.formatPresetCombo);
     EXPECT_EQ(p.templateEdit.GetText(), p.BuildAllColumnsTemplate());
+}
+
+// Neither needs a window: the bindings and the identity of panels not made.
+TEST(PanelBindingTest, PanelBindsEveryControlOfEachKind) {
+    GuanJianCiShangPinXinXiJieMian p;
+    p.BindEvents();
+    for (CenWuBiaoQian* heading : {&p.extraQueryGroup, &p.searchParamsGroup, &p.exportSettingsGroup,
+                                   &p.generalSettingsGroup, &p.keywordListTitle})
+        EXPECT_TRUE(heading->Pressed.IsBound()) << U8(heading->Caption);
+    // The check boxes, then the buttons.
+    for (CenWuAnNiu1* b : std::initializer_list<CenWuAnNiu1*>{
+             &p.detailContentCheck, &p.productParamsCheck, &p.newProductsCheck, &p.plusOnlyCheck,
+             &p.cashOnDeliveryCheck, &p.inStockCheck, &p.jdLogisticsCheck, &p.globalDeliveryCheck,
+             &p.jdInternationalCheck, &p.priceFilterCheck, &p.shopFilterCheck, &p.bigImageCheck,
+             &p.perKeywordFileCheck, &p.saveDetailsCheck, &p.downloadImagesCheck, &p.useProxyCheck,
+             &p.autoContinueCheck, &p.scrollToEndCheck, &p.priceFilterInputButton, &p.shopFilterInputButton,
+             &p.proxyInputButton, &p.pasteButton, &p.copyButton, &p.exportButton, &p.startButton,
+             &p.settingsButton}) {
+        EXPECT_TRUE(b->Click.IsBound()) << U8(b->GetCaption());
+        EXPECT_TRUE(b->RightClick.IsBound()) << U8(b->GetCaption());
+    }
+    for (CenWuZuGeKuang1* combo : {&p.sortCombo, &p.encodingCombo, &p.formatPresetCombo}) {
+        EXPECT_TRUE(combo->SelectionChanged.IsBound());
+        EXPECT_TRUE(combo->RightClick.IsBound());
+    }
+    EXPECT_TRUE(p.resultGrid.HeaderClick.IsBound());
+    EXPECT_TRUE(p.resultGrid.HeaderRightClick.IsBound());
+    EXPECT_TRUE(p.resultGrid.CellActivated.IsBound());
+}
+
+TEST(PanelBindingTest, DistinctPanelsNeverCompareEqual) {
+    GuanJianCiShangPinXinXiJieMian a, b;
+    EXPECT_TRUE(a.Equals(a));
+    EXPECT_FALSE(a.Equals(b));
 }
