@@ -79,6 +79,13 @@ bool WriteBytesToFile(const Text& path, const ByteBlock& bytes, bool ownerOnly) 
     return written;
 }
 
+bool CanWriteBytesToFile(const Text& path, bool ownerOnly) {
+    const Text folder = GetFolderPart(path);
+    if (folder.IsEmpty() || IsDirectory(folder)) return CanReplaceFile(path, ownerOnly);
+    // The file would be new, in folders made first.
+    return CanAddFileToFolder(folder);
+}
+
 Text JoinPath(const Text& folder, const Text& name) {
     return folder.IsEmpty() ? name : folder + NativePathSeparator + name;
 }

@@ -47,3 +47,7 @@ Text GetProgramFolder();
 // SetOwnerOnly allow. True when the file holds the bytes; an empty block writes
 // an empty file.
 bool WriteBytesToFile(const Text& path, const ByteBlock& bytes, bool ownerOnly = false);
+// Whether WriteBytesToFile could write the file, found by trying as it would
+// (CanReplaceFile; CanAddFileToFolder where its folder is still to be made).
+// Leaves nothing behind.
+bool CanWriteBytesToFile(const Text& path, bool ownerOnly = false);

@@ -209,7 +209,7 @@ bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
 }
 
 bool CenWuNeiCunPeiZhiJiLei::CanSaveToFile() const {
-    return !filePath_.IsEmpty() && CanReplaceFile(filePath_, true);
+    return !filePath_.IsEmpty() && CanWriteBytesToFile(filePath_, true);
 }
 
 int32_t CenWuNeiCunPeiZhiJiLei::SetValue(const Text& section, const Text& key, const Text& value) {

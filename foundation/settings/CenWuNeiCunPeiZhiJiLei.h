@@ -54,9 +54,10 @@ public:
     // again by the next save.
     bool SaveToFile(Text& path);
     bool SaveToFile(const Text& path) { Text p = path; return SaveToFile(p); }
-    // Whether a save could write the file of the last load: it is a file of
-    // this user's (or none yet, or reached through this user's link) in a
-    // folder the user may write. Writes nothing.
+    // Whether a save could write the file of the last load, found by trying as
+    // the save would (CanWriteBytesToFile): a file of this user's (or none yet,
+    // or reached through this user's link) that the kernel lets be replaced, in
+    // a folder that takes files. Leaves nothing behind.
     bool CanSaveToFile() const;
     // Creates the section when missing and sets the key. Always 0.
     int32_t SetValue(const Text& section, const Text& key, const Text& value);

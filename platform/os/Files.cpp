@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -216,10 +218,82 @@ bool PrepareReplace(const Text& path, bool ownerOnly, ReplaceTarget& out) {
 
 }  // namespace
 
+namespace {
+
+// Makes a fresh file "<prefix><pid>-<n>" (O_EXCL, so never an existing one);
+// the descriptor, or -1 with nothing made.
+int MakeTemporary(const std::string& prefix, mode_t mode, std::string& made) {
+    // The kernel applies the umask to a new file's mode (changing the umask
+    // here would race with other threads).
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = prefix + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Whether the file or folder carries a flag under which the kernel refuses to
+// replace or remove its names (immutable, append-only), which no permission
+// bit shows and root does not pass either. Unknown counts as none: the write
+// itself then says.
+bool RefusesChanges(const std::string& path, bool folder) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC |
+                                          (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool refuses = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    close(fd);
+    return refuses;
+}
+
+// Whether a file can be made in the folder ("." or one ending in "/") as a
+// write makes its temporary file, and renamed there: it is made and removed.
+bool FolderTakesFiles(const std::string& folder, const std::string& entryFolder) {
+    // An append-only folder takes the file but would keep it: asked first.
+    if (RefusesChanges(folder, true)) return false;
+    const std::string prefix = entryFolder + ".cenwu-probe.tmp-";
+    RemoveStaleTemporaries(folder, entryFolder, ".cenwu-probe.tmp-");
+    std::string made;
+    const int fd = MakeTemporary(prefix, 0600, made);
+    if (fd < 0) return false;
+    close(fd);
+    return unlink(made.c_str()) == 0;
+}
+
+}  // namespace
+
 bool CanReplaceFile(const Text& path, bool ownerOnly) {
     ReplaceTarget target;
-    return PrepareReplace(path, ownerOnly, target) &&
-           faccessat(AT_FDCWD, target.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (!PrepareReplace(path, ownerOnly, target) || !FolderTakesFiles(target.folder, target.entryFolder)) return false;
+    if (!target.replacing) return true;
+    // The rename's own conditions on the name it replaces.
+    struct stat file {}, folder {};
+    if (lstat(target.path.c_str(), &file) != 0 || stat(target.folder.c_str(), &folder) != 0) return false;
+    // A file mounted over its name cannot be renamed over.
+    if (file.st_dev != folder.st_dev) return false;
+    // In a sticky folder only the file's or the folder's owner may replace it (or root).
+    const uid_t self = geteuid();
+    if ((folder.st_mode & S_ISVTX) && self != 0 && file.st_uid != self && folder.st_uid != self) return false;
+    return !RefusesChanges(target.path, false);
+}
+
+bool CanAddFileToFolder(const Text& folder) {
+    if (!IsNativePathText(folder)) return false;
+    std::string p = NativePath(folder);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    // Missing folders would be made in the nearest existing one above them;
+    // anything else at a name (a dangling link, a file) is in the way.
+    struct stat st {};
+    while (lstat(p.c_str(), &st) != 0) {
+        if (errno != ENOENT) return false;
+        const size_t slash = p.rfind('/');
+        p = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : p.substr(0, slash);
+    }
+    if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (p.back() != '/') p += '/';
+    return FolderTakesFiles(p, p);
 }
 
 bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
@@ -228,17 +302,8 @@ bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
     ReplaceTarget target;
     if (!PrepareReplace(path, ownerOnly, target)) return false;
     RemoveStaleTemporaries(target.folder, target.entryFolder, target.entryPrefix);
-    // O_EXCL with a fresh name; the kernel applies the umask to a new file's mode
-    // (changing the umask here would race with other threads).
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = target.entryFolder + target.entryPrefix;
     std::string tmpl;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmpl = prefix + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-        fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = MakeTemporary(target.entryFolder + target.entryPrefix, ownerOnly ? 0600 : 0666, tmpl);
     if (fd < 0) return false;
     fd_ = fd;
     written_ = writeOutStart_ = 0;

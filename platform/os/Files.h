@@ -41,9 +41,17 @@ bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MA
 // and carries the process id (".<name>.tmp-<pid>-<n>"); such files of the
 // target left by processes that no longer run are removed first.
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);
-// Whether WriteFileAtomic would be let replace the file: it passes the checks
-// above and this user may add files to its folder. Writes nothing.
+// Whether WriteFileAtomic could replace the file, found by trying what it
+// does: the checks above, a temporary file made in the existing folder and
+// removed again, and the rename's conditions (neither the file nor its folder
+// immutable or append-only, the file not mounted over its name, a sticky
+// folder's owners). Leaves nothing behind.
 bool CanReplaceFile(const Text& path, bool ownerOnly = false);
+// Whether a new file could be written in the folder the same way; a missing
+// folder counts when the nearest existing one above it takes files (the
+// missing ones are made there), a dangling link, a link loop or a file at any
+// of the names does not. Leaves nothing behind.
+bool CanAddFileToFolder(const Text& folder);
 inline bool WriteFileAtomic(const Text& path, const ByteBlock& bytes, bool ownerOnly = false) {
     return WriteFileAtomic(path, bytes.Data(), static_cast<size_t>(bytes.Size()), ownerOnly);
 }

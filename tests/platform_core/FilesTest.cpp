@@ -1,11 +1,13 @@
 #include "platform/os/Files.h"
 
 #include "tests/support/common/AnotherOwner.h"
+#include "tests/support/common/LockedFiles.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -359,4 +361,70 @@ TEST(Files, PathTextsTheFileSystemCanTake) {
     EXPECT_FALSE(WriteFileAtomic(P(dir.Path()) + Text(std::u16string(u"/a\0b.csv", 9)), bytes));
     EXPECT_FALSE(WriteFileAtomic(P(dir.Path()) + u"/x\xD800.csv", bytes));
     EXPECT_EQ(EntryCount(dir.Path()), 0);
+}
+
+// What the kernel refuses whatever the permission bits say, root included,
+// is found by trying: the probe agrees with the write, and leaves nothing.
+TEST(Files, CanReplaceFileTriesWhatTheWriteWouldDo) {
+    struct Case {
+        const char* name;
+        const char* locked;  // relative to the folder "f"
+        int flags;
+        const char* target;  // relative to the folder "f"
+        bool can;
+    } cases[] = {
+        {"an immutable file", "file", FS_IMMUTABLE_FL, "file", false},
+        {"an append-only file", "file", FS_APPEND_FL, "file", false},
+        {"its neighbour", "file", FS_IMMUTABLE_FL, "other", true},
+        {"a new file in an immutable folder", ".", FS_IMMUTABLE_FL, "new", false},
+        {"a file in an immutable folder", ".", FS_IMMUTABLE_FL, "other", false},
+        {"a new file in an append-only folder", ".", FS_APPEND_FL, "new", false},
+        {"a file in an append-only folder", ".", FS_APPEND_FL, "other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.File("f");
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(WriteWholeFile(folder + "/file", "old"));
+        ASSERT_TRUE(WriteWholeFile(folder + "/other", "old"));
+        const std::string target = folder + "/" + c.target;
+        ScopedFileFlags lock(folder + "/" + c.locked, c.flags);
+        if (!lock.Locked()) GTEST_SKIP() << kNeedsFileFlags;
+        EXPECT_EQ(CanReplaceFile(P(target), true), c.can);
+        EXPECT_EQ(CanReplaceFile(P(target), false), c.can);
+        EXPECT_EQ(EntryCount(folder), 2);
+        EXPECT_EQ(WriteFileAtomic(P(target), "new", 3, true), c.can);
+    }
+}
+
+// A folder that is not there yet counts when the one above takes files, as
+// the writer makes the missing folders there; anything else in the way does not.
+TEST(Files, CanAddFileToFolderAsksTheNearestFolderThatIsThere) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("file"), "x"));
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_directory(dir.File("locked"));
+    std::filesystem::create_directory_symlink("folder", dir.File("to-folder"));
+    std::filesystem::create_directory_symlink("gone", dir.File("dangling"));
+    std::filesystem::create_directory_symlink("itself", dir.File("itself"));
+    ScopedFileFlags lock(dir.File("locked"), FS_IMMUTABLE_FL);
+    struct Case {
+        const char* name;
+        bool can;
+        bool needsLock;
+    } cases[] = {
+        {"folder", true, false},       {"folder/", true, false},         {"to-folder", true, false},
+        {"missing", true, false},      {"missing/below/more", true, false}, {"folder/missing", true, false},
+        {"file", false, false},        {"file/below", false, false},     {"dangling", false, false},
+        {"dangling/below", false, false}, {"itself", false, false},      {"locked", false, true},
+        {"locked/missing", false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsLock && !lock.Locked()) continue;
+        EXPECT_EQ(CanAddFileToFolder(P(dir.File(c.name))), c.can) << c.name;
+    }
+    EXPECT_EQ(EntryCount(dir.Path()), 6);
+    EXPECT_EQ(EntryCount(dir.File("folder")), 0);
+    EXPECT_FALSE(CanAddFileToFolder(Text()));
 }
