@@ -99,6 +99,14 @@ Text BuildHelpText() {
     return text;
 }
 
+Text UnsavedFilesText(const CenWuPeiZhiLei& config) {
+    TextArray lines;
+    if (!config.CanSaveToFile()) lines.Add(u"软件配置无法保存，选项的改动不会保留：" + config.FilePath());
+    for (const Text& path : config.SideFilesThatCannotBeSaved())
+        lines.Add(u"列表文件无法保存，列表的改动不会保留：" + path);
+    return lines.Join(u"\r\n");
+}
+
 Text StartUpExceptionText(const AppRuntimeError* error) {
     if (!error) return u"程序在运行时抛出了未被管理的异常";
     return u"俘获到异常,代码值为: " + Text::FromInt(error->Code) + u", 描述为: " + error->Description;
@@ -122,12 +130,13 @@ bool StartUp(startup_class& startup) {
         const PendingMessagesHold hold;
         startup.MainWindow.CreateAsMainWindow();
     }
-    // A settings file that cannot be written would lose every change at each
-    // close without a word: said once, over the window; the program then runs
-    // on what it could read.
-    if (startup.MainWindow.HasWindow() && !AppConfig().CanSaveToFile())
-        MessageBoxW(&startup.MainWindow, u"软件配置无法保存，选项的改动不会保留：" + AppConfig().FilePath(),
-                    u"信息:", MB_OK | MB_ICONWARNING);
+    // Settings or lists that cannot be written would lose every change at each
+    // close without a word: said once, in one box over the window; the program
+    // then runs on what it could read.
+    if (startup.MainWindow.HasWindow()) {
+        const Text unsaved = UnsavedFilesText(AppConfig());
+        if (!unsaved.IsEmpty()) MessageBoxW(&startup.MainWindow, unsaved, u"信息:", MB_OK | MB_ICONWARNING);
+    }
     // The icons rendered for the first window are kept now, not only at a
     // normal close: a program that is killed or loses its session would
     // otherwise render them again at every start.

@@ -65,10 +65,26 @@ Text CenWuPeiZhiLei::SideFileKey(const Text& name) const {
 
 Text CenWuPeiZhiLei::SideFilePath(const Text& name) const { return SideFilePathOf(SideFileKey(name)); }
 
-Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const {
+Text CenWuPeiZhiLei::SideFolder() const {
     Text folder = GetFolderPart(FilePath());
-    Text path = folder.IsEmpty() ? Text() : folder + NativePathSeparator;
-    return path + u"ini" + NativePathSeparator + key;
+    return (folder.IsEmpty() ? Text() : folder + NativePathSeparator) + u"ini";
+}
+
+Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const { return SideFolder() + NativePathSeparator + key; }
+
+TextArray CenWuPeiZhiLei::SideFilesThatCannotBeSaved() const {
+    TextArray paths;
+    if (sideFileDigests_.IsEmpty()) return paths;
+    // A folder that takes no file (a read-only place, a dangling link, a link
+    // to itself) fails every side file: it is named once, for all of them.
+    if (!CanAddFileToFolder(SideFolder())) {
+        paths.Add(SideFolder());
+        return paths;
+    }
+    for (const auto& [key, digest] : sideFileDigests_)
+        if (!CanWriteBytesToFile(SideFilePathOf(key), true)) paths.Add(SideFilePathOf(key));
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // (long values, one file each in the "ini" folder beside the settings file).
 
 #include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
+#include "platform/core/Arrays.h"
 #include "platform/core/Maps.h"
 
 #include <cstdint>
@@ -56,6 +57,12 @@ public:
     void TakeShownFileText(const Text& name, const Text& shown);
     // The side file's path for a name in the current section.
     Text SideFilePath(const Text& name) const;
+    // The side files read or written so far that a save could not write,
+    // found by trying as the save would: the "ini" folder alone when it cannot
+    // take files (or be made), else each file that could not be replaced, in
+    // path order. Empty when all can be saved, or none is known. Leaves nothing
+    // behind.
+    TextArray SideFilesThatCannotBeSaved() const;
 
     // The fields of the in-memory set, then this class's in table order. A
     // short stream changes nothing.
@@ -70,6 +77,8 @@ protected:
 private:
     Text SideFileKey(const Text& name) const;
     Text SideFilePathOf(const Text& key) const;
+    // The "ini" folder beside the settings file.
+    Text SideFolder() const;
     // The side file of the key is known to hold the text (in the program's reading).
     void KeepSideText(const Text& key, const Text& text);
     // Whether the side file of the key is known to hold the text.

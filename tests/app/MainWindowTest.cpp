@@ -21,6 +21,7 @@
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/AnotherOwner.h"
+#include "tests/support/common/LockedFiles.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/FakeInputState.h"
@@ -119,6 +120,60 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaidOnceAtTheStart) {
         Panel().pageIntervalEdit.SetText(u"4");
         EXPECT_TRUE(w.Close());
         EXPECT_EQ(shell->boxes.size(), c.saysIt ? 1u : 0u);
+    }
+}
+
+// Lists whose files no close could write are said at the start too, with the
+// settings in the same one box; what the kernel refuses (an immutable file or
+// folder) is found as a read-only place is. Typed keywords then close quietly.
+TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
+    const std::string keywords = dir.File("ini/[主界面.关键词商品信息]岑雾超级编辑框关键词列表");
+    const std::string settingsLine = "软件配置无法保存，选项的改动不会保留：" + IniPath();
+    const std::string listsLine = "列表文件无法保存，列表的改动不会保留：";
+    std::vector<std::unique_ptr<ScopedFileFlags>> locks;
+    auto lock = [&](const std::string& path) {
+        locks.push_back(std::make_unique<ScopedFileFlags>(path, FS_IMMUTABLE_FL));
+        return locks.back()->Locked();
+    };
+    auto noIni = [&] { return std::filesystem::remove_all(dir.File("ini")) > 0; };
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: the sandbox cannot make it
+        std::string said;            // empty: no box
+    } cases[] = {
+        {"all writable", [] { return true; }, ""},
+        {"no ini folder yet", noIni, ""},
+        {"ini a dangling link", [&] { return noIni() && symlink("gone", dir.File("ini").c_str()) == 0; },
+         listsLine + dir.File("ini")},
+        {"ini a link to itself", [&] { return noIni() && symlink("ini", dir.File("ini").c_str()) == 0; },
+         listsLine + dir.File("ini")},
+        {"ini immutable", [&] { return lock(dir.File("ini")); }, listsLine + dir.File("ini")},
+        {"the keyword list immutable", [&] { return lock(keywords); }, listsLine + keywords},
+        {"the settings file immutable", [&] { return lock(IniPath()); }, settingsLine},
+        {"the settings folder immutable, no ini folder", [&] { return noIni() && lock(dir.Path()); },
+         settingsLine + "\r\n" + listsLine + dir.File("ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.File("ini"));
+        std::filesystem::create_directory(dir.File("ini"));
+        WriteIni(IniPath(), u"[主界面]\r\nUA=u0\r\n");
+        WriteIni(keywords, u"连衣裙");
+        if (!c.make()) GTEST_SKIP() << kNeedsFileFlags;
+        shell->boxes.clear();
+        ZhuChuangKou1& w = Start();
+        ASSERT_EQ(shell->boxes.size(), c.said.empty() ? 0u : 1u);
+        if (!c.said.empty()) {
+            EXPECT_EQ(U8(shell->boxes[0].text), c.said);
+            EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
+        }
+        Panel().keywordEdit.SetText(u"手机");
+        EXPECT_TRUE(w.Close());
+        EXPECT_EQ(shell->boxes.size(), c.said.empty() ? 0u : 1u);
+        // The box spoke for the lists exactly when the typed keywords were lost.
+        const bool listsSaid = c.said.find(listsLine) != std::string::npos;
+        EXPECT_EQ(ReadWholeFile(keywords) == std::string(ByteBlock::FromText(u"手机").View()), !listsSaid);
+        locks.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/os/Folders.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/AnotherOwner.h"
+#include "tests/support/common/LockedFiles.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -43,6 +45,17 @@ unsigned ModeOf(const std::string& path) {
 }
 
 Text P(const std::string& s) { return Text::FromUtf8(s); }
+
+// Immutable files and folders of the running test, unlocked when it clears them.
+std::vector<std::unique_ptr<ScopedFileFlags>> locks;
+bool Lock(const std::string& path) {
+    locks.push_back(std::make_unique<ScopedFileFlags>(path, FS_IMMUTABLE_FL));
+    return locks.back()->Locked();
+}
+// Unlocks them when it goes, before the test's folder is removed.
+struct LocksReleased {
+    ~LocksReleased() { locks.clear(); }
+};
 
 }  // namespace
 
@@ -457,6 +470,67 @@ TEST(CenWuPeiZhiLei, AnotherOwnersLinkedSettingsAreReadButNeverChanged) {
     EXPECT_TRUE(IsLink(s.sideLink));
 
     s.LoadDamaged();
+}
+
+// What cannot be saved is found by trying as the save would, not by the
+// kind of file: every file named fails to save, every other one saves.
+TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& dir)> make;  // false: the sandbox cannot
+        bool settingsSaves;
+        std::vector<std::string> unsaved;  // relative to the folder
+    } cases[] = {
+        {"all writable", [](const std::string&) { return true; }, true, {}},
+        {"no ini folder yet", [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0; }, true, {}},
+        {"ini a dangling link",
+         [](const std::string& d) {
+             std::filesystem::remove_all(d + "/ini");
+             return symlink("gone", (d + "/ini").c_str()) == 0;
+         },
+         true, {"ini"}},
+        {"ini a link to itself",
+         [](const std::string& d) {
+             std::filesystem::remove_all(d + "/ini");
+             return symlink("ini", (d + "/ini").c_str()) == 0;
+         },
+         true, {"ini"}},
+        {"ini a file",
+         [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0 && WriteWholeFile(d + "/ini", ""); },
+         true, {"ini"}},
+        {"ini immutable", [](const std::string& d) { return Lock(d + "/ini"); }, true, {"ini"}},
+        {"a side file immutable", [](const std::string& d) { return Lock(d + "/ini/[s]a"); }, true, {"ini/[s]a"}},
+        {"the settings file immutable", [](const std::string& d) { return Lock(d + "/软件配置.ini"); }, false, {}},
+        {"the settings folder immutable", [](const std::string& d) { return Lock(d); }, false, {}},
+        {"the settings folder immutable, no ini folder",
+         [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0 && Lock(d); }, false, {"ini"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string d = dir.File("settings");
+        std::filesystem::create_directories(d + "/ini");
+        ASSERT_TRUE(WriteWholeFile(d + "/软件配置.ini", Utf16File(u"[s]\r\nk=1\r\n")));
+        ASSERT_TRUE(WriteWholeFile(d + "/ini/[s]a", std::string(ByteBlock::FromText(u"a").View())));
+        const LocksReleased release;
+        if (!c.make(d)) GTEST_SKIP() << kNeedsFileFlags;
+        CenWuPeiZhiLei set;
+        set.LoadFromFile(P(d + "/软件配置.ini"), 2);
+        set.CurrentSection = u"s";
+        set.GetFileText(u"a", u"default a");
+        set.GetFileText(u"b", u"default b");  // no file yet
+
+        EXPECT_EQ(set.CanSaveToFile(), c.settingsSaves);
+        std::vector<std::string> unsaved;
+        for (const Text& path : set.SideFilesThatCannotBeSaved()) unsaved.push_back(path.ToUtf8().substr(d.size() + 1));
+        EXPECT_EQ(unsaved, c.unsaved);
+
+        set.SetText(u"k", u"2");
+        EXPECT_EQ(set.SaveToFile(Text()), c.settingsSaves);
+        const bool folderFails = !c.unsaved.empty() && c.unsaved[0] == "ini";
+        EXPECT_EQ(set.SetFileText(u"a", u"changed"), c.unsaved.empty());
+        EXPECT_EQ(set.SetFileText(u"b", u"changed"), !folderFails);
+    }
 }
 
 TEST(CenWuNeiCunPeiZhiJiLei, DamagedFilesLoadWithoutACrash) {
