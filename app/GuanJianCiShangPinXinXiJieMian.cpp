@@ -1,6 +1,5 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
-#include "app/PageFetcher.h"
 #include "foundation/text/TextFunctions.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/ShellServices.h"
@@ -92,8 +91,8 @@ int GuanJianCiShangPinXinXiJieMian::OnStartRightClick(ObjectBase* sender) {
 }
 
 KeywordCollector* GuanJianCiShangPinXinXiJieMian::EnsureCollector() {
-    if (!collector_ && Host)
-        collector_ = std::make_unique<KeywordCollector>(Host->RunFetcher(), GridView, *this, &runState);
+    PageFetcher* fetcher = Host ? Host->RunFetcher() : nullptr;
+    if (!collector_ && fetcher) collector_ = std::make_unique<KeywordCollector>(*fetcher, GridView, *this, &runState);
     return collector_.get();
 }
 

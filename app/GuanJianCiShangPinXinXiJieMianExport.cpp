@@ -4,7 +4,6 @@
 
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
-#include "app/PageFetcher.h"
 #include "controls/WindowHelpers.h"
 #include "foundation/time/Waits.h"
 #include "platform/os/ShellServices.h"
@@ -29,7 +28,7 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     const Liveness::Token alive = eventOwner.GetToken();
     PanelHost* host = Host;
     auto status = [alive, host](const Text& text) {
-        if (*alive && host) host->RunFetcher().Title.ShowStatus(text);
+        if (*alive && host) host->ShowStatus(text);
     };
     ProductExport exporter(resultGrid, collector_ ? collector_->KeywordLines : TextArray(), ExportOptionsNow(path),
                            status);

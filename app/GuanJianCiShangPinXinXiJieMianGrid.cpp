@@ -4,7 +4,6 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "app/ProductColumns.h"
-#include "app/PageFetcher.h"
 #include "controls/IconCache.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/core/WebAddress.h"
@@ -76,7 +75,7 @@ int GuanJianCiShangPinXinXiJieMian::OnHeaderRightClick(ObjectBase* sender) {
 }
 
 Text GuanJianCiShangPinXinXiJieMian::BuildSearchUrl(const Text& line, int32_t page, bool list) const {
-    const MarketplaceEndpoints endpoints = Host ? Host->RunFetcher().Endpoints : MarketplaceEndpoints::Defaults();
+    const MarketplaceEndpoints endpoints = Host ? Host->Endpoints() : MarketplaceEndpoints::Defaults();
     return BuildSearchAddress(endpoints, SearchOptionsNow(), line, page, list);
 }
 

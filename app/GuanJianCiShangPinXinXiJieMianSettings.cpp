@@ -6,7 +6,6 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "app/AppConfig.h"
-#include "app/PageFetcher.h"
 #include "app/ProductColumns.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
@@ -196,7 +195,7 @@ int GuanJianCiShangPinXinXiJieMian::OnOptionChecked(ObjectBase* sender) {
     } else if (sender == &priceFilterCheck) {
         follow(priceFilterInputButton, priceFilterCheck);
     } else if (sender == &autoContinueCheck) {
-        if (Host) Host->RunFetcher().AutoContinue = autoContinueCheck.checked != 0;
+        if (Host) Host->SetAutoContinue(autoContinueCheck.checked != 0);
     } else if (sender == &productParamsCheck) {
         showOptional(ProductColumn::Params, productParamsCheck);
     } else if (sender == &detailContentCheck) {

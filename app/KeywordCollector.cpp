@@ -79,7 +79,7 @@ void KeywordCollector::ShowProgress(const PageContext& c) {
 
 bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageContext& c,
                                   CenWuWangYeJieXiLei& parser) {
-    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
+    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     ProductItem item;
     // An item without an id would make a row with the address ".html".
     if (!ReadProductItem(element, parser, Cleaner, endpoints, item)) return false;
@@ -92,11 +92,11 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
     if (shopLimit > 0) {
         const int32_t taken = ShopCounts.Get(item.ShopId, 0);
         if (taken >= shopLimit) {
-            fetcher_.Title.ShowStatus(u"该店已采数超出，忽略采集 - 店铺ID " + item.ShopId);
+            fetcher_.Title().ShowStatus(u"该店已采数超出，忽略采集 - 店铺ID " + item.ShopId);
             return false;
         }
         ShopCounts.Set(item.ShopId, taken + 1);
-        fetcher_.Title.ShowStatus(u"该店已采数 " + Text::FromInt(taken + 1) + u"- 店铺ID " + item.ShopId);
+        fetcher_.Title().ShowStatus(u"该店已采数 " + Text::FromInt(taken + 1) + u"- 店铺ID " + item.ShopId);
     }
 
     const TextArray cells = ProductBaseCells(item, count, c.line, KeywordCollected + 1, endpoints);
@@ -146,17 +146,17 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
         // A service that let a request of this page run out of time is not
         // waited for again on this page: every product would cost as long.
         const auto showGivenUp = [&] {
-            fetcher_.Title.ShowStatus(Text(query.what) + u"无响应，本页不再查询 >> " + PageName(c.line, c.page));
+            fetcher_.Title().ShowStatus(Text(query.what) + u"无响应，本页不再查询 >> " + PageName(c.line, c.page));
         };
         if (query.timedOutOnPage) {
             showGivenUp();
             query.unread = true;
             continue;
         }
-        fetcher_.Title.ShowStatus(query.status + item.Sku, Options.QueryInterval);
+        fetcher_.Title().ShowStatus(query.status + item.Sku, Options.QueryInterval);
         RunState.Wait(queryWaitMs);
         const PageRequest request = PageRequest::OverHttp(query.address, c.listUrl, Proxy());
-        const FetchResult fetched = fetcher_.Fetch(request, RunState);
+        const FetchResult fetched = fetcher_.Fetch(request, run_);
         bool read = false;
         grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
         query.unread = !read;
@@ -180,9 +180,9 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     KeywordCollected = 0;
     PageContext c{lineIndex, KeywordLines.Count() > lineIndex && lineIndex >= 0 ? KeywordLines[lineIndex] : Text(), 1,
                   0, Text()};
-    fetcher_.Title.ShowStatus(u"准备采集 >> " + c.line);
+    fetcher_.Title().ShowStatus(u"准备采集 >> " + c.line);
     CenWuWangYeJieXiLei list, items;
-    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints;
+    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     for (;; ++c.page) {
         c.paramsTimedOut = c.detailTimedOut = false;
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
@@ -195,7 +195,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         if (failed) {
             const Text name = PageName(c.line, c.page);
             FailedPages.Add(name);
-            fetcher_.Title.ShowStatus(u"未能读取 >> " + name);
+            fetcher_.Title().ShowStatus(u"未能读取 >> " + name);
             elements.Clear();
         }
 
@@ -208,18 +208,18 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
             if (!ids.IsEmpty()) ids += u",";
             ids += skus[skus.Count() - 1];
         }
-        fetcher_.Title.ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
+        fetcher_.Title().ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
         TextArray counts;
         bool reviewsRead = true;
         if (!ids.IsEmpty()) {
             const Text reviewUrl = ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs());
-            const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), RunState).Page;
+            const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), run_).Page;
             counts = ReadReviewCounts(reply, skus, &reviewsRead);
             // A summary may also leave some of the page's products out.
             for (int32_t i = 0; i < counts.Count() && reviewsRead; ++i)
                 if (!skus[i].IsEmpty() && counts[i].IsEmpty()) reviewsRead = false;
             if (!reviewsRead && !run_.Stopped())
-                fetcher_.Title.ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
+                fetcher_.Title().ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
         }
         for (int32_t i = 0; i < n && !run_.Stopped(); ++i)
             if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
@@ -232,9 +232,9 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
                 grid_.PaintRows();
         }
         ShowProgress(c);
-        fetcher_.Title.ShowStatus(u"采集下一页", Options.PageInterval);
+        fetcher_.Title().ShowStatus(u"采集下一页", Options.PageInterval);
         RunState.Wait(ParseTimes1000(Options.PageInterval));
-        fetcher_.Title.ShowStatus(Text());
+        fetcher_.Title().ShowStatus(Text());
         // A first page that did not arrive leaves the page count unknown: the keyword ends.
         if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || run_.Stopped())
             return;
@@ -244,10 +244,10 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
 bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text& html, TextArray& elements,
                                        bool& failed, CenWuWangYeJieXiLei& list) {
     for (int32_t attempt = 1;; ++attempt) {
-        if (c.page == 1) fetcher_.Title.ShowStatus(u"获取关键词最大页数 >> " + c.line);
+        if (c.page == 1) fetcher_.Title().ShowStatus(u"获取关键词最大页数 >> " + c.line);
         const PageRequest request =
             PageRequest::SearchPage(pageUrl, ResultPageMarkers(c.page, c.pageLimit), FetchTimeLimitMs);
-        const FetchResult result = fetcher_.Fetch(request, RunState);
+        const FetchResult result = fetcher_.Fetch(request, run_);
         html = result.Page;
         if (c.page == 1) c.pageLimit = ReadPageLimit(html, list);
         if (run_.Stopped() || result.End == FetchEnd::NoResult) return false;
@@ -265,10 +265,10 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
             failed = true;
             return true;
         }
-        fetcher_.Title.ShowStatus(u"页面未完整读取，重新获取 >> " + PageName(c.line, c.page),
+        fetcher_.Title().ShowStatus(u"页面未完整读取，重新获取 >> " + PageName(c.line, c.page),
                                    Options.PageInterval);
         const bool stopped = RunState.Wait(ParseTimes1000(Options.PageInterval));
-        fetcher_.Title.ShowStatus(Text());
+        fetcher_.Title().ShowStatus(Text());
         if (stopped) return false;
     }
 }
@@ -276,14 +276,13 @@ bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text
 void KeywordCollector::Run(const Text& keywordListText) {
     run_.Start();
     ShowLine(u"初始化中..");
-    fetcher_.Run = &run_;
     panel_.SaveSettings();
     KeywordLines.Clear();
     for (const Text& piece : keywordListText.SplitByChars(u"\r\n")) {
         const Text line = piece.Trimmed();  // a line of full-width blanks stays
         if (!line.IsEmpty()) KeywordLines.Add(line);
     }
-    fetcher_.Login.TakeFromBrowser(fetcher_.Browser());
+    fetcher_.Login().TakeFromBrowser(fetcher_.Browser());
     SeenSkus.Clear();
     // A run that fetches no page must not show the previous run's page as its failure.
     LastPageHtml = Text();
@@ -302,9 +301,8 @@ void KeywordCollector::Run(const Text& keywordListText) {
     // The report and its message box come while the run unwinds: a right click
     // there changes nothing.
     run_.Stop();
-    fetcher_.Run = nullptr;
     panel_.BringWindowToFront();
-    fetcher_.Title.ShowStatus(Text());
+    fetcher_.Title().ShowStatus(Text());
     if (TotalCollected == 0 && FailedPages.Count() == 0) {
         panel_.ShowFailureCode(LastPageHtml);
     } else {

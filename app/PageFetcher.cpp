@@ -42,7 +42,7 @@ Text HandOverStatus(int32_t pageState, bool autoContinue) {
 }  // namespace
 
 PageFetcher::PageFetcher(FetcherBrowser* browser, FetcherWindow* window)
-    : Title(window), browser_(browser), window_(window) {}
+    : browser_(browser), window_(window), title_(window) {}
 
 PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState,
                                                     Text& page) {
@@ -95,7 +95,7 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const PageRequest& request, 
                 // A verification or login page often reloads itself every second
                 // or so, which would count as progress until the page limit: the
                 // user is asked at once instead.
-                if (!matched && AsksTheUser(ClassifyPage(url, d.Html, 1, Endpoints).State)) {
+                if (!matched && AsksTheUser(ClassifyPage(url, d.Html, 1, endpoints_).State)) {
                     page = std::move(d.Html);
                     return BrowserLoad::WholeUnmatched;
                 }
@@ -117,40 +117,40 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const PageRequest& request, 
 Text PageFetcher::LoadOverHttp(const PageRequest& r, bool& timedOut) {
     const Text& url = r.Url;
     const Text& proxy = r.Proxy;
-    ++RequestCount;
-    if (!proxy.IsEmpty()) WebAccess.ClearCookies();
-    const Text extra = !proxy.IsEmpty() && RequestCount % 60 == 0 ? Text(u"Connection: close") : Text();
+    ++requestCount_;
+    if (!proxy.IsEmpty()) webAccess_.ClearCookies();
+    const Text extra = !proxy.IsEmpty() && requestCount_ % 60 == 0 ? Text(u"Connection: close") : Text();
     // Straight to text: a big page is never held as bytes and as text at once.
     // The cookie text is the search page's: it goes only to hosts of that page's
     // registrable domain, whatever other hosts the marketplace addresses name.
     const bool cookieSite =
-        NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(Endpoints.Search), NetAccess::HostOfUrl(url));
+        NetAccess::SameRegistrableDomain(NetAccess::HostOfUrl(endpoints_.Search), NetAccess::HostOfUrl(url));
     // They always name Firefox: the browser's user agent is kept for the settings, never sent.
     WebRequest request;
     request.url = url;
     request.selector = 0;
-    request.timeoutMs = HttpTimeoutMs;
-    request.cookies = proxy.IsEmpty() && cookieSite ? Login.Cookies : Text();
+    request.timeoutMs = httpTimeoutMs_;
+    request.cookies = proxy.IsEmpty() && cookieSite ? login_.Cookies : Text();
     request.proxy = proxy;
     request.referer = r.Referer;
     request.userAgent = FirefoxUserAgent();
     request.extraHeaders = extra;
     request.follow = true;
     Text page;
-    WebAccess.PerformPageRequest(page, request);
-    timedOut = WebAccess.LastRequestTimedOut();
+    webAccess_.PerformPageRequest(page, request);
+    timedOut = webAccess_.LastRequestTimedOut();
     return page;
 }
 
 int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
                                     CenWuYunHangZhuangTaiLei& runState) {
-    const PageCheckResult r = ClassifyPage(url, page, browserMode, Endpoints);
+    const PageCheckResult r = ClassifyPage(url, page, browserMode, endpoints_);
     target = r.Target;
     if (r.ErrorReply) {
         if (browser_) browser_->DeleteAllCookies();
-        Title.ShowStatus(u"出现errorCode(" + r.ErrorCode + u")错误，采集太快所致。自动等待一分钟");
+        title_.ShowStatus(u"出现errorCode(" + r.ErrorCode + u")错误，采集太快所致。自动等待一分钟");
         runState.Wait(kErrorReplyWaitMs);
-        Title.ShowStatus(Text());
+        title_.ShowStatus(Text());
         return kPageClean;
     }
     return r.State;
@@ -164,33 +164,33 @@ void PageFetcher::LeaveHandOverPage() {
     browser_->ShowBlankPage();
 }
 
-int32_t PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
-    HandOverAnswer = 0;
+HandOverReply PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
+    handOverAnswer_ = HandOverReply::None;
     // Counted by the clock: on a busy machine a pass takes longer than its sleep.
     const uint64_t start = GetTickCount64();
     uint64_t nextCheck = kHandOverFirstCheckMs;
     for (;;) {
         ProcessPendingMessages();
         Sleep(10);
-        if (runState.Stopped()) return -1;
+        if (runState.Stopped()) return HandOverReply::Stopped;
         const uint64_t elapsed = GetTickCount64() - start;
         const bool check = elapsed >= nextCheck;
         if (check) nextCheck = (elapsed / kHandOverCheckMs + 1) * kHandOverCheckMs;
-        if (AutoContinue && check && browser_) {
+        if (autoContinue_ && check && browser_) {
             Text ignored;
             if (CheckPageState(url, browser_->PageHtml(), ignored, 1, runState) == kPageClean) {
                 if (window_) window_->RestoreTabs();
-                HandOverAnswer = 1;
+                handOverAnswer_ = HandOverReply::Continue;
             }
         }
-        if (HandOverAnswer != 0) return HandOverAnswer;
+        if (handOverAnswer_ != HandOverReply::None) return handOverAnswer_;
     }
 }
 
-PageFetcher::Load PageFetcher::LoadOnce(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState) {
+PageFetcher::Load PageFetcher::LoadOnce(const PageRequest& request, RunControl& run) {
     Load load;
     if (request.InBrowser) {
-        const BrowserLoad browserLoad = LoadInBrowser(request, runState, load.Page);
+        const BrowserLoad browserLoad = LoadInBrowser(request, run.State(), load.Page);
         // The 2021 no-result page has a pager of its own, so it matches "J_topPage".
         load.Final = browserLoad == BrowserLoad::Accepted && !IsNoResultPage(load.Page);
         load.Incomplete = browserLoad == BrowserLoad::Incomplete;
@@ -204,20 +204,17 @@ PageFetcher::Load PageFetcher::LoadOnce(const PageRequest& request, CenWuYunHang
 bool PageFetcher::WaitBeforeNextPass(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
     // The caller's status comes back after the wait: the title keeps saying
     // what the run waits for during the next pass.
-    const Text waitingFor = Title.Status();
-    Title.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
+    const Text waitingFor = title_.Status();
+    title_.ShowStatus(u"页面没有内容，重新获取 >> " + url, Text::FromInt(kEmptyPassWaitMs / 1000));
     const bool stopped = runState.Wait(kEmptyPassWaitMs);
-    Title.ShowStatus(waitingFor);
+    title_.ShowStatus(waitingFor);
     return stopped;
 }
 
-int32_t PageFetcher::HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab,
-                              CenWuYunHangZhuangTaiLei& runState) {
+HandOverReply PageFetcher::HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab,
+                                    RunControl& run) {
     target = FixSchemeRelativeUrl(target);
     if (target.IsEmpty()) target = url;
-    // Outside a run a cancel still stops the run state the fetch was given.
-    RunControl unattended(runState);
-    RunControl& run = Run ? *Run : unattended;
     run.HandOverStarted();
     if (window_) window_->SelectTab(1);
     if (browser_) {
@@ -225,17 +222,17 @@ int32_t PageFetcher::HandOver(const Text& url, Text target, int32_t pageState, i
         DelayWithMessages(kHandOverNavigateMs, BoxedBool(false));
         browser_->Navigate(target);
     }
-    const Text statusBefore = Title.Status();
-    Title.ShowStatus(HandOverStatus(pageState, AutoContinue));
+    const Text statusBefore = title_.Status();
+    title_.ShowStatus(HandOverStatus(pageState, autoContinue_));
     if (window_) {
         window_->ShowAnswerTabs();
         window_->Beep();
     }
-    const int32_t answer = WaitForHandOver(url, runState);
-    Title.ShowStatus(statusBefore);
+    const HandOverReply answer = WaitForHandOver(url, run.State());
+    title_.ShowStatus(statusBefore);
     // A cancel stops the run here.
     run.HandOverEnded(answer);
-    if (answer == -1) {
+    if (answer == HandOverReply::Stopped) {
         // The browser tab stays selected.
         if (window_) window_->RestoreTabs();
         LeaveHandOverPage();
@@ -245,17 +242,18 @@ int32_t PageFetcher::HandOver(const Text& url, Text target, int32_t pageState, i
         if (window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
         window_->RestoreTabs();
     }
-    if (answer == 2) {
+    if (answer == HandOverReply::Cancel) {
         LeaveHandOverPage();
         return answer;
     }
-    Login.TakeFromBrowser(browser_);
-    if (window_) window_->SaveSession(Login);
-    WebAccess.Reset();
+    login_.TakeFromBrowser(browser_);
+    if (window_) window_->SaveSession(login_);
+    webAccess_.Reset();
     return answer;
 }
 
-FetchResult PageFetcher::Fetch(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState) {
+FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
+    CenWuYunHangZhuangTaiLei& runState = run.State();
     const int32_t homeTab = window_ ? window_->SelectedTab() : -1;
     int32_t handOvers = 0;
     int32_t quickRefetches = 0;
@@ -263,7 +261,7 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, CenWuYunHangZhuangTai
     for (;;) {
         if (handOvers > 0 && window_ && window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
 
-        const Load load = LoadOnce(request, runState);
+        const Load load = LoadOnce(request, run);
         if (load.Final) return {load.Page, FetchEnd::Page};
         if (runState.Stopped()) return {Text(), FetchEnd::Stopped};
         // A service that took the whole time-out twice without a reply is not
@@ -299,9 +297,9 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, CenWuYunHangZhuangTai
 
         // The user logs in or passes the verification in the browser page.
         ++handOvers;
-        const int32_t answer = HandOver(request.Url, target, state, homeTab, runState);
-        if (answer == -1) return {Text(), FetchEnd::Stopped};
-        if (answer == 2) return {load.Page, FetchEnd::Cancelled};
+        const HandOverReply answer = HandOver(request.Url, target, state, homeTab, run);
+        if (answer == HandOverReply::Stopped) return {Text(), FetchEnd::Stopped};
+        if (answer == HandOverReply::Cancel) return {load.Page, FetchEnd::Cancelled};
         quickRefetches = 0;
     }
 }

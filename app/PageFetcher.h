@@ -4,12 +4,13 @@
 // each fetch it recognises login, verification and error pages, hands the
 // browser page to the user when they must act and fetches again afterwards.
 // The main window owns one and forwards its FetchPage (as a PageRequest) and
-// CheckPageState to it.
+// CheckPageState to it; a run hands every fetch its RunControl.
 //
 // All on the user-interface thread; every wait processes pending messages, so
 // pause, stop and the answer tabs act during a fetch.
 
 #include "app/FetchResult.h"
+#include "app/HandOverReply.h"
 #include "app/LoginSession.h"
 #include "app/MarketplaceEndpoints.h"
 #include "app/PageRequest.h"
@@ -29,19 +30,20 @@ public:
     // Neither is owned; both must outlive the fetcher (null: that side is absent).
     PageFetcher(FetcherBrowser* browser, FetcherWindow* window);
 
-    // Fetches the page of the request: its text and why the fetch ended
-    // (FetchEnd). A browser page is accepted once the document of this
-    // navigation has arrived whole, matches the markers and its product list
-    // has stopped growing, and given up when TimeLimitMs pass without progress;
-    // a document of this navigation that arrived whole as a verification or
-    // login page is handed over at once, however often it reloads. A
-    // hand-over that ends the run (cancel or stop) leaves the view on the
-    // blank page; a cancel stops the run (Run, or without one runState).
-    // Through a proxy an HTTP reply comes back unchecked. An HTTP request that
-    // ran out of time (HttpTimeoutMs, twice with the web access's own retry)
-    // is not tried again: a service that accepts and never answers would cost
-    // as long for every further try.
-    FetchResult Fetch(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState);
+    // Fetches the page of the request for the run: its text and why the fetch
+    // ended (FetchEnd). The run's waits hold while it is paused and end when it
+    // stops; each hand-over starts and ends in it, and a cancel stops it. A
+    // browser page is accepted once the document of this navigation has
+    // arrived whole, matches the markers and its product list has stopped
+    // growing, and given up when TimeLimitMs pass without progress; a document
+    // of this navigation that arrived whole as a verification or login page is
+    // handed over at once, however often it reloads. A hand-over that ends the
+    // run (cancel or stop) leaves the view on the blank page. Through a proxy
+    // an HTTP reply comes back unchecked. An HTTP request that ran out of time
+    // (the HTTP time-out, twice with the web access's own retry) is not tried
+    // again: a service that accepts and never answers would cost as long for
+    // every further try.
+    FetchResult Fetch(const PageRequest& request, RunControl& run);
 
     // PageState of the page (0 clean, 1 verification, 2 login, 3 empty); target
     // receives where the user must act. An error reply deletes the browser's
@@ -53,24 +55,27 @@ public:
     // The browser view the fetcher loads search pages in (null when absent).
     FetcherBrowser* Browser() const { return browser_; }
 
-    // The control of the run the fetches belong to, told where each hand-over
-    // starts and ends; not owned. A run sets it for its length; null outside
-    // a run.
-    RunControl* Run = nullptr;
-
-    MarketplaceEndpoints Endpoints = MarketplaceEndpoints::Defaults();
-    CenWuWangYeFangWenLei WebAccess;
+    // The marketplace's addresses the fetches and page checks use.
+    const MarketplaceEndpoints& Endpoints() const { return endpoints_; }
+    void SetEndpoints(const MarketplaceEndpoints& endpoints) { endpoints_ = endpoints; }
+    // The web access object of the HTTP fetches.
+    CenWuWangYeFangWenLei& WebAccess() { return webAccess_; }
     // Login state of the HTTP fetches. The cookie text (the browser view's, of the
     // search page) is sent only to hosts of the search address's registrable domain.
-    LoginSession Login;
+    LoginSession& Login() { return login_; }
     // The window's title: its base and the status shown after it. The run,
     // the export and run control show their status lines through it.
-    WindowTitle Title;
+    WindowTitle& Title() { return title_; }
     // Ends a hand-over by itself once the browser page is clean.
-    bool AutoContinue = false;
-    int32_t RequestCount = 0;
-    // Set by the answer tabs during a hand-over: 1 continue, 2 cancel.
-    int32_t HandOverAnswer = 0;
+    bool AutoContinue() const { return autoContinue_; }
+    void SetAutoContinue(bool on) { autoContinue_ = on; }
+    // HTTP fetches so far; a proxy closes its connection at every 60th.
+    int32_t RequestCount() const { return requestCount_; }
+    void SetRequestCount(int32_t count) { requestCount_ = count; }
+    // The answer of the hand-over in progress (None while it waits).
+    HandOverReply HandOverAnswer() const { return handOverAnswer_; }
+    // The answer tabs' click: the waiting hand-over ends with it.
+    void Answer(HandOverReply answer) { handOverAnswer_ = answer; }
 
     // Waits and bounds of the fetch.
     static constexpr int32_t kPollMs = 100;
@@ -82,9 +87,9 @@ public:
     static constexpr int32_t kMaxLimitsPerPage = 10;
     static constexpr int32_t kHandOverNavigateMs = 500;
     static constexpr int32_t kHttpTimeoutMs = 20000;
-    // The time-out of this fetcher's HTTP transfers; a test lowers it to play
-    // a service that never answers.
-    int32_t HttpTimeoutMs = kHttpTimeoutMs;
+    // The time-out of this fetcher's HTTP transfers (kHttpTimeoutMs); a test
+    // lowers it to play a service that never answers.
+    void SetHttpTimeoutMs(int32_t ms) { httpTimeoutMs_ = ms; }
     static constexpr int32_t kErrorReplyWaitMs = 60000;
     static constexpr int32_t kQuickEmptyRefetches = 3;
     // After a pass of quick re-fetches that all came back empty, the fetcher
@@ -104,7 +109,7 @@ private:
         // The HTTP request ran out of time.
         bool TimedOut = false;
     };
-    Load LoadOnce(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState);
+    Load LoadOnce(const PageRequest& request, RunControl& run);
     enum class BrowserLoad { Accepted, WholeUnmatched, Incomplete };
     BrowserLoad LoadInBrowser(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState, Text& page);
     Text LoadOverHttp(const PageRequest& request, bool& timedOut);
@@ -112,16 +117,28 @@ private:
     // when the wait was stopped.
     bool WaitBeforeNextPass(const Text& url, CenWuYunHangZhuangTaiLei& runState);
     // Hands the browser page to the user at target (pageState 1 verification,
-    // 2 login) and waits for the answer: 1 continue (the login state taken
-    // over), 2 cancel (the run stopped), -1 the run was stopped meanwhile.
-    // homeTab is selected again afterwards, except after a stop.
-    int32_t HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab,
-                     CenWuYunHangZhuangTaiLei& runState);
-    // 0 still waiting is never returned: 1 continue, 2 cancel, -1 stopped.
-    int32_t WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
+    // 2 login) and waits for the answer: Continue (the login state taken
+    // over), Cancel (the run stopped), Stopped (the run was stopped
+    // meanwhile). homeTab is selected again afterwards, except after a stop.
+    HandOverReply HandOver(const Text& url, Text target, int32_t pageState, int32_t homeTab, RunControl& run);
+    // Never None: Continue, Cancel or Stopped.
+    HandOverReply WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState);
     // After a hand-over that ends the run: stops the view and shows the blank page.
     void LeaveHandOverPage();
 
     FetcherBrowser* browser_;
     FetcherWindow* window_;
+    MarketplaceEndpoints endpoints_ = MarketplaceEndpoints::Defaults();
+    CenWuWangYeFangWenLei webAccess_;
+    LoginSession login_;
+    WindowTitle title_;
+    bool autoContinue_ = false;
+    int32_t requestCount_ = 0;
+    HandOverReply handOverAnswer_ = HandOverReply::None;
+    int32_t httpTimeoutMs_ = kHttpTimeoutMs;
+
+    // The main window names the fetch state as fields of its own (WebAccess,
+    // CookieText, UserAgent, BaseTitle, AutoContinue, RequestCount,
+    // HandOverAnswer) and copies and streams them in its field table.
+    friend class ZhuChuangKou1;
 };

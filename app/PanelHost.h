@@ -1,18 +1,28 @@
 #pragma once
 // The window that holds the keyword panel, as the panel uses it: the page
-// fetcher (the road of a run's pages, which also owns the window title's status
-// line, the auto-continue flag and the marketplace's addresses), bringing the
+// fetcher its runs fetch through, the marketplace's addresses, the window
+// title's status line, the auto-continue flag of hand-overs, bringing the
 // window to the front, and the end of a run. The main window implements it;
 // tests put a double in its place, so the panel builds and runs without the
-// main window.
+// main window (and without a fetcher, when it runs nothing).
+
+#include "app/MarketplaceEndpoints.h"
+#include "platform/core/Text.h"
 
 class PageFetcher;
 
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
-    // Lives as long as the host.
-    virtual PageFetcher& RunFetcher() = 0;
+    // The road of the panel's runs; lives as long as the host. Null: the panel
+    // makes no collector and runs nothing.
+    virtual PageFetcher* RunFetcher() = 0;
+    // The addresses the panel's search links are made from.
+    virtual MarketplaceEndpoints Endpoints() const = 0;
+    // Shows status after the window's base title; "" shows the base alone.
+    virtual void ShowStatus(const Text& status) = 0;
+    // "检测已验证时自动继续": a hand-over ends by itself once the page is clean.
+    virtual void SetAutoContinue(bool on) = 0;
     virtual void BringToFront() = 0;
     // The panel's outermost start handler has returned: a close asked for
     // during the run may happen now.

@@ -29,8 +29,8 @@ void RunControl::HandOverStarted() {
     phase_ = RunPhase::HandingOver;
 }
 
-void RunControl::HandOverEnded(int32_t answer) {
-    if (answer != 1) {
+void RunControl::HandOverEnded(HandOverReply answer) {
+    if (answer != HandOverReply::Continue) {
         Stop();
         return;
     }

@@ -5,6 +5,7 @@
 // button's caption from it; the page fetcher tells it where a hand-over starts
 // and ends, and a cancelled hand-over stops the run through it.
 
+#include "app/HandOverReply.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     bool Idle() const { return phase_ == RunPhase::Idle; }
     // The run state reads stopped: the run's fetches and waits give up.
     bool Stopped() const { return state_.Stopped(); }
+    // The run state the run's waits read (pause holds them, stop ends them).
+    CenWuYunHangZhuangTaiLei& State() const { return state_; }
 
     // Running, run state kRunning.
     void Start();
@@ -46,9 +49,9 @@ public:
 
     // A hand-over interrupts a running or paused run only.
     void HandOverStarted();
-    // answer: 1 continue (back to the interrupted phase), 2 cancel (Stop), -1
-    // the run was stopped meanwhile.
-    void HandOverEnded(int32_t answer);
+    // Continue goes back to the interrupted phase; Cancel, and a run stopped
+    // meanwhile, stop the run.
+    void HandOverEnded(HandOverReply answer);
 
 private:
     CenWuYunHangZhuangTaiLei& state_;

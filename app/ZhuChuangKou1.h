@@ -15,6 +15,7 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 #include "app/PageFetcher.h"
 #include "app/PanelHost.h"
+#include "app/RunControl.h"
 #include "controls/CenWuXuanZeGa2.h"
 #include "grid/CenWuPinPaiHengFuLei1.h"
 #include "platform/browser/EdgeBrowserBox.h"
@@ -45,19 +46,22 @@ public:
     // the login state (cookies, user agent, base title, auto-continue flag,
     // request count and hand-over answer), reachable under their own names below.
     PageFetcher Fetcher;
-    CenWuWangYeFangWenLei& WebAccess = Fetcher.WebAccess;
-    Text& CookieText = Fetcher.Login.Cookies;     // "Cookies"
-    Text& UserAgent = Fetcher.Login.UserAgent;    // "UA"
-    Text& BaseTitle = Fetcher.Title.Base;
-    bool& AutoContinue = Fetcher.AutoContinue;
-    int32_t& RequestCount = Fetcher.RequestCount;
-    int32_t& HandOverAnswer = Fetcher.HandOverAnswer;
+    CenWuWangYeFangWenLei& WebAccess = Fetcher.webAccess_;
+    Text& CookieText = Fetcher.login_.Cookies;     // "Cookies"
+    Text& UserAgent = Fetcher.login_.UserAgent;    // "UA"
+    Text& BaseTitle = Fetcher.title_.Base;
+    bool& AutoContinue = Fetcher.autoContinue_;
+    int32_t& RequestCount = Fetcher.requestCount_;
+    HandOverReply& HandOverAnswer = Fetcher.handOverAnswer_;
 
-    // The fetcher's two operations under the window's own names. A page check
-    // that meets an error reply waits on the keyword panel's run state.
+    // The fetcher's two operations under the window's own names. A fetch here
+    // belongs to no collector's run: a control of its own drives runState (a
+    // cancelled hand-over stops it). A page check that meets an error reply
+    // waits on the keyword panel's run state.
     Text FetchPage(const Text& url, const Text& referer, const Text& proxy, BoxedInt& status,
                    CenWuYunHangZhuangTaiLei& runState, int32_t browserMode, const Text& markers, int32_t timeLimit,
                    const Text& extraMarkers) {
+        RunControl run(runState);
         const FetchResult result = Fetcher.Fetch({.Url = url,
                                                   .InBrowser = browserMode == 1,
                                                   .Markers = markers,
@@ -65,7 +69,7 @@ public:
                                                   .TimeLimitMs = timeLimit,
                                                   .Referer = referer,
                                                   .Proxy = proxy},
-                                                 runState);
+                                                 run);
         status.Value = result.Status();
         return result.Page;
     }
@@ -87,7 +91,7 @@ public:
     // first lets the panel store its options without writing the file.
     void TransferState(int save);
     // Stores the fetcher's login state in "主界面" and writes the settings file.
-    void SaveSession() { SaveSession(Fetcher.Login); }
+    void SaveSession() { SaveSession(Fetcher.Login()); }
     // The marketplace's home page: the home address and "/".
     Text HomePageUrl() const;
 
@@ -105,7 +109,10 @@ public:
     bool ClosePending() const { return closePending_; }
 
     // --- PanelHost ----------------------------------------------------------------
-    PageFetcher& RunFetcher() override { return Fetcher; }
+    PageFetcher* RunFetcher() override { return &Fetcher; }
+    MarketplaceEndpoints Endpoints() const override { return Fetcher.Endpoints(); }
+    void ShowStatus(const Text& status) override { Fetcher.Title().ShowStatus(status); }
+    void SetAutoContinue(bool on) override { Fetcher.SetAutoContinue(on); }
     void BringToFront() override { Activate(); }
     // The panel's start handler returned: a close asked for during the run
     // happens now.
@@ -154,17 +161,18 @@ private:
                          Field<kFieldCopiedStreamed>(&ThisClass::KeywordPanel),
                          Field<kFieldCopiedStreamed>(&ThisClass::BrowserPage),
                          Field<kFieldCopiedStreamed>(&ThisClass::BrowserBox),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::WebAccess),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Login,
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::webAccess_),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::login_,
                                                             &LoginSession::Cookies),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Login,
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::login_,
                                                             &LoginSession::UserAgent),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::Title,
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::title_,
                                                             &WindowTitle::Base),
                          FieldThroughStoredAs<int32_t, kFieldCopiedStreamed>(&ThisClass::Fetcher,
-                                                                             &PageFetcher::AutoContinue),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::RequestCount),
-                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::HandOverAnswer),
+                                                                             &PageFetcher::autoContinue_),
+                         FieldThrough<kFieldCopiedStreamed>(&ThisClass::Fetcher, &PageFetcher::requestCount_),
+                         FieldThroughStoredAs<int32_t, kFieldCopiedStreamed>(&ThisClass::Fetcher,
+                                                                             &PageFetcher::handOverAnswer_),
                          Field<kFieldUnused>(&ThisClass::BrowserAccess),
                          Field<kFieldUnused>(&ThisClass::Fetcher),
                          Field<kFieldUnused>(&ThisClass::CreateBrowserView),

@@ -69,7 +69,7 @@ void startup_class::CopyFrom(const startup_class& o) {
 }
 
 void ShowStatusInTitle(const Text& status, const Text& seconds) {
-    if (StartupObject) StartupObject->MainWindow.Fetcher.Title.ShowStatus(status, seconds);
+    if (StartupObject) StartupObject->MainWindow.Fetcher.Title().ShowStatus(status, seconds);
 }
 
 Text BuildHelpText() {
@@ -121,7 +121,7 @@ bool StartUp(startup_class& startup) {
     AppConfig().LoadFromFile(AppConfigPath(), 2);
     // The input box keeps the user's own commands ("自定义") in the settings file.
     InputBox().CommandSettings = &AppConfig();
-    startup.MainWindow.Fetcher.Endpoints = MarketplaceEndpoints::FromSettings(AppConfig());
+    startup.MainWindow.Fetcher.SetEndpoints(MarketplaceEndpoints::FromSettings(AppConfig()));
     {
         // The controls pump messages while they are made and first painted;
         // before the window is on the screen that would only run the browser

@@ -154,7 +154,9 @@ void BM_CollectKeywordPage(benchmark::State& state) {
     AddColumns(grid);
     ResultGridView view(grid);
     PageFetcher fetcher(&browser, nullptr);
-    fetcher.Endpoints.Review = Text::FromUtf8(server.BaseUrl());
+    MarketplaceEndpoints endpoints = MarketplaceEndpoints::Defaults();
+    endpoints.Review = Text::FromUtf8(server.BaseUrl());
+    fetcher.SetEndpoints(endpoints);
     KeywordCollector collector(fetcher, view, panel);
     collector.Options.CollectLimit = u"60";  // one page
     collector.KeywordLines.Add(u"跑鞋");

@@ -28,8 +28,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
         const Text base = Text::FromUtf8(server.BaseUrl());
-        PointEndpointsAt(fetcher.Endpoints, base);
-        fetcher.Endpoints.MainDomain = u"mall.jd.com";
+        MarketplaceEndpoints endpoints = LoopbackEndpoints(base);
+        endpoints.MainDomain = u"mall.jd.com";
+        fetcher.SetEndpoints(endpoints);
         browser.Navigate(base + u"/");  // the home page's cookies, one HttpOnly
         server.ClearRequests();
     }
@@ -256,7 +257,8 @@ TEST_F(KeywordCollectorTest, CancelledVerificationShowsNoPageOfTheRunBefore) {
     ASSERT_FALSE(grid.Rows.empty());
     ASSERT_FALSE(collector.LastPageHtml.IsEmpty());
     clock.OnSleep = [&](uint64_t) {
-        if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) fetcher.HandOverAnswer = 2;
+        if (window.AnswerTabsShown && fetcher.HandOverAnswer() == HandOverReply::None)
+            fetcher.Answer(HandOverReply::Cancel);
     };
     collector.OnStartClick(u"verify");
     EXPECT_EQ(window.HandOvers, 1);
@@ -349,7 +351,7 @@ TEST_F(KeywordCollectorTest, HandOverIsAPhaseThatContinueEnds) {
             EXPECT_EQ(panel.StartCaption().ToUtf8(), line + "(已暂停)");
             // The user logs in in the page, then clicks "continue".
             browser.Navigate(Text::FromUtf8(server.Url("/login-submit")));
-            fetcher.HandOverAnswer = 1;
+            fetcher.Answer(HandOverReply::Continue);
             step = 1;
         } else if (step == 1) {
             EXPECT_FALSE(window.AnswerTabsShown);
@@ -370,7 +372,6 @@ TEST_F(KeywordCollectorTest, HandOverIsAPhaseThatContinueEnds) {
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 16 个");
     EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "login(2/2)  已采集8个，全部已采集16个");
     EXPECT_TRUE(collector.Idle());
-    EXPECT_EQ(fetcher.Run, nullptr);
 }
 
 // "取消采集" and a stop click both end the run from a hand-over; only the stop
@@ -390,7 +391,7 @@ TEST_F(KeywordCollectorTest, CancelOrStopEndsTheRunFromAHandOver) {
             if (c.stopClick)
                 collector.OnStartClick(Text());
             else
-                fetcher.HandOverAnswer = 2;
+                fetcher.Answer(HandOverReply::Cancel);
         };
         RunPhase phaseAtReport = RunPhase::Idle;
         Text captionAtReport;
@@ -591,7 +592,7 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
         {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false},
         {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false},
     };
-    fetcher.HttpTimeoutMs = 300;
+    fetcher.SetHttpTimeoutMs(300);
     for (const auto& c : cases) {
         server.ClearRequests();
         window.Titles.Clear();
@@ -631,7 +632,7 @@ protected:
     void SetUp() override {
         KeywordCollectorTest::SetUp();
         this->GetParam().serve(server);
-        fetcher.HttpTimeoutMs = 300;
+        fetcher.SetHttpTimeoutMs(300);
     }
 };
 
@@ -823,7 +824,7 @@ TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
     for (const char16_t* title : titles) grid.AddColumn(title, 80, -1);
     ResultGridView view(grid);
     PageFetcher fetcher(&browser, &window);
-    PointEndpointsAt(fetcher.Endpoints, Text::FromUtf8(server.BaseUrl()));
+    fetcher.SetEndpoints(LoopbackEndpoints(Text::FromUtf8(server.BaseUrl())));
     KeywordCollector collector(fetcher, view, panel);
     collector.Options.ProductParams = true;
     collector.Options.CollectLimit = u"2";

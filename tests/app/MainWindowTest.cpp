@@ -313,12 +313,14 @@ TEST_F(MainWindowTest, StartUpKeepsItsRenderedIconsWithoutAClose) {
 
 TEST_F(MainWindowTest, TabSelectingAnswersOnlyForTheAnswerTabs) {
     ZhuChuangKou1& w = Start();
+    const HandOverReply none = HandOverReply::None;
     struct Case {
-        int index, result, answer;
-    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 1, 1}, {3, 1, 2}};
+        int index, result;
+        HandOverReply answer;
+    } cases[] = {{-1, 0, none}, {0, 0, none}, {1, 0, none}, {2, 1, HandOverReply::Continue}, {3, 1, HandOverReply::Cancel}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        w.HandOverAnswer = 0;
+        w.HandOverAnswer = none;
         EXPECT_EQ(w.OnTabSelecting(&w.TabStrip, c.index), c.result);
         EXPECT_EQ(w.HandOverAnswer, c.answer);
     }

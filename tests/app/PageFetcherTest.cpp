@@ -3,6 +3,8 @@
 // prescribed waits pass at once.
 #include "app/PageFetcher.h"
 
+#include "app/RunControl.h"
+
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
@@ -24,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
         const Text base = Text::FromUtf8(server.BaseUrl());
-        PointEndpointsAt(fetcher.Endpoints, base);
+        fetcher.SetEndpoints(LoopbackEndpoints(base));
         run.State.Value = 1;
         server.On("/always-empty", TestReply::Page(""));
     }
@@ -35,7 +37,7 @@ protected:
     Text Fetch(const Text& url, int32_t browserMode = 0, const Text& markers = Text(), const Text& proxy = Text()) {
         const PageRequest request =
             browserMode == 1 ? PageRequest::SearchPage(url, markers, 5000) : PageRequest::OverHttp(url, u"-1", proxy);
-        const FetchResult result = fetcher.Fetch(request, run);
+        const FetchResult result = fetcher.Fetch(request, control);
         end = result.End;
         return result.Page;
     }
@@ -53,6 +55,7 @@ protected:
     WindowDouble window;
     PageFetcher fetcher{&browser, &window};
     CenWuYunHangZhuangTaiLei run;
+    RunControl control{run};
     FetchEnd end = FetchEnd::Page;
     const std::string base = "岑雾·鹭禾 v2.22.0.0";
 };
@@ -60,12 +63,12 @@ protected:
 }  // namespace
 
 TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
-    fetcher.Login.Cookies = u"a=1; b=2";
-    fetcher.Login.UserAgent = u"Browser/1.0";
+    fetcher.Login().Cookies = u"a=1; b=2";
+    fetcher.Login().UserAgent = u"Browser/1.0";
     const FetchResult result = fetcher.Fetch(
         PageRequest::OverHttp(Url("/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1"),
                               Url("/Search?keyword=x"), Text()),
-        run);
+        control);
     const Text& page = result.Page;
     // "万" in GBK must not be lost to a UTF-8 reading.
     EXPECT_NE(page.ToUtf8().find("\"CommentCountStr\":\"5万+\""), std::string::npos) << page.ToUtf8();
@@ -75,10 +78,10 @@ TEST_F(PageFetcherTest, HttpFetchSendsTheLoginStateAndReadsGbkWithoutCharset) {
     EXPECT_EQ(requests[0].Header("Cookie"), "a=1; b=2");
     // The fetch sends its own user agent and leaves the browser's, as kept, alone.
     EXPECT_EQ(requests[0].Header("User-Agent"), FirefoxUserAgent().ToUtf8());
-    EXPECT_EQ(fetcher.Login.UserAgent.ToUtf8(), "Browser/1.0");
+    EXPECT_EQ(fetcher.Login().UserAgent.ToUtf8(), "Browser/1.0");
     EXPECT_EQ(requests[0].Header("Referer"), server.Url("/Search?keyword=x"));
     EXPECT_FALSE(requests[0].HasHeader("Connection") && requests[0].Header("Connection") == "close");
-    EXPECT_EQ(fetcher.RequestCount, 1);
+    EXPECT_EQ(fetcher.RequestCount(), 1);
 }
 
 // The cookie text is the search page's: another site named for reviews (or
@@ -93,12 +96,14 @@ TEST_F(PageFetcherTest, CookieTextGoesOnlyToTheSearchPagesSite) {
         {name, name, true},
         {name, ip, false},
     };
-    fetcher.Login.Cookies = u"pin=1; thor=2";
+    fetcher.Login().Cookies = u"pin=1; thor=2";
     const std::string path = "/comment/productCommentSummaries.action?referenceIds=11,22&callback=jQuery7000001&_=1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search + " -> " + c.request);
         server.ClearRequests();
-        fetcher.Endpoints.Search = Text::FromUtf8(c.search);
+        MarketplaceEndpoints endpoints = fetcher.Endpoints();
+        endpoints.Search = Text::FromUtf8(c.search);
+        fetcher.SetEndpoints(endpoints);
         Fetch(Text::FromUtf8(c.request + path));
         const auto requests = server.RequestsTo("/comment/productCommentSummaries.action");
         ASSERT_EQ(requests.size(), 1u);
@@ -157,11 +162,11 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
         const char* name;
         TestReply reply;
     } cases[] = {{"never answers", TestReply::Page("").WithDelay(60000)}, {"stalls", stall}};
-    fetcher.HttpTimeoutMs = 300;
+    fetcher.SetHttpTimeoutMs(300);
     for (const auto& c : cases) {
         server.ClearRequests();
         server.On("/silent", c.reply);
-        fetcher.Title.ShowStatus(u"获取评论数 >> (2) 1,2");
+        fetcher.Title().ShowStatus(u"获取评论数 >> (2) 1,2");
         EXPECT_EQ(Fetch(Url("/silent")), Text()) << c.name;
         EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
@@ -174,7 +179,7 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
 
 // The wait between passes shows why; the caller's status comes back for the next pass.
 TEST_F(PageFetcherTest, TheCallersStatusReturnsAfterAnEmptyPassWait) {
-    fetcher.Title.ShowStatus(u"获取评论数 >> (2) 1,2");
+    fetcher.Title().ShowStatus(u"获取评论数 >> (2) 1,2");
     window.Titles.Clear();
     EXPECT_EQ(Fetch(Url("/always-empty")), Text());
     const std::string waiting = base + " - 获取评论数 >> (2) 1,2";
@@ -223,10 +228,10 @@ TEST_F(PageFetcherTest, JsonLoginHandOverContinue) {
     browser.Navigate(Url("/"));  // the home page's cookies, one HttpOnly
     window.SelectTab(0);
     clock.OnSleep = [&](uint64_t) {
-        if (!window.AnswerTabsShown || fetcher.HandOverAnswer != 0) return;
+        if (!window.AnswerTabsShown || fetcher.HandOverAnswer() != HandOverReply::None) return;
         // The user logs in in the page, then clicks "continue".
         browser.Navigate(Url("/login-submit"));
-        fetcher.HandOverAnswer = 1;
+        fetcher.Answer(HandOverReply::Continue);
     };
     const Text page = Fetch(Url("/3030304.html"));
     EXPECT_NE(page.Find(u"p-parameter"), -1) << page.ToUtf8();
@@ -248,7 +253,7 @@ TEST_F(PageFetcherTest, JsonLoginHandOverContinue) {
 
 TEST_F(PageFetcherTest, JsonRedirectHandOverCancel) {
     clock.OnSleep = [&](uint64_t) {
-        if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) fetcher.HandOverAnswer = 2;
+        if (window.AnswerTabsShown && fetcher.HandOverAnswer() == HandOverReply::None) fetcher.Answer(HandOverReply::Cancel);
     };
     const Text page = Fetch(Url("/3030303.html"));
     EXPECT_EQ(page.ToUtf8(), "{\"url\":\"/verify\"}");
@@ -295,7 +300,7 @@ TEST_F(PageFetcherTest, HandOverComesAtOnceAndTheTitleSaysWhy) {
         browser.ReloadsItself = c.reloads;
         window.HandOvers = 0;
         run.State.Value = 1;
-        fetcher.Title.ShowStatus(u"获取关键词最大页数 >> abc");
+        fetcher.Title().ShowStatus(u"获取关键词最大页数 >> abc");
         const uint64_t start = clock.Slept();
         uint64_t askedAfter = 0;
         std::string titleMeanwhile;
@@ -303,7 +308,7 @@ TEST_F(PageFetcherTest, HandOverComesAtOnceAndTheTitleSaysWhy) {
             if (!window.AnswerTabsShown || askedAfter != 0) return;
             askedAfter = clock.Slept() - start;
             titleMeanwhile = window.Title().ToUtf8();
-            fetcher.HandOverAnswer = 2;
+            fetcher.Answer(HandOverReply::Cancel);
         };
         Fetch(Url(c.path), c.browserMode, u"J_topPage");
         EXPECT_EQ(window.HandOvers, 1);
@@ -322,7 +327,7 @@ TEST_F(PageFetcherTest, HandOverThatEndsTheRunLeavesThePage) {
         const char* name;
         std::function<void()> answer;
     } cases[] = {
-        {"cancel", [&] { fetcher.HandOverAnswer = 2; }},
+        {"cancel", [&] { fetcher.Answer(HandOverReply::Cancel); }},
         {"stop", [&] { run.State.Value = -1; }},
     };
     for (const Case& c : cases) {
@@ -330,7 +335,7 @@ TEST_F(PageFetcherTest, HandOverThatEndsTheRunLeavesThePage) {
         browser.Blanks = browser.Stops = 0;
         run.State.Value = 1;
         clock.OnSleep = [&](uint64_t) {
-            if (window.AnswerTabsShown && fetcher.HandOverAnswer == 0) c.answer();
+            if (window.AnswerTabsShown && fetcher.HandOverAnswer() == HandOverReply::None) c.answer();
         };
         Fetch(Url("/Search?keyword=verify"), 1, u"J_topPage");
         EXPECT_EQ(run.State.Value, -1);
@@ -359,7 +364,7 @@ TEST_F(PageFetcherTest, PageGivenUpIsDiscardedInTheView) {
 }
 
 TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
-    fetcher.AutoContinue = true;
+    fetcher.SetAutoContinue(true);
     const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
     uint64_t handOverStart = 0;
     clock.OnSleep = [&](uint64_t tick) {
@@ -377,7 +382,7 @@ TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
 // On a busy machine each 10 ms pass of the hand-over wait takes longer: the
 // page is still checked 3 s into the hand-over by the clock, not after 300 passes.
 TEST_F(PageFetcherTest, HandOverChecksThePageByTheClockOnABusyMachine) {
-    fetcher.AutoContinue = true;
+    fetcher.SetAutoContinue(true);
     const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
     uint64_t handOverStart = 0, handOverEnd = 0;
     clock.OnSleep = [&](uint64_t tick) {
@@ -397,9 +402,9 @@ TEST_F(PageFetcherTest, HandOverChecksThePageByTheClockOnABusyMachine) {
 }
 
 TEST_F(PageFetcherTest, ProxyLinesInTurnWithoutCookies) {
-    fetcher.Login.Cookies = u"secret=1";
+    fetcher.Login().Cookies = u"secret=1";
     const Text proxy = Text::FromUtf8(server.HostPort() + ",u1,p1\n" + server.HostPort() + ",u2,p2");
-    fetcher.RequestCount = 58;
+    fetcher.SetRequestCount(58);
     // Through a proxy nothing is checked: the login redirect comes back as it is.
     EXPECT_EQ(Fetch(Url("/3030304.html"), 0, Text(), proxy).ToUtf8(),
               "{\"url\":\"//" + server.HostPort() + "/new/login.aspx\"}");

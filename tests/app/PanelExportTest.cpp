@@ -68,8 +68,8 @@ TEST_F(PanelExportTest, ExportAsksForTheFileAndReportsIt) {
     EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
     EXPECT_EQ(shell->boxes[0].style, MB_OK);
     // The export's status lines go to the host's title, the last one clearing it.
-    ASSERT_GT(host.Window.Titles.Count(), 0);
-    EXPECT_EQ(host.Window.Titles[host.Window.Titles.Count() - 1].ToUtf8(), "岑雾·鹭禾 v2.22.0.0");
+    ASSERT_GT(host.Statuses.Count(), 0);
+    EXPECT_EQ(host.Statuses[host.Statuses.Count() - 1], Text());
 
     // Cancelled: no file, no message.
     AnswerDialogWith("");

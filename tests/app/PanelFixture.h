@@ -8,7 +8,6 @@
 
 #include "app/AppConfig.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
-#include "app/PageFetcher.h"
 #include "app/PanelHost.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "grid/CenWuShuRuKuangLei.h"
@@ -17,7 +16,6 @@
 #include "platform/os/MessagePump.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/WinForm.h"
-#include "tests/app/FetchDoubles.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
 
@@ -26,16 +24,22 @@
 #include <memory>
 #include <vector>
 
-// The window around the panel: a fetcher without a browser view whose title
-// goes to a window double, and counts of what the panel asked of it.
+// The window around the panel: what the panel told it, and counts of what it
+// asked of it. It holds no fetcher: a test that runs a keyword lends one.
 class PanelHostDouble : public PanelHost {
 public:
-    PageFetcher& RunFetcher() override { return Fetcher; }
+    PageFetcher* RunFetcher() override { return Fetcher; }
+    MarketplaceEndpoints Endpoints() const override { return Addresses; }
+    void ShowStatus(const Text& status) override { Statuses.Add(status); }
+    void SetAutoContinue(bool on) override { AutoContinue = on; }
     void BringToFront() override { ++BroughtToFront; }
     void OnRunReturned() override { ++RunsReturned; }
 
-    WindowDouble Window;
-    PageFetcher Fetcher{nullptr, &Window};
+    // Not owned; null: the panel runs nothing.
+    PageFetcher* Fetcher = nullptr;
+    MarketplaceEndpoints Addresses = MarketplaceEndpoints::Defaults();
+    TextArray Statuses;
+    bool AutoContinue = false;
     int BroughtToFront = 0;
     int RunsReturned = 0;
 };

@@ -50,7 +50,7 @@ TEST_F(PanelSettingsTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
     EXPECT_FALSE(p.templateEdit.IsEnabled());
     EXPECT_EQ(U8(p.formatPresetCombo.GetCurrentText()), "Excel兼容csv格式");
     EXPECT_EQ(U8(p.sortCombo.GetCurrentText()), "销量");
-    EXPECT_TRUE(host.Fetcher.AutoContinue);
+    EXPECT_TRUE(host.AutoContinue);
     EXPECT_EQ(U8(p.keywordEdit.GetText()), "女装\r\n减肥");
     EXPECT_EQ(U8(p.templateEdit.GetText()), "\"#1\",\"#2\",\"#3\",\"#4\",\"#5\",\"#6\",\"#7\",\"#8\"");
 
@@ -128,7 +128,7 @@ TEST_F(PanelSettingsTest, EveryOptionSurvivesARestartWithItsDependentStates) {
     EXPECT_EQ(p.shopFilterInputButton.state, 0);
     EXPECT_EQ(p.priceFilterInputButton.state, 0);
     EXPECT_EQ(p.proxyInputButton.state, 0);
-    EXPECT_FALSE(host.Fetcher.AutoContinue);
+    EXPECT_FALSE(host.AutoContinue);
     EXPECT_EQ(AppConfig().SaveMode, 1);
 
     // Unchecking takes effect at once.

@@ -6,9 +6,11 @@
 #include "InputBoxActions.h"
 #include "PanelFixture.h"
 
+#include "app/PageFetcher.h"
 #include "app/ProductColumns.h"
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "tests/support/common/LoopbackEndpoints.h"
+#include "tests/app/FetchDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +28,28 @@ class PanelTest : public PanelFixture {};
 TEST_F(PanelTest, ReachesItsWindowOnlyThroughTheHost) {
     ASSERT_TRUE(panel.HasWindow());
     // The restored "检测已验证时自动继续" (checked by default) reaches the
-    // host's fetcher, and so does every change of it.
-    EXPECT_TRUE(host.Fetcher.AutoContinue);
+    // host, and so does every change of it.
+    EXPECT_TRUE(host.AutoContinue);
     panel.autoContinueCheck.SetChecked(0);
     panel.OnOptionChecked(&panel.autoContinueCheck);
-    EXPECT_FALSE(host.Fetcher.AutoContinue);
+    EXPECT_FALSE(host.AutoContinue);
 
-    // Search addresses are made from the host fetcher's endpoints.
-    host.Fetcher.Endpoints.Search = u"http://127.0.0.1:9";
+    // Search addresses are made from the host's endpoints.
+    host.Addresses.Search = u"http://127.0.0.1:9";
     EXPECT_EQ(U8(panel.BuildSearchUrl(u"女装", 1, false)).rfind("http://127.0.0.1:9/Search?", 0), 0u);
 
-    // A keyword goes through the host's fetcher: its status shows in the host's title.
+    // A host without a fetcher runs nothing; a keyword goes through the
+    // host's fetcher: its status shows in that fetcher's title.
     panel.runState.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
     panel.CollectKeyword(0);
+    EXPECT_EQ(panel.Collector(), nullptr);
+    WindowDouble window;
+    PageFetcher fetcher{nullptr, &window};
+    host.Fetcher = &fetcher;
+    panel.CollectKeyword(0);
     ASSERT_NE(panel.Collector(), nullptr);
-    ASSERT_GT(host.Window.Titles.Count(), 0);
-    EXPECT_NE(U8(host.Window.Titles[0]).find("准备采集 >> "), std::string::npos);
+    ASSERT_GT(window.Titles.Count(), 0);
+    EXPECT_NE(U8(window.Titles[0]).find("准备采集 >> "), std::string::npos);
 
     // The host hears of the end of the outermost start handler only.
     panel.RunStartHandler([&] {
@@ -166,7 +174,10 @@ TEST_F(PanelTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {
     // During a run the rows stay in their order, whatever the button shows. The
     // run's first wait puts rows in, clicks the header and stops; nothing answers
     // on the address, so the run ends with the (closed) failure box.
-    PointEndpointsAt(host.Fetcher.Endpoints, u"http://127.0.0.1:9");
+    WindowDouble window;
+    PageFetcher fetcher{nullptr, &window};
+    fetcher.SetEndpoints(LoopbackEndpoints(u"http://127.0.0.1:9"));
+    host.Fetcher = &fetcher;
     ScriptedClock clock;
     auto clickStart = [&p] {
         EventArgs args;

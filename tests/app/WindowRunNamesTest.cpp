@@ -62,7 +62,7 @@ TEST_F(WindowRunNamesTest, WindowCheckPageStateOnItsOwnArguments) {
         int32_t state;
         std::string target;
     };
-    const std::string login = "https://" + U8(Window().Fetcher.Endpoints.LoginHost()) + "/new/login.aspx";
+    const std::string login = "https://" + U8(Window().Fetcher.Endpoints().LoginHost()) + "/new/login.aspx";
     const std::string search = "https://search.example/Search?keyword=a&page=3";
     const Case cases[] = {
         {u"", 0, 3, ""},

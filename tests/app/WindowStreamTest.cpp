@@ -90,7 +90,7 @@ void ChangeFields(ZhuChuangKou1& w) {
     w.BaseTitle = u"标题";
     w.AutoContinue = true;
     w.RequestCount = 41;
-    w.HandOverAnswer = 2;
+    w.HandOverAnswer = HandOverReply::Cancel;
 }
 
 TEST(WindowStreams, MainWindowStreamLayout) {
@@ -122,12 +122,12 @@ TEST(WindowStreams, MainWindowStreamLayout) {
     EXPECT_EQ(loaded.TabTitles, Text(u"甲|乙"));
     EXPECT_EQ(loaded.NormalTabCount, 3);
     EXPECT_EQ(loaded.KeywordPanel.plusOnlyCheck.checked, 1);
-    EXPECT_EQ(loaded.Fetcher.Login.Cookies, Text(u"a=1; b=2"));
-    EXPECT_EQ(loaded.Fetcher.Login.UserAgent, Text(u"Agent/1.0"));
-    EXPECT_EQ(loaded.Fetcher.Title.Base, Text(u"标题"));
-    EXPECT_TRUE(loaded.Fetcher.AutoContinue);
-    EXPECT_EQ(loaded.Fetcher.RequestCount, 41);
-    EXPECT_EQ(loaded.Fetcher.HandOverAnswer, 2);
+    EXPECT_EQ(loaded.Fetcher.Login().Cookies, Text(u"a=1; b=2"));
+    EXPECT_EQ(loaded.Fetcher.Login().UserAgent, Text(u"Agent/1.0"));
+    EXPECT_EQ(loaded.Fetcher.Title().Base, Text(u"标题"));
+    EXPECT_TRUE(loaded.Fetcher.AutoContinue());
+    EXPECT_EQ(loaded.Fetcher.RequestCount(), 41);
+    EXPECT_EQ(loaded.Fetcher.HandOverAnswer(), HandOverReply::Cancel);
 }
 
 TEST(WindowStreams, CopiesCarryTheMainWindowAndItsLoginState) {
@@ -136,9 +136,9 @@ TEST(WindowStreams, CopiesCarryTheMainWindowAndItsLoginState) {
     ZhuChuangKou1 copy;
     ASSERT_TRUE(copy.Assign(w));
     EXPECT_TRUE(Saved(copy) == Saved(w));
-    EXPECT_EQ(copy.Fetcher.Login.Cookies, Text(u"a=1; b=2"));
-    EXPECT_TRUE(copy.Fetcher.AutoContinue);
-    EXPECT_EQ(copy.Fetcher.HandOverAnswer, 2);
+    EXPECT_EQ(copy.Fetcher.Login().Cookies, Text(u"a=1; b=2"));
+    EXPECT_TRUE(copy.Fetcher.AutoContinue());
+    EXPECT_EQ(copy.Fetcher.HandOverAnswer(), HandOverReply::Cancel);
     EXPECT_FALSE(copy.Equals(w));  // a main window equals only itself
 
     // The start-up object's copy is its main window's.

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(view.CreateWindowIn(nullptr));
         view.GetCookieManager()->DeleteAllCookies();
         const Text base = Text::FromUtf8(server.BaseUrl());
-        PointEndpointsAt(fetcher.Endpoints, base);
+        fetcher.SetEndpoints(LoopbackEndpoints(base));
         collector.Options.PageInterval = u"0";
         // The home page sets the cookies a run starts with, one of them HttpOnly.
         ASSERT_TRUE(view.Navigate(base + u"/"));
@@ -118,7 +118,7 @@ TEST_F(RunInEngineTest, LoginPassedInThePage) {
     bool submitted = false;
     int hooks = 0;
     clock.OnSleep = [&] {
-        if (!window.AnswerTabsShown || fetcher.HandOverAnswer != 0) return;
+        if (!window.AnswerTabsShown || fetcher.HandOverAnswer() != HandOverReply::None) return;
         if (server.RequestsTo("/login-submit").empty()) {
             // The user submits the login form in the browser page (again, when
             // the page was still being replaced by the second navigation).
@@ -129,7 +129,7 @@ TEST_F(RunInEngineTest, LoginPassedInThePage) {
             }
             return;
         }
-        if (GetBrowserCookies(view).Contains(u"login=ok")) fetcher.HandOverAnswer = 1;
+        if (GetBrowserCookies(view).Contains(u"login=ok")) fetcher.Answer(HandOverReply::Continue);
     };
     collector.OnStartClick(u"login");
     EXPECT_TRUE(submitted);
@@ -481,7 +481,7 @@ TEST_F(ReloadingVerificationTest, HandedOverOnceItHasArrived) {
         if (window.AnswerTabsShown) {
             askedAt = GetTickCount64();
             requestsBefore = Requests();
-            fetcher.HandOverAnswer = 2;
+            fetcher.Answer(HandOverReply::Cancel);
         } else if (GetTickCount64() - start > kHangMs / 2) {
             gaveUp = true;
             collector.OnStartClick(Text());  // no hand-over: the stop click
@@ -509,7 +509,7 @@ TEST_F(ReloadingVerificationTest, NothingLoadsAfterTheHandOverEndsTheRun) {
         const char* name;
         std::function<void()> answer;
     } cases[] = {
-        {"cancel", [&] { fetcher.HandOverAnswer = 2; }},
+        {"cancel", [&] { fetcher.Answer(HandOverReply::Cancel); }},
         {"stop", [&] { collector.OnStartClick(Text()); }},  // the start button stops a run
     };
     for (const Case& c : cases) {

@@ -112,7 +112,7 @@ int CompareScene(int& argc, char** argv, const char*) {
             // login cookie is there, click "continue".
             uint64_t handedOver = 0;
             const uintptr_t user = WindowlessTimer::Start(50, [&](uintptr_t) {
-                if (w.TabStrip.GetCurrentIndex() != 1 || w.HandOverAnswer != 0) return;
+                if (w.TabStrip.GetCurrentIndex() != 1 || w.HandOverAnswer != HandOverReply::None) return;
                 if (server.RequestsTo("/login-submit").empty()) {
                     if (handedOver == 0) handedOver = GetTickCount64();
                     if (GetTickCount64() - handedOver < 2000) return;

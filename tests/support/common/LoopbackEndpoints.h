@@ -15,6 +15,13 @@ inline void PointEndpointsAt(MarketplaceEndpoints& e, const Text& base) {
     e.Home = e.Search = e.Review = e.Item = e.Shop = e.Description = e.Login = base;
 }
 
+// The default table with every base address at `base`.
+inline MarketplaceEndpoints LoopbackEndpoints(const Text& base) {
+    MarketplaceEndpoints e = MarketplaceEndpoints::Defaults();
+    PointEndpointsAt(e, base);
+    return e;
+}
+
 // The section "商城地址" (CRLF lines) with every address at `base` and the main
 // domain of the captured marketplace pages, for a settings file.
 inline std::string LoopbackEndpointsSection(const std::string& base) {
