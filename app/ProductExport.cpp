@@ -8,9 +8,7 @@
 #include "grid/GridRow.h"
 #include "grid/GridRowsSnapshot.h"
 #include "platform/core/WebAddress.h"
-#include "platform/core/AsciiRuns.h"
 #include "platform/core/Utf16Units.h"
-#include "platform/os/Charsets.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessagePump.h"
 #include "web/CenWuWangYeFangWenLei.h"
@@ -64,14 +62,6 @@ bool StartsLikeFormula(std::u16string_view cell) {
     const char16_t c = cell[0];
     if (c != u'=' && c != u'+' && c != u'-' && c != u'@') return false;
     return !IsPlainNumber(cell);
-}
-
-// The text in the export's encoding (GBK for "ANSI", else UTF-8).
-std::string EncodedText(std::u16string_view text, bool ansi) {
-    std::string bytes(text.size() * 3, '\0');
-    auto* out = reinterpret_cast<uint8_t*>(bytes.data());
-    bytes.resize(ansi ? EncodeSystemCodePage(text.data(), text.size(), out) : EncodeUtf8(text.data(), text.size(), out));
-    return bytes;
 }
 
 bool StartsWith(const ByteBlock& bytes, std::initializer_list<uint8_t> mark, int offset = 0) {
@@ -426,7 +416,7 @@ void ProductExport::MakeRowSteps() {
             step.kind = IsLowSurrogate(piece.front()) || IsHighSurrogate(piece.back()) ? RowStep::Piece : RowStep::Bytes;
             if (step.kind == RowStep::Bytes) {
                 step.start = stepBytes_.size();
-                stepBytes_ += EncodedText(piece, options_.EncodingIndex == 2);
+                stepBytes_ += EncodingFileSink::Encoded(piece, options_.EncodingIndex == 2 ? FileEncoding::Gbk : FileEncoding::Utf8);
                 step.size = stepBytes_.size() - step.start;
             }
         } else if (numbers_[i] >= 1) {

@@ -46,6 +46,13 @@ void EncodingFileSink::PutQuotesDoubledInSteps(std::u16string_view text) {
     PutText(text.substr(start));
 }
 
+std::string EncodingFileSink::Encoded(std::u16string_view text, FileEncoding encoding) {
+    const bool gbk = encoding == FileEncoding::Gbk;
+    std::string bytes(text.size() * (gbk ? 2 : 3), '\0');
+    bytes.resize(EncodeUnits(gbk, text.data(), text.size(), reinterpret_cast<uint8_t*>(bytes.data()), false));
+    return bytes;
+}
+
 bool EncodingFileSink::Finish() {
     PutPending();
     WriteNow(buffer_.get(), used_);

@@ -12,6 +12,7 @@
 // Advance ends the line.
 
 #include "foundation/files/FileBufferPool.h"
+#include "foundation/files/FileEncoding.h"
 #include "foundation/files/FileWriterThread.h"
 #include "platform/core/AsciiRuns.h"
 #include "platform/core/Text.h"
@@ -23,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 class EncodingFileSink {
@@ -87,23 +89,29 @@ public:
     // bytes; returns the end of their bytes. A surrogate at either end stays
     // alone: the caller keeps such units for PutText.
     uint8_t* EncodeAt(std::u16string_view units, uint8_t* out, bool doubleQuotes) const {
-        return out + (gbk_ ? EncodeSystemCodePage(units.data(), units.size(), out, doubleQuotes)
-                           : EncodeUtf8(units.data(), units.size(), out, doubleQuotes));
+        return out + EncodeUnits(gbk_, units.data(), units.size(), out, doubleQuotes);
     }
+    // The text's bytes in encoding as a sink writes them, without a
+    // byte-order mark: a piece encoded once and put with PutBytes many
+    // times. A surrogate at either end stays alone, as in EncodeAt.
+    static std::string Encoded(std::u16string_view text, FileEncoding encoding);
 
     // Writes out what the buffer holds, a surrogate still waiting included;
     // false once any write failed.
     bool Finish();
 
 private:
+    // n units at out in GBK or UTF-8; returns the bytes written.
+    static size_t EncodeUnits(bool gbk, const char16_t* units, size_t n, uint8_t* out, bool doubleQuotes) {
+        return gbk ? EncodeSystemCodePage(units, n, out, doubleQuotes) : EncodeUtf8(units, n, out, doubleQuotes);
+    }
     // PutText and PutTextDoublingQuotes for a text that is long or may join
     // a surrogate.
     void PutTextInSteps(std::u16string_view text);
     void PutQuotesDoubledInSteps(std::u16string_view text);
     void Encode(const char16_t* units, size_t n, bool doubleQuotes = false) {
         if (used_ + n * unitBytes_ > kBufferBytes) Flush();
-        used_ += gbk_ ? EncodeSystemCodePage(units, n, buffer_.get() + used_, doubleQuotes)
-                      : EncodeUtf8(units, n, buffer_.get() + used_, doubleQuotes);
+        used_ += EncodeUnits(gbk_, units, n, buffer_.get() + used_, doubleQuotes);
     }
     void PutPending() {
         if (!pendingHigh_) return;
@@ -125,9 +133,6 @@ private:
     size_t used_ = 0;
     char16_t pendingHigh_ = 0;
 };
-
-// How WriteEncodedFile encodes.
-enum class FileEncoding { Utf8WithMark, Utf8, Gbk };
 
 // Writes the file atomically (missing folders made first) from what write
 // puts into a sink, after the UTF-8 byte-order mark for Utf8WithMark. A

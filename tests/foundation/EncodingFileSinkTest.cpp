@@ -68,6 +68,35 @@ TEST(EncodingFileSink, PiecesJoinAsOneText) {
     }
 }
 
+// A piece encoded on its own has the bytes the sink writes for it, in every
+// encoding; the byte-order mark is the file's, not the piece's.
+TEST(EncodingFileSink, EncodedPieceHasTheBytesASinkWrites) {
+    TempDir dir;
+    const std::u16string mixed = u"标题 \"T恤\" 59.00 € (2) 长袖连衣裙 abcdefgh 中文";
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::string utf8;  // empty: as the sink writes it
+    } cases[] = {
+        {"nothing", u"", ""},
+        {"ASCII, quotes kept single", u"a \"b\"", "a \"b\""},
+        {"CJK and the euro", u"中€", "\xE4\xB8\xAD\xE2\x82\xAC"},
+        {"a pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"lone surrogates at both ends", u"\xDE00" u"a\xD83D", "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},
+        {"longer than a step, mixed", mixed, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string utf8 = EncodingFileSink::Encoded(c.text, FileEncoding::Utf8);
+        if (!c.utf8.empty()) {
+            EXPECT_EQ(utf8, c.utf8) << c.name;
+        }
+        EXPECT_EQ(utf8, Written(dir, FileEncoding::Utf8, {PlainText(c.text)})) << c.name;
+        EXPECT_EQ(EncodingFileSink::Encoded(c.text, FileEncoding::Utf8WithMark), utf8) << c.name;
+        EXPECT_EQ(EncodingFileSink::Encoded(c.text, FileEncoding::Gbk), Written(dir, FileEncoding::Gbk, {PlainText(c.text)}))
+            << c.name;
+    }
+}
+
 // Texts and bytes longer than the buffer arrive whole and in order: no pair
 // is cut between two buffers, no doubled quote lost at a buffer's end.
 TEST(EncodingFileSink, LongPiecesCrossTheBuffersWhole) {
