@@ -63,7 +63,7 @@ const auto& Options() {
         Option(&P::shopLimitEdit, &C::ShopLimit),
         Option(&P::collectLimitEdit, &C::CollectLimit),
         Option(&P::formatPresetCombo, &E::PresetIndex, kApply),
-        Option(&P::encodingCombo, &E::EncodingIndex),
+        Option(&P::encodingCombo, &E::Encoding),
         Option(&P::perKeywordFileCheck, &E::PerKeywordFile),
         Option(&P::saveDetailsCheck, &E::SaveDetails),
         Option(&P::downloadImagesCheck, &E::DownloadImages),
@@ -112,10 +112,14 @@ Text ValueOf(const EditControl& edit) { return edit.GetText(); }
 int32_t ValueOf(const CenWuZuGeKuang1& combo) { return combo.GetSelectedIndex(); }
 Text ValueOf(const CenWuAnNiu1& button) { return button.GetName(); }
 
+// A field as its control fills it.
+template <class V, class C> void Fill(V& field, const C& control) { field = ValueOf(control); }
+void Fill(FileEncoding& field, const CenWuZuGeKuang1& combo) { field = ExportEncodingOfItem(combo.GetSelectedIndex()); }
+
 // Fills the field of a row of these options; rows of other options are passed over.
 template <class Row, class O> void ReadRow(const Panel&, const Row&, O&) {}
 template <class C, class O, class V> void ReadRow(const Panel& p, const OptionRow<C, O, V>& row, O& out) {
-    out.*row.field = ValueOf(p.*row.control);
+    Fill(out.*row.field, p.*row.control);
 }
 
 template <class O> void ReadOptions(const Panel& p, O& out) {

@@ -102,6 +102,10 @@ struct ProductExport::RowStep {
     size_t size = 0;
 };
 
+FileEncoding ExportEncodingOfItem(int32_t item) {
+    return item == 0 ? FileEncoding::Utf8WithMark : item == 2 ? FileEncoding::Gbk : FileEncoding::Utf8;
+}
+
 ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
                              std::function<void(const Text&)> status)
     : grid_(grid), keywordLines_(keywordLines), options_(std::move(options)), status_(std::move(status)) {}
@@ -299,11 +303,7 @@ void ProductExport::WriteRows(EncodingFileSink& sink, const Output* out) const {
 }
 
 bool ProductExport::WriteFile(const Text& path, const std::function<void(EncodingFileSink&)>& write) const {
-    // UTF-8 with byte-order mark, UTF-8, "ANSI"; anything else is UTF-8 without.
-    const FileEncoding encoding = options_.EncodingIndex == 0   ? FileEncoding::Utf8WithMark
-                                  : options_.EncodingIndex == 2 ? FileEncoding::Gbk
-                                                                : FileEncoding::Utf8;
-    return WriteEncodedFile(path, encoding, write);
+    return WriteEncodedFile(path, options_.Encoding, write);
 }
 
 Text ProductExport::UniqueStem(const Text& folder, const Text& name, int extBytes, TextSet& usedStems) const {
@@ -416,7 +416,7 @@ void ProductExport::MakeRowSteps() {
             step.kind = IsLowSurrogate(piece.front()) || IsHighSurrogate(piece.back()) ? RowStep::Piece : RowStep::Bytes;
             if (step.kind == RowStep::Bytes) {
                 step.start = stepBytes_.size();
-                stepBytes_ += EncodingFileSink::Encoded(piece, options_.EncodingIndex == 2 ? FileEncoding::Gbk : FileEncoding::Utf8);
+                stepBytes_ += EncodingFileSink::Encoded(piece, options_.Encoding);
                 step.size = stepBytes_.size() - step.start;
             }
         } else if (numbers_[i] >= 1) {

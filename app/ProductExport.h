@@ -12,6 +12,7 @@
 // grid changes (or goes away) before the export ends; the grid itself is read
 // only at the start.
 
+#include "foundation/files/FileEncoding.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Maps.h"
@@ -39,8 +40,8 @@ struct ExportOptions {
     Text AllColumnsTemplate;
     // The user template of item 1.
     Text TemplateText;
-    // 0 UTF-8 with byte-order mark, 1 UTF-8, 2 "ANSI" (GBK); anything else UTF-8.
-    int32_t EncodingIndex = 0;
+    // The files' encoding; the panel's combo item gives it (ExportEncodingOfItem).
+    FileEncoding Encoding = FileEncoding::Utf8WithMark;
     bool ShopFilter = false;
     Text ShopList;   // shop names, one a line
     bool PriceFilter = false;
@@ -52,6 +53,10 @@ struct ExportOptions {
     // The file the user chose.
     Text Path;
 };
+
+// The encoding of the panel's encoding combo item: 0 "UTF-8Bom" (UTF-8 with
+// byte-order mark), 1 "UTF-8", 2 "ANSI" (GBK); any other (-1: none) UTF-8.
+FileEncoding ExportEncodingOfItem(int32_t item);
 
 // How an export ended.
 struct ExportResult {

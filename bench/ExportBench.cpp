@@ -131,7 +131,7 @@ void BM_Export(benchmark::State& state) {
     for (int c = 1; c <= 13; ++c)
         options.AllColumnsTemplate += (c > 1 ? u",\"#" : u"\"#") + Text::FromInt(c) + u"\"";
     options.TemplateText = u"#6 | #3 元 | #7 | #12";
-    options.EncodingIndex = templated ? 1 : static_cast<int32_t>(state.range(1));
+    options.Encoding = ExportEncodingOfItem(templated ? 1 : static_cast<int32_t>(state.range(1)));
     options.Path = Text::FromUtf8(file);
     auto exportOnce = [&] {
         ProductExport exporter(grid, keywordLines, options);

@@ -149,7 +149,7 @@ TEST_F(PanelTest, RunAndExportReadEachOptionFromItsControl) {
 
     const ExportOptions e = p.ExportOptionsNow(u"/tmp/out.csv");
     EXPECT_EQ(e.PresetIndex, 0);
-    EXPECT_EQ(e.EncodingIndex, 2);
+    EXPECT_EQ(e.Encoding, FileEncoding::Gbk);
     EXPECT_EQ(U8(e.TemplateText), "#1|#2");
     EXPECT_EQ(std::vector<bool>({e.ShopFilter, e.PriceFilter, e.PerKeywordFile, e.SaveDetails, e.DownloadImages,
                                  e.BigImage}),
@@ -157,6 +157,19 @@ TEST_F(PanelTest, RunAndExportReadEachOptionFromItsControl) {
     EXPECT_EQ(U8(e.ShopList) + "|" + U8(e.PriceList), "店A|,98");
     EXPECT_EQ(U8(e.Path), "/tmp/out.csv");
     EXPECT_EQ(e.AllColumnsTemplate, p.BuildAllColumnsTemplate());
+}
+
+// The encoding combo's item gives the export's encoding; a combo with no
+// item selected writes UTF-8 without the mark.
+TEST_F(PanelTest, ExportEncodingFollowsTheEncodingCombo) {
+    struct Case {
+        int item;
+        FileEncoding encoding;
+    } cases[] = {{0, FileEncoding::Utf8WithMark}, {1, FileEncoding::Utf8}, {2, FileEncoding::Gbk}, {-1, FileEncoding::Utf8}};
+    for (const Case& c : cases) {
+        panel.encodingCombo.SelectIndex(c.item);
+        EXPECT_EQ(panel.ExportOptionsNow(u"/tmp/out.csv").Encoding, c.encoding) << c.item;
+    }
 }
 
 TEST_F(PanelTest, HeaderClicksAlternateTheSortOnlyWhileIdle) {

@@ -112,7 +112,7 @@ protected:
         ExportOptions o;
         o.PresetIndex = preset;
         o.AllColumnsTemplate = u"\"#6\",\"#3\"";
-        o.EncodingIndex = encoding;
+        o.Encoding = ExportEncodingOfItem(encoding);
         o.Path = Text::FromUtf8(dir.File(file));
         return o;
     }
@@ -657,7 +657,7 @@ TEST_F(ProductExportTest, ChangesInsideItsPumpsLeaveTheFilesAsTheGridWasAtTheSta
             ExportOptions o;
             o.PresetIndex = 1;
             o.TemplateText = u"#6";
-            o.EncodingIndex = 1;
+            o.Encoding = FileEncoding::Utf8;
             o.SaveDetails = mode.details;
             o.PerKeywordFile = mode.perKeyword;
             o.Path = Text::FromUtf8(out.File("r.txt"));
@@ -736,7 +736,7 @@ TEST_F(ProductExportTest, LargeExportKeepsEveryByte) {
         o.PresetIndex = c.preset;
         o.AllColumnsTemplate = allColumns;
         o.TemplateText = u"#6 | #3 | \"#4\"\t#13 #99";
-        o.EncodingIndex = c.encoding;
+        o.Encoding = ExportEncodingOfItem(c.encoding);
         o.PerKeywordFile = c.perKeyword;
         o.Path = Text::FromUtf8(dir.File(c.file));
         ASSERT_TRUE(Export(o).Written) << c.name;
