@@ -38,8 +38,10 @@ protected:
 
 }  // namespace
 
+// The fixture's panel is a first start's: made from a settings folder
+// without a settings file.
 TEST_F(PanelSettingsTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
-    GuanJianCiShangPinXinXiJieMian& p = StartPanel();
+    GuanJianCiShangPinXinXiJieMian& p = panel;
     EXPECT_FALSE(p.settingsArea.IsVisible());
     EXPECT_EQ(U8(p.settingsButton.GetCaption()), "设置");
     EXPECT_EQ(p.shopFilterInputButton.state, 3);
@@ -67,7 +69,7 @@ TEST_F(PanelSettingsTest, FirstStartShowsTheDefaultsAndTheirDependentStates) {
 
 TEST_F(PanelSettingsTest, EveryOptionSurvivesARestartWithItsDependentStates) {
     {
-        GuanJianCiShangPinXinXiJieMian& p = StartPanel();
+        GuanJianCiShangPinXinXiJieMian& p = panel;
         p.keywordEdit.SetText(u"连衣裙,1343\r\n手机");
         p.templateEdit.SetText(u"\"#2\"|\"#6\"");
         p.pageIntervalEdit.SetText(u"3");
