@@ -190,7 +190,10 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         Text html;
         TextArray elements;
         bool failed = false;
-        if (!FetchResultPage(c, pageUrl, html, elements, failed, list)) return;
+        if (!FetchResultPage(c, pageUrl, html, elements, failed, list)) {
+            fetcher_.Title().ShowStatus(Text());
+            return;
+        }
         LastPageHtml = html;
         if (failed) {
             const Text name = PageName(c.line, c.page);
@@ -208,10 +211,10 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
             if (!ids.IsEmpty()) ids += u",";
             ids += skus[skus.Count() - 1];
         }
-        fetcher_.Title().ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
         TextArray counts;
         bool reviewsRead = true;
         if (!ids.IsEmpty()) {
+            fetcher_.Title().ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
             const Text reviewUrl = ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs());
             const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), run_).Page;
             counts = ReadReviewCounts(reply, skus, &reviewsRead);
@@ -232,12 +235,14 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
                 grid_.PaintRows();
         }
         ShowProgress(c);
-        fetcher_.Title().ShowStatus(u"采集下一页", Options.PageInterval);
+        // A first page that did not arrive leaves the page count unknown: the keyword ends.
+        const bool lastPage = (failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || run_.Stopped();
+        // The page interval passes after the keyword's last page too; the
+        // title then names no next page.
+        fetcher_.Title().ShowStatus(lastPage ? Text() : Text(u"采集下一页"), Options.PageInterval);
         RunState.Wait(ParseTimes1000(Options.PageInterval));
         fetcher_.Title().ShowStatus(Text());
-        // A first page that did not arrive leaves the page count unknown: the keyword ends.
-        if ((failed && c.page == 1) || RowLimitReached() || c.page >= c.pageLimit || run_.Stopped())
-            return;
+        if (lastPage || run_.Stopped()) return;
     }
 }
 

@@ -113,6 +113,7 @@ public:
     void SetTitle(const Text& title) override {
         title_ = title;
         Titles.Add(title);
+        if (OnTitle) OnTitle(title);
     }
     int32_t SelectedTab() override { return selected_; }
     void SelectTab(int32_t index) override {
@@ -132,6 +133,8 @@ public:
     }
 
     TextArray Titles;
+    // Runs after each new title (it may stop the run, as a click would).
+    std::function<void(const Text&)> OnTitle;
     std::vector<int32_t> Selections;
     bool AnswerTabsShown = false;
     int HandOvers = 0;

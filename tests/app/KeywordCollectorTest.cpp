@@ -465,6 +465,46 @@ TEST_F(KeywordCollectorTest, AKeywordCollectedOutsideARunLeavesTheCollectorIdle)
     EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个");
 }
 
+// The title says what the run does now: the wait before the next page is
+// named only when a page follows, review counts only when they are asked for,
+// and a keyword leaves the base title behind however it ends.
+TEST_F(KeywordCollectorTest, TheTitleNamesOnlyTheStepUnderWay) {
+    const struct {
+        const char* name;
+        const char* keyword;
+        const char16_t* collectLimit;
+        bool stopAtReviews;
+        int nextPageWaits;
+    } cases[] = {
+        {"the keyword's last page", "abc-p2", u"", false, 3},
+        {"a failed first page", "abc-broken1", u"", false, 0},
+        {"a failed later page", "abc-p2-broken2", u"", false, 3},
+        {"a failed last page", "abc-broken2", u"", false, 1},
+        {"the row limit", "abc", u"2", false, 0},
+        {"no results", "noresult", u"", false, 0},
+        {"a stop", "def", u"", true, 0},
+    };
+    for (const auto& c : cases) {
+        window.Titles.Clear();
+        collector.KeywordLines.Clear();
+        collector.KeywordLines.Add(Text::FromUtf8(c.keyword));
+        collector.Options.CollectLimit = c.collectLimit;
+        window.OnTitle = [&](const Text& title) {
+            // The run state as a stop click leaves it.
+            if (c.stopAtReviews && title.Find(u"获取评论数") >= 0)
+                collector.RunState.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
+        };
+        collector.CollectKeyword(0);
+        int nextPageWaits = 0;
+        for (const Text& title : window.Titles) {
+            nextPageWaits += title.Find(u"采集下一页") >= 0;
+            EXPECT_EQ(title.Find(u"获取评论数 >> (0)"), -1) << c.name;
+        }
+        EXPECT_EQ(nextPageWaits, c.nextPageWaits) << c.name;
+        EXPECT_EQ(window.Title().ToUtf8(), "岑雾·鹭禾 v2.22.0.0") << c.name;
+    }
+}
+
 // Search pages of two keywords, four pages each, some of them in another form:
 // pages without their list come with the pager alone.
 class BrokenPagesTest : public KeywordCollectorTest {

@@ -113,8 +113,11 @@ TEST_F(WindowRunNamesTest, PanelCollectKeywordDrivesThePanelsRunState) {
 
     Panel().Collector()->KeywordLines = TextArray{u"手机"};
     Window().BaseTitle = u"主标题";
+    ShowStatusInTitle(u"上一步", Text());
     Panel().CollectKeyword(0);
-    EXPECT_EQ(U8(Window().GetText()), "主标题 - 获取关键词最大页数 >> 手机");
+    // The line's steps go to the window's title, and a line that has ended
+    // leaves the base title there.
+    EXPECT_EQ(U8(Window().GetText()), "主标题");
     EXPECT_EQ(Panel().Collector()->KeywordCollected, 0);
     EXPECT_EQ(Panel().runState.State.Value, -1);
 }
