@@ -644,6 +644,8 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
             EXPECT_EQ(row.cells[ProductColumn::ReviewCount].ToUtf8(), "") << c.name;
             EXPECT_EQ(row.cells[ProductColumn::Sales].ToUtf8(), "0") << c.name;
         }
+        // The run may have given up on its last request before the server read it.
+        server.WaitForRequestsTo(path, 2 * c.requestsPerPage, 5000);
         EXPECT_EQ(server.RequestsTo(path).size(), 2 * c.requestsPerPage) << c.name;
         EXPECT_EQ(collector.UnreadReviewRows, c.read ? 0 : 2 * kRows) << c.name;
         EXPECT_EQ(panel.Information.ToUtf8(),
@@ -816,10 +818,14 @@ TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
     const DeadHostCase& c = GetParam();
     (c.productPages ? collector.Options.ProductParams : collector.Options.DetailContent) = true;
     collector.OnStartClick(u"abc");
+    const auto toTheService = [&](const TestRequest& r) {
+        return c.productPages ? r.Path.size() > 5 && r.Path.substr(r.Path.size() - 5) == ".html"
+                              : r.Path == "/description/channel";
+    };
+    // The run may have given up on its last request before the server read it.
+    server.WaitForRequests(toTheService, c.requests, 5000);
     size_t requests = 0;
-    for (const TestRequest& r : RequestsExceptImages())
-        requests += c.productPages ? r.Path.size() > 5 && r.Path.substr(r.Path.size() - 5) == ".html"
-                                   : r.Path == "/description/channel";
+    for (const TestRequest& r : RequestsExceptImages()) requests += toTheService(r);
     EXPECT_EQ(requests, c.requests);
     EXPECT_EQ(panel.Information.ToUtf8(), c.message);
     ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));

@@ -168,6 +168,8 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
         server.On("/silent", c.reply);
         fetcher.Title().ShowStatus(u"获取评论数 >> (2) 1,2");
         EXPECT_EQ(Fetch(Url("/silent")), Text()) << c.name;
+        // The fetch may have given up on its retry before the server read it.
+        server.WaitForRequestsTo("/silent", 2, 5000);
         EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
         EXPECT_EQ(end, FetchEnd::TimedOut) << c.name;

@@ -295,6 +295,18 @@ bool TestServer::WaitForRequests(int count, int timeoutMs) const {
                              [&] { return static_cast<int>(requests_.size()) >= count; });
 }
 
+bool TestServer::WaitForRequests(const std::function<bool(const TestRequest&)>& match, size_t count,
+                                 int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(), match)) >= count;
+    });
+}
+
+bool TestServer::WaitForRequestsTo(const std::string& path, size_t count, int timeoutMs) const {
+    return WaitForRequests([&](const TestRequest& r) { return r.Path == path; }, count, timeoutMs);
+}
+
 void TestServer::OpenGate(const std::string& name) {
     {
         std::lock_guard lock(mutex_);

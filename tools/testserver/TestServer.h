@@ -109,6 +109,10 @@ public:
     void ClearRequests();
     // Waits (bounded) until at least count requests have arrived.
     bool WaitForRequests(int count, int timeoutMs) const;
+    // The same for the requests that match. A client that gave up on a request
+    // may finish before the server has read it: count after this, not before.
+    bool WaitForRequests(const std::function<bool(const TestRequest&)>& match, size_t count, int timeoutMs) const;
+    bool WaitForRequestsTo(const std::string& path, size_t count, int timeoutMs) const;
 
     // Gates of streamed replies: open for good once opened.
     void OpenGate(const std::string& name);
