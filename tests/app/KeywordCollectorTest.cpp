@@ -833,7 +833,9 @@ TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
     for (size_t r = 0; r < grid.Rows.size(); ++r)
         EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(), c.givenUpOn[r / kRows] != nullptr) << r;
     for (int page = 0; page < 2; ++page)
-        if (c.givenUpOn[page]) EXPECT_TRUE(TitleShown(c.givenUpOn[page])) << page;
+        if (c.givenUpOn[page]) {
+            EXPECT_TRUE(TitleShown(c.givenUpOn[page])) << page;
+        }
     EXPECT_EQ(TitleShown("无响应，本页不再查询 >> abc 第 2 页"), c.givenUpOn[1] != nullptr);
 }
 
