@@ -33,6 +33,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,11 +131,8 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
     const std::string keywords = dir.File("ini/[主界面.关键词商品信息]岑雾超级编辑框关键词列表");
     const std::string settingsLine = "软件配置无法保存，选项的改动不会保留：" + IniPath();
     const std::string listsLine = "列表文件无法保存，列表的改动不会保留：";
-    std::vector<std::unique_ptr<ScopedFileFlags>> locks;
-    auto lock = [&](const std::string& path) {
-        locks.push_back(std::make_unique<ScopedFileFlags>(path, FS_IMMUTABLE_FL));
-        return locks.back()->Locked();
-    };
+    std::optional<FileLocks> locks;
+    auto lock = [&](const std::string& path) { return locks->Lock(path); };
     auto noIni = [&] { return std::filesystem::remove_all(dir.File("ini")) > 0; };
     struct Case {
         const char* name;
@@ -159,6 +157,7 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
         std::filesystem::create_directory(dir.File("ini"));
         WriteIni(IniPath(), u"[主界面]\r\nUA=u0\r\n");
         WriteIni(keywords, u"连衣裙");
+        locks.emplace();
         if (!c.make()) GTEST_SKIP() << kNeedsFileFlags;
         shell->boxes.clear();
         ZhuChuangKou1& w = Start();
@@ -173,7 +172,7 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
         // The box spoke for the lists exactly when the typed keywords were lost.
         const bool listsSaid = c.said.find(listsLine) != std::string::npos;
         EXPECT_EQ(ReadWholeFile(keywords) == std::string(ByteBlock::FromText(u"手机").View()), !listsSaid);
-        locks.clear();
+        locks.reset();
     }
 }
 

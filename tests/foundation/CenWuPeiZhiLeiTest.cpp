@@ -46,17 +46,6 @@ unsigned ModeOf(const std::string& path) {
 
 Text P(const std::string& s) { return Text::FromUtf8(s); }
 
-// Immutable files and folders of the running test, unlocked when it clears them.
-std::vector<std::unique_ptr<ScopedFileFlags>> locks;
-bool Lock(const std::string& path) {
-    locks.push_back(std::make_unique<ScopedFileFlags>(path, FS_IMMUTABLE_FL));
-    return locks.back()->Locked();
-}
-// Unlocks them when it goes, before the test's folder is removed.
-struct LocksReleased {
-    ~LocksReleased() { locks.clear(); }
-};
-
 }  // namespace
 
 TEST(CenWuPeiZhiLei, RoundTripWithChineseSectionsKeysAndMultiLineValues) {
@@ -475,35 +464,32 @@ TEST(CenWuPeiZhiLei, AnotherOwnersLinkedSettingsAreReadButNeverChanged) {
 // What cannot be saved is found by trying as the save would, not by the
 // kind of file: every file named fails to save, every other one saves.
 TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
+    using Locks = FileLocks;
+    const auto noIni = [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0; };
     struct Case {
         const char* name;
-        std::function<bool(const std::string& dir)> make;  // false: the sandbox cannot
+        std::function<bool(const std::string& dir, Locks& locks)> make;  // false: the sandbox cannot
         bool settingsSaves;
         std::vector<std::string> unsaved;  // relative to the folder
     } cases[] = {
-        {"all writable", [](const std::string&) { return true; }, true, {}},
-        {"no ini folder yet", [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0; }, true, {}},
+        {"all writable", [](const std::string&, Locks&) { return true; }, true, {}},
+        {"no ini folder yet", [&](const std::string& d, Locks&) { return noIni(d); }, true, {}},
         {"ini a dangling link",
-         [](const std::string& d) {
-             std::filesystem::remove_all(d + "/ini");
-             return symlink("gone", (d + "/ini").c_str()) == 0;
-         },
-         true, {"ini"}},
+         [&](const std::string& d, Locks&) { return noIni(d) && symlink("gone", (d + "/ini").c_str()) == 0; }, true,
+         {"ini"}},
         {"ini a link to itself",
-         [](const std::string& d) {
-             std::filesystem::remove_all(d + "/ini");
-             return symlink("ini", (d + "/ini").c_str()) == 0;
-         },
-         true, {"ini"}},
-        {"ini a file",
-         [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0 && WriteWholeFile(d + "/ini", ""); },
-         true, {"ini"}},
-        {"ini immutable", [](const std::string& d) { return Lock(d + "/ini"); }, true, {"ini"}},
-        {"a side file immutable", [](const std::string& d) { return Lock(d + "/ini/[s]a"); }, true, {"ini/[s]a"}},
-        {"the settings file immutable", [](const std::string& d) { return Lock(d + "/软件配置.ini"); }, false, {}},
-        {"the settings folder immutable", [](const std::string& d) { return Lock(d); }, false, {}},
+         [&](const std::string& d, Locks&) { return noIni(d) && symlink("ini", (d + "/ini").c_str()) == 0; }, true,
+         {"ini"}},
+        {"ini a file", [&](const std::string& d, Locks&) { return noIni(d) && WriteWholeFile(d + "/ini", ""); }, true,
+         {"ini"}},
+        {"ini immutable", [](const std::string& d, Locks& locks) { return locks.Lock(d + "/ini"); }, true, {"ini"}},
+        {"a side file immutable", [](const std::string& d, Locks& locks) { return locks.Lock(d + "/ini/[s]a"); },
+         true, {"ini/[s]a"}},
+        {"the settings file immutable",
+         [](const std::string& d, Locks& locks) { return locks.Lock(d + "/软件配置.ini"); }, false, {}},
+        {"the settings folder immutable", [](const std::string& d, Locks& locks) { return locks.Lock(d); }, false, {}},
         {"the settings folder immutable, no ini folder",
-         [](const std::string& d) { return std::filesystem::remove_all(d + "/ini") > 0 && Lock(d); }, false, {"ini"}},
+         [&](const std::string& d, Locks& locks) { return noIni(d) && locks.Lock(d); }, false, {"ini"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,8 +498,8 @@ TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
         std::filesystem::create_directories(d + "/ini");
         ASSERT_TRUE(WriteWholeFile(d + "/软件配置.ini", Utf16File(u"[s]\r\nk=1\r\n")));
         ASSERT_TRUE(WriteWholeFile(d + "/ini/[s]a", std::string(ByteBlock::FromText(u"a").View())));
-        const LocksReleased release;
-        if (!c.make(d)) GTEST_SKIP() << kNeedsFileFlags;
+        FileLocks locks;
+        if (!c.make(d, locks)) GTEST_SKIP() << kNeedsFileFlags;
         CenWuPeiZhiLei set;
         set.LoadFromFile(P(d + "/软件配置.ini"), 2);
         set.CurrentSection = u"s";

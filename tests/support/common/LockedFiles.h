@@ -2,7 +2,9 @@
 // Files the kernel keeps from being replaced whatever their permission bits
 // say (immutable, append-only), for tests of what a save can find out first.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -41,4 +43,18 @@ private:
 
     std::string path_;
     bool locked_ = false;
+};
+
+// The locks of one test step, taken off together when it goes: declared after
+// the step's folder, so that they go first.
+class FileLocks {
+public:
+    // Gives the path the flags until the locks go; false when this process may not.
+    bool Lock(const std::string& path, int flags = FS_IMMUTABLE_FL) {
+        locks_.push_back(std::make_unique<ScopedFileFlags>(path, flags));
+        return locks_.back()->Locked();
+    }
+
+private:
+    std::vector<std::unique_ptr<ScopedFileFlags>> locks_;
 };
