@@ -300,7 +300,8 @@ bool AtomicFileWriter::Open(const Text& path, bool ownerOnly) {
     Abandon();
     failed_ = false;
     ReplaceTarget target;
-    if (!PrepareReplace(path, ownerOnly, target)) return false;
+    // An append-only folder would take the temporary file and keep it for good.
+    if (!PrepareReplace(path, ownerOnly, target) || RefusesChanges(target.folder, true)) return false;
     RemoveStaleTemporaries(target.folder, target.entryFolder, target.entryPrefix);
     std::string tmpl;
     const int fd = MakeTemporary(target.entryFolder + target.entryPrefix, ownerOnly ? 0600 : 0666, tmpl);

@@ -37,7 +37,8 @@ bool ReadWholeFile(const Text& path, ByteBlock& out, int64_t maxBytes = INT32_MA
 // another owner nor follows a link of another owner, and a file it replaces
 // keeps only its owner's bits unless it was reached through a link. False on
 // an empty path, a path that is no native path text (IsNativePathText), a
-// target that is no regular file or any failure. The temporary name is hidden
+// target that is no regular file, an immutable or append-only folder (asked
+// first: such a folder would keep the temporary file) or any failure. The temporary name is hidden
 // and carries the process id (".<name>.tmp-<pid>-<n>"); such files of the
 // target left by processes that no longer run are removed first.
 bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool ownerOnly = false);

@@ -395,6 +395,7 @@ TEST(Files, CanReplaceFileTriesWhatTheWriteWouldDo) {
         EXPECT_EQ(CanReplaceFile(P(target), false), c.can);
         EXPECT_EQ(EntryCount(folder), 2);
         EXPECT_EQ(WriteFileAtomic(P(target), "new", 3, true), c.can);
+        EXPECT_EQ(EntryCount(folder), 2);  // no temporary file kept by an append-only folder
     }
 }
 
