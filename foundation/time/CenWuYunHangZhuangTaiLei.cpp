@@ -11,10 +11,14 @@ void CenWuYunHangZhuangTaiLei::CopyFrom(const CenWuYunHangZhuangTaiLei& o) {
     CopyFields(Fields(), *this, o);
 }
 
-bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
+std::function<bool()> CenWuYunHangZhuangTaiLei::StopCheck() const {
     // Handlers run inside the pump and may destroy this object (its panel).
+    return [alive = liveness_.GetToken(), this] { return !*alive || IsQuitRequested() || Stopped(); };
+}
+
+bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
     Liveness::Token alive = liveness_.GetToken();
-    auto stopped = [&] { return !*alive || IsQuitRequested() || Stopped(); };
+    const std::function<bool()> stopped = StopCheck();
 
     if (ms > 0) {
         const uint64_t start = GetTickCount64();

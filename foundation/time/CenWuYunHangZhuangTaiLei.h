@@ -8,6 +8,7 @@
 #include "platform/core/ObjectBase.h"
 
 #include <cstdint>
+#include <functional>
 
 class CenWuYunHangZhuangTaiLei : public ObjectBase {
     CENWU_DECLARE_CLASS(CenWuYunHangZhuangTaiLei, ObjectBase)
@@ -30,6 +31,12 @@ public:
     // when the run is stopped at the end: kStopped, a pending quit request (the main
     // window is closing), or this object destroyed by a handler during the wait.
     bool Wait(int64_t ms);
+
+    // Whether the run counts as stopped for a wait (kStopped, a pending quit
+    // request, or this object destroyed), as a check that may be asked
+    // during any wait: it stays safe to call after a handler destroyed the
+    // object, and then holds.
+    std::function<bool()> StopCheck() const;
 
     // Streams the state value (4 bytes).
     void Load(InputStream& in) override;

@@ -158,6 +158,40 @@ TEST(RunState, ObjectDestroyedDuringItsWaitEndsIt) {
     EXPECT_TRUE(close.Fired());
 }
 
+// The check a request asks during its wait counts what a wait counts, and
+// stays safe to ask once a handler has destroyed the run state.
+TEST(RunState, StopCheckCountsWhatAWaitCounts) {
+    struct Case {
+        const char* name;
+        int32_t state;
+        bool quit;
+        bool stopped;
+    } cases[] = {
+        {"running", CenWuYunHangZhuangTaiLei::kRunning, false, false},
+        {"paused", CenWuYunHangZhuangTaiLei::kPaused, false, false},
+        {"idle", CenWuYunHangZhuangTaiLei::kIdle, false, false},
+        {"stopped", CenWuYunHangZhuangTaiLei::kStopped, false, true},
+        {"running, quit requested", CenWuYunHangZhuangTaiLei::kRunning, true, true},
+    };
+    for (const Case& k : cases) {
+        CenWuYunHangZhuangTaiLei run;
+        run.State.Value = k.state;
+        if (k.quit) RequestQuit(0);
+        const std::function<bool()> check = run.StopCheck();
+        EXPECT_EQ(check(), k.stopped) << k.name;
+        ClearQuitRequest();
+    }
+    auto run = std::make_unique<CenWuYunHangZhuangTaiLei>();
+    run->State.Value = CenWuYunHangZhuangTaiLei::kRunning;
+    const std::function<bool()> check = run->StopCheck();
+    EXPECT_FALSE(check());
+    run->State.Value = CenWuYunHangZhuangTaiLei::kStopped;
+    EXPECT_TRUE(check());
+    run->State.Value = CenWuYunHangZhuangTaiLei::kRunning;
+    run.reset();
+    EXPECT_TRUE(check());
+}
+
 TEST(RunState, ClassSupport) {
     CenWuYunHangZhuangTaiLei run;
     run.State.Value = 2;
