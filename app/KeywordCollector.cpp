@@ -139,9 +139,10 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
     for (ExtraQuery& query : queries) {
         if (!query.wanted) continue;
+        // After a stop the row is kept with the cell unread.
         if (run_.Stopped()) {
-            grid_.SetRowValue(row, 1, true);
-            return true;
+            query.unread = true;
+            continue;
         }
         // A service that let a request of this page run out of time is not
         // waited for again on this page: every product would cost as long.
@@ -224,7 +225,9 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
             if (!reviewsRead && !run_.Stopped())
                 fetcher_.Title().ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
         }
-        for (int32_t i = 0; i < n && !run_.Stopped(); ++i)
+        // A stop during the page's reads still keeps its products, with the
+        // cells left unread empty (and counted).
+        for (int32_t i = 0; i < n; ++i)
             if (AddProduct(elements[i], i < counts.Count() ? counts[i] : Text(), c, items)) break;
 
         if (grid_.AutoRefresh() == 0) {

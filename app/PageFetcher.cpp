@@ -114,7 +114,7 @@ PageFetcher::BrowserLoad PageFetcher::LoadInBrowser(const PageRequest& request, 
     }
 }
 
-Text PageFetcher::LoadOverHttp(const PageRequest& r, bool& timedOut) {
+PageFetcher::Load PageFetcher::LoadOverHttp(const PageRequest& r, const CenWuYunHangZhuangTaiLei& runState) {
     const Text& url = r.Url;
     const Text& proxy = r.Proxy;
     ++requestCount_;
@@ -136,10 +136,16 @@ Text PageFetcher::LoadOverHttp(const PageRequest& r, bool& timedOut) {
     request.userAgent = FirefoxUserAgent();
     request.extraHeaders = extra;
     request.follow = true;
-    Text page;
-    webAccess_.PerformPageRequest(page, request);
-    timedOut = webAccess_.LastRequestTimedOut();
-    return page;
+    // A stop or a close acts during the request as during the run's other
+    // waits: a host that never answers would hold them until the time-out.
+    request.cancelled = runState.StopCheck();
+    Load load;
+    webAccess_.PerformPageRequest(load.Page, request);
+    load.TimedOut = webAccess_.LastRequestTimedOut();
+    load.Cancelled = webAccess_.LastRequestCancelled();
+    // Through a proxy the reply goes back unchecked.
+    load.Final = !r.Proxy.IsEmpty() && !load.Cancelled;
+    return load;
 }
 
 int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& target, int32_t browserMode,
@@ -195,8 +201,7 @@ PageFetcher::Load PageFetcher::LoadOnce(const PageRequest& request, RunControl& 
         load.Final = browserLoad == BrowserLoad::Accepted && !IsNoResultPage(load.Page);
         load.Incomplete = browserLoad == BrowserLoad::Incomplete;
     } else {
-        load.Page = LoadOverHttp(request, load.TimedOut);
-        load.Final = !request.Proxy.IsEmpty();
+        load = LoadOverHttp(request, run.State());
     }
     return load;
 }
@@ -263,7 +268,7 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
 
         const Load load = LoadOnce(request, run);
         if (load.Final) return {load.Page, FetchEnd::Page};
-        if (runState.Stopped()) return {Text(), FetchEnd::Stopped};
+        if (runState.Stopped() || load.Cancelled) return {Text(), FetchEnd::Stopped};
         // A service that took the whole time-out twice without a reply is not
         // asked again: it is one that accepts and never answers, and each
         // further try (up to kMaxEmptyPasses groups of quick re-fetches) would

@@ -108,11 +108,15 @@ private:
         bool Incomplete = false;
         // The HTTP request ran out of time.
         bool TimedOut = false;
+        // The HTTP request was abandoned: the run stopped (or the program is
+        // closing) while it waited.
+        bool Cancelled = false;
     };
     Load LoadOnce(const PageRequest& request, RunControl& run);
     enum class BrowserLoad { Accepted, WholeUnmatched, Incomplete };
     BrowserLoad LoadInBrowser(const PageRequest& request, CenWuYunHangZhuangTaiLei& runState, Text& page);
-    Text LoadOverHttp(const PageRequest& request, bool& timedOut);
+    // The request ends at once when runState stops meanwhile.
+    Load LoadOverHttp(const PageRequest& request, const CenWuYunHangZhuangTaiLei& runState);
     // Waits kEmptyPassWaitMs before the next pass (the title says why); true
     // when the wait was stopped.
     bool WaitBeforeNextPass(const Text& url, CenWuYunHangZhuangTaiLei& runState);

@@ -7,6 +7,7 @@
 #include "app/ResultGridView.h"
 #include "grid/CenWuChaoLieKuang.h"
 #include "foundation/GlobalObjects.h"
+#include "platform/os/WindowlessTimer.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <sstream>
 #include <set>
@@ -422,7 +424,7 @@ TEST_F(KeywordCollectorTest, AnUnwindingRunStaysStoppingUntilItsReportIsGone) {
         {"the last keyword done", false, "abc(2/2)  已采集8个，全部已采集8个"},
         // The product's query gives up; the page's progress line takes the
         // stop's caption, as it always did.
-        {"a stop click in an extra query", true, "abc(1/2)  已采集1个，全部已采集1个"},
+        {"a stop click in an extra query", true, "abc(1/2)  已采集4个，全部已采集4个"},
     };
     for (const auto& c : cases) {
         collector.Options.ProductParams = c.stopInAnExtraQuery;
@@ -841,6 +843,74 @@ TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
 
 INSTANTIATE_TEST_SUITE_P(Services, DeadHostTest, ::testing::ValuesIn(kDeadHostCases),
                          CaseTestName<DeadHostCase>);
+
+// A stop clicked while a read of the page waits for a host that accepts and
+// never answers acts at once, not at the read's time-out: the page's products
+// are kept with the cells left unread empty and counted, nothing more is
+// asked of that host, and the end is reported as usual.
+namespace {
+
+struct StopInAReadCase {
+    const char* name;
+    const char* path;  // where the first request is held; null: the first product page
+    void (*serve)(TestServer& server, const TestReply& reply);
+    bool params, details;
+    const char* message;
+    int emptyCounts;
+};
+
+const StopInAReadCase kStopInAReadCases[] = {
+    {"review summary", kReviewPath, [](TestServer& s, const TestReply& r) { s.On(kReviewPath, r); }, false, false,
+     "采集完成！总共已采集 4 个，4 个商品评论数未能读取", kRows},
+    {"product page", nullptr, ServeProductPages, true, false, "采集完成！总共已采集 4 个，4 个商品产品参数未能读取", 0},
+    {"description", "/description/channel",
+     [](TestServer& s, const TestReply& r) { s.On("/description/channel", r); }, false, true,
+     "采集完成！总共已采集 4 个，4 个商品详情内容未能读取", 0},
+};
+
+void PrintTo(const StopInAReadCase& c, std::ostream* out) { *out << c.name; }
+
+class StopInAReadTest : public KeywordCollectorTest, public ::testing::WithParamInterface<StopInAReadCase> {};
+
+}  // namespace
+
+TEST_P(StopInAReadTest, StopDuringAReadThatNeverAnswersKeepsThePagesRows) {
+    const StopInAReadCase& c = GetParam();
+    c.serve(server, TestReply::Page("").WithDelay(kHangMs));
+    // Should the stop be left alone, the read would hold the run this long twice.
+    fetcher.SetHttpTimeoutMs(static_cast<int32_t>(kHangMs));
+    collector.Options.ProductParams = c.params;
+    collector.Options.DetailContent = c.details;
+    const std::string path = c.path ? c.path : "/" + FixtureMarketplace::SkuOf("abc", 1, 0) + ".html";
+    auto stopAt = std::chrono::steady_clock::time_point::max();
+    const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
+        if (server.RequestsTo(path).empty()) return;
+        WindowlessTimer::Kill(id);
+        stopAt = std::chrono::steady_clock::now();
+        collector.OnStartClick(Text());
+    });
+    ASSERT_NE(timer, 0u);
+    collector.OnStartClick(u"abc");
+    WindowlessTimer::Kill(timer);
+    ASSERT_NE(stopAt, std::chrono::steady_clock::time_point::max());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::milliseconds(kHangMs / 2));
+    EXPECT_EQ(server.RequestsTo(path).size(), 1u);
+    EXPECT_EQ(server.RequestsTo("/Search").size(), 2u);  // page 1's two navigations; page 2 never asked for
+    EXPECT_FALSE(panel.FailureShown);
+    EXPECT_EQ(panel.Information.ToUtf8(), c.message);
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(kRows));
+    int emptyCounts = 0;
+    for (const GridDouble::Row& row : grid.Rows) {
+        emptyCounts += row.cells[ProductColumn::ReviewCount].IsEmpty();
+        EXPECT_TRUE(row.cells[ProductColumn::Params].IsEmpty());
+        EXPECT_TRUE(row.cells[ProductColumn::Detail].IsEmpty());
+    }
+    EXPECT_EQ(emptyCounts, c.emptyCounts);
+    EXPECT_TRUE(collector.Idle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, StopInAReadTest, ::testing::ValuesIn(kStopInAReadCases),
+                         CaseTestName<StopInAReadCase>);
 
 // The count follows the unread pages' count, before their names.
 TEST_F(BrokenPagesTest, UnreadPagesAndUnreadReviewsInOneEndMessage) {
