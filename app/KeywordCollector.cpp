@@ -311,7 +311,8 @@ void KeywordCollector::Run(const Text& keywordListText) {
     run_.Stop();
     panel_.BringWindowToFront();
     fetcher_.Title().ShowStatus(Text());
-    if (TotalCollected == 0 && FailedPages.Count() == 0) {
+    // A stop or close the user asked for is no failure: the rows so far are reported.
+    if (TotalCollected == 0 && FailedPages.Count() == 0 && !run_.StoppedByUser()) {
         panel_.ShowFailureCode(LastPageHtml);
     } else {
         Text message = u"采集完成！总共已采集 " + Text::FromInt(TotalCollected) + u" 个";
@@ -335,7 +336,7 @@ void KeywordCollector::OnStartClick(const Text& keywordListText) {
         Run(keywordListText);
         return;
     }
-    run_.Stop();
+    run_.StopByUser();
     DrawCaption();
 }
 

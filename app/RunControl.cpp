@@ -2,6 +2,7 @@
 
 void RunControl::Start() {
     phase_ = RunPhase::Running;
+    stoppedByUser_ = false;
     state_.State.Value = CenWuYunHangZhuangTaiLei::kRunning;
 }
 
@@ -20,6 +21,11 @@ bool RunControl::TogglePause() {
 void RunControl::Stop() {
     state_.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
     if (phase_ != RunPhase::Idle) phase_ = RunPhase::Stopping;
+}
+
+void RunControl::StopByUser() {
+    if (phase_ != RunPhase::Idle) stoppedByUser_ = true;
+    Stop();
 }
 
 void RunControl::HandOverStarted() {

@@ -44,6 +44,11 @@ public:
     bool TogglePause();
     // Stopping, run state kStopped; no run stays idle (the state still stops).
     void Stop();
+    // Stop, asked for by the user (the start button's stop, a close of the
+    // window): the run's end is no failure (StoppedByUser).
+    void StopByUser();
+    // The run was stopped by the user since it started.
+    bool StoppedByUser() const { return stoppedByUser_; }
     // Idle once the run has unwound; the run state stays kStopped.
     void End() { phase_ = RunPhase::Idle; }
 
@@ -58,4 +63,5 @@ private:
     RunPhase phase_ = RunPhase::Idle;
     // The phase a hand-over interrupted (running or paused), and returns to.
     RunPhase interrupted_ = RunPhase::Running;
+    bool stoppedByUser_ = false;
 };

@@ -912,6 +912,20 @@ TEST_P(StopInAReadTest, StopDuringAReadThatNeverAnswersKeepsThePagesRows) {
 INSTANTIATE_TEST_SUITE_P(Reads, StopInAReadTest, ::testing::ValuesIn(kStopInAReadCases),
                          CaseTestName<StopInAReadCase>);
 
+// A stop is the user's own choice, not a failure: a run stopped before it
+// collected anything reports so, and opens no "失败代码" window.
+TEST_F(KeywordCollectorTest, StopBeforeAnyRowOpensNoFailureWindow) {
+    clock.OnSleep = [&](uint64_t) {
+        if (!collector.Idle() && collector.Phase() != RunPhase::Stopping && TitleShown("获取关键词最大页数"))
+            collector.OnStartClick(Text());
+    };
+    collector.OnStartClick(u"abc");
+    EXPECT_TRUE(grid.Rows.empty());
+    EXPECT_FALSE(panel.FailureShown);
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 0 个");
+    EXPECT_TRUE(collector.Idle());
+}
+
 // The count follows the unread pages' count, before their names.
 TEST_F(BrokenPagesTest, UnreadPagesAndUnreadReviewsInOneEndMessage) {
     forms = {{{"abc", 2}, Form::NoList}};

@@ -4,6 +4,7 @@
 
 #include "app/startup_class.h"
 #include "foundation/settings/CenWuPeiZhiLei.h"
+#include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
@@ -155,6 +156,84 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
     }
     OverrideSettingsFolder(Text());
     ClearQuitRequest();
+}
+
+// Closing the window while the run waits acts at once: for a read of a host
+// that accepts and never answers (the window would stay for the read's
+// time-out, twice) and for a hand-over in the browser page. The page's rows
+// are kept and reported; a close is no failure, so no "失败代码" box opens.
+TEST(ProgramBrowserTest, ClosingDuringAWaitOfTheRunClosesAtOnce) {
+    const std::string reviewPath = "/comment/productCommentSummaries.action";
+    const struct {
+        const char* name;
+        const char* keyword;
+        // The marketplace's replies that make the wait.
+        std::function<void(TestServer&)> serve;
+        // Whether the run is in the wait the close comes in.
+        std::function<bool(const TestServer&, GuanJianCiShangPinXinXiJieMian&)> waiting;
+        size_t rows;
+        const char* report;
+    } cases[] = {
+        {"a review summary that never comes", "abc",
+         [&](TestServer& s) { s.On(reviewPath, TestReply::Page("").WithDelay(kHangMs)); },
+         [&](const TestServer& s, GuanJianCiShangPinXinXiJieMian&) { return !s.RequestsTo(reviewPath).empty(); },
+         FixtureMarketplace::kRowsPerPage, "采集完成！总共已采集 4 个，4 个商品评论数未能读取"},
+        {"a verification handed over", "verify",
+         [](TestServer& s) {
+             s.On("/Search", ClosingPage("<html><head><meta charset=\"utf-8\"><title>京东安全</title></head>"
+                                         "<body><p>快速验证</p></body></html>"));
+         },
+         [](const TestServer&, GuanJianCiShangPinXinXiJieMian& panel) {
+             return panel.EnsureCollector()->Phase() == RunPhase::HandingOver;
+         },
+         0, "采集完成！总共已采集 0 个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+        c.serve(server);
+        ASSERT_TRUE(server.Start());
+        TempDir dir;
+        OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+        WriteUtf16Ini(dir.File("软件配置.ini"), LoopbackEndpointsSection(server.BaseUrl()) +
+                                                  "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n");
+        ScopedFakeShell shell;
+        {
+            startup_class startup;
+            ZhuChuangKou1& w = startup.MainWindow;
+            ASSERT_TRUE(App::StartUp(startup));
+            GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+            panel.keywordEdit.SetText(Text::FromUtf8(c.keyword));
+            ASSERT_NE(panel.EnsureCollector(), nullptr);
+            panel.EnsureCollector()->FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
+            uint64_t closedAt = 0;
+            WhenTrue([&] { return c.waiting(server, panel); },
+                     [&] {
+                         EXPECT_FALSE(w.Close());
+                         closedAt = GetTickCount64();
+                     });
+            // An input box that opens is recorded and closed, so the run can end.
+            Text boxShown;
+            const uintptr_t watch = WindowlessTimer::Start(50, [&](uintptr_t) {
+                if (!InputBox().HasWindow()) return;
+                boxShown = InputBox().GetText();
+                InputBox().Close();
+            });
+            panel.OnButtonClick(&panel.startButton);
+            WindowlessTimer::Kill(watch);
+            ASSERT_NE(closedAt, 0u);
+            // Far short of the read's 20 s time-out.
+            EXPECT_LT(GetTickCount64() - closedAt, 10000u);
+            EXPECT_FALSE(w.HasWindow());
+            EXPECT_EQ(U8(boxShown), "");
+            EXPECT_EQ(panel.resultGrid.RowCount(), static_cast<int32_t>(c.rows));
+            ASSERT_FALSE(shell->boxes.empty());
+            EXPECT_EQ(U8(shell->boxes.back().text), c.report);
+        }
+        OverrideSettingsFolder(Text());
+        ClearQuitRequest();
+    }
 }
 
 }  // namespace
