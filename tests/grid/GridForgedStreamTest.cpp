@@ -125,7 +125,8 @@ TEST(GridForgedStreams, SelectionPastTheRowsIsRefusedWithoutSizingByIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         CenWuChaoLieKuang loaded;
-        MemoryInputStream in(GridStreamSelectingRow(c.row));
+        const ByteBlock stream = GridStreamSelectingRow(c.row);
+        MemoryInputStream in(stream);
         loaded.Load(in);
         EXPECT_EQ(in.Status(), c.status);
         EXPECT_LE(loaded.SelectedRows.TableBytes(), 64u);
