@@ -269,7 +269,8 @@ TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
         EXPECT_EQ(w.TabStrip.GetCurrentIndex(), c.shown);
         EXPECT_TRUE(w.Close());
         ClearQuitRequest();
-        const Text* saved = ReadBack()->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1");
+        const auto settings = ReadBack();
+        const Text* saved = settings->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1");
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(U8(*saved), std::to_string(c.shown));
     }
