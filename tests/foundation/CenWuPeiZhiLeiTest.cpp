@@ -587,7 +587,7 @@ TEST(CenWuNeiCunPeiZhiJiLei, DamagedSettingsAreKeptAsideNeverOverwritten) {
         {"invalid utf-8 after its mark", "\xEF\xBB\xBF[s]\r\nk=\xC0\xAF\r\n"},
         {"gbk", "[\xD6\xF7]\r\nk=\xD6\xD0\r\n"},
         {"utf-16le mark before no section", Utf16File(u"just some words")},
-        {"utf-16be", "\xFE\xFF" + std::string("\0[\0s\0]\0\r\0\n", 12)},
+        {"utf-16be", "\xFE\xFF" + std::string("\0[\0s\0]\0\r\0\n", 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
