@@ -378,7 +378,8 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
             RunThreadRequest(*job);
             continue;
         }
-        job->request.cancel = std::make_shared<TransferCancel>();
+        // Only a request that can be cancelled carries a token for its transfer.
+        if (request.cancelled) job->request.cancel = std::make_shared<TransferCancel>();
         const WorkerWait wait = TransferOnWorker(job, request.cancelled, alive);
         if (wait == WorkerWait::Destroyed) return nullptr;
         if (wait == WorkerWait::Cancelled) {
