@@ -34,6 +34,21 @@ Text ResultPageMarkers(int32_t page, int32_t pageLimit) {
     return page == pageLimit ? Text(u"p-stock|J_resCount") : Text(u"p-stock");
 }
 
+// An extra query of a row ("产品参数#", "详情内容#"): fetched over HTTP and read
+// into its own cell; a row whose cell could not be read is counted for the
+// end message.
+struct ExtraQuery {
+    bool wanted;
+    const char16_t* what;
+    const char16_t* status;
+    Text address;
+    int32_t column;
+    Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
+    int32_t& unreadRows;
+    bool& timedOutOnPage;
+    bool unread = false;
+};
+
 }  // namespace
 
 KeywordCollector::KeywordCollector(PageFetcher& fetcher, CollectorGrid& grid, CollectorPanel& panel,
@@ -114,19 +129,20 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
         grid_.SetCell(row, column, cells[column]);
     if (immediate) grid_.SetRedraw(2);
 
-    // The extra queries, each fetched over HTTP and read into its own cell;
-    // a row whose cell could not be read is counted for the end message.
-    struct ExtraQuery {
-        bool wanted;
-        const char16_t* what;
-        const char16_t* status;
-        Text address;
-        int32_t column;
-        Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
-        int32_t& unreadRows;
-        bool& timedOutOnPage;
-        bool unread = false;
-    } queries[] = {
+    QueryExtras(row, item, c, parser);
+    if (immediate) grid_.SetRowValue(row, 1, true);
+    ++KeywordCollected;
+    ++TotalCollected;
+    // Only rows that count are counted: the message's parts are parts of its total.
+    if (count.IsEmpty()) ++UnreadReviewRows;
+    if (immediate) ShowProgress(c);
+    return RowLimitReached();
+}
+
+void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageContext& c,
+                                   CenWuWangYeJieXiLei& parser) {
+    const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
+    ExtraQuery queries[] = {
         {Options.ProductParams, u"产品参数", u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
          ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsTimedOut},
         {Options.DetailContent, u"详情内容", u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
@@ -166,15 +182,8 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
             showGivenUp();
         }
     }
-    if (immediate) grid_.SetRowValue(row, 1, true);
-    ++KeywordCollected;
-    ++TotalCollected;
-    // Only rows that count are counted: the message's parts are parts of its total.
-    if (count.IsEmpty()) ++UnreadReviewRows;
     for (const ExtraQuery& query : queries)
         if (query.unread) ++query.unreadRows;
-    if (immediate) ShowProgress(c);
-    return RowLimitReached();
 }
 
 void KeywordCollector::CollectKeyword(int32_t lineIndex) {
@@ -204,27 +213,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         }
 
         const int32_t n = elements.Count();
-        TextArray skus;
-        Text ids;
-        for (const Text& e : elements) {
-            skus.Add(ProductSkuOf(e));
-            if (skus[skus.Count() - 1].IsEmpty()) continue;
-            if (!ids.IsEmpty()) ids += u",";
-            ids += skus[skus.Count() - 1];
-        }
-        TextArray counts;
-        bool reviewsRead = true;
-        if (!ids.IsEmpty()) {
-            fetcher_.Title().ShowStatus(u"获取评论数 >> (" + Text::FromInt(n) + u") " + ids);
-            const Text reviewUrl = ReviewAddress(endpoints, ids, RandomInRange(7000000, 7200000), UnixTimeMs());
-            const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), run_).Page;
-            counts = ReadReviewCounts(reply, skus, &reviewsRead);
-            // A summary may also leave some of the page's products out.
-            for (int32_t i = 0; i < counts.Count() && reviewsRead; ++i)
-                if (!skus[i].IsEmpty() && counts[i].IsEmpty()) reviewsRead = false;
-            if (!reviewsRead && !run_.Stopped())
-                fetcher_.Title().ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
-        }
+        const TextArray counts = FetchReviewCounts(elements, c, pageUrl);
         // A stop during the page's reads still keeps its products, with the
         // cells left unread empty (and counted).
         for (int32_t i = 0; i < n; ++i)
@@ -247,6 +236,30 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
         fetcher_.Title().ShowStatus(Text());
         if (lastPage || run_.Stopped()) return;
     }
+}
+
+TextArray KeywordCollector::FetchReviewCounts(const TextArray& elements, const PageContext& c, const Text& pageUrl) {
+    TextArray skus;
+    Text ids;
+    for (const Text& e : elements) {
+        skus.Add(ProductSkuOf(e));
+        if (skus[skus.Count() - 1].IsEmpty()) continue;
+        if (!ids.IsEmpty()) ids += u",";
+        ids += skus[skus.Count() - 1];
+    }
+    TextArray counts;
+    if (ids.IsEmpty()) return counts;
+    fetcher_.Title().ShowStatus(u"获取评论数 >> (" + Text::FromInt(elements.Count()) + u") " + ids);
+    const Text reviewUrl = ReviewAddress(fetcher_.Endpoints(), ids, RandomInRange(7000000, 7200000), UnixTimeMs());
+    const Text reply = fetcher_.Fetch(PageRequest::OverHttp(reviewUrl, pageUrl, Proxy()), run_).Page;
+    bool reviewsRead = true;
+    counts = ReadReviewCounts(reply, skus, &reviewsRead);
+    // A summary may also leave some of the page's products out.
+    for (int32_t i = 0; i < counts.Count() && reviewsRead; ++i)
+        if (!skus[i].IsEmpty() && counts[i].IsEmpty()) reviewsRead = false;
+    if (!reviewsRead && !run_.Stopped())
+        fetcher_.Title().ShowStatus(u"评论数未能读取 >> " + PageName(c.line, c.page));
+    return counts;
 }
 
 bool KeywordCollector::FetchResultPage(PageContext& c, const Text& pageUrl, Text& html, TextArray& elements,

@@ -24,6 +24,7 @@ class CollectorGrid;
 class CollectorPanel;
 class PageFetcher;
 class CenWuWangYeJieXiLei;
+struct ProductItem;
 
 // The panel's options that a run reads, as its controls hold them.
 struct CollectorOptions {
@@ -108,6 +109,12 @@ private:
     void Run(const Text& keywordListText);
     // Handles one item of a page; true when the page's product loop ends.
     bool AddProduct(const Text& item, const Text& count, PageContext& context, CenWuWangYeJieXiLei& parser);
+    // Fetches the row's parameters and description when they are wanted, into
+    // their cells; a cell that could not be read is counted.
+    void QueryExtras(int32_t row, const ProductItem& item, PageContext& context, CenWuWangYeJieXiLei& parser);
+    // The review counts of the page's product elements, one per element (all
+    // empty when no element has an id); the title says when they were not read.
+    TextArray FetchReviewCounts(const TextArray& elements, const PageContext& context, const Text& pageUrl);
     Text Proxy() const;
     void ShowProgress(const PageContext& context);
     // Fetches the result page of the context until it arrives whole, at most
