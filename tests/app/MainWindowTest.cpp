@@ -254,6 +254,23 @@ TEST_F(MainWindowTest, ClosingSavesTheWindowAndPanelButNotTheSession) {
     EXPECT_EQ(U8(*saved->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
 }
 
+// The panel hands the restored "检测已验证时自动继续" to its host; the real
+// window is that host and passes it to the fetcher its runs go through.
+TEST_F(MainWindowTest, RestoredAutoContinueReachesTheWindowsFetcher) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved on" : "saved off");
+        WriteIni(IniPath(), Text(u"[") + kPanelSection + u"]\r\n岑雾选中框检测已验证时自动继续=" +
+                                (saved ? u"真" : u"假") + u"\r\n");
+        ZhuChuangKou1& w = Start();
+        EXPECT_EQ(Panel().autoContinueCheck.checked, saved ? 1 : 0);
+        EXPECT_EQ(w.Fetcher.AutoContinue(), saved);
+        // A change in the panel reaches the same fetcher.
+        Panel().autoContinueCheck.SetChecked(saved ? 0 : 1);
+        Panel().OnOptionChecked(&Panel().autoContinueCheck);
+        EXPECT_EQ(w.Fetcher.AutoContinue(), !saved);
+    }
+}
+
 // A saved tab index that names no tab starts on the first tab, and the close
 // writes that tab back, never -1; a real tab index is kept.
 TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
