@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,14 @@ bool LooksLikeUtf8(const ByteBlock& bytes) {
     }
     if (ascii == n) return false;
     return valid > invalid;
+}
+
+bool DecodeValidUtf8(std::string_view bytes, Text& text) {
+    Text decoded = Text::FromUtf8(bytes);
+    // Invalid sequences come back as U+FFFD, so such bytes do not round-trip.
+    if (decoded.ToUtf8() != bytes) return false;
+    text = std::move(decoded);
+    return true;
 }
 
 ByteBlock BomForCharset(const Text& charset, bool wanted) {

@@ -9,10 +9,15 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 // True when the bytes hold more valid two- and three-byte UTF-8 sequences than
 // invalid bytes; false for pure ASCII and for the empty buffer.
 bool LooksLikeUtf8(const ByteBlock& bytes);
+
+// The bytes as text when they are valid UTF-8 throughout (no sequence that
+// would decode to U+FFFD); false and text left alone otherwise.
+bool DecodeValidUtf8(std::string_view bytes, Text& text);
 
 // True when the bytes begin with mark (a byte-order mark, say).
 bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark);

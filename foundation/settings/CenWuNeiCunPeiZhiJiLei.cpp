@@ -55,10 +55,8 @@ bool SettingsBytesToUtf16(ByteBlock& bytes) {
     }
     const bool utf8Mark = StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF});
     if (!utf8Mark && bytes.Size() % 2 == 0 && LooksLikeSettings(Text::FromBytes(bytes), false)) return true;
-    const std::string_view raw = bytes.View().substr(utf8Mark ? 3 : 0);
-    const Text text = Text::FromUtf8(raw);
-    // Invalid sequences would come back as U+FFFD, so the bytes would not round-trip.
-    if (text.ToUtf8() != raw || !LooksLikeSettings(text, false)) return false;
+    Text text;
+    if (!DecodeValidUtf8(bytes.View().substr(utf8Mark ? 3 : 0), text) || !LooksLikeSettings(text, false)) return false;
     bytes = ByteBlock::FromText(text);
     return true;
 }

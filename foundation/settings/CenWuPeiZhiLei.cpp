@@ -1,6 +1,7 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 
 #include "foundation/files/FilePaths.h"
+#include "foundation/files/ListFileText.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Streams.h"
@@ -132,9 +133,9 @@ Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
         SetOwnerOnly(GetFolderPart(path));
     }
     // The text, not the bytes, stands for the file: bytes that are not the
-    // program's form (an odd last byte, read as nothing) are rewritten only
-    // once the list itself changes, never merely shortened.
-    Text text = Text::FromBytes(bytes);
+    // program's form (UTF-8 from an editor, an odd last byte read as nothing)
+    // are rewritten only once the list itself changes, never merely shortened.
+    Text text = ListFileText(bytes);
     KeepSideText(key, text);
     return text;
 }

@@ -38,12 +38,13 @@ public:
     // Stores "真" or "假". True.
     bool SetBool(const Text& key, bool value);
 
-    // The side file's content; the default when the file is missing (or the name
-    // cannot be a file name). An existing empty file gives the empty text, an
-    // unreadable one too. A file read is made owner-only (0600, its folder 0700).
-    // The text given stands for the file from then on (a non-empty default for a
-    // missing file too): SetFileText of it writes nothing, so a file whose bytes
-    // are not the program's own form (an odd last byte) is left as it is.
+    // The side file's content (UTF-16LE, or UTF-8 as ListFileText tells); the
+    // default when the file is missing (or the name cannot be a file name). An
+    // existing empty file gives the empty text, an unreadable one too. A file
+    // read is made owner-only (0600, its folder 0700). The text given stands for
+    // the file from then on (a non-empty default for a missing file too):
+    // SetFileText of it writes nothing, so a file whose bytes are not the
+    // program's own form (UTF-8, an odd last byte) is left as it is.
     Text GetFileText(const Text& name, const Text& defaultValue);
     // Writes the side file (owner-only) unless the value is the content it is
     // known to hold (read, written or shown); an empty value for a missing file

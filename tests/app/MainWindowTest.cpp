@@ -194,6 +194,35 @@ TEST_F(MainWindowTest, AnotherOwnersSettingsFileIsSaidAndLeftAlone) {
     EXPECT_EQ(st.st_uid, 65534u);
 }
 
+// Lists another editor saved as UTF-8 show as their editor wrote them, and a
+// close that changed none of them leaves their files as they are.
+TEST_F(MainWindowTest, ListsSavedAsUtf8AreShownAndLeftAsTheyAre) {
+    const std::string side = dir.File("ini/[主界面.关键词商品信息]");
+    const std::string keywords = side + "岑雾超级编辑框关键词列表", shops = side + "岑雾按钮过滤店铺名称",
+                      prices = side + "岑雾按钮过滤价格";
+    const std::string keywordBytes = "正常\r\niphone 15\r\n", shopBytes = "\xEF\xBB\xBF" "店甲\n店乙",
+                      priceBytes = std::string(ByteBlock::FromText(u"正常").View());  // the program's own
+    std::filesystem::create_directory(dir.File("ini"));
+    ASSERT_TRUE(WriteWholeFile(keywords, keywordBytes));
+    ASSERT_TRUE(WriteWholeFile(shops, shopBytes));
+    ASSERT_TRUE(WriteWholeFile(prices, priceBytes));
+    ZhuChuangKou1& w = Start();
+    EXPECT_EQ(U8(Panel().keywordEdit.GetText()), "正常\r\niphone 15\r\n");
+    EXPECT_EQ(U8(Panel().shopFilterInputButton.GetName()), "店甲\n店乙");
+    EXPECT_EQ(U8(Panel().priceFilterInputButton.GetName()), "正常");
+    EXPECT_TRUE(w.Close());
+    EXPECT_EQ(ReadWholeFile(keywords), keywordBytes);
+    EXPECT_EQ(ReadWholeFile(shops), shopBytes);
+    EXPECT_EQ(ReadWholeFile(prices), priceBytes);
+
+    // A changed list is written in the program's form.
+    ZhuChuangKou1& again = Start();
+    Panel().keywordEdit.SetText(Panel().keywordEdit.GetText() + u"手机");
+    EXPECT_TRUE(again.Close());
+    EXPECT_EQ(ReadWholeFile(keywords), std::string(ByteBlock::FromText(u"正常\r\niphone 15\r\n手机").View()));
+    EXPECT_EQ(ReadWholeFile(shops), shopBytes);
+}
+
 TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {
     const Text help = BuildHelpText();
     const TextArray lines = help.Split(u"\r\n");

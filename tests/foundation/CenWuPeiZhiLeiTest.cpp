@@ -708,12 +708,15 @@ TEST(CenWuPeiZhiLei, UnchangedSideFilesAreNeverRewritten) {
         const char* name;
         std::string bytes;
         bool linked;
+        Text read;
     } cases[] = {
-        {"the program's form", list, false},
-        {"an odd last byte", list + "X", false},
-        {"an odd last byte, linked", list + "X", true},
-        {"an empty file", "", false},
-        {"one stray byte", "X", false},
+        {"the program's form", list, false, u"连衣裙\r\n手机"},
+        {"an odd last byte", list + "X", false, u"连衣裙\r\n手机"},
+        {"an odd last byte, linked", list + "X", true, u"连衣裙\r\n手机"},
+        {"an empty file", "", false, u""},
+        {"one stray byte", "X", false, u"X"},
+        {"UTF-8 from an editor", "\xE6\xAD\xA3\xE5\xB8\xB8\n", false, u"正常\n"},
+        {"UTF-8 with its mark, linked", "\xEF\xBB\xBF\xE6\xAD\xA3\xE5\xB8\xB8", true, u"正常"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -730,6 +733,7 @@ TEST(CenWuPeiZhiLei, UnchangedSideFilesAreNeverRewritten) {
         set.LoadFromFile(P(dir.File("软件配置.ini")), 2);
         set.CurrentSection = u"s";
         const Text read = set.GetFileText(u"n", u"default");
+        EXPECT_EQ(read, c.read);
         EXPECT_TRUE(set.SetFileText(u"n", read));
         EXPECT_EQ(ReadWholeFile(file), c.bytes);
         struct stat after {};

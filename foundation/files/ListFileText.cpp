@@ -1,0 +1,128 @@
+#include "foundation/files/ListFileText.h"
+
+#include "foundation/files/Charsets.h"
+#include "platform/core/Utf16Units.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// Han stands for Chinese and Japanese (kana and bopomofo go with it), Hangul
+// for Korean; both mix with the common characters, never with each other.
+enum class Script : uint8_t { Common, Han, Hangul };
+
+struct Block {
+    char16_t first;
+    char16_t last;
+    Script script;
+};
+
+// The characters lists hold, in order. UTF-8 read as UTF-16LE falls outside
+// them: a Chinese character's last byte with the next one's first is private
+// use (E000-EFFF), a line break beside another byte is Gurmukhi or Malayalam
+// (0A00-0DFF), two-byte letters are Hangul beside Chinese or Yi (A000-ABFF), a
+// space after a letter or a Chinese character is a format character, a
+// superscript or a currency sign (2060-20C0), all left out.
+constexpr Block kListBlocks[] = {
+    {0x0009, 0x000A, Script::Common},  // tab, LF
+    {0x000D, 0x000D, Script::Common},  // CR
+    {0x0020, 0x007E, Script::Common},  // ASCII
+    {0x00A0, 0x04FF, Script::Common},  // Latin, pinyin and bopomofo tones, Greek, Cyrillic
+    {0x1100, 0x11FF, Script::Hangul},  // jamo
+    {0x1E00, 0x1EFF, Script::Common},  // Latin extended additional
+    {0x2000, 0x200A, Script::Common},  // spaces (not the zero-width ones)
+    {0x2010, 0x2027, Script::Common},  // dashes, quotes, bullet, ellipsis
+    {0x2030, 0x203E, Script::Common},  // per mille, primes, reference mark
+    {0x2100, 0x218B, Script::Common},  // letterlike (degrees Celsius, trade mark), Roman numerals
+    {0x2190, 0x23FF, Script::Common},  // arrows, mathematical and technical signs
+    {0x2460, 0x27BF, Script::Common},  // circled numbers, box drawing, shapes, stars, dingbats
+    {0x2B00, 0x2B73, Script::Common},  // symbols and arrows
+    {0x2E80, 0x2FD5, Script::Han},     // radicals
+    {0x3000, 0x303F, Script::Common},  // CJK punctuation
+    {0x3041, 0x30FF, Script::Han},     // kana
+    {0x3105, 0x312F, Script::Han},     // bopomofo
+    {0x3131, 0x318E, Script::Hangul},  // compatibility jamo
+    {0x31A0, 0x31E3, Script::Han},     // bopomofo extended, strokes
+    {0x31F0, 0x31FF, Script::Han},     // katakana extension
+    {0x3200, 0x33FF, Script::Common},  // enclosed CJK, units (square metre, kilogram)
+    {0x3400, 0x4DBF, Script::Han},     // extension A
+    {0x4E00, 0x9FFF, Script::Han},
+    {0xAC00, 0xD7A3, Script::Hangul},  // syllables
+    {0xF900, 0xFA6D, Script::Han},     // compatibility ideographs
+    {0xFA70, 0xFAD9, Script::Han},
+    {0xFE10, 0xFE19, Script::Common},  // vertical forms
+    {0xFE30, 0xFE6B, Script::Common},  // compatibility and small forms
+    {0xFF01, 0xFF65, Script::Common},  // full-width ASCII, half-width punctuation
+    {0xFF66, 0xFF9F, Script::Han},     // half-width katakana
+    {0xFFA0, 0xFFDC, Script::Hangul},  // half-width jamo
+    {0xFFE0, 0xFFEE, Script::Common},  // full-width signs
+    {0xFFFD, 0xFFFD, Script::Common},  // replacement character
+};
+
+// The block of a unit; null outside every block.
+const Block* ListBlockOf(char16_t unit) {
+    const Block* end = std::end(kListBlocks);
+    const Block* block =
+        std::upper_bound(std::begin(kListBlocks), end, unit, [](char16_t u, const Block& b) { return u < b.first; });
+    if (block == std::begin(kListBlocks)) return nullptr;
+    --block;
+    return unit <= block->last ? block : nullptr;
+}
+
+// Beyond the first plane, lists hold emoji (U+1F000-U+1FBFF) and the rarer
+// Chinese characters (planes 2 and 3); a pair's high surrogate says which.
+bool ScriptOfPair(char16_t high, Script& script) {
+    if (high >= 0xD83C && high <= 0xD83E) {
+        script = Script::Common;
+        return true;
+    }
+    if (high >= 0xD840 && high <= 0xD8BF) {
+        script = Script::Han;
+        return true;
+    }
+    return false;
+}
+
+// No control byte but tab, LF and CR: an editor's list holds none (a zero
+// byte is UTF-16's ASCII), while UTF-16LE letters below U+2000 make them.
+bool HasOnlyTextBytes(std::string_view bytes) {
+    for (unsigned char b : bytes)
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsPlausibleListText(std::u16string_view units) {
+    bool han = false, hangul = false;
+    for (size_t i = 0; i < units.size(); ++i) {
+        Script script;
+        if (IsSurrogatePairAt(units, i)) {
+            if (!ScriptOfPair(units[i], script)) return false;
+            ++i;
+        } else if (const Block* block = ListBlockOf(units[i])) {
+            script = block->script;
+        } else {
+            return false;
+        }
+        han = han || script == Script::Han;
+        hangul = hangul || script == Script::Hangul;
+        if (han && hangul) return false;
+    }
+    return true;
+}
+
+Text ListFileText(const ByteBlock& bytes) {
+    const std::string_view raw = bytes.View();
+    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) return Text::FromUtf8(raw.substr(3));
+    Text utf8;
+    if (HasOnlyTextBytes(raw) && DecodeValidUtf8(raw, utf8)) {
+        // The program's own form wins wherever both readings can be lists.
+        if (raw.size() % 2 != 0) return utf8;
+        Text utf16 = Text::FromBytes(bytes);
+        return IsPlausibleListText(utf16.View()) ? utf16 : utf8;
+    }
+    return Text::FromBytes(bytes);
+}

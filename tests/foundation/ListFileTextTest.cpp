@@ -1,0 +1,105 @@
+#include "foundation/files/ListFileText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf16(const Text& text) { return std::string(ByteBlock::FromText(text).View()); }
+std::string Utf8(const Text& text) { return text.ToUtf8(); }
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+// The program's own lists keep their meaning, also where their bytes happen to
+// be valid UTF-8; an editor's UTF-8 list is read as UTF-8, with or without the
+// mark, on one line or several.
+TEST(ListFileText, ReadsTheProgramsListsAsBeforeAndAnEditorsUtf8AsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Text expected;
+    } cases[] = {
+        // The program's form (UTF-16LE without a mark).
+        {"own 正常, bytes 63 6B 38 5E", std::string("\x63\x6B\x38\x5E"), u"正常"},
+        {"own 迅, bytes C5 8F", std::string("\xC5\x8F"), u"迅"},
+        {"own 诡事, bytes E1 8B 8B 4E", std::string("\xE1\x8B\x8B\x4E"), u"诡事"},
+        {"own 伊利, bytes with a line feed", std::string("\x0A\x4F\x29\x52"), u"伊利"},
+        {"own several lines", Utf16(u"连衣裙\r\n手机 iphone 15\r\n"), u"连衣裙\r\n手机 iphone 15\r\n"},
+        {"own 한국 (Hangul alone)", Utf16(u"한국"), u"한국"},
+        {"own Japanese", Utf16(u"東京タワー"), u"東京タワー"},
+        {"own symbols", Utf16(u"【正品】★※㎡①"), u"【正品】★※㎡①"},
+        {"own emoji and a rare character", Utf16(u"😀𠀀"), u"😀𠀀"},
+        {"own Thai, bytes of controls", Utf16(u"ไทย"), u"ไทย"},
+        {"own odd last byte, dropped as before", Utf16(u"手机\r\n耳机") + "X", u"手机\r\n耳机"},
+        {"own with FF FE, the mark kept as before", "\xFF\xFE" + Utf16(u"手机"), u"\uFEFF手机"},
+        {"empty", "", u""},
+        // An editor's UTF-8.
+        {"UTF-8 with the mark, one line", kUtf8Mark + Utf8(u"正常"), u"正常"},
+        {"UTF-8 with the mark, ASCII of even length", kUtf8Mark + "sony", u"sony"},
+        {"UTF-8 with the mark, several lines", kUtf8Mark + Utf8(u"手机\r\n耳机\r\n"), u"手机\r\n耳机\r\n"},
+        {"UTF-8 with the mark alone", kUtf8Mark, u""},
+        {"UTF-8 正常, one line", Utf8(u"正常"), u"正常"},
+        {"UTF-8 one character", Utf8(u"迅"), u"迅"},
+        {"UTF-8 Chinese and a model", Utf8(u"小米14"), u"小米14"},
+        {"UTF-8 one character and a letter", Utf8(u"迅a"), u"迅a"},
+        {"UTF-8 several lines, CR LF", Utf8(u"手机\r\n耳机\r\niphone 15 pro"), u"手机\r\n耳机\r\niphone 15 pro"},
+        {"UTF-8 several lines, LF, ending with one", Utf8(u"华为 mate60\n小米\n"), u"华为 mate60\n小米\n"},
+        {"UTF-8 ASCII ending with a line break", "sony\n", u"sony\n"},
+        {"UTF-8 ASCII words and a space", "max 16gb", u"max 16gb"},
+        {"UTF-8 Korean", Utf8(u"설화수"), u"설화수"},
+        {"UTF-8 accented Latin", Utf8(u"cafés"), u"cafés"},
+        {"UTF-8 one odd byte", "X", u"X"},
+        // Neither: read as the program always read it.
+        {"GBK, no UTF-8", std::string("\xD6\xD0\xCE\xC4"), Text::FromBytes("\xD6\xD0\xCE\xC4", 4)},
+        {"ASCII of even length on one line: the program's form wins", "sony", Text::FromBytes("sony", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ListFileText(ByteBlock(c.bytes)), c.expected);
+    }
+}
+
+// Any UTF-8 list that ends with a line break, or holds a CR LF, or two Chinese
+// characters side by side, can be told from the program's form: its UTF-16LE
+// reading has an odd length, an Indic letter, or a private-use unit.
+TEST(ListFileText, AnEditorsUtf8ListIsToldWhereverItsShapeAllows) {
+    const std::vector<Text> lines = {u"手机", u"连衣裙 女", u"iphone", u"mate60 pro", u"迅", u"a", u"ab",
+                                     u"小米14", u"正常", u"【正品】", u"café", u"한국", u"😀", u"价格 100-200"};
+    for (const Text& a : lines)
+        for (const Text& b : lines)
+            for (const char16_t* brk : {u"\r\n", u"\n", u"\r"}) {
+                const Text endsWithBreak = a + brk + b + brk;
+                EXPECT_EQ(ListFileText(ByteBlock(Utf8(endsWithBreak))), endsWithBreak) << Utf8(endsWithBreak);
+                const Text crlfInside = a + u"\r\n" + b;
+                EXPECT_EQ(ListFileText(ByteBlock(Utf8(crlfInside))), crlfInside) << Utf8(crlfInside);
+                const Text chinese = a + brk + u"手机" + b;
+                EXPECT_EQ(ListFileText(ByteBlock(Utf8(chinese))), chinese) << Utf8(chinese);
+            }
+}
+
+TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
+    struct Case {
+        const char* name;
+        std::u16string units;
+        bool expected;
+    } cases[] = {
+        {"Chinese, ASCII and line breaks", u"手机 iphone\r\n耳机\t2", true},
+        {"Chinese with kana and bopomofo", u"東京タワーㄅ", true},
+        {"Hangul with symbols", u"한국★", true},
+        {"emoji pair", u"😀", true},
+        {"a control", u"手\x01机", false},
+        {"private use", u"手\uE68B", false},
+        {"Yi syllable", u"\uA3E5", false},
+        {"Hangul beside Chinese", u"\uADE6机", false},
+        {"Gurmukhi (a line feed beside a letter)", u"\u0A63", false},
+        {"a format character", u"a\u2061", false},
+        {"a lone high surrogate", u"\xD83D", false},
+        {"a lone low surrogate", u"a\xDE00", false},
+        {"a pair outside emoji and Chinese", u"\xD800\xDC00", false},
+        {"a noncharacter", u"\xFFFF", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPlausibleListText(c.units), c.expected) << c.name;
+}
