@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kImageTimeoutMs = 60000;
 constexpr int kStatusDetailChars = 300;
 // A literal piece of up to this many bytes is copied as a fixed block.
 constexpr size_t kLiteralCopyBytes = 16;
@@ -348,13 +347,7 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
     if (address.Trimmed().IsEmpty()) return;
     const Text url = ImageRequestUrl(address, options_.BigImage);
     // Addresses come from the page: only web addresses are fetched.
-    if (!HasWebScheme(url)) {
-        ++result.ImageFailures;
-        return;
-    }
-    if (!web_) web_ = std::make_unique<CenWuWangYeFangWenLei>();
-    ByteBlock bytes;
-    web_->SendRequest(bytes, url, std::nullopt, kImageTimeoutMs, Text(), Text(), u"-1");
+    const ByteBlock bytes = HasWebScheme(url) ? FetchImage(url) : ByteBlock();
     // Nothing, or an error page, is no image: no file for it.
     const Text ext = ImageExtensionOf(bytes);
     if (ext.IsEmpty()) {
@@ -366,6 +359,21 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
     const Text folder = JoinPath(folder_, CutToUtf8Bytes(folderName, kMaxFileNameBytes));
     const Text path = UniqueFilePath(folder, SanitizeFileName(title), ext, usedStems_);
     if (!WriteBytesToFile(path, bytes)) ++result.ImageSaveFailures;
+}
+
+ByteBlock ProductExport::FetchImage(const Text& url) {
+    // A host that let a read run out of time would cost as long for each of its images.
+    const Text host = UrlHostPart(url, true).ToLowerAscii();
+    if (deadImageHosts_.Contains(host)) return ByteBlock();
+    if (!web_) web_ = std::make_unique<CenWuWangYeFangWenLei>();
+    WebRequest request;
+    request.url = url;
+    request.timeoutMs = imageTimeoutMs_;
+    request.referer = u"-1";
+    ByteBlock bytes;
+    web_->PerformRequest(bytes, request);
+    if (web_->LastRequestTimedOut()) deadImageHosts_.Add(host);
+    return bytes;
 }
 
 ExportResult ProductExport::Run() {
@@ -389,6 +397,7 @@ void ProductExport::Start() {
     folder_ = GetFolderPart(options_.Path);
     extension_ = GetFileExtension(GetFileName(options_.Path));
     usedStems_.Clear();
+    deadImageHosts_.Clear();
 
     // The rows and titles as they are now; handlers that run while messages are
     // processed may sort or clear the grid, or close the panel that holds it.

@@ -66,8 +66,8 @@ struct ExportResult {
     Text Path;
     // Description files that could not be saved.
     int32_t DetailFailures = 0;
-    // Images that could not be fetched (no reply, no image, no web address),
-    // and images fetched whole that could not be saved.
+    // Images that could not be fetched (no reply, no image, no web address,
+    // from a host given up), and images fetched whole that could not be saved.
     int32_t ImageFailures = 0;
     int32_t ImageSaveFailures = 0;
     // The text of the closing message box ("已导出：..." and the failure counts).
@@ -78,6 +78,8 @@ class ProductExport {
 public:
     // Linux takes at most this many bytes per file name.
     static constexpr int kMaxFileNameBytes = 255;
+    // The time-out of one image read (the web access tries it twice).
+    static constexpr int32_t kImageTimeoutMs = 60000;
 
     // keywordLines: the lines of the last run; a row's user value indexes them.
     // status shows a status in the main window's title (empty: back to the
@@ -87,8 +89,11 @@ public:
     ~ProductExport();
 
     // Writes the export; pending messages are processed every few tens of
-    // milliseconds and after each description or image.
+    // milliseconds and after each description or image. An image host whose
+    // read ran out of time is not asked again: its later images count as failed.
     ExportResult Run();
+    // The time-out of each image read (kImageTimeoutMs); a test shortens it.
+    void SetImageTimeoutMs(int32_t ms) { imageTimeoutMs_ = ms; }
 
     // --- pieces, open for the panel and the tests ----------------------------
     // The template the options choose.
@@ -143,6 +148,8 @@ private:
     bool PassesFilters(const GridRow& row, const Text& keywordLine) const;
     void SaveDetail(int32_t r, const Text& keywordLine, ExportResult& result);
     void SaveImage(int32_t r, const Text& keywordLine, ExportResult& result);
+    // The image's bytes; empty when it was not fetched or brought nothing.
+    ByteBlock FetchImage(const Text& url);
     // folder/name + ext, unique within this export (" (2)", " (3)", ...) and
     // cut to the file name limit. usedStems holds folder/name of earlier files.
     Text UniqueFilePath(const Text& folder, const Text& name, const Text& ext, TextSet& usedStems) const;
@@ -154,6 +161,9 @@ private:
     TextArray keywordLines_;
     ExportOptions options_;
     std::function<void(const Text&)> status_;
+    int32_t imageTimeoutMs_ = kImageTimeoutMs;
+    // Scheme and host (with port) of the image hosts whose read ran out of time.
+    TextSet deadImageHosts_;
 
     TextArray titles_;
     TextArray pieces_;

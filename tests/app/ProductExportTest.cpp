@@ -105,6 +105,7 @@ protected:
 
     ExportResult Export(ExportOptions options) {
         ProductExport exporter(grid, keywordLines, std::move(options), [this](const Text& s) { statuses.push_back(s); });
+        exporter.SetImageTimeoutMs(imageTimeoutMs);
         return exporter.Run();
     }
 
@@ -128,7 +129,11 @@ protected:
     TextArray keywordLines;
     TempDir dir;
     std::vector<Text> statuses;
+    // The export's image time-out.
+    int32_t imageTimeoutMs = ProductExport::kImageTimeoutMs;
 };
+
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg body";
 
 }  // namespace
 
@@ -552,6 +557,55 @@ TEST_F(ProductExportTest, ImagesFetchedButNotSavedAreCountedApartFromFailedDownl
         EXPECT_EQ(r.ImageSaveFailures, 2);
         EXPECT_EQ(Bytes(r.Message), c.message);
         EXPECT_EQ(ReadWholeFile(dir.File("商品图片")), "not a folder");
+    }
+}
+
+// An image host whose read ran out of time (both tries) is not asked again in
+// that export: its later images count as failed without a request, while
+// another host's images still come. A host that answers, even with an error
+// page, is asked for every image.
+TEST_F(ProductExportTest, AnImageHostThatRanOutOfTimeIsAskedNoMore) {
+    TestReply stall = TestReply::Page("", "image/jpeg");
+    stall.Stream = {{"", kJpeg}, {"never", "rest of the image"}};
+    TestReply error = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
+    error.Status = 502;
+    const struct {
+        const char* name;
+        TestReply reply;
+        size_t requests;  // to the failing host, for its 4 images
+    } cases[] = {
+        {"never answers", TestReply::Page("", "image/jpeg").WithDelay(kHangMs), 2},
+        {"stalls in its reply", stall, 2},
+        {"answers with an error page", error, 4},
+    };
+    imageTimeoutMs = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer failing, good;
+        failing.OnUnrouted([&c](const TestRequest&) { return c.reply; });
+        good.OnUnrouted([](const TestRequest&) { return TestReply::Page(kJpeg, "image/jpeg"); });
+        ASSERT_TRUE(failing.Start());
+        ASSERT_TRUE(good.Start());
+        grid.ClearRows();
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = "/n7/" + std::to_string(i) + ".jpg";
+            AddRow(u"坏" + Text::FromInt(i), u"1", 0, u"s", Text::FromUtf8(failing.Url(path)));
+            AddRow(u"好" + Text::FromInt(i), u"1", 0, u"s", Text::FromUtf8(good.Url(path)));
+        }
+        // Each case in a folder of its own.
+        const std::string folder = "case" + std::to_string(&c - cases);
+        ASSERT_EQ(mkdir(dir.File(folder).c_str(), 0755), 0);
+        const std::string file = folder + "/out.csv";
+        ExportOptions o = Options(0, file);
+        o.DownloadImages = true;
+        const ExportResult r = Export(o);
+        EXPECT_EQ(Bytes(r.Message), "已导出：" + dir.File(file) + "\r\n商品图片下载失败：4");
+        EXPECT_EQ(ReadBack(file).size(), 9u);
+        failing.WaitForRequests(static_cast<int>(c.requests), 5000);
+        EXPECT_EQ(failing.RequestCount(), static_cast<int>(c.requests));
+        EXPECT_EQ(good.RequestCount(), 4);
+        EXPECT_EQ(FilesIn(dir.File(folder + "/商品图片")),
+                  (std::vector<std::string>{"好0.jpg", "好1.jpg", "好2.jpg", "好3.jpg"}));
     }
 }
 
