@@ -116,12 +116,17 @@ void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>
     body();
     if (!*alive) return;
     --startHandlerDepth_;
-    if (startHandlerDepth_ == 0 && Host) Host->OnRunReturned();
+    HandlerReturned();
+}
+
+void GuanJianCiShangPinXinXiJieMian::HandlerReturned() {
+    if (!RunActive() && !ExportActive() && Host) Host->OnRunReturned();
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
     // The start button's own stop: caption "正在停止采集..", run state -1.
     if (collector_ && !collector_->Idle()) collector_->OnStartClick(Text());
+    if (ExportActive()) exportState.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
 }
 
 // --- CollectorPanel ---------------------------------------------------------------------

@@ -149,7 +149,10 @@ public:
     // The large image's address when "商品图片取大图" is checked, else the address.
     Text ToBigImageUrl(const Text& address) const;
     // True while an export runs (its waits process messages).
-    bool ExportActive() const { return exporting_; }
+    bool ExportActive() const { return exportState.State.Value != CenWuYunHangZhuangTaiLei::kIdle; }
+    // The export's state: running while it runs, stopped once RequestStop
+    // asked it to end (its image reads then end at once).
+    CenWuYunHangZhuangTaiLei exportState;
     int OnStartRightClick(ObjectBase* sender);
 
     // --- event stubs: each passes its arguments on to the handler named after it
@@ -179,10 +182,11 @@ public:
     // True while the start button's handler runs (a run or its unwinding).
     bool RunActive() const { return startHandlerDepth_ > 0; }
     // Runs the start button's handler body as a run: RunActive holds meanwhile,
-    // and once the outermost body has returned the host hears of it (the main
-    // window may close then).
+    // and once the outermost body has returned, with no export running, the
+    // host hears of it (the main window may close then).
     void RunStartHandler(const std::function<void()>& body);
-    // Asks the active run to stop.
+    // Asks the active run and the active export to stop; the host hears once
+    // both have returned.
     void RequestStop();
 
     // --- CollectorPanel ---------------------------------------------------------------------
@@ -226,8 +230,10 @@ private:
     void EditList(CenWuAnNiu1& button, const Text& prompt);
 
     std::unique_ptr<KeywordCollector> collector_;
+    // Tells the host once neither a run nor an export is under way.
+    void HandlerReturned();
+
     int startHandlerDepth_ = 0;
-    bool exporting_ = false;
 
 public:
     // The owner of every binding; declared last, so it dies first.

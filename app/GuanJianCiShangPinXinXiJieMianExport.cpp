@@ -21,7 +21,7 @@ Text GuanJianCiShangPinXinXiJieMian::ToBigImageUrl(const Text& address) const {
 void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     // A second click while the export's waits run would start another one
     // over the same files.
-    if (exporting_) return;
+    if (ExportActive()) return;
     Text path;
     if (!ShowFileDialog(this, path, u"csv文件|*.csv|txt文件|*.txt", Text())) return;
 
@@ -30,18 +30,22 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     auto status = [alive, host](const Text& text) {
         if (*alive && host) host->ShowStatus(text);
     };
+    // A close of the window asked for meanwhile stops the export (RequestStop):
+    // its image reads end at once and the rows are written; the window closes
+    // once the message has been seen.
+    exportState.State.Value = CenWuYunHangZhuangTaiLei::kRunning;
     ProductExport exporter(resultGrid, collector_ ? collector_->KeywordLines : TextArray(), ExportOptionsNow(path),
-                           status);
+                           status, exportState.StopCheck());
     // Start stays off while the export runs: its waits process messages, and a
     // run started inside them would clear the grid under the export.
-    exporting_ = true;
     const bool startEnabled = startButton.IsEnabled();
     startButton.SetEnabled(false);
     const ExportResult result = exporter.Run();
     if (!*alive) return;
     startButton.SetEnabled(startEnabled);
-    exporting_ = false;
+    exportState.State.Value = CenWuYunHangZhuangTaiLei::kIdle;
     MessageBoxW(this, result.Message, u"信息:", MB_OK);
+    if (*alive) HandlerReturned();
 }
 
 void GuanJianCiShangPinXinXiJieMian::CopyClicked() {

@@ -24,7 +24,7 @@ public:
     // "检测已验证时自动继续": a hand-over ends by itself once the page is clean.
     virtual void SetAutoContinue(bool on) = 0;
     virtual void BringToFront() = 0;
-    // The panel's outermost start handler has returned: a close asked for
-    // during the run may happen now.
+    // The panel's outermost start handler and its export have returned: a
+    // close asked for during the run or the export may happen now.
     virtual void OnRunReturned() = 0;
 };

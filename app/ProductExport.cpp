@@ -106,8 +106,12 @@ FileEncoding ExportEncodingOfItem(int32_t item) {
 }
 
 ProductExport::ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
-                             std::function<void(const Text&)> status)
-    : grid_(grid), keywordLines_(keywordLines), options_(std::move(options)), status_(std::move(status)) {}
+                             std::function<void(const Text&)> status, std::function<bool()> cancelled)
+    : grid_(grid),
+      keywordLines_(keywordLines),
+      options_(std::move(options)),
+      status_(std::move(status)),
+      cancelled_(std::move(cancelled)) {}
 
 ProductExport::~ProductExport() = default;
 
@@ -362,14 +366,16 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
 }
 
 ByteBlock ProductExport::FetchImage(const Text& url) {
-    // A host that let a read run out of time would cost as long for each of its images.
+    // A host that let a read run out of time would cost as long for each of
+    // its images; after a cancel (a close of the window) nothing is asked.
     const Text host = UrlHostPart(url, true).ToLowerAscii();
-    if (deadImageHosts_.Contains(host)) return ByteBlock();
+    if ((cancelled_ && cancelled_()) || deadImageHosts_.Contains(host)) return ByteBlock();
     if (!web_) web_ = std::make_unique<CenWuWangYeFangWenLei>();
     WebRequest request;
     request.url = url;
     request.timeoutMs = imageTimeoutMs_;
     request.referer = u"-1";
+    request.cancelled = cancelled_;
     ByteBlock bytes;
     web_->PerformRequest(bytes, request);
     if (web_->LastRequestTimedOut()) deadImageHosts_.Add(host);

@@ -67,7 +67,8 @@ struct ExportResult {
     // Description files that could not be saved.
     int32_t DetailFailures = 0;
     // Images that could not be fetched (no reply, no image, no web address,
-    // from a host given up), and images fetched whole that could not be saved.
+    // skipped after a cancel or from a host given up), and images fetched
+    // whole that could not be saved.
     int32_t ImageFailures = 0;
     int32_t ImageSaveFailures = 0;
     // The text of the closing message box ("已导出：..." and the failure counts).
@@ -83,9 +84,12 @@ public:
 
     // keywordLines: the lines of the last run; a row's user value indexes them.
     // status shows a status in the main window's title (empty: back to the
-    // base title); it may be empty.
+    // base title); it may be empty. cancelled (may be empty) is asked before
+    // each image and during its read: once it holds, the read ends at once
+    // and the images not yet fetched are counted as failed without a
+    // request; the rows' files and the descriptions are written as before.
     ProductExport(const CenWuChaoLieKuang& grid, const TextArray& keywordLines, ExportOptions options,
-                  std::function<void(const Text&)> status = {});
+                  std::function<void(const Text&)> status = {}, std::function<bool()> cancelled = {});
     ~ProductExport();
 
     // Writes the export; pending messages are processed every few tens of
@@ -161,6 +165,7 @@ private:
     TextArray keywordLines_;
     ExportOptions options_;
     std::function<void(const Text&)> status_;
+    std::function<bool()> cancelled_;
     int32_t imageTimeoutMs_ = kImageTimeoutMs;
     // Scheme and host (with port) of the image hosts whose read ran out of time.
     TextSet deadImageHosts_;

@@ -16,7 +16,9 @@
 #include "platform/os/DpiScale.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/WindowlessTimer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CommonDialog.h"
 #include "platform/ui/InputState.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
@@ -26,14 +28,17 @@
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
+#include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -400,6 +405,71 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
     EXPECT_FALSE(Panel().RunActive());
     EXPECT_FALSE(w.HasWindow());
     EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
+}
+
+// A close while an export waits for an image host that never answers stops
+// the export at once: every row reaches the file, the images not fetched are
+// counted as failed in its message, and the window closes once the export
+// (and a run around it) has returned, its settings saved.
+TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterIt) {
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg body";
+    TestServer hanging, good;
+    hanging.OnUnrouted([](const TestRequest&) { return TestReply::Page("", "image/jpeg").WithDelay(kHangMs); });
+    good.OnUnrouted([&jpeg](const TestRequest&) { return TestReply::Page(jpeg, "image/jpeg"); });
+    ASSERT_TRUE(hanging.Start());
+    ASSERT_TRUE(good.Start());
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "an export inside a run" : "an export");
+        hanging.ClearRequests();
+        good.ClearRequests();
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        const std::pair<const char16_t*, std::string> rows[] = {
+            {u"甲", good.Url("/n7/a.jpg")}, {u"乙", hanging.Url("/n7/b.jpg")}, {u"丙", good.Url("/n7/c.jpg")}, {u"丁", ""}};
+        for (const auto& [title, image] : rows) {
+            TextArray cells;
+            for (int c = 0; c < 13; ++c) cells.Add(Text());
+            cells.Set(ProductColumn::Title, title);
+            cells.Set(ProductColumn::Image, Text::FromUtf8(image));
+            panel.resultGrid.InsertRow(-1, Text(), -1, 0, cells);
+        }
+        panel.downloadImagesCheck.SetChecked(1);
+        panel.bigImageCheck.SetChecked(0);
+        const std::string file = dir.File(inRun ? "run.csv" : "alone.csv");
+        CommonDialog::SetTestResponder([file](CommonDialog& d) {
+            d.FileName = Text::FromUtf8(file);
+            return true;
+        });
+        auto closedAt = std::chrono::steady_clock::time_point::max();
+        const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
+            if (hanging.RequestCount() == 0) return;
+            WindowlessTimer::Kill(id);
+            EXPECT_FALSE(w.Close());
+            EXPECT_TRUE(w.ClosePending());
+            closedAt = std::chrono::steady_clock::now();
+        });
+        ASSERT_NE(timer, 0u);
+        const auto exportNow = [&] {
+            panel.OnButtonClick(&panel.exportButton);
+            EXPECT_EQ(w.HasWindow(), inRun);
+        };
+        if (inRun) panel.RunStartHandler(exportNow);
+        else exportNow();
+        WindowlessTimer::Kill(timer);
+        ASSERT_NE(closedAt, std::chrono::steady_clock::time_point::max());
+        // Far short of the read's time-out (twice 60 s).
+        EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(kHangMs / 2));
+        EXPECT_FALSE(w.HasWindow());
+        ASSERT_FALSE(shell->boxes.empty());
+        EXPECT_EQ(U8(shell->boxes.back().text), "已导出：" + file + "\r\n商品图片下载失败：2");
+        const std::string written = ReadWholeFile(file);
+        for (const char* title : {"甲", "乙", "丙", "丁"}) EXPECT_NE(written.find(title), std::string::npos) << title;
+        EXPECT_EQ(hanging.RequestCount(), 1);
+        EXPECT_EQ(good.RequestCount(), 1);
+        EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
+        // The closed window asked the message loop to end; the next start waits on it.
+        ClearQuitRequest();
+    }
 }
 
 TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {

@@ -7,6 +7,7 @@
 
 #include "grid/CenWuChaoLieKuang.h"
 #include "platform/os/Digest.h"
+#include "platform/os/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/doubles/FakeShell.h"
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -104,7 +106,8 @@ protected:
     }
 
     ExportResult Export(ExportOptions options) {
-        ProductExport exporter(grid, keywordLines, std::move(options), [this](const Text& s) { statuses.push_back(s); });
+        ProductExport exporter(grid, keywordLines, std::move(options), [this](const Text& s) { statuses.push_back(s); },
+                               cancelled);
         exporter.SetImageTimeoutMs(imageTimeoutMs);
         return exporter.Run();
     }
@@ -129,7 +132,8 @@ protected:
     TextArray keywordLines;
     TempDir dir;
     std::vector<Text> statuses;
-    // The export's image time-out.
+    // The export's cancel check (none when empty) and its image time-out.
+    std::function<bool()> cancelled;
     int32_t imageTimeoutMs = ProductExport::kImageTimeoutMs;
 };
 
@@ -607,6 +611,56 @@ TEST_F(ProductExportTest, AnImageHostThatRanOutOfTimeIsAskedNoMore) {
         EXPECT_EQ(FilesIn(dir.File(folder + "/商品图片")),
                   (std::vector<std::string>{"好0.jpg", "好1.jpg", "好2.jpg", "好3.jpg"}));
     }
+}
+
+// A cancel (a close of the window) during an image read that never answers
+// ends the read at once; the images not yet fetched are counted as failed
+// without a request, while every row reaches its file and every description
+// is saved as before.
+TEST_F(ProductExportTest, ACancelEndsTheImageReadsAndWritesEveryRow) {
+    TestServer hanging, good;
+    hanging.OnUnrouted([](const TestRequest&) { return TestReply::Page("", "image/jpeg").WithDelay(kHangMs); });
+    good.OnUnrouted([](const TestRequest&) { return TestReply::Page(kJpeg, "image/jpeg"); });
+    ASSERT_TRUE(hanging.Start());
+    ASSERT_TRUE(good.Start());
+    keywordLines.Add(u"女装");
+    keywordLines.Add(u"男装");
+    AddRow(u"甲", u"1", 0, u"s", Text::FromUtf8(good.Url("/n7/a.jpg")), u"<p>甲</p>");
+    AddRow(u"乙", u"1", 0, u"s", Text::FromUtf8(hanging.Url("/n7/b.jpg")), u"<p>乙</p>");
+    AddRow(u"丙", u"1", 1, u"s", Text::FromUtf8(good.Url("/n7/c.jpg")), u"<p>丙</p>");
+    AddRow(u"丁", u"1", 1, u"s", Text(), u"<p>丁</p>");
+    AddRow(u"戊", u"1", 1, u"s", Text::FromUtf8(hanging.Url("/n7/e.jpg")), u"<p>戊</p>");
+    // Left alone, the read would hold the export this long twice.
+    imageTimeoutMs = static_cast<int32_t>(kHangMs);
+    bool cancel = false;
+    auto cancelledAt = std::chrono::steady_clock::time_point::max();
+    cancelled = [&cancel] { return cancel; };
+    // The cancel comes as a message, as a close does.
+    const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
+        if (hanging.RequestCount() == 0) return;
+        WindowlessTimer::Kill(id);
+        cancel = true;
+        cancelledAt = std::chrono::steady_clock::now();
+    });
+    ASSERT_NE(timer, 0u);
+    ExportOptions o = Options(1, "结果.csv");
+    o.TemplateText = u"#6";
+    o.PerKeywordFile = true;
+    o.SaveDetails = true;
+    o.DownloadImages = true;
+    const ExportResult r = Export(o);
+    WindowlessTimer::Kill(timer);
+    ASSERT_NE(cancelledAt, std::chrono::steady_clock::time_point::max());
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, std::chrono::milliseconds(kHangMs / 2));
+    EXPECT_EQ(Bytes(r.Message), "已导出（不同关键词独立文件）：" + dir.File("男装.csv") + "\r\n商品图片下载失败：3");
+    EXPECT_EQ(ReadWholeFile(dir.File("女装.csv")), "商品标题\r\n甲\r\n乙");
+    EXPECT_EQ(ReadWholeFile(dir.File("男装.csv")), "商品标题\r\n丙\r\n丁\r\n戊");
+    EXPECT_EQ(FilesIn(dir.File("详情内容_女装")), (std::vector<std::string>{"乙.html", "甲.html"}));
+    EXPECT_EQ(FilesIn(dir.File("详情内容_男装")), (std::vector<std::string>{"丁.html", "丙.html", "戊.html"}));
+    EXPECT_EQ(FilesIn(dir.File("商品图片_女装")), (std::vector<std::string>{"甲.jpg"}));
+    EXPECT_EQ(FilesIn(dir.File("商品图片_男装")), (std::vector<std::string>{}));
+    EXPECT_EQ(hanging.RequestCount(), 1);
+    EXPECT_EQ(good.RequestCount(), 1);
 }
 
 TEST_F(ProductExportTest, FailedWriteKeepsTheOldFileAndSaysSo) {
