@@ -117,6 +117,8 @@ bool IsPlausibleListText(std::u16string_view units) {
 Text ListFileText(const ByteBlock& bytes) {
     const std::string_view raw = bytes.View();
     if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) return Text::FromUtf8(raw.substr(3));
+    // An editor's "Unicode": the mark is no part of the first line's keyword.
+    if (StartsWithBytes(bytes, {0xFF, 0xFE})) return Text::FromBytes(raw.data() + 2, raw.size() - 2);
     Text utf8;
     if (HasOnlyTextBytes(raw) && DecodeValidUtf8(raw, utf8)) {
         // The program's own form wins wherever both readings can be lists.

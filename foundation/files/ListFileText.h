@@ -7,11 +7,12 @@
 
 #include <string_view>
 
-// The list file's bytes as text. After EF BB BF they are UTF-8. Without that
-// mark they are UTF-8 only when they are valid UTF-8 with no control byte but
-// tab, CR and LF, and their UTF-16LE reading is no plausible list; else, and
-// whenever both readings are plausible, UTF-16LE, read as the program always
-// read it (an odd last byte dropped, FF FE kept as U+FEFF).
+// The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE
+// UTF-16LE (the mark is no part of the text). Without a mark they are UTF-8
+// only when they are valid UTF-8 with no control byte but tab, CR and LF, and
+// their UTF-16LE reading is no plausible list; else, and whenever both
+// readings are plausible, UTF-16LE, read as the program always read it (an odd
+// last byte dropped).
 Text ListFileText(const ByteBlock& bytes);
 
 // Whether the units can be a list a user keeps: tab, CR, LF, and characters of

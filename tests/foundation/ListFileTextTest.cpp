@@ -34,7 +34,9 @@ TEST(ListFileText, ReadsTheProgramsListsAsBeforeAndAnEditorsUtf8AsUtf8) {
         {"own emoji and a rare character", Utf16(u"😀𠀀"), u"😀𠀀"},
         {"own Thai, bytes of controls", Utf16(u"ไทย"), u"ไทย"},
         {"own odd last byte, dropped as before", Utf16(u"手机\r\n耳机") + "X", u"手机\r\n耳机"},
-        {"own with FF FE, the mark kept as before", "\xFF\xFE" + Utf16(u"手机"), u"\uFEFF手机"},
+        {"an editor's UTF-16LE with FF FE, the mark dropped", "\xFF\xFE" + Utf16(u"手机\r\n耳机"), u"手机\r\n耳机"},
+        {"FF FE alone", "\xFF\xFE", u""},
+        {"FF FE and an odd last byte", "\xFF\xFE" + Utf16(u"手机") + "X", u"手机"},
         {"empty", "", u""},
         // An editor's UTF-8.
         {"UTF-8 with the mark, one line", kUtf8Mark + Utf8(u"正常"), u"正常"},
