@@ -248,6 +248,19 @@ bool RefusesChanges(const std::string& path, bool folder) {
     return refuses;
 }
 
+// Whether the name is covered by a mount of its own. A bind mount from the
+// folder's own file system shares its device number, so the mounts are
+// compared: the file is the root of one, or on another than its folder.
+// Unknown counts as not: the write itself then says.
+bool MountedOverItsName(const std::string& path, const std::string& folder) {
+    struct statx file {}, dir {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) != 0 ||
+        statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &dir) != 0)
+        return false;
+    if (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) return true;
+    return (file.stx_mask & dir.stx_mask & STATX_MNT_ID) && file.stx_mnt_id != dir.stx_mnt_id;
+}
+
 // Whether a file can be made in the folder ("." or one ending in "/") as a
 // write makes its temporary file, and renamed there: it is made and removed.
 bool FolderTakesFiles(const std::string& folder, const std::string& entryFolder) {
@@ -272,7 +285,7 @@ bool CanReplaceFile(const Text& path, bool ownerOnly) {
     struct stat file {}, folder {};
     if (lstat(target.path.c_str(), &file) != 0 || stat(target.folder.c_str(), &folder) != 0) return false;
     // A file mounted over its name cannot be renamed over.
-    if (file.st_dev != folder.st_dev) return false;
+    if (file.st_dev != folder.st_dev || MountedOverItsName(target.path, target.folder)) return false;
     // In a sticky folder only the file's or the folder's owner may replace it (or root).
     const uid_t self = geteuid();
     if ((folder.st_mode & S_ISVTX) && self != 0 && file.st_uid != self && folder.st_uid != self) return false;

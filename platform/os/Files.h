@@ -45,7 +45,8 @@ bool WriteFileAtomic(const Text& path, const void* data, size_t size, bool owner
 // Whether WriteFileAtomic could replace the file, found by trying what it
 // does: the checks above, a temporary file made in the existing folder and
 // removed again, and the rename's conditions (neither the file nor its folder
-// immutable or append-only, the file not mounted over its name, a sticky
+// immutable or append-only, the file not mounted over its name (also from
+// the same file system, which shares the device number), a sticky
 // folder's owners). Leaves nothing behind.
 bool CanReplaceFile(const Text& path, bool ownerOnly = false);
 // Whether a new file could be written in the folder the same way; a missing

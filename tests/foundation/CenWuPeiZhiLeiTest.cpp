@@ -7,6 +7,7 @@
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/LockedFiles.h"
+#include "tests/support/common/OwnMounts.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <sys/stat.h>
@@ -516,6 +518,51 @@ TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
         const bool folderFails = !c.unsaved.empty() && c.unsaved[0] == "ini";
         EXPECT_EQ(set.SetFileText(u"a", u"changed"), c.unsaved.empty());
         EXPECT_EQ(set.SetFileText(u"b", u"changed"), !folderFails);
+    }
+}
+
+// A mount over the settings file or a side file, from the file system they are
+// on (one device number for both sides), is found at the start as one from
+// elsewhere would be: a rename cannot replace the name, and the save fails.
+TEST(CenWuPeiZhiLei, AMountOverASettingsOrSideFileIsFoundAtTheStart) {
+    struct Case {
+        const char* name;
+        const char* onto;  // relative to the settings folder
+        bool settingsSaves;
+        bool listSaves;
+    } cases[] = {
+        {"the settings file", "软件配置.ini", false, true},
+        {"a side file", "ini/[s]a", true, false},
+        {"the ini folder", "ini", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string d = dir.File("settings");
+        std::filesystem::create_directories(d + "/ini");
+        std::filesystem::create_directories(dir.File("elsewhere/ini"));
+        for (const std::string& root : {d, dir.File("elsewhere")}) {
+            ASSERT_TRUE(WriteWholeFile(root + "/软件配置.ini", Utf16File(u"[s]\r\nk=1\r\n")));
+            ASSERT_TRUE(WriteWholeFile(root + "/ini/[s]a", std::string(ByteBlock::FromText(u"a").View())));
+        }
+        const std::string from = dir.File(std::string("elsewhere/") + c.onto);
+        // Bit 0: the settings can be saved; bit 1: the side file is named;
+        // bit 2: the settings were saved; bit 3: the side file was written.
+        const std::optional<int> found = InOwnMounts([&] { return BindMount(from, d + "/" + c.onto); }, [&] {
+            CenWuPeiZhiLei set;
+            set.LoadFromFile(P(d + "/软件配置.ini"), 2);
+            set.CurrentSection = u"s";
+            set.GetFileText(u"a", Text());
+            const TextArray unsaved = set.SideFilesThatCannotBeSaved();
+            set.SetText(u"k", u"2");
+            return int(set.CanSaveToFile()) | int(unsaved.Count() == 1 && unsaved[0] == P(d + "/ini/[s]a")) << 1 |
+                   int(set.SaveToFile(Text())) << 2 | int(set.SetFileText(u"a", u"changed")) << 3;
+        });
+        if (!found) GTEST_SKIP() << kNeedsOwnMounts;
+        EXPECT_EQ(*found & 1, int(c.settingsSaves));
+        EXPECT_EQ((*found >> 1) & 1, int(!c.listSaves));
+        EXPECT_EQ((*found >> 2) & 1, int(c.settingsSaves));
+        EXPECT_EQ((*found >> 3) & 1, int(c.listSaves));
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/LockedFiles.h"
+#include "tests/support/common/OwnMounts.h"
 #include "tests/support/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -396,6 +398,43 @@ TEST(Files, CanReplaceFileTriesWhatTheWriteWouldDo) {
         EXPECT_EQ(EntryCount(folder), 2);
         EXPECT_EQ(WriteFileAtomic(P(target), "new", 3, true), c.can);
         EXPECT_EQ(EntryCount(folder), 2);  // no temporary file kept by an append-only folder
+    }
+}
+
+// A name covered by a mount cannot be renamed over, also when the mount comes
+// from the same file system and so has the folder's device number: the probe
+// finds it, and agrees with the write. A folder mounted as a whole takes files.
+TEST(Files, CanReplaceFileFindsAMountFromTheSameFileSystem) {
+    struct Case {
+        const char* name;
+        const char* from;    // mounted onto "onto", relative to the test's folder
+        const char* onto;
+        const char* target;  // asked and written
+        bool can;
+    } cases[] = {
+        {"a file mounted over the file", "elsewhere/file", "f/file", "f/file", false},
+        {"its neighbour", "elsewhere/file", "f/file", "f/other", true},
+        {"a folder mounted over the folder", "elsewhere", "f", "f/file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* folder : {"f", "elsewhere"}) {
+            std::filesystem::create_directory(dir.File(folder));
+            for (const char* name : {"file", "other"}) ASSERT_TRUE(WriteWholeFile(dir.File(folder) + "/" + name, "old"));
+        }
+        const std::string target = dir.File(c.target);
+        // Bit 0: the probe, private; bit 1: the probe, shared; bit 2: the write.
+        const std::optional<int> found = InOwnMounts([&] { return BindMount(dir.File(c.from), dir.File(c.onto)); },
+                                                     [&] {
+                                                         return int(CanReplaceFile(P(target), true)) |
+                                                                int(CanReplaceFile(P(target), false)) << 1 |
+                                                                int(WriteFileAtomic(P(target), "new", 3, true)) << 2;
+                                                     });
+        if (!found) GTEST_SKIP() << kNeedsOwnMounts;
+        EXPECT_EQ(*found, c.can ? 7 : 0);
+        EXPECT_EQ(EntryCount(dir.File("f")), 2);
+        EXPECT_EQ(EntryCount(dir.File("elsewhere")), 2);
     }
 }
 
