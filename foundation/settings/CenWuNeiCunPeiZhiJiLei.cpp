@@ -191,6 +191,7 @@ Text CenWuNeiCunPeiZhiJiLei::BuildText() {
 
 bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
     ByteBlock body = ByteBlock::FromText(BuildText());
+    lastSaveFailed_ = false;
     if (IsFileText(body)) return true;
 
     if (path.IsEmpty()) path = filePath_;
@@ -201,7 +202,10 @@ bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
     out.AppendByte(0xFE);
     out.Append(body);
     // Only a written text counts as saved, so a failed save is tried again next time.
-    if (!WriteBytesToFile(path, out, true)) return false;
+    if (!WriteBytesToFile(path, out, true)) {
+        lastSaveFailed_ = true;
+        return false;
+    }
     KeepFileText(std::move(body));
     return true;
 }

@@ -54,6 +54,9 @@ public:
     // again by the next save.
     bool SaveToFile(Text& path);
     bool SaveToFile(const Text& path) { Text p = path; return SaveToFile(p); }
+    // Whether the last save failed to write its file: false before the first
+    // and once a save wrote it or found it unchanged.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
     // Whether a save could write the file of the last load, found by trying as
     // the save would (CanWriteBytesToFile): a file of this user's (or none yet,
     // or reached through this user's link) that the kernel lets be replaced, in
@@ -111,6 +114,7 @@ private:
     ByteBlock fileText_;
     bool fileTextKnown_ = false;
     mutable bool digestOwed_ = false;
+    bool lastSaveFailed_ = false;
 
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::textDigest_), Field(&ThisClass::filePath_),
@@ -120,6 +124,7 @@ private:
                          // The kept text stands behind the digest: a copy takes it, the
                          // digest alone is compared and streamed.
                          Field<kFieldCopied>(&ThisClass::fileText_), Field<kFieldCopied>(&ThisClass::fileTextKnown_),
-                         Field<kFieldCopied>(&ThisClass::digestOwed_));
+                         Field<kFieldCopied>(&ThisClass::digestOwed_),
+                         Field<kFieldCopied>(&ThisClass::lastSaveFailed_));
     }
 };

@@ -147,14 +147,29 @@ void CenWuPeiZhiLei::TakeShownFileText(const Text& name, const Text& shown) {
 
 bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     Text key = SideFileKey(name);
-    if (IsSideText(key, value)) return true;
+    if (IsSideText(key, value)) {
+        unsavedSideFiles_.Remove(key);
+        return true;
+    }
     if (!UsableAsFileName(key)) return false;
     // Side files hold cookies and passwords: owner-only, like the settings file.
     Text path = SideFilePathOf(key);
-    if (!WriteBytesToFile(path, ByteBlock::FromText(value), true)) return false;
+    if (!WriteBytesToFile(path, ByteBlock::FromText(value), true)) {
+        // An empty list that has no file yet loses nothing: it reads as empty.
+        if (!value.IsEmpty() || PathExists(path)) unsavedSideFiles_.Add(key);
+        return false;
+    }
+    unsavedSideFiles_.Remove(key);
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
     KeepSideText(key, value);
     return true;
+}
+
+TextArray CenWuPeiZhiLei::SideFilesNotSaved() const {
+    TextArray paths;
+    for (const Text& key : unsavedSideFiles_) paths.Add(SideFilePathOf(key));
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 void CenWuPeiZhiLei::CopyFrom(const CenWuPeiZhiLei& o) {

@@ -49,8 +49,14 @@ public:
     // Writes the side file (owner-only) unless the value is the content it is
     // known to hold (read, written or shown); an empty value for a missing file
     // makes the file. True when nothing had to be written or the write succeeded;
-    // a failed write is tried again by the next call.
+    // a failed write is tried again by the next call, and its file is among
+    // SideFilesNotSaved until then.
     bool SetFileText(const Text& name, const Text& value);
+    // The side files whose last write failed, in path order, but for an empty
+    // list that has no file (it reads as empty all the same); a later write of
+    // the file, or a value it is known to hold, takes it off. Empty when every
+    // list written was kept.
+    TextArray SideFilesNotSaved() const;
     // The text a control shows for a side file just read, where the control
     // keeps it in a form of its own (an edit box turns a lone LF into CR LF):
     // it stands for the file too, so an unchanged list is not written back in
@@ -93,12 +99,15 @@ private:
     // lists, and a changed list must never be taken for the old one. Digests
     // read from a stream come without them.
     TextToTextMap sideFileTexts_;
+    // Side-file keys whose last write failed.
+    TextSet unsavedSideFiles_;
 
     // After the in-memory set's own. The digests are copied and streamed but
     // never compared: they only spare writes; the texts behind them are copied.
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::CurrentSection), Field(&ThisClass::reservedInt_),
                          Field<kFieldCopiedStreamed>(&ThisClass::sideFileDigests_),
-                         Field<kFieldCopied>(&ThisClass::sideFileTexts_));
+                         Field<kFieldCopied>(&ThisClass::sideFileTexts_),
+                         Field<kFieldCopied>(&ThisClass::unsavedSideFiles_));
     }
 };

@@ -507,6 +507,7 @@ TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
         set.CurrentSection = u"s";
         set.GetFileText(u"a", u"default a");
         set.GetFileText(u"b", u"default b");  // no file yet
+        set.GetFileText(u"c", Text());           // no file, and empty
 
         EXPECT_EQ(set.CanSaveToFile(), c.settingsSaves);
         std::vector<std::string> unsaved;
@@ -515,10 +516,64 @@ TEST(CenWuPeiZhiLei, WhatCannotBeSavedIsFoundByTrying) {
 
         set.SetText(u"k", u"2");
         EXPECT_EQ(set.SaveToFile(Text()), c.settingsSaves);
+        EXPECT_EQ(set.LastSaveFailed(), !c.settingsSaves);
         const bool folderFails = !c.unsaved.empty() && c.unsaved[0] == "ini";
         EXPECT_EQ(set.SetFileText(u"a", u"changed"), c.unsaved.empty());
         EXPECT_EQ(set.SetFileText(u"b", u"changed"), !folderFails);
+        EXPECT_EQ(set.SetFileText(u"c", Text()), !folderFails);
+        // What the saves did not keep is each file written, the folder's too,
+        // but for an empty list without a file: it reads as empty all the same.
+        std::vector<std::string> notSaved;
+        for (const Text& path : set.SideFilesNotSaved()) notSaved.push_back(path.ToUtf8().substr(d.size() + 1));
+        std::vector<std::string> expected;
+        if (!c.unsaved.empty()) expected.push_back("ini/[s]a");
+        if (folderFails) expected.push_back("ini/[s]b");
+        EXPECT_EQ(notSaved, expected);
     }
+}
+
+// What a save did not keep is known until a later save keeps it: the
+// settings file's last save, and each side file whose last write failed; a
+// list set back to what its file holds needs no write and is kept.
+TEST(CenWuPeiZhiLei, WhatASaveDidNotKeepIsKnownUntilItIsKept) {
+    TempDir dir;
+    const std::string d = dir.File("settings");
+    std::filesystem::create_directories(d + "/ini");
+    ASSERT_TRUE(WriteWholeFile(d + "/软件配置.ini", Utf16File(u"[s]\r\nk=1\r\n")));
+    ASSERT_TRUE(WriteWholeFile(d + "/ini/[s]a", std::string(ByteBlock::FromText(u"a").View())));
+    CenWuPeiZhiLei set;
+    set.LoadFromFile(P(d + "/软件配置.ini"), 2);
+    set.CurrentSection = u"s";
+    set.GetFileText(u"a", Text());
+    const auto notSaved = [&] {
+        std::vector<std::string> names;
+        for (const Text& path : set.SideFilesNotSaved()) names.push_back(path.ToUtf8().substr(d.size() + 5));
+        return names;
+    };
+    EXPECT_FALSE(set.LastSaveFailed());
+    {
+        // A disk that takes no more: the writes fail part way.
+        ScopedFileSizeLimit full(1);
+        ASSERT_TRUE(full.Active());
+        set.SetText(u"k", u"2");
+        EXPECT_FALSE(set.SaveToFile(Text()));
+        EXPECT_TRUE(set.LastSaveFailed());
+        EXPECT_FALSE(set.SetFileText(u"a", u"changed"));
+        EXPECT_FALSE(set.SetFileText(u"new", u"typed"));
+        EXPECT_EQ(notSaved(), (std::vector<std::string>{"[s]a", "[s]new"}));
+        // Nothing changed since: the next save tries again and fails again.
+        EXPECT_FALSE(set.SaveToFile(Text()));
+        EXPECT_TRUE(set.LastSaveFailed());
+    }
+    EXPECT_EQ(FileText(d + "/软件配置.ini"), Text(u"[s]\r\nk=1\r\n"));
+    EXPECT_EQ(FileText(d + "/ini/[s]a"), Text(u"a"));
+    EXPECT_TRUE(set.SetFileText(u"a", u"a"));  // back to what the file holds
+    EXPECT_EQ(notSaved(), (std::vector<std::string>{"[s]new"}));
+    EXPECT_TRUE(set.SetFileText(u"new", u"typed"));
+    EXPECT_TRUE(notSaved().empty());
+    EXPECT_TRUE(set.SaveToFile(Text()));
+    EXPECT_FALSE(set.LastSaveFailed());
+    EXPECT_EQ(FileText(d + "/软件配置.ini"), Text(u"[s]\r\nk=2\r\n"));
 }
 
 // A mount over the settings file or a side file, from the file system they are
