@@ -192,7 +192,8 @@ public:
     // --- CollectorPanel ---------------------------------------------------------------------
     Text StartCaption() { return startButton.GetCaption(); }
     void SetStartCaption(const Text& caption) override;
-    void SaveSettings() override { TransferSettings(1, 0); }
+    // Also says what the save did not keep, the first time in the panel's life.
+    void SaveSettings() override;
     void BringWindowToFront() override;
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
@@ -234,6 +235,8 @@ private:
     void HandlerReturned();
 
     int startHandlerDepth_ = 0;
+    // A save of a run's start that did not keep everything was said.
+    bool notSavedSaid_ = false;
 
 public:
     // The owner of every binding; declared last, so it dies first.

@@ -267,6 +267,7 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Field<kFieldUnused>(&P::collector_),
         Field<kFieldUnused>(&P::startHandlerDepth_),
         Field<kFieldUnused>(&P::exportState),
+        Field<kFieldUnused>(&P::notSavedSaid_),
         Field<kFieldUnused>(&P::eventOwner));
 }
 

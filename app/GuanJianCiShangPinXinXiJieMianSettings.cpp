@@ -7,6 +7,7 @@
 
 #include "app/AppConfig.h"
 #include "app/ProductColumns.h"
+#include "app/UnsavedFiles.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 
 #include <tuple>
@@ -173,6 +174,12 @@ void GuanJianCiShangPinXinXiJieMian::TransferSettings(int mode, int keepFile) {
     } else if (keepFile == 0) {
         config.SaveToFile(Text());
     }
+}
+
+void GuanJianCiShangPinXinXiJieMian::SaveSettings() {
+    TransferSettings(1, 0);
+    // Said once: every run would ask again, and the close says it anyway.
+    if (!notSavedSaid_) notSavedSaid_ = SayFilesNotKept(this, NotSavedFilesText(AppConfig()));
 }
 
 int GuanJianCiShangPinXinXiJieMian::OnExportFormatChanged(ObjectBase* sender) {

@@ -141,6 +141,8 @@ private:
     void SetTabHeaders(const Text& titles, const Text& tips);
 
     bool closePending_ = false;
+    // The close's save is being said: a second close waits for it.
+    bool closing_ = false;
     bool shownOnce_ = false;
 
 public:
@@ -177,6 +179,7 @@ private:
                          Field<kFieldUnused>(&ThisClass::Fetcher),
                          Field<kFieldUnused>(&ThisClass::CreateBrowserView),
                          Field<kFieldUnused>(&ThisClass::closePending_),
+                         Field<kFieldUnused>(&ThisClass::closing_),
                          Field<kFieldUnused>(&ThisClass::shownOnce_),
                          Field<kFieldUnused>(&ThisClass::EventOwner));
     }

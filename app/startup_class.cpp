@@ -1,6 +1,7 @@
 #include "app/startup_class.h"
 
 #include "app/MarketplaceEndpoints.h"
+#include "app/UnsavedFiles.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "controls/IconCache.h"
 #include "foundation/GlobalObjects.h"
@@ -99,14 +100,6 @@ Text BuildHelpText() {
     return text;
 }
 
-Text UnsavedFilesText(const CenWuPeiZhiLei& config) {
-    TextArray lines;
-    if (!config.CanSaveToFile()) lines.Add(u"软件配置无法保存，选项的改动不会保留：" + config.FilePath());
-    for (const Text& path : config.SideFilesThatCannotBeSaved())
-        lines.Add(u"列表文件无法保存，列表的改动不会保留：" + path);
-    return lines.Join(u"\r\n");
-}
-
 Text StartUpExceptionText(const AppRuntimeError* error) {
     if (!error) return u"程序在运行时抛出了未被管理的异常";
     return u"俘获到异常,代码值为: " + Text::FromInt(error->Code) + u", 描述为: " + error->Description;
@@ -133,10 +126,7 @@ bool StartUp(startup_class& startup) {
     // Settings or lists that cannot be written would lose every change at each
     // close without a word: said once, in one box over the window; the program
     // then runs on what it could read.
-    if (startup.MainWindow.HasWindow()) {
-        const Text unsaved = UnsavedFilesText(AppConfig());
-        if (!unsaved.IsEmpty()) MessageBoxW(&startup.MainWindow, unsaved, u"信息:", MB_OK | MB_ICONWARNING);
-    }
+    if (startup.MainWindow.HasWindow()) SayFilesNotKept(&startup.MainWindow, UnsavedFilesText(AppConfig()));
     // The icons rendered for the first window are kept now, not only at a
     // normal close: a program that is killed or loses its session would
     // otherwise render them again at every start.

@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class CenWuPeiZhiLei;
-
 class startup_class : public ObjectBase {
     CENWU_DECLARE_CLASS(startup_class, ObjectBase)
 public:
@@ -43,12 +41,6 @@ void ShowStatusInTitle(const Text& status, const Text& seconds);
 
 // The about/tips text the brand strip shows (lines joined by "\r\n").
 Text BuildHelpText();
-
-// What the start-up says when settings or lists cannot be saved, one line for
-// each: "软件配置无法保存，选项的改动不会保留：<settings file>", then
-// "列表文件无法保存，列表的改动不会保留：<side file or ini folder>"; empty when
-// everything can be saved. Tries as a save would and leaves nothing behind.
-Text UnsavedFilesText(const CenWuPeiZhiLei& config);
 
 // The runtime's exception: an integer code and a description.
 struct AppRuntimeError {

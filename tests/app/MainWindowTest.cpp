@@ -68,6 +68,14 @@ protected:
     }
     // The settings file as it is on disk now.
     std::unique_ptr<CenWuPeiZhiLei> ReadBack() { return ReadSettingsFile(IniPath()); }
+    std::string KeywordListPath() const { return dir.File("ini/[主界面.关键词商品信息]岑雾超级编辑框关键词列表"); }
+    // A settings file and a fresh "ini" folder with a keyword list, as a start finds them.
+    void PutSettingsAndKeywordList() {
+        std::filesystem::remove_all(dir.File("ini"));
+        std::filesystem::create_directory(dir.File("ini"));
+        WriteIni(IniPath(), u"[主界面]\r\nUA=u0\r\n");
+        WriteIni(KeywordListPath(), u"连衣裙");
+    }
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {
@@ -93,10 +101,11 @@ TEST_F(MainWindowTest, StartUpReadsTheSettingsFileOrTheTitledOneOrNone) {
     }
 }
 
-// A settings file that no close could write is said once, at the start,
-// naming it; the program runs on the defaults and the closes say nothing.
-TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaidOnceAtTheStart) {
+// A settings file that no close could write is said at the start, naming
+// it; the program runs on the defaults, and the close says what it lost.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaidAtTheStartAndTheClose) {
     const std::string said = "软件配置无法保存，选项的改动不会保留：" + IniPath();
+    const std::string lost = "软件配置保存失败，选项的改动没有保留：" + IniPath();
     struct Case {
         const char* name;
         std::function<bool(const std::string& ini)> make;
@@ -125,43 +134,49 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaidOnceAtTheStart) {
         }
         Panel().pageIntervalEdit.SetText(u"4");
         EXPECT_TRUE(w.Close());
-        EXPECT_EQ(shell->boxes.size(), c.saysIt ? 1u : 0u);
+        EXPECT_FALSE(w.HasWindow());
+        ASSERT_EQ(shell->boxes.size(), c.saysIt ? 2u : 0u);
+        if (c.saysIt) {
+            EXPECT_EQ(U8(shell->boxes[1].text), lost);
+            EXPECT_EQ(U8(shell->boxes[1].caption), "信息:");
+        }
     }
 }
 
 // Lists whose files no close could write are said at the start too, with the
 // settings in the same one box; what the kernel refuses (an immutable file or
-// folder) is found as a read-only place is. Typed keywords then close quietly.
+// folder) is found as a read-only place is. The close then says that the typed
+// keywords were lost, naming the list's file.
 TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
-    const std::string keywords = dir.File("ini/[主界面.关键词商品信息]岑雾超级编辑框关键词列表");
+    const std::string keywords = KeywordListPath();
     const std::string settingsLine = "软件配置无法保存，选项的改动不会保留：" + IniPath();
     const std::string listsLine = "列表文件无法保存，列表的改动不会保留：";
+    const std::string settingsLost = "软件配置保存失败，选项的改动没有保留：" + IniPath();
+    const std::string keywordsLost = "列表文件保存失败，列表的改动没有保留：" + keywords;
     std::optional<FileLocks> locks;
     auto lock = [&](const std::string& path) { return locks->Lock(path); };
     auto noIni = [&] { return std::filesystem::remove_all(dir.File("ini")) > 0; };
     struct Case {
         const char* name;
         std::function<bool()> make;  // false: the sandbox cannot make it
-        std::string said;            // empty: no box
+        std::string said;            // at the start; empty: no box
+        std::string lost;            // at the close; empty: no box
     } cases[] = {
-        {"all writable", [] { return true; }, ""},
-        {"no ini folder yet", noIni, ""},
+        {"all writable", [] { return true; }, "", ""},
+        {"no ini folder yet", noIni, "", ""},
         {"ini a dangling link", [&] { return noIni() && symlink("gone", dir.File("ini").c_str()) == 0; },
-         listsLine + dir.File("ini")},
+         listsLine + dir.File("ini"), keywordsLost},
         {"ini a link to itself", [&] { return noIni() && symlink("ini", dir.File("ini").c_str()) == 0; },
-         listsLine + dir.File("ini")},
-        {"ini immutable", [&] { return lock(dir.File("ini")); }, listsLine + dir.File("ini")},
-        {"the keyword list immutable", [&] { return lock(keywords); }, listsLine + keywords},
-        {"the settings file immutable", [&] { return lock(IniPath()); }, settingsLine},
+         listsLine + dir.File("ini"), keywordsLost},
+        {"ini immutable", [&] { return lock(dir.File("ini")); }, listsLine + dir.File("ini"), keywordsLost},
+        {"the keyword list immutable", [&] { return lock(keywords); }, listsLine + keywords, keywordsLost},
+        {"the settings file immutable", [&] { return lock(IniPath()); }, settingsLine, settingsLost},
         {"the settings folder immutable, no ini folder", [&] { return noIni() && lock(dir.Path()); },
-         settingsLine + "\r\n" + listsLine + dir.File("ini")},
+         settingsLine + "\r\n" + listsLine + dir.File("ini"), settingsLost + "\r\n" + keywordsLost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir.File("ini"));
-        std::filesystem::create_directory(dir.File("ini"));
-        WriteIni(IniPath(), u"[主界面]\r\nUA=u0\r\n");
-        WriteIni(keywords, u"连衣裙");
+        PutSettingsAndKeywordList();
         locks.emplace();
         if (!c.make()) GTEST_SKIP() << kNeedsFileFlags;
         shell->boxes.clear();
@@ -171,11 +186,17 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
             EXPECT_EQ(U8(shell->boxes[0].text), c.said);
             EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
         }
+        shell->boxes.clear();
         Panel().keywordEdit.SetText(u"手机");
         EXPECT_TRUE(w.Close());
-        EXPECT_EQ(shell->boxes.size(), c.said.empty() ? 0u : 1u);
-        // The box spoke for the lists exactly when the typed keywords were lost.
+        EXPECT_FALSE(w.HasWindow());
+        ASSERT_EQ(shell->boxes.size(), c.lost.empty() ? 0u : 1u);
+        if (!c.lost.empty()) {
+            EXPECT_EQ(U8(shell->boxes[0].text), c.lost);
+        }
+        // The boxes spoke for the lists exactly when the typed keywords were lost.
         const bool listsSaid = c.said.find(listsLine) != std::string::npos;
+        EXPECT_EQ(c.lost.find(keywordsLost) != std::string::npos, listsSaid);
         EXPECT_EQ(ReadWholeFile(keywords) == std::string(ByteBlock::FromText(u"手机").View()), !listsSaid);
         locks.reset();
     }
@@ -226,6 +247,92 @@ TEST_F(MainWindowTest, ListsSavedAsUtf8AreShownAndLeftAsTheyAre) {
     EXPECT_TRUE(again.Close());
     EXPECT_EQ(ReadWholeFile(keywords), std::string(ByteBlock::FromText(u"正常\r\niphone 15\r\n手机").View()));
     EXPECT_EQ(ReadWholeFile(shops), shopBytes);
+}
+
+// A save at the close that fails after a good start (a file made immutable
+// since, a disk that takes no more) is said in one box before the window
+// goes, naming the settings file and each list it did not keep; the close
+// goes on, and what it did keep is on disk.
+TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
+    const std::string keywords = KeywordListPath();
+    const std::string shops = dir.File("ini/[主界面.关键词商品信息]岑雾按钮过滤店铺名称");
+    const std::string settingsLost = "软件配置保存失败，选项的改动没有保留：" + IniPath();
+    const std::string keywordsLost = "列表文件保存失败，列表的改动没有保留：" + keywords;
+    const std::string shopsLost = "列表文件保存失败，列表的改动没有保留：" + shops;
+    std::optional<FileLocks> locks;
+    struct Case {
+        const char* name;
+        std::function<bool()> fail;   // after the start; false: the sandbox cannot
+        unsigned long long fileLimit;  // bytes the close may write a file with; 0: any
+        std::string lost;              // empty: no box
+    } cases[] = {
+        {"all kept", [] { return true; }, 0, ""},
+        {"the keyword list made immutable", [&] { return locks->Lock(keywords); }, 0, keywordsLost},
+        {"the settings file made immutable", [&] { return locks->Lock(IniPath()); }, 0, settingsLost},
+        {"the ini folder made immutable", [&] { return locks->Lock(dir.File("ini")); }, 0,
+         shopsLost + "\r\n" + keywordsLost},
+        {"a full disk", [] { return true; }, 1, settingsLost + "\r\n" + shopsLost + "\r\n" + keywordsLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutSettingsAndKeywordList();
+        WriteIni(shops, u"店甲");
+        const std::string iniBefore = ReadWholeFile(IniPath()), keywordsBefore = ReadWholeFile(keywords),
+                          shopsBefore = ReadWholeFile(shops);
+        shell->boxes.clear();
+        ZhuChuangKou1& w = Start();
+        ASSERT_TRUE(shell->boxes.empty());
+        locks.emplace();
+        if (!c.fail()) GTEST_SKIP() << kNeedsFileFlags;
+        Panel().keywordEdit.SetText(u"手机");
+        Panel().shopFilterInputButton.SetName(u"店乙");
+        Panel().pageIntervalEdit.SetText(u"4");
+        {
+            std::optional<ScopedFileSizeLimit> full;
+            if (c.fileLimit) {
+                ASSERT_TRUE(full.emplace(c.fileLimit).Active());
+            }
+            EXPECT_TRUE(w.Close());
+        }
+        locks.reset();
+        EXPECT_FALSE(w.HasWindow());
+        ASSERT_EQ(shell->boxes.size(), c.lost.empty() ? 0u : 1u);
+        if (!c.lost.empty()) {
+            EXPECT_EQ(U8(shell->boxes[0].text), c.lost);
+            EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
+            EXPECT_EQ(shell->boxes[0].style, MB_OK | MB_ICONWARNING);
+        }
+        // Each file named kept what it held; every other one took the change.
+        EXPECT_EQ(ReadWholeFile(keywords) == keywordsBefore, c.lost.find(keywordsLost) != std::string::npos);
+        EXPECT_EQ(ReadWholeFile(shops) == shopsBefore, c.lost.find(shopsLost) != std::string::npos);
+        EXPECT_EQ(ReadWholeFile(IniPath()) == iniBefore, c.lost.find(settingsLost) != std::string::npos);
+    }
+}
+
+// A run's start saves the settings and lists too: what that save did not keep
+// is said once in the program's life, not at every start; the close says
+// it again.
+TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnce) {
+    const std::string keywords = KeywordListPath();
+    PutSettingsAndKeywordList();
+    ZhuChuangKou1& w = Start();
+    ASSERT_TRUE(shell->boxes.empty());
+    FileLocks locks;
+    if (!locks.Lock(keywords)) GTEST_SKIP() << kNeedsFileFlags;
+    const std::string lost = "列表文件保存失败，列表的改动没有保留：" + keywords;
+    // An empty list: each run ends at once, in its "失败代码" window.
+    Panel().keywordEdit.SetText(Text());
+    for (int run = 0; run < 2; ++run) {
+        WhenInputBoxShown([] { InputBox().Close(); });
+        PressButton(Panel().startButton);
+        ASSERT_FALSE(Panel().RunActive());
+    }
+    ASSERT_EQ(shell->boxes.size(), 1u);
+    EXPECT_EQ(U8(shell->boxes[0].text), lost);
+    EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
+    EXPECT_TRUE(w.Close());
+    ASSERT_EQ(shell->boxes.size(), 2u);
+    EXPECT_EQ(U8(shell->boxes[1].text), lost);
 }
 
 TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {
