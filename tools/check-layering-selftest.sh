@@ -14,11 +14,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 first_source() { find "$1" -maxdepth 1 -name '*.cpp' | sort | head -n 1; }
+# Beside a source, the path of its first quoted include: a header there is
+# found ahead of the one it names now.
+shadow_beside() { echo "$(dirname "$1")/$(sed -n 's/^#include "\(.*\)".*/\1/p' "$1" | head -n 1)"; }
 
 # name | file the slip goes into | the lines planted at its end ("\n" between
 # lines), and more file | lines pairs for a slip in several files; a file
 # written "^file" gets the lines at its start instead, one written "+file" is
-# made with them (and removed afterwards).
+# made with them (and removed afterwards). A file field "check" runs the check
+# there, which must pass: what follows is then planted on a cache that holds
+# the objects as they were.
+# Every check runs on the copy's cache of preprocessed objects, warm from the
+# checks before it, so a slip the cache would hide (a new header found ahead of
+# the one an object read, a changed response file) shows here.
 # Slips in the sources first, then in the CMake files: each of these costs a
 # configure, and the sources' cases then share one in each copy.
 CASES=(
@@ -40,6 +48,8 @@ CASES=(
   "#include MACRO upward|$(first_source foundation/text)|#define CENWU_PLANTED_HEADER \"app/PageFetcher.h\"\n#include CENWU_PLANTED_HEADER"
   "Qt header in the controls|$(first_source controls)|#include <QWidget>"
   "Qt header the window framework's header already brought in|$(first_source controls)|#include \"platform/ui/KeyCodes.h\"\n#include <QKeyEvent>"
+  "new header beside a source, found ahead of the one it included|+$(shadow_beside "$(first_source grid)")|#pragma once\n#include \"app/PageFetcher.h\""
+  "new header in the project folder, found ahead of a system header|+curl/curl.h|#pragma once\n#include \"app/PageFetcher.h\""
   "upper layer as an include folder|foundation/CMakeLists.txt|target_include_directories(cenwu_foundation PRIVATE \${PROJECT_SOURCE_DIR}/app)"
   "include upward found through an include folder|foundation/CMakeLists.txt|target_include_directories(cenwu_foundation PRIVATE \${PROJECT_SOURCE_DIR}/foundation)|$(first_source foundation/text)|#include <../app/PageFetcher.h>"
   "upward link in a layer's CMake file|web/CMakeLists.txt|target_link_libraries(cenwu_web PUBLIC cenwu_controls)"
@@ -61,6 +71,7 @@ CASES=(
   "app/ folder by -I with a bare include|foundation/CMakeLists.txt|target_compile_options(cenwu_foundation PRIVATE -I\${PROJECT_SOURCE_DIR}/app)|$(first_source foundation/text)|#include \"PageFetcher.h\""
   "app/ header precompiled|foundation/CMakeLists.txt|target_precompile_headers(cenwu_foundation PRIVATE \${PROJECT_SOURCE_DIR}/app/PageFetcher.h)"
   "Qt by a link option|foundation/CMakeLists.txt|target_link_options(cenwu_foundation INTERFACE -lQt6Widgets)"
+  "app/ header forced by a response file that changed|+planted/flags.rsp|-DCENWU_PLANTED|foundation/CMakeLists.txt|set_source_files_properties(\${PROJECT_SOURCE_DIR}/$(first_source foundation/text) PROPERTIES COMPILE_OPTIONS @\${PROJECT_SOURCE_DIR}/planted/flags.rsp)|check||+planted/flags.rsp|-include app/PageFetcher.h"
 )
 
 # The cases run in a few scratch copies side by side: most of the time goes to
@@ -95,6 +106,11 @@ run_cases() {
     planted=() made=()
     for ((i = 1; i < ${#fields[@]}; i += 2)); do
       file=${fields[i]#[+^]} line=${fields[i + 1]}
+      if [ "${fields[i]}" = check ]; then
+        [ "$verbose" = -v ] && echo "$name (before the slip):"
+        check || echo "$name: the check fails before the slip is planted" >>"$work/missed.$1"
+        continue
+      fi
       if [[ ${fields[i]} == +* ]]; then
         mkdir -p "$(dirname "$scratch/$file")"
         printf '%b\n' "$line" >"$scratch/$file"

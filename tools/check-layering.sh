@@ -25,7 +25,9 @@
 #  - the preprocessor cannot read an object to its end.
 # The scratch folder is $CENWU_LAYERING_DIR (build/layering unless set); the
 # configure is repeated only when a CMake file changed or a source glob finds other
-# files, and an object is preprocessed again only when it or a file it reads changed.
+# files, and an object is preprocessed again only when it, a file it reads or a response
+# file it names changed, or a file appeared where it looked for one (a new header ahead
+# of the one it found).
 # Exit status 1 with the offending lines when anything goes upward, 2 when CMake
 # cannot configure the project.
 # tools/check-layering-selftest.sh plants each kind of slip and proves this check fails on it.

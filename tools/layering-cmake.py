@@ -38,10 +38,13 @@ The includes are the preprocessor's own (its -dI output and line markers), so
 every spelling it accepts, macros, -include options and precompiled headers
 count as they do in a build. The configure is repeated only when a CMake file
 the last one read changed or a source glob would now find other files, and
-an object is preprocessed again only when its compile command or a file it
-read last time changed (build/layering/preprocessed.json; the cache keys hold
-no absolute paths, so a copy of the project can start from it). Exit status 2,
-with CMake's own messages, when the configure fails.
+an object is preprocessed again only when its compile command, a file it read
+last time or a response file its command names changed, or a file appeared or
+went under a name it looked for (an include or __has_include) in a folder it
+searched, so a new header found ahead of the one it read counts
+(build/layering/preprocessed.json; the cache keys hold no absolute paths, so a
+copy of the project can start from it). Exit status 2, with CMake's own
+messages, when the configure fails.
 """
 import concurrent.futures
 import glob
@@ -55,7 +58,7 @@ import sys
 
 PROBE = "layering_probe"
 CACHE = "preprocessed.json"
-CACHE_VERSION = 1
+CACHE_VERSION = 2
 
 
 def reply_files(build, kind):
@@ -133,27 +136,61 @@ class Places:
         return self.project(path) or path
 
 
-def option_paths(words, directory):
-    """The include folders and forced files named by compile options."""
-    folders, forced = [], []
-    folder_flags = ("-I", "-iquote", "-isystem", "-idirafter")
-    file_flags = ("-include", "-imacros")
+FOLDER_FLAGS = ("-I", "-iquote", "-isystem", "-idirafter")
+FILE_FLAGS = ("-include", "-imacros")
+
+
+def option_values(words):
+    """(flag, value) for every include folder and forced file the compile
+    options name, the value as written."""
     i = 0
     while i < len(words):
         word = words[i]
-        for flag in folder_flags + file_flags:
+        for flag in FOLDER_FLAGS + FILE_FLAGS:
             if word == flag and i + 1 < len(words):
-                value = words[i + 1]
+                yield flag, words[i + 1]
                 i += 1
             elif word.startswith(flag) and len(word) > len(flag):
-                value = word[len(flag):]
+                yield flag, word[len(flag):]
             else:
                 continue
-            value = os.path.normpath(os.path.join(directory, value))
-            (forced if flag in file_flags else folders).append(value)
             break
         i += 1
+
+
+def option_paths(words, directory):
+    """The include folders and forced files named by compile options."""
+    folders, forced = [], []
+    for flag, value in option_values(words):
+        value = os.path.normpath(os.path.join(directory, value))
+        (forced if flag in FILE_FLAGS else folders).append(value)
     return folders, forced
+
+
+def expand_responses(words, directory, named, depth=0):
+    """The words with each response file (@file, relative to the compile's
+    folder, and those it names in turn) put in its place, as the compiler
+    reads them; every response file's path goes to named, a missing one too
+    (the compiler keeps its word as it is, and the file may appear)."""
+    out = []
+    for word in words:
+        if not word.startswith("@") or len(word) == 1 or depth > 16:
+            out.append(word)
+            continue
+        path = os.path.normpath(os.path.join(directory, word[1:]))
+        named.append(path)
+        try:
+            with open(path, encoding="utf-8", errors="surrogateescape") as f:
+                text = f.read()
+        except OSError:
+            out.append(word)
+            continue
+        try:
+            inner = shlex.split(text)
+        except ValueError:
+            inner = text.split()
+        out += expand_responses(inner, directory, named, depth + 1)
+    return out
 
 
 def cmake_facts(source, build, places):
@@ -222,6 +259,7 @@ def cmake_facts(source, build, places):
 
 # ---- The preprocessor ------------------------------------------------------
 
+HAS_INCLUDE = re.compile(rb'__has_include(?:_next)?\s*\(\s*(?:<([^>\n]*)>|"([^"\n]*)")')
 LINE_MARKER = re.compile(rb'^# \d+ "((?:[^"\\]|\\.)*)"((?: \d+)*)\s*$')
 DIRECTIVE = re.compile(rb'^#\s*(include|include_next|import)\s*([<"])(.*)[>"]\s*$')
 OBJECT = re.compile(r'(?:^|/)CMakeFiles/([^/]+)\.dir/')
@@ -256,6 +294,24 @@ class Compiler:
     def __init__(self, places):
         self.places = places
         self.system_dirs = {}
+        self.tested = {}
+
+    def tested_names(self, path):
+        """The names a file tests with __has_include, as (name, angle): a
+        file that appears under one of them changes what is read."""
+        if path not in self.tested:
+            try:
+                with open(path, "rb") as f:
+                    text = f.read()
+            except OSError:
+                text = b""
+            names = []
+            if b"__has_include" in text:
+                for angle, quoted in HAS_INCLUDE.findall(text):
+                    name = angle or quoted
+                    names.append((name.decode("utf-8", "surrogateescape"), bool(angle)))
+            self.tested[path] = names
+        return self.tested[path]
 
     def builtin_dirs(self, compiler):
         # The folders the compiler searches on its own, after the command's.
@@ -302,13 +358,34 @@ class Compiler:
         output = lines.communicate()[0]
         errors = compiler.stderr.read().decode("utf-8", "replace")
         status = compiler.wait()
-        return self.read_output(output, words, directory, source, status, errors)
+        # The compiler reads the response files itself; the search below
+        # needs the options they hold.
+        responses = []
+        words = expand_responses(words, directory, responses)
+        return self.read_output(output, words, directory, source, status, errors) + (responses,)
 
     def read_output(self, output, words, directory, source, status, errors):
+        """(facts, files read, lookups): a lookup is (folders, name), a name
+        the preprocessor looked for in those folders, in their order; a file
+        that appears under it in one of them may change what is read."""
         places = self.places
         folders, _ = option_paths(words, directory)
-        quote_dirs = [os.path.normpath(os.path.join(directory, p)) for w, p in zip(words, words[1:]) if w == "-iquote"]
+        quote_dirs = [os.path.normpath(os.path.join(directory, v)) for f, v in option_values(words) if f == "-iquote"]
         search = [f for f in folders if f not in quote_dirs] + self.builtin_dirs(words[0])
+        # The folders a name is looked for in: "" names in the includer's
+        # folder first. (A superset of the compiler's order does: a lookup
+        # notes a file appearing in any of them.)
+        bracket_chain = tuple(search)
+        quote_tail = tuple(quote_dirs) + bracket_chain
+        lookups = set()
+
+        def chain(includer, angle):
+            return bracket_chain if angle else (os.path.dirname(includer),) + quote_tail
+
+        # -include names the compile's folder first.
+        for flag, value in option_values(words):
+            if flag in FILE_FLAGS and not os.path.isabs(value):
+                lookups.add(((directory,) + quote_tail, value))
         entered = {}      # directive -> the file it entered, for the same directive skipped later
         files = {source}
         reads = {}        # project file -> the file that named it
@@ -372,7 +449,11 @@ class Compiler:
                 settle(None)
                 pending = (current, directive.group(3).decode("utf-8", "surrogateescape"),
                            directive.group(2) == b"<")
+                lookups.add((chain(pending[0], pending[2]), pending[1]))
         settle(None)
+        for path in files:
+            for name, angle in self.tested_names(path):
+                lookups.add((chain(path, angle), name))
 
         facts = []
         if places.project(source) is not None:
@@ -382,28 +463,47 @@ class Compiler:
         if status != 0:
             message = next((l for l in errors.splitlines() if "error" in l), errors.strip().split("\n")[0])
             facts.append(("fails", source, message.strip()))
-        return facts, files
+        return facts, files, lookups
 
 
 class Cache:
     """Preprocessed results by compile command, valid while every file they
-    read is as it was. Paths are stored with the project and scratch folders
-    replaced by markers, so a copy of the project can use another's cache."""
+    read and every response file they name is as it was, and no file has
+    appeared or gone under a name they looked for in a folder they searched
+    (a new header earlier on the search path shadows the one found). Paths
+    are stored with the project and scratch folders replaced by markers, so
+    a copy of the project can use another's cache."""
 
     def __init__(self, places, path):
         self.places = places
         self.path = path
         self.hashes = {}
         self.stamps = {}
+        self.listings = {}
         self.entries = {}
         self.used = {}
+        # The lookups of every object, shared: chains of folders and probes,
+        # a probe being a name looked for in a chain, with where it was found
+        # (the positions in the chain that held a file of that name).
+        self.chains, self.chain_ids, self.chain_of = [], {}, {}
+        self.listed = {}  # (chain, a name's folder part) -> the listing of each folder of the chain
+        self.probes, self.probe_ids, self.seen, self.now = [], {}, [], {}
+        self.changed = None
         try:
             with open(path) as f:
                 data = json.load(f)
             if data.get("version") == CACHE_VERSION:
                 self.entries = data["objects"]
-        except (OSError, ValueError):
-            pass
+                for chain in data["chains"]:
+                    self.chain_ids[tuple(chain)] = len(self.chains)
+                    self.chains.append(tuple(chain))
+                for chain, name, seen in data["probes"]:
+                    self.probe_ids[(chain, name)] = len(self.probes)
+                    self.probes.append((chain, name))
+                    self.seen.append(seen)
+        except (OSError, ValueError, KeyError, TypeError):
+            self.entries = {}
+            self.chains, self.chain_ids, self.probes, self.probe_ids, self.seen = [], {}, [], {}, []
 
     def portable(self, text):
         return text.replace(self.places.build, "@BUILD@").replace(self.places.source, "@SOURCE@")
@@ -430,6 +530,51 @@ class Cache:
                 self.stamps[folder] = None
         return self.stamps[folder]
 
+    def listing(self, folder):
+        """The names of the files in a folder (none when it is not there)."""
+        if folder not in self.listings:
+            try:
+                with os.scandir(folder) as found:
+                    self.listings[folder] = frozenset(e.name for e in found if e.is_file())
+            except OSError:
+                self.listings[folder] = frozenset()
+        return self.listings[folder]
+
+    def found(self, probe):
+        """The positions of a probe's chain that hold a file of its name now."""
+        if probe not in self.now:
+            chain, name = self.probes[probe]
+            head, base = os.path.split(name)
+            # Names share their folder part: list each chain's folders once for it.
+            if (chain, head) not in self.listed:
+                self.listed[(chain, head)] = [
+                    self.listing(os.path.join(self.local(folder), head) if head else self.local(folder))
+                    for folder in self.chains[chain]]
+            self.now[probe] = [i for i, names in enumerate(self.listed[(chain, head)]) if base in names]
+        return self.now[probe]
+
+    def probe(self, folders, name):
+        """The probe of a name looked for in folders (local paths)."""
+        if folders not in self.chain_of:
+            chain = tuple(self.portable(folder) for folder in folders)
+            if chain not in self.chain_ids:
+                self.chain_ids[chain] = len(self.chains)
+                self.chains.append(chain)
+            self.chain_of[folders] = self.chain_ids[chain]
+        key = (self.chain_of[folders], name)
+        if key not in self.probe_ids:
+            self.probe_ids[key] = len(self.probes)
+            self.probes.append(key)
+            self.seen.append(None)
+        return self.probe_ids[key]
+
+    def changed_probes(self):
+        # Every probe the last run kept belongs to an object it kept, so one
+        # pass over them all serves every lookup.
+        if self.changed is None:
+            self.changed = {i for i, seen in enumerate(self.seen) if seen is not None and self.found(i) != seen}
+        return self.changed
+
     @staticmethod
     def key(entry):
         return json.dumps([entry["directory"], entry.get("command") or entry.get("arguments"), entry["file"]])
@@ -445,10 +590,12 @@ class Cache:
         for folder, stamp in cached["folders"].items():
             if self.stamp(folder) != stamp:
                 return None
+        if not self.changed_probes().isdisjoint(cached["probes"]):
+            return None
         self.used[key] = cached
         return [tuple(None if v is None else self.local(v) for v in fact) for fact in cached["facts"]]
 
-    def store(self, entry, facts, files):
+    def store(self, entry, facts, files, lookups, responses):
         if any(fact[0] == "fails" for fact in facts):
             return  # a missing header may appear: try again next time
         inner, outer = {}, {}
@@ -458,14 +605,30 @@ class Cache:
             else:
                 folder = os.path.dirname(path)
                 outer[folder] = self.stamp(folder)
+        # The command stays the same when a response file it names changes.
+        for path in responses:
+            inner[self.portable(path)] = self.digest(path)
+        probes = sorted({self.probe(folders, name) for folders, name in lookups})
+        for i in probes:
+            self.found(i)
         self.used[self.portable(self.key(entry))] = {
-            "files": inner, "folders": outer,
+            "files": inner, "folders": outer, "probes": probes,
             "facts": [[None if v is None else self.portable(v) for v in fact] for fact in facts]}
 
     def save(self):
+        # Only what the kept objects refer to, numbered afresh.
+        probes = sorted({i for cached in self.used.values() for i in cached["probes"]})
+        probe_number = {old: new for new, old in enumerate(probes)}
+        chains = sorted({self.probes[i][0] for i in probes})
+        chain_number = {old: new for new, old in enumerate(chains)}
+        objects = {key: dict(cached, probes=[probe_number[i] for i in cached["probes"]])
+                   for key, cached in self.used.items()}
         temporary = self.path + ".tmp"
         with open(temporary, "w") as f:
-            json.dump({"version": CACHE_VERSION, "objects": self.used}, f)
+            json.dump({"version": CACHE_VERSION, "objects": objects,
+                       "chains": [self.chains[c] for c in chains],
+                       "probes": [[chain_number[self.probes[i][0]], self.probes[i][1], self.found(i)]
+                                  for i in probes]}, f)
         os.replace(temporary, self.path)
 
 
@@ -490,8 +653,9 @@ def compiler_facts(build, places):
         else:
             results.setdefault(target, []).append(facts)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        for (target, entry), (facts, files) in zip(todo, pool.map(lambda job: compiler.run(job[1]), todo)):
-            cache.store(entry, facts, files)
+        for (target, entry), (facts, files, lookups, responses) in zip(
+                todo, pool.map(lambda job: compiler.run(job[1]), todo)):
+            cache.store(entry, facts, files, lookups, responses)
             results.setdefault(target, []).append(facts)
     cache.save()
 
