@@ -130,7 +130,7 @@ class Places:
         lies outside the project or in the scratch folder."""
         if inside(path, self.build) or not inside(path, self.source):
             return None
-        return os.path.relpath(path, self.source)
+        return path[len(self.source) + 1:] or "."
 
     def shown(self, path):
         return self.project(path) or path
@@ -262,7 +262,7 @@ def cmake_facts(source, build, places):
 HAS_INCLUDE = re.compile(rb'__has_include(?:_next)?\s*\(\s*(?:<([^>\n]*)>|"([^"\n]*)")')
 LINE_MARKER = re.compile(rb'^# \d+ "((?:[^"\\]|\\.)*)"((?: \d+)*)\s*$')
 DIRECTIVE = re.compile(rb'^#\s*(include|include_next|import)\s*([<"])(.*)[>"]\s*$')
-OBJECT = re.compile(r'(?:^|/)CMakeFiles/([^/]+)\.dir/')
+OBJECT = re.compile(r'(?:^|[\s/"\'])CMakeFiles/([^/\s]+)\.dir/')
 
 
 def unquote(raw):
@@ -482,6 +482,7 @@ class Cache:
         self.listings = {}
         self.entries = {}
         self.used = {}
+        self.stored = False
         # The lookups of every object, shared: chains of folders and probes,
         # a probe being a name looked for in a chain, with where it was found
         # (the positions in the chain that held a file of that name).
@@ -611,11 +612,14 @@ class Cache:
         probes = sorted({self.probe(folders, name) for folders, name in lookups})
         for i in probes:
             self.found(i)
+        self.stored = True
         self.used[self.portable(self.key(entry))] = {
             "files": inner, "folders": outer, "probes": probes,
             "facts": [[None if v is None else self.portable(v) for v in fact] for fact in facts]}
 
     def save(self):
+        if not self.stored and self.used.keys() == self.entries.keys():
+            return  # nothing to write: every object was found as it was
         # Only what the kept objects refer to, numbered afresh.
         probes = sorted({i for cached in self.used.values() for i in cached["probes"]})
         probe_number = {old: new for new, old in enumerate(probes)}
@@ -639,8 +643,10 @@ def compiler_facts(build, places):
     compiler = Compiler(places)
     results, todo = {}, []
     for entry in entries:
-        words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-        target = next((OBJECT.search(w).group(1) for w in words if OBJECT.search(w)), None)
+        # The object's folder names its target (the first word that names one).
+        command = entry["command"] if "command" in entry else shlex.join(entry["arguments"])
+        target = OBJECT.search(command)
+        target = target and target.group(1)
         source = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
         # Sources generated while building (moc, resources) are not there yet.
         if target is None or not os.path.exists(source):
