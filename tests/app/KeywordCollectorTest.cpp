@@ -669,14 +669,15 @@ const char kReviewPath[] = "/comment/productCommentSummaries.action";
 
 // A whole run per case of a table, each case serving some of the
 // marketplace's replies in another form (its serve), with HTTP time-outs
-// short enough to run into.
+// short enough to run into and long enough for every reply that does come on
+// a busy machine (at 300 ms an ordinary product page ran out of time there).
 template <class Case>
 class ServedCasesTest : public KeywordCollectorTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
         KeywordCollectorTest::SetUp();
         this->GetParam().serve(server);
-        fetcher.SetHttpTimeoutMs(300);
+        fetcher.SetHttpTimeoutMs(2000);
     }
 };
 
