@@ -304,9 +304,11 @@ void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& ou
     RecordRequest(url, request);
     lastTimedOut_ = false;
     lastCancelled_ = false;
+    lastUnanswered_ = false;
     const std::shared_ptr<TransferJob> job = Send(request, TransferRequest(request, url, site), out, alive);
     if (!job) return abandon();
     lastTimedOut_ = job->response.TimedOut();
+    lastUnanswered_ = job->response.Unanswered();
 
     ReplyCookies = job->response.SetCookies.Join(u"; ");
     if (out.rawBody) *out.rawBody = std::move(job->raw);

@@ -66,6 +66,10 @@ public:
     // Whether the last request was ended by its cancelled check
     // (WebRequest::cancelled) before its reply came; it then brought nothing.
     bool LastRequestCancelled() const { return lastCancelled_; }
+    // Whether the last request got no reply at all (WebResponse::Unanswered),
+    // after its one retry: refused, reset, a name that did not resolve, or a
+    // time-out before the reply. A cancelled request is not unanswered.
+    bool LastRequestUnanswered() const { return lastUnanswered_; }
 
     // The full request; returns result. With a selector other than -1 the
     // result is UTF-16LE and the charset used goes to charsetName (when given);
@@ -149,6 +153,7 @@ private:
     int32_t proxyTurn_ = 0;
     bool lastTimedOut_ = false;
     bool lastCancelled_ = false;
+    bool lastUnanswered_ = false;
     Liveness liveness_;
 
     // No body is written as an empty block, and an empty block read back as
@@ -163,7 +168,7 @@ private:
     };
     // After the network access part (which streams nothing). The lock is
     // copied and compared, never streamed; the proxy turn is only copied;
-    // the time-out and cancel flags and the liveness record are each object's own.
+    // the time-out, cancel and no-reply flags and the liveness record are each object's own.
     static constexpr auto Fields() {
         return FieldList(Field(&ThisClass::ReplyCookies),
                          Field(&ThisClass::RequestUrl),
@@ -185,6 +190,7 @@ private:
                          Field<kFieldCopied>(&ThisClass::proxyTurn_),
                          Field<kFieldUnused>(&ThisClass::lastTimedOut_),
                          Field<kFieldUnused>(&ThisClass::lastCancelled_),
+                         Field<kFieldUnused>(&ThisClass::lastUnanswered_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };

@@ -21,6 +21,9 @@ bool WebResponse::TimedOut() const { return ErrorCode == CURLE_OPERATION_TIMEDOU
 
 bool WebResponse::Cancelled() const { return ErrorCode == CURLE_ABORTED_BY_CALLBACK; }
 
+// Every response, redirects included, starts its header lines with its status line.
+bool WebResponse::Unanswered() const { return Failed() && !Cancelled() && HeaderLines.IsEmpty(); }
+
 void WebResponse::CopyFrom(const WebResponse& o) {
     ObjectBase::CopyFrom(o);
     CopyFields(Fields(), *this, o);

@@ -35,6 +35,11 @@ public:
     bool TimedOut() const;
     // The transfer was cancelled (TransferCancel) before its reply was whole.
     bool Cancelled() const;
+    // The transfer failed before a byte of any response came: the connection
+    // was refused or reset, the name did not resolve, the time ran out before
+    // the reply. A reply that began and broke off, or that came empty or with
+    // an error status, is an answer; a cancelled transfer is neither.
+    bool Unanswered() const;
     void Clear();
 
     // Body, header lines, Set-Cookie values, status, final address, error code and text.

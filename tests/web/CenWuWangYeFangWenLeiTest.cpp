@@ -7,6 +7,7 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/StandardPages.h"
 #include "tools/testserver/TestCertificate.h"
 #include "tools/testserver/TestServer.h"
@@ -439,6 +440,62 @@ TEST_F(WebAccessTest, CancelledCheckEndsTheRequestDuringItsWait) {
 
         EXPECT_EQ(S(Fetch("/echo")), "GET /echo") << k.name;
         EXPECT_FALSE(web.LastRequestCancelled()) << k.name;
+    }
+}
+
+// A request is unanswered only when no byte of any reply came back, however
+// the host failed; a reply that came, empty, with an error status or broken
+// off, is an answer, and a cancelled request is neither.
+TEST_F(WebAccessTest, OnlyARequestThatGotNothingBackIsUnanswered) {
+    server.On("/blank", TestReply::Page(""));
+    TestReply unavailable = TestReply::Page("<html>busy</html>");
+    unavailable.Status = 503;
+    server.On("/unavailable", unavailable);
+    TestReply missing = TestReply::Page("");
+    missing.Status = 404;
+    server.On("/missing", missing);
+    server.On("/silent", TestReply::Page("late").WithDelay(kHangMs));
+    struct Case {
+        const char* name;
+        std::optional<DeadHost::Kind> host;  // else the test server's path
+        const char* path;
+        bool unanswered;
+        bool timedOut;
+        const char* page;
+        bool cancelled = false;
+    } cases[] = {
+        {"a refused connection", DeadHost::Kind::Refuses, "/d", true, false, ""},
+        {"a reset connection", DeadHost::Kind::Resets, "/d", true, false, ""},
+        {"a connection closed without a byte", DeadHost::Kind::ClosesSilently, "/d", true, false, ""},
+        {"a name that does not resolve", DeadHost::Kind::Unresolvable, "/d", true, false, ""},
+        {"no reply before the time-out", std::nullopt, "/silent", true, true, ""},
+        {"a reply broken off", DeadHost::Kind::BreaksOffReply, "/d", false, false, ""},
+        {"an empty page", std::nullopt, "/blank", false, false, ""},
+        {"an empty error reply", std::nullopt, "/missing", false, false, ""},
+        {"an error status with a body", std::nullopt, "/unavailable", false, false, "<html>busy</html>"},
+        {"a request cancelled before it went", DeadHost::Kind::Refuses, "/d", false, false, "", true},
+    };
+    for (const Case& k : cases) {
+        DeadHost dead(k.host.value_or(DeadHost::Kind::Refuses));
+        if (k.host) {
+            ASSERT_TRUE(dead.Start()) << k.name;
+        }
+        WebRequest request;
+        request.url = T(k.host ? dead.Url(k.path) : server.Url(k.path));
+        request.selector = 0;
+        request.follow = true;
+        request.timeoutMs = k.timedOut ? 300 : 5000;
+        request.cancelled = [&] { return k.cancelled; };
+        Text page(u"stale");
+        web.PerformPageRequest(page, request);
+        EXPECT_EQ(page.ToUtf8(), k.page) << k.name;
+        EXPECT_EQ(web.LastRequestUnanswered(), k.unanswered) << k.name;
+        EXPECT_EQ(web.LastRequestTimedOut(), k.timedOut) << k.name;
+        EXPECT_EQ(web.LastRequestCancelled(), k.cancelled) << k.name;
+        // A host that took the connection was asked twice: the web access's one retry.
+        if (k.host == DeadHost::Kind::Resets || k.host == DeadHost::Kind::ClosesSilently) {
+            EXPECT_EQ(dead.Connections(), 2) << k.name;
+        }
     }
 }
 
