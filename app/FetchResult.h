@@ -13,8 +13,10 @@ enum class FetchEnd {
     Stopped,      // the run was stopped (or the program is closing) before the
                   // page came or during a hand-over; no text
     Cancelled,    // the user cancelled a hand-over: the last page; the run is stopped
-    TimedOut,     // an HTTP request ran out of time without a reply; no text
-    NothingCame,  // every pass of re-fetches came back empty; no text
+    NoReply,      // the HTTP service gave no reply at all: a request ran out of
+                  // time, or every try of every pass was refused, reset or found
+                  // no address for its name; no text
+    NothingCame,  // every pass of re-fetches came back empty, some with a reply; no text
 };
 
 struct FetchResult {

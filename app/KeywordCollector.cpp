@@ -45,7 +45,7 @@ struct ExtraQuery {
     int32_t column;
     Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
     int32_t& unreadRows;
-    bool& timedOutOnPage;
+    bool& givenUpOnPage;
     bool unread = false;
 };
 
@@ -144,13 +144,13 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     ExtraQuery queries[] = {
         {Options.ProductParams, u"产品参数", u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
-         ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsTimedOut},
+         ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsUnanswered},
         {Options.DetailContent, u"详情内容", u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
          ProductColumn::Detail,
          [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&, bool* read) {
              return ReadDescription(reply, read);
          },
-         UnreadDetailRows, c.detailTimedOut},
+         UnreadDetailRows, c.detailUnanswered},
     };
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
     for (ExtraQuery& query : queries) {
@@ -160,12 +160,14 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
             query.unread = true;
             continue;
         }
-        // A service that let a request of this page run out of time is not
-        // waited for again on this page: every product would cost as long.
+        // A service that gave a request of this page no reply at all (it ran
+        // out of time, refused or reset the connection, or its name did not
+        // resolve) is not asked again on this page: every product would cost
+        // as long.
         const auto showGivenUp = [&] {
             fetcher_.Title().ShowStatus(Text(query.what) + u"无响应，本页不再查询 >> " + PageName(c.line, c.page));
         };
-        if (query.timedOutOnPage) {
+        if (query.givenUpOnPage) {
             showGivenUp();
             query.unread = true;
             continue;
@@ -177,8 +179,8 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
         bool read = false;
         grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
         query.unread = !read;
-        if (fetched.End == FetchEnd::TimedOut) {
-            query.timedOutOnPage = true;
+        if (fetched.End == FetchEnd::NoReply) {
+            query.givenUpOnPage = true;
             showGivenUp();
         }
     }
@@ -194,7 +196,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     CenWuWangYeJieXiLei list, items;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     for (;; ++c.page) {
-        c.paramsTimedOut = c.detailTimedOut = false;
+        c.paramsUnanswered = c.detailUnanswered = false;
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
         c.listUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, true);
         Text html;

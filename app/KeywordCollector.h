@@ -102,9 +102,9 @@ private:
         int32_t page;
         int32_t pageLimit;
         Text listUrl;
-        // The page's product-page or description request ran out of time.
-        bool paramsTimedOut = false;
-        bool detailTimedOut = false;
+        // The page's product-page or description request got no reply at all.
+        bool paramsUnanswered = false;
+        bool detailUnanswered = false;
     };
     void Run(const Text& keywordListText);
     // Handles one item of a page; true when the page's product loop ends.

@@ -142,6 +142,7 @@ PageFetcher::Load PageFetcher::LoadOverHttp(const PageRequest& r, const CenWuYun
     Load load;
     webAccess_.PerformPageRequest(load.Page, request);
     load.TimedOut = webAccess_.LastRequestTimedOut();
+    load.Unanswered = webAccess_.LastRequestUnanswered();
     load.Cancelled = webAccess_.LastRequestCancelled();
     // Through a proxy the reply goes back unchecked.
     load.Final = !r.Proxy.IsEmpty() && !load.Cancelled;
@@ -263,6 +264,8 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
     int32_t handOvers = 0;
     int32_t quickRefetches = 0;
     int32_t emptyPasses = 0;
+    // Some try brought a reply, if only an empty one: the service is there.
+    bool answered = false;
     for (;;) {
         if (handOvers > 0 && window_ && window_->SelectedTab() != homeTab) window_->SelectTab(homeTab);
 
@@ -273,7 +276,8 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
         // asked again: it is one that accepts and never answers, and each
         // further try (up to kMaxEmptyPasses groups of quick re-fetches) would
         // cost as long.
-        if (load.TimedOut && load.Page.IsEmpty()) return {Text(), FetchEnd::TimedOut};
+        if (load.TimedOut && load.Page.IsEmpty()) return {Text(), FetchEnd::NoReply};
+        if (!load.Unanswered) answered = true;
         // This navigation's document never came: fetching at once again would
         // only wait as long once more; the caller decides on another try.
         if (load.Incomplete && load.Page.IsEmpty()) return {Text(), FetchEnd::Incomplete};
@@ -295,7 +299,7 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
         if (state == kPageEmpty) {
             // An endpoint that keeps answering empty (or a dead network) must not
             // hold the run in a hot loop: wait between passes, then give up.
-            if (++emptyPasses >= kMaxEmptyPasses) return {Text(), FetchEnd::NothingCame};
+            if (++emptyPasses >= kMaxEmptyPasses) return {Text(), answered ? FetchEnd::NothingCame : FetchEnd::NoReply};
             if (WaitBeforeNextPass(request.Url, runState)) return {Text(), FetchEnd::Stopped};
             continue;
         }

@@ -42,7 +42,9 @@ public:
     // an HTTP reply comes back unchecked. An HTTP request that ran out of time
     // (the HTTP time-out, twice with the web access's own retry) is not tried
     // again: a service that accepts and never answers would cost as long for
-    // every further try.
+    // every further try. Both end as NoReply, as does a fetch whose every try
+    // got no reply at all (refused, reset, a name that does not resolve); one
+    // where some reply came, if only an empty one, ends as NothingCame.
     FetchResult Fetch(const PageRequest& request, RunControl& run);
 
     // PageState of the page (0 clean, 1 verification, 2 login, 3 empty); target
@@ -108,6 +110,8 @@ private:
         bool Incomplete = false;
         // The HTTP request ran out of time.
         bool TimedOut = false;
+        // The HTTP request got no reply at all (WebResponse::Unanswered).
+        bool Unanswered = false;
         // The HTTP request was abandoned: the run stopped (or the program is
         // closing) while it waited.
         bool Cancelled = false;

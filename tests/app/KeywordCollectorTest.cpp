@@ -11,6 +11,7 @@
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
 
@@ -19,6 +20,7 @@
 #include <cctype>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <set>
 #include <utility>
@@ -772,9 +774,12 @@ TEST_P(UnreadCellsTest, RowsWithCellsThatCouldNotBeReadAreCounted) {
 INSTANTIATE_TEST_SUITE_P(Replies, UnreadCellsTest, ::testing::ValuesIn(kUnreadCellsCases),
                          CaseTestName<UnreadCellsCase>);
 
-// A description or product-page service that lets a request run out of time
-// is asked once a page, not once a product: the rest of the page's cells stay
-// empty and are counted, the title says so, and the next page asks again.
+// A description or product-page service that gives a request no reply at all
+// (it runs out of time, refuses or resets the connection, or its name does not
+// resolve) is asked once a page, not once a product: the rest of the page's
+// cells stay empty and are counted, the title says so, and the next page asks
+// again. A service whose replies come, if empty or as error pages, is asked
+// for every product.
 namespace {
 
 bool OnFirstPage(const std::string& sku) {
@@ -783,22 +788,33 @@ bool OnFirstPage(const std::string& sku) {
     return false;
 }
 
+// Every try of a fetch whose replies all come empty: the quick re-fetches of
+// each pass, each with the web access's own retry.
+constexpr size_t kEmptyFetchRequests =
+    PageFetcher::kMaxEmptyPasses * (PageFetcher::kQuickEmptyRefetches + 1) * 2;
+
 struct DeadHostCase {
     const char* name;
     void (*serve)(TestServer& server);
+    // The service on a host that fails this way instead of the marketplace.
+    std::optional<DeadHost::Kind> host;
     bool productPages;  // else descriptions
-    size_t requests;    // to the dead service, its web access's own retry included
+    size_t requests;    // to the service on the marketplace, its web access's own retry included
+    int asked;          // products whose read was made
+    bool unreadable;    // the replies that came hold nothing to read
     const char* message;
     const char* givenUpOn[2];
 };
 
+void NoRoute(TestServer&) {}
+
 const DeadHostCase kDeadHostCases[] = {
     {"a dead description host",
-     [](TestServer& s) { s.On("/description/channel", TestReply::Page("").WithDelay(60000)); }, false, 2 * 2,
-     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     [](TestServer& s) { s.On("/description/channel", TestReply::Page("").WithDelay(60000)); }, std::nullopt, false,
+     2 * 2, 2, false, "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
      {"详情内容无响应，本页不再查询 >> abc 第 1 页", "详情内容无响应，本页不再查询 >> abc 第 2 页"}},
     {"a dead product-page host", [](TestServer& s) { ServeProductPages(s, TestReply::Page("").WithDelay(60000)); },
-     true, 2 * 2, "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
+     std::nullopt, true, 2 * 2, 2, false, "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
      {"产品参数无响应，本页不再查询 >> abc 第 1 页", "产品参数无响应，本页不再查询 >> abc 第 2 页"}},
     {"a description host that comes back on the next page",
      [](TestServer& s) {
@@ -808,8 +824,29 @@ const DeadHostCase kDeadHostCases[] = {
              return TestReply::Page("showdesc({\"content\":\"d" + sku + "\"});");
          });
      },
-     false, 2 + kRows, "采集完成！总共已采集 8 个，4 个商品详情内容未能读取",
+     std::nullopt, false, 2 + kRows, 1 + kRows, false, "采集完成！总共已采集 8 个，4 个商品详情内容未能读取",
      {"详情内容无响应，本页不再查询 >> abc 第 1 页", nullptr}},
+    {"a description host that refuses", NoRoute, DeadHost::Kind::Refuses, false, 0, 2, false,
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", "详情内容无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a description host that resets", NoRoute, DeadHost::Kind::Resets, false, 0, 2, false,
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", "详情内容无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a description host whose name does not resolve", NoRoute, DeadHost::Kind::Unresolvable, false, 0, 2, false,
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", "详情内容无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a product-page host that refuses", NoRoute, DeadHost::Kind::Refuses, true, 0, 2, false,
+     "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
+     {"产品参数无响应，本页不再查询 >> abc 第 1 页", "产品参数无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a product-page host that closes without a byte", NoRoute, DeadHost::Kind::ClosesSilently, true, 0, 2, false,
+     "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
+     {"产品参数无响应，本页不再查询 >> abc 第 1 页", "产品参数无响应，本页不再查询 >> abc 第 2 页"}},
+    {"descriptions that come empty", [](TestServer& s) { s.On("/description/channel", TestReply::Page("")); },
+     std::nullopt, false, 2 * kRows * kEmptyFetchRequests, 2 * kRows, true,
+     "采集完成！总共已采集 8 个，8 个商品详情内容未能读取", {nullptr, nullptr}},
+    {"descriptions that come as error pages with a body",
+     [](TestServer& s) { s.On("/description/channel", ErrorPage()); }, std::nullopt, false, 2 * kRows, 2 * kRows, true, "采集完成！总共已采集 8 个，8 个商品详情内容未能读取",
+     {nullptr, nullptr}},
 };
 
 void PrintTo(const DeadHostCase& c, std::ostream* out) { *out << c.name; }
@@ -817,8 +854,15 @@ using DeadHostTest = ServedCasesTest<DeadHostCase>;
 
 }  // namespace
 
-TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
+TEST_P(DeadHostTest, AServiceThatGaveNoReplyIsAskedOnceAPage) {
     const DeadHostCase& c = GetParam();
+    DeadHost dead(c.host.value_or(DeadHost::Kind::Refuses));
+    if (c.host) {
+        ASSERT_TRUE(dead.Start());
+        MarketplaceEndpoints endpoints = fetcher.Endpoints();
+        (c.productPages ? endpoints.Item : endpoints.Description) = Text::FromUtf8(dead.BaseUrl());
+        fetcher.SetEndpoints(endpoints);
+    }
     (c.productPages ? collector.Options.ProductParams : collector.Options.DetailContent) = true;
     collector.OnStartClick(u"abc");
     const auto toTheService = [&](const TestRequest& r) {
@@ -830,20 +874,66 @@ TEST_P(DeadHostTest, AServiceThatRanOutOfTimeIsAskedOnceAPage) {
     size_t requests = 0;
     for (const TestRequest& r : RequestsExceptImages()) requests += toTheService(r);
     EXPECT_EQ(requests, c.requests);
+    int asked = 0;
+    const std::string status = c.productPages ? "查询产品参数 >> >> 访问商品页 " : "查询详情内容 >> ";
+    for (int page = 1; page <= 2; ++page)
+        for (int i = 0; i < kRows; ++i) asked += TitleShown(status + FixtureMarketplace::SkuOf("abc", page, i));
+    EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(panel.Information.ToUtf8(), c.message);
     ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
     const int column = c.productPages ? ProductColumn::Params : ProductColumn::Detail;
     for (size_t r = 0; r < grid.Rows.size(); ++r)
-        EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(), c.givenUpOn[r / kRows] != nullptr) << r;
+        EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(), c.unreadable || c.givenUpOn[r / kRows] != nullptr) << r;
     for (int page = 0; page < 2; ++page)
         if (c.givenUpOn[page]) {
             EXPECT_TRUE(TitleShown(c.givenUpOn[page])) << page;
         }
+    EXPECT_EQ(TitleShown("无响应，本页不再查询 >> abc 第 1 页"), c.givenUpOn[0] != nullptr);
     EXPECT_EQ(TitleShown("无响应，本页不再查询 >> abc 第 2 页"), c.givenUpOn[1] != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, DeadHostTest, ::testing::ValuesIn(kDeadHostCases),
                          CaseTestName<DeadHostCase>);
+
+// The review read, one a page, keeps the same rule: a review host that gives
+// no reply at all costs each page its one read, as it always did, and every
+// page asks again; every count is left empty and counted.
+namespace {
+
+struct DeadReviewHostCase {
+    const char* name;
+    DeadHost::Kind kind;
+};
+
+const DeadReviewHostCase kDeadReviewHostCases[] = {
+    {"refuses", DeadHost::Kind::Refuses},
+    {"resets", DeadHost::Kind::Resets},
+    {"does not resolve", DeadHost::Kind::Unresolvable},
+};
+
+void PrintTo(const DeadReviewHostCase& c, std::ostream* out) { *out << c.name; }
+class DeadReviewHostTest : public KeywordCollectorTest, public ::testing::WithParamInterface<DeadReviewHostCase> {};
+
+}  // namespace
+
+TEST_P(DeadReviewHostTest, EveryPageAsksOnce) {
+    DeadHost dead(GetParam().kind);
+    ASSERT_TRUE(dead.Start());
+    MarketplaceEndpoints endpoints = fetcher.Endpoints();
+    endpoints.Review = Text::FromUtf8(dead.BaseUrl());
+    fetcher.SetEndpoints(endpoints);
+    collector.OnStartClick(u"abc");
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 8 个，8 个商品评论数未能读取");
+    ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
+    for (const GridDouble::Row& row : grid.Rows) EXPECT_TRUE(row.cells[ProductColumn::ReviewCount].IsEmpty());
+    EXPECT_TRUE(TitleShown("评论数未能读取 >> abc 第 1 页"));
+    EXPECT_TRUE(TitleShown("评论数未能读取 >> abc 第 2 页"));
+    // Per page two navigations and the page interval, and the read's passes.
+    EXPECT_EQ(clock.Slept(), 2u * (200 + 2000 + (PageFetcher::kMaxEmptyPasses - 1) * PageFetcher::kEmptyPassWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, DeadReviewHostTest, ::testing::ValuesIn(kDeadReviewHostCases),
+                         CaseTestName<DeadReviewHostCase>);
 
 // A stop clicked while a read of the page waits for a host that accepts and
 // never answers acts at once, not at the read's time-out: the page's products

@@ -10,12 +10,14 @@
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,10 +174,41 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
         server.WaitForRequestsTo("/silent", 2, 5000);
         EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
-        EXPECT_EQ(end, FetchEnd::TimedOut) << c.name;
+        EXPECT_EQ(end, FetchEnd::NoReply) << c.name;
         EXPECT_EQ(run.State.Value, 1) << c.name;
         // The title still says what the run waited for; the caller goes on from there.
         EXPECT_EQ(window.Title().ToUtf8(), base + " - 获取评论数 >> (2) 1,2") << c.name;
+    }
+}
+
+// A fetch whose every try got no reply at all, however the host failed, ends
+// as NoReply after the same passes as one whose replies came empty, which
+// ends as NothingCame: a reply that began and broke off is a reply.
+TEST_F(PageFetcherTest, AFetchThatGotNoReplyAtAllSaysSoAfterItsPasses) {
+    const struct {
+        const char* name;
+        std::optional<DeadHost::Kind> host;  // else the marketplace's empty page
+        FetchEnd end;
+    } cases[] = {
+        {"refused", DeadHost::Kind::Refuses, FetchEnd::NoReply},
+        {"reset", DeadHost::Kind::Resets, FetchEnd::NoReply},
+        {"closed without a byte", DeadHost::Kind::ClosesSilently, FetchEnd::NoReply},
+        {"a name that does not resolve", DeadHost::Kind::Unresolvable, FetchEnd::NoReply},
+        {"a reply broken off", DeadHost::Kind::BreaksOffReply, FetchEnd::NothingCame},
+        {"empty pages", std::nullopt, FetchEnd::NothingCame},
+    };
+    for (const auto& c : cases) {
+        DeadHost dead(c.host.value_or(DeadHost::Kind::Refuses));
+        if (c.host) {
+            ASSERT_TRUE(dead.Start()) << c.name;
+        }
+        const uint64_t sleptBefore = clock.Slept();
+        EXPECT_EQ(Fetch(c.host ? Text::FromUtf8(dead.Url("/d")) : Url("/always-empty")), Text()) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+        EXPECT_EQ(clock.Slept() - sleptBefore,
+                  static_cast<uint64_t>((PageFetcher::kMaxEmptyPasses - 1) * PageFetcher::kEmptyPassWaitMs))
+            << c.name;
+        EXPECT_EQ(run.State.Value, 1) << c.name;
     }
 }
 
