@@ -935,6 +935,31 @@ TEST_P(DeadReviewHostTest, EveryPageAsksOnce) {
 INSTANTIATE_TEST_SUITE_P(Hosts, DeadReviewHostTest, ::testing::ValuesIn(kDeadReviewHostCases),
                          CaseTestName<DeadReviewHostCase>);
 
+// A stop clicked while the page's first read of a refusing host waits between
+// its passes acts at once: the page's rows are kept with their descriptions
+// counted as unread, and the next page is never asked for.
+TEST_F(KeywordCollectorTest, StopWhileARefusedReadWaitsActsAtOnce) {
+    DeadHost dead(DeadHost::Kind::Refuses);
+    ASSERT_TRUE(dead.Start());
+    MarketplaceEndpoints endpoints = fetcher.Endpoints();
+    endpoints.Description = Text::FromUtf8(dead.BaseUrl());
+    fetcher.SetEndpoints(endpoints);
+    collector.Options.DetailContent = true;
+    uint64_t stoppedAt = 0;
+    clock.OnSleep = [&](uint64_t) {
+        if (stoppedAt > 0 || !TitleShown("页面没有内容，重新获取")) return;
+        stoppedAt = clock.Slept();
+        collector.OnStartClick(Text());
+    };
+    collector.OnStartClick(u"abc");
+    ASSERT_GT(stoppedAt, 0u);
+    EXPECT_LT(clock.Slept() - stoppedAt, 1000u);
+    EXPECT_FALSE(panel.FailureShown);
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 4 个，4 个商品详情内容未能读取");
+    EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(server.RequestsTo("/Search").size(), 2u);  // page 1's two navigations
+}
+
 // A stop clicked while a read of the page waits for a host that accepts and
 // never answers acts at once, not at the read's time-out: the page's products
 // are kept with the cells left unread empty and counted, nothing more is
