@@ -625,19 +625,22 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
         TestReply reply;
         size_t requestsPerPage;
         bool read;
+        // Short where the reply never comes whole; long enough for a reply
+        // that does come on a busy machine, which must not be asked twice.
+        int timeoutMs;
     } cases[] = {
-        {"never answers", TestReply::Page("").WithDelay(60000), 2, false},
-        {"stalls", stall, 2, false},
+        {"never answers", TestReply::Page("").WithDelay(60000), 2, false, 300},
+        {"stalls", stall, 2, false, 300},
         {"error status", [] {
              TestReply r = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
              r.Status = 502;
              return r;
-         }(), 1, false},
-        {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false},
-        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false},
+         }(), 1, false, 5000},
+        {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false, 5000},
+        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false, 5000},
     };
-    fetcher.SetHttpTimeoutMs(300);
     for (const auto& c : cases) {
+        fetcher.SetHttpTimeoutMs(c.timeoutMs);
         server.ClearRequests();
         window.Titles.Clear();
         server.On(path, c.reply);
