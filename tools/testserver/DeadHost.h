@@ -4,11 +4,9 @@
 // its name does not resolve. One that breaks off a reply it began is here
 // too, as the case where something did come.
 
-#include <atomic>
-#include <mutex>
+#include "tools/testserver/LoopbackAcceptor.h"
+
 #include <string>
-#include <thread>
-#include <vector>
 
 class DeadHost {
 public:
@@ -22,7 +20,6 @@ public:
     };
 
     explicit DeadHost(Kind kind) : kind_(kind) {}
-    ~DeadHost();
     DeadHost(const DeadHost&) = delete;
     DeadHost& operator=(const DeadHost&) = delete;
 
@@ -34,20 +31,13 @@ public:
     std::string BaseUrl() const;
     std::string Url(const std::string& pathAndQuery) const { return BaseUrl() + pathAndQuery; }
     // Connections accepted so far (always 0 for Refuses and Unresolvable).
-    int Connections() const { return connections_; }
+    int Connections() const { return acceptor_.Accepted(); }
     // Waits (bounded) until at least count connections were accepted.
     bool WaitForConnections(int count, int timeoutMs) const;
 
 private:
-    void AcceptLoop();
     void Serve(int client);
 
     const Kind kind_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> connections_{0};
-    std::thread acceptThread_;
-    std::mutex mutex_;
-    std::vector<std::thread> served_;
+    LoopbackAcceptor acceptor_;
 };

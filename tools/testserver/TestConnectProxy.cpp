@@ -10,8 +10,8 @@
 
 namespace {
 
+// How often the tunnel looks whether the proxy stops.
 constexpr int kPollMs = 50;
-constexpr size_t kMaxHead = 16 * 1024;
 
 bool SendAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -39,64 +39,12 @@ int ConnectLoopback(int port) {
 
 }  // namespace
 
-TestConnectProxy::~TestConnectProxy() { Stop(); }
+bool TestConnectProxy::Start() { return acceptor_.Start([this](int client) { Serve(client); }); }
 
-bool TestConnectProxy::Start() {
-    listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (listenFd_ < 0) return false;
-    int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd_, 16) != 0 ||
-        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        close(listenFd_);
-        listenFd_ = -1;
-        return false;
-    }
-    port_ = ntohs(addr.sin_port);
-    stopping_ = false;
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
-    return true;
-}
-
-void TestConnectProxy::Stop() {
-    stopping_ = true;
-    if (acceptThread_.joinable()) acceptThread_.join();
-    std::vector<std::thread> connections;
-    {
-        std::lock_guard lock(mutex_);
-        connections.swap(connections_);
-    }
-    for (auto& t : connections) t.join();
-    if (listenFd_ >= 0) close(listenFd_);
-    listenFd_ = -1;
-}
-
-void TestConnectProxy::AcceptLoop() {
-    while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (poll(&p, 1, kPollMs) <= 0) continue;
-        int client = accept(listenFd_, nullptr, nullptr);
-        if (client < 0) continue;
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, client] { Serve(client); });
-    }
-}
+void TestConnectProxy::Stop() { acceptor_.Stop(); }
 
 void TestConnectProxy::Serve(int client) {
-    // The request head, up to the blank line.
-    std::string head;
-    char buf[16384];
-    while (!stopping_ && head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxHead) {
-        pollfd p{client, POLLIN, 0};
-        if (poll(&p, 1, kPollMs) <= 0) continue;
-        ssize_t n = recv(client, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        head.append(buf, static_cast<size_t>(n));
-    }
+    std::string head = ReadRequestHead(client, acceptor_);
     size_t end = head.find("\r\n\r\n");
     if (end == std::string::npos) {
         close(client);
@@ -123,7 +71,8 @@ void TestConnectProxy::Serve(int client) {
     }
     const char ok[] = "HTTP/1.1 200 Connection established\r\n\r\n";
     bool alive = SendAll(client, ok, sizeof ok - 1) && SendAll(upstream, extra.data(), extra.size());
-    while (alive && !stopping_) {
+    char buf[16384];
+    while (alive && !acceptor_.Stopping()) {
         pollfd p[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
         if (poll(p, 2, kPollMs) <= 0) continue;
         for (int i = 0; i < 2 && alive; ++i) {
