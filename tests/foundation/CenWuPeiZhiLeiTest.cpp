@@ -367,9 +367,9 @@ bool IsLink(const std::string& path) {
 // where the linked file, folder and side file are readable by others.
 struct LinkedSettings {
     TempDir dir;
-    const std::string shared = dir.File("shared");
-    const std::string file = shared + "/cenwu.ini";
-    const std::string sideFolder = shared + "/sides";
+    const std::string target = dir.File("target");
+    const std::string file = target + "/cenwu.ini";
+    const std::string sideFolder = target + "/sides";
     const std::string side = sideFolder + "/[主界面]代理";
     const std::string settings = dir.File("cfg");
     const std::string link = settings + "/软件配置.ini";
@@ -380,11 +380,11 @@ struct LinkedSettings {
         std::filesystem::create_directory(settings);
         WriteWholeFile(file, Utf16File(u"[主界面]\r\nCookies=pin=1\r\n"));
         WriteWholeFile(side, Utf16File(u"1.2.3.4:80", false));
-        chmod(shared.c_str(), 0755);
+        chmod(target.c_str(), 0755);
         chmod(file.c_str(), 0644);
         chmod(sideFolder.c_str(), 0755);
         chmod(side.c_str(), 0644);
-        std::filesystem::create_symlink("../shared/cenwu.ini", link);
+        std::filesystem::create_symlink("../target/cenwu.ini", link);
         std::filesystem::create_directory_symlink(sideFolder, sideLink);
     }
 
