@@ -110,23 +110,33 @@ void GuanJianCiShangPinXinXiJieMian::StartClicked() {
 
 void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>& body) {
     // The run lives inside this handler; a close of the main window asked for
-    // meanwhile waits until the handler has returned.
+    // meanwhile stops it and waits until the handler has returned.
     const Liveness::Token alive = eventOwner.GetToken();
+    const BusyWork::Hold busy = EnterBusyWork([this] { StopRun(); });
     ++startHandlerDepth_;
     body();
     if (!*alive) return;
     --startHandlerDepth_;
-    HandlerReturned();
 }
 
-void GuanJianCiShangPinXinXiJieMian::HandlerReturned() {
-    if (!RunActive() && !ExportActive() && Host) Host->OnRunReturned();
+BusyWork::Hold GuanJianCiShangPinXinXiJieMian::EnterBusyWork(std::function<void()> stop) {
+    if (!Host) return BusyWork::Hold();
+    return Host->Busy().Enter([alive = eventOwner.GetToken(), stop = std::move(stop)] {
+        if (*alive) stop();
+    });
 }
 
 void GuanJianCiShangPinXinXiJieMian::RequestStop() {
-    // The start button's own stop: caption "正在停止采集..", run state -1.
+    StopRun();
+    StopExport();
+}
+
+void GuanJianCiShangPinXinXiJieMian::StopRun() {
     if (collector_ && !collector_->Idle()) collector_->OnStartClick(Text());
-    if (ExportActive()) exportState.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
+}
+
+void GuanJianCiShangPinXinXiJieMian::StopExport() {
+    if (ExportActive()) exportState_.State.Value = CenWuYunHangZhuangTaiLei::kStopped;
 }
 
 // --- CollectorPanel ---------------------------------------------------------------------

@@ -19,6 +19,7 @@
 // AppConfig (TransferSettings); a run reads them through CollectorOptionsNow,
 // an export through ExportOptionsNow, and fills the grid through GridView.
 
+#include "app/BusyWork.h"
 #include "app/CollectorPanel.h"
 #include "app/KeywordCollector.h"
 #include "app/PanelHost.h"
@@ -149,10 +150,7 @@ public:
     // The large image's address when "商品图片取大图" is checked, else the address.
     Text ToBigImageUrl(const Text& address) const;
     // True while an export runs (its waits process messages).
-    bool ExportActive() const { return exportState.State.Value != CenWuYunHangZhuangTaiLei::kIdle; }
-    // The export's state: running while it runs, stopped once RequestStop
-    // asked it to end (its image reads then end at once).
-    CenWuYunHangZhuangTaiLei exportState;
+    bool ExportActive() const { return exportState_.State.Value != CenWuYunHangZhuangTaiLei::kIdle; }
     int OnStartRightClick(ObjectBase* sender);
 
     // --- event stubs: each passes its arguments on to the handler named after it
@@ -182,11 +180,10 @@ public:
     // True while the start button's handler runs (a run or its unwinding).
     bool RunActive() const { return startHandlerDepth_ > 0; }
     // Runs the start button's handler body as a run: RunActive holds meanwhile,
-    // and once the outermost body has returned, with no export running, the
-    // host hears of it (the main window may close then).
+    // and the run is in the host's busy work (a close of the main window
+    // stops it and waits until the body has returned).
     void RunStartHandler(const std::function<void()>& body);
-    // Asks the active run and the active export to stop; the host hears once
-    // both have returned.
+    // Asks the active run and the active export to stop.
     void RequestStop();
 
     // --- CollectorPanel ---------------------------------------------------------------------
@@ -230,10 +227,18 @@ private:
     // Edits the button's list in the input box; a confirmed text replaces it.
     void EditList(CenWuAnNiu1& button, const Text& prompt);
 
-    std::unique_ptr<KeywordCollector> collector_;
-    // Tells the host once neither a run nor an export is under way.
-    void HandlerReturned();
+    // A place in the host's busy work for a task of the panel, whose stop
+    // runs only while the panel lives; none without a host.
+    BusyWork::Hold EnterBusyWork(std::function<void()> stop);
+    // The start button's own stop: caption "正在停止采集..", run state -1.
+    void StopRun();
+    // Ends the export's image reads at once; the rows are still written.
+    void StopExport();
 
+    std::unique_ptr<KeywordCollector> collector_;
+    // The export's state: running while it runs, stopped once a stop asked
+    // it to end; its image reads take its stop check.
+    CenWuYunHangZhuangTaiLei exportState_;
     int startHandlerDepth_ = 0;
     // A save of a run's start that did not keep everything was said.
     bool notSavedSaid_ = false;

@@ -30,12 +30,13 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     auto status = [alive, host](const Text& text) {
         if (*alive && host) host->ShowStatus(text);
     };
-    // A close of the window asked for meanwhile stops the export (RequestStop):
-    // its image reads end at once and the rows are written; the window closes
-    // once the message has been seen.
-    exportState.State.Value = CenWuYunHangZhuangTaiLei::kRunning;
+    // A close of the window asked for meanwhile stops the export: its image
+    // reads end at once and the rows are written. The close then waits until
+    // the export's message has been read.
+    BusyWork::Hold busy = EnterBusyWork([this] { StopExport(); });
+    exportState_.State.Value = CenWuYunHangZhuangTaiLei::kRunning;
     ProductExport exporter(resultGrid, collector_ ? collector_->KeywordLines : TextArray(), ExportOptionsNow(path),
-                           status, exportState.StopCheck());
+                           status, exportState_.StopCheck());
     // Start stays off while the export runs: its waits process messages, and a
     // run started inside them would clear the grid under the export.
     const bool startEnabled = startButton.IsEnabled();
@@ -43,9 +44,11 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
     const ExportResult result = exporter.Run();
     if (!*alive) return;
     startButton.SetEnabled(startEnabled);
-    exportState.State.Value = CenWuYunHangZhuangTaiLei::kIdle;
+    exportState_.State.Value = CenWuYunHangZhuangTaiLei::kIdle;
+    // Nothing is left to stop, but the message, with its count of what was
+    // not written, is read before the window may go.
+    busy.SetStop(nullptr);
     MessageBoxW(this, result.Message, u"信息:", MB_OK);
-    if (*alive) HandlerReturned();
 }
 
 void GuanJianCiShangPinXinXiJieMian::CopyClicked() {

@@ -266,7 +266,7 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Field<kFieldUnused>(&P::runState),
         Field<kFieldUnused>(&P::collector_),
         Field<kFieldUnused>(&P::startHandlerDepth_),
-        Field<kFieldUnused>(&P::exportState),
+        Field<kFieldUnused>(&P::exportState_),
         Field<kFieldUnused>(&P::notSavedSaid_),
         Field<kFieldUnused>(&P::eventOwner));
 }

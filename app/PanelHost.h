@@ -2,13 +2,14 @@
 // The window that holds the keyword panel, as the panel uses it: the page
 // fetcher its runs fetch through, the marketplace's addresses, the window
 // title's status line, the auto-continue flag of hand-overs, bringing the
-// window to the front, and the end of a run. The main window implements it;
+// window to the front, and its busy work. The main window implements it;
 // tests put a double in its place, so the panel builds and runs without the
 // main window (and without a fetcher, when it runs nothing).
 
 #include "app/MarketplaceEndpoints.h"
 #include "platform/core/Text.h"
 
+class BusyWork;
 class PageFetcher;
 
 class PanelHost {
@@ -24,7 +25,7 @@ public:
     // "检测已验证时自动继续": a hand-over ends by itself once the page is clean.
     virtual void SetAutoContinue(bool on) = 0;
     virtual void BringToFront() = 0;
-    // The panel's outermost start handler and its export have returned: a
-    // close asked for during the run or the export may happen now.
-    virtual void OnRunReturned() = 0;
+    // What a close of the window waits for: the panel's runs and exports are
+    // in it while they last, with their messages. Lives as long as the host.
+    virtual BusyWork& Busy() = 0;
 };

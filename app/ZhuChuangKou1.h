@@ -8,9 +8,11 @@
 // It is the page fetcher's window: the fetcher reaches the title, the tabs and
 // the session through FetcherWindow, and the browser view through the adapter
 // BrowserAccess. It is the keyword panel's host (PanelHost): the panel reaches
-// the fetcher, the window's activation and the end of a run through it.
+// the fetcher, the window's activation and the busy work a close waits for
+// through it.
 
 #include "app/BrowserBoxPageView.h"
+#include "app/BusyWork.h"
 #include "app/FetcherWindow.h"
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 #include "app/PageFetcher.h"
@@ -114,9 +116,7 @@ public:
     void ShowStatus(const Text& status) override { Fetcher.Title().ShowStatus(status); }
     void SetAutoContinue(bool on) override { Fetcher.SetAutoContinue(on); }
     void BringToFront() override { Activate(); }
-    // The panel's start handler returned: a close asked for during the run
-    // happens now.
-    void OnRunReturned() override;
+    BusyWork& Busy() override { return busyWork_; }
 
     // --- FetcherWindow ------------------------------------------------------------
     Text Title() override { return GetText(); }
@@ -139,7 +139,11 @@ protected:
 
 private:
     void SetTabHeaders(const Text& titles, const Text& tips);
+    // The last busy task has left: a close held back for it happens now.
+    void OnBusyWorkEnded();
 
+    // A run, an export or a message to be read: a close waits until none is left.
+    BusyWork busyWork_;
     bool closePending_ = false;
     // The close's save is being said: a second close waits for it.
     bool closing_ = false;
@@ -178,6 +182,7 @@ private:
                          Field<kFieldUnused>(&ThisClass::BrowserAccess),
                          Field<kFieldUnused>(&ThisClass::Fetcher),
                          Field<kFieldUnused>(&ThisClass::CreateBrowserView),
+                         Field<kFieldUnused>(&ThisClass::busyWork_),
                          Field<kFieldUnused>(&ThisClass::closePending_),
                          Field<kFieldUnused>(&ThisClass::closing_),
                          Field<kFieldUnused>(&ThisClass::shownOnce_),

@@ -515,34 +515,53 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
 }
 
 // A close while an export waits for an image host that never answers stops
-// the export at once: every row reaches the file, the images not fetched are
-// counted as failed in its message, and the window closes once the export
-// (and a run around it) has returned, its settings saved.
-TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterIt) {
+// the export at once: every row reaches the file and the images not fetched
+// are counted as failed in its message. The message is read before the window
+// goes: a close during the export, another while the message is up, or one
+// only once it is up each wait for its OK, and the window closes right after
+// it (and after a run around the export), its settings saved.
+TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterItsMessage) {
     const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg body";
     TestServer hanging, good;
     hanging.OnUnrouted([](const TestRequest&) { return TestReply::Page("", "image/jpeg").WithDelay(kHangMs); });
     good.OnUnrouted([&jpeg](const TestRequest&) { return TestReply::Page(jpeg, "image/jpeg"); });
     ASSERT_TRUE(hanging.Start());
     ASSERT_TRUE(good.Start());
-    for (const bool inRun : {false, true}) {
-        SCOPED_TRACE(inRun ? "an export inside a run" : "an export");
+    struct Case {
+        const char* name;
+        bool inRun;
+        int closesDuringExport;  // 0: the export fetches every image
+        int closesAtMessage;
+    } cases[] = {
+        {"an export, closed during it", false, 1, 0},
+        {"an export inside a run, closed during it", true, 1, 0},
+        {"an export, two closes in a row", false, 1, 1},
+        {"an export inside a run, three closes in a row", true, 2, 1},
+        {"an export, closed just after it ended", false, 0, 1},
+        {"an export inside a run, closed twice at its message", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         hanging.ClearRequests();
         good.ClearRequests();
+        shell->boxes.clear();
         ZhuChuangKou1& w = Start();
         GuanJianCiShangPinXinXiJieMian& panel = Panel();
-        const std::pair<const char16_t*, std::string> rows[] = {
-            {u"甲", good.Url("/n7/a.jpg")}, {u"乙", hanging.Url("/n7/b.jpg")}, {u"丙", good.Url("/n7/c.jpg")}, {u"丁", ""}};
+        const bool stopped = c.closesDuringExport > 0;
+        const std::pair<const char16_t*, std::string> rows[] = {{u"甲", good.Url("/n7/a.jpg")},
+                                                                {u"乙", (stopped ? hanging : good).Url("/n7/b.jpg")},
+                                                                {u"丙", good.Url("/n7/c.jpg")},
+                                                                {u"丁", ""}};
         for (const auto& [title, image] : rows) {
             TextArray cells;
-            for (int c = 0; c < 13; ++c) cells.Add(Text());
+            for (int col = 0; col < 13; ++col) cells.Add(Text());
             cells.Set(ProductColumn::Title, title);
             cells.Set(ProductColumn::Image, Text::FromUtf8(image));
             panel.resultGrid.InsertRow(-1, Text(), -1, 0, cells);
         }
         panel.downloadImagesCheck.SetChecked(1);
         panel.bigImageCheck.SetChecked(0);
-        const std::string file = dir.File(inRun ? "run.csv" : "alone.csv");
+        const std::string file = dir.File(c.inRun ? "run.csv" : "alone.csv");
         CommonDialog::SetTestResponder([file](CommonDialog& d) {
             d.FileName = Text::FromUtf8(file);
             return true;
@@ -551,28 +570,43 @@ TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterIt) {
         const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
             if (hanging.RequestCount() == 0) return;
             WindowlessTimer::Kill(id);
-            EXPECT_FALSE(w.Close());
-            EXPECT_TRUE(w.ClosePending());
+            for (int i = 0; i < c.closesDuringExport; ++i) {
+                EXPECT_FALSE(w.Close());
+                EXPECT_TRUE(w.ClosePending());
+            }
             closedAt = std::chrono::steady_clock::now();
         });
         ASSERT_NE(timer, 0u);
+        bool upWithTheWindow = false;
+        shell->whileShown = [&](const FakeShell::Box& box) {
+            if (!box.text.StartsWith(u"已导出")) return;
+            for (int i = 0; i < c.closesAtMessage; ++i) {
+                EXPECT_FALSE(w.Close());
+                EXPECT_TRUE(w.ClosePending());
+            }
+            upWithTheWindow = w.HasWindow();
+        };
         const auto exportNow = [&] {
             panel.OnButtonClick(&panel.exportButton);
-            EXPECT_EQ(w.HasWindow(), inRun);
+            EXPECT_EQ(w.HasWindow(), c.inRun);
         };
-        if (inRun) panel.RunStartHandler(exportNow);
+        if (c.inRun) panel.RunStartHandler(exportNow);
         else exportNow();
+        shell->whileShown = nullptr;
         WindowlessTimer::Kill(timer);
-        ASSERT_NE(closedAt, std::chrono::steady_clock::time_point::max());
-        // Far short of the read's time-out (twice 60 s).
-        EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(kHangMs / 2));
+        EXPECT_TRUE(upWithTheWindow);
         EXPECT_FALSE(w.HasWindow());
         ASSERT_FALSE(shell->boxes.empty());
-        EXPECT_EQ(U8(shell->boxes.back().text), "已导出：" + file + "\r\n商品图片下载失败：2");
+        EXPECT_EQ(U8(shell->boxes.back().text), "已导出：" + file + (stopped ? "\r\n商品图片下载失败：2" : ""));
         const std::string written = ReadWholeFile(file);
         for (const char* title : {"甲", "乙", "丙", "丁"}) EXPECT_NE(written.find(title), std::string::npos) << title;
-        EXPECT_EQ(hanging.RequestCount(), 1);
-        EXPECT_EQ(good.RequestCount(), 1);
+        EXPECT_EQ(hanging.RequestCount(), stopped ? 1 : 0);
+        EXPECT_EQ(good.RequestCount(), stopped ? 1 : 3);
+        if (stopped) {
+            ASSERT_NE(closedAt, std::chrono::steady_clock::time_point::max());
+            // Far short of the read's time-out (twice 60 s).
+            EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(kHangMs / 2));
+        }
         EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
         // The closed window asked the message loop to end; the next start waits on it.
         ClearQuitRequest();

@@ -28,12 +28,15 @@
 // asked of it. It holds no fetcher: a test that runs a keyword lends one.
 class PanelHostDouble : public PanelHost {
 public:
+    PanelHostDouble() {
+        Work.OnIdle = [this] { ++WorkEnded; };
+    }
     PageFetcher* RunFetcher() override { return Fetcher; }
     MarketplaceEndpoints Endpoints() const override { return Addresses; }
     void ShowStatus(const Text& status) override { Statuses.Add(status); }
     void SetAutoContinue(bool on) override { AutoContinue = on; }
     void BringToFront() override { ++BroughtToFront; }
-    void OnRunReturned() override { ++RunsReturned; }
+    BusyWork& Busy() override { return Work; }
 
     // Not owned; null: the panel runs nothing.
     PageFetcher* Fetcher = nullptr;
@@ -41,7 +44,9 @@ public:
     TextArray Statuses;
     bool AutoContinue = false;
     int BroughtToFront = 0;
-    int RunsReturned = 0;
+    BusyWork Work;
+    // How often the last busy task left.
+    int WorkEnded = 0;
 };
 
 class PanelFixture : public ::testing::Test {

@@ -51,12 +51,14 @@ TEST_F(PanelTest, ReachesItsWindowOnlyThroughTheHost) {
     ASSERT_GT(window.Titles.Count(), 0);
     EXPECT_NE(U8(window.Titles[0]).find("准备采集 >> "), std::string::npos);
 
-    // The host hears of the end of the outermost start handler only.
+    // A run is the host's busy work until the outermost start handler ends.
     panel.RunStartHandler([&] {
         panel.RunStartHandler([] {});
-        EXPECT_EQ(host.RunsReturned, 0);
+        EXPECT_TRUE(host.Work.IsBusy());
+        EXPECT_EQ(host.WorkEnded, 0);
     });
-    EXPECT_EQ(host.RunsReturned, 1);
+    EXPECT_FALSE(host.Work.IsBusy());
+    EXPECT_EQ(host.WorkEnded, 1);
     panel.BringWindowToFront();
     EXPECT_EQ(host.BroughtToFront, 1);
 

@@ -5,6 +5,7 @@
 #include "platform/os/ShellServices.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class FakeShell final : public ShellServices {
@@ -22,8 +23,10 @@ public:
     }
     Text GetClipboardText() override { return clipboard; }
     // The next queued answer; with none queued, the box's first button.
+    // whileShown, when set, runs first, as though while the box were up.
     int ShowMessageBox(const Text& text, const Text& caption, unsigned style) override {
         boxes.push_back({text, caption, style});
+        if (whileShown) whileShown(Box(boxes.back()));
         if (!answers.empty()) {
             int a = answers.front();
             answers.pop_front();
@@ -48,6 +51,7 @@ public:
     bool clipboardWorks = true;
     std::deque<int> answers;
     std::vector<Box> boxes;
+    std::function<void(const Box&)> whileShown;
     std::vector<Text> openedUrls;
     std::vector<Text> openedPaths;
     bool openSucceeds = true;
