@@ -9,10 +9,17 @@ Busy loops (and, with --compile, a parallel compile loop) load the machine
 meanwhile.
 
     tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
+                         [--export-message N [--read 3]]
 
 With --export-dialog the close comes while the export's save dialog is open
 (opened by a click on "导出" through XTEST): the dialog is cancelled and the
 program closes as without it.
+
+With --export-message N the save dialog is answered ("export.csv" typed, then
+Return) and the closes come while the export's "已导出" message is up: N of
+them, 0.3 s apart. The message must still be up, and the program running,
+--read seconds later; then its OK is clicked, and the program must be gone
+within the time limit after that click (the time printed is from the OK).
 
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES). The program reaches no
 network: every marketplace address points at a closed port on 127.0.0.1.
@@ -104,9 +111,9 @@ def send_delete_window(display, window):
     display.flush()
 
 
-def find_dialog(display, pid, main):
-    """A shown top-level window of pid that belongs to main (a dialog)."""
-    from Xlib import X, Xatom, error
+def find_shown(display, pid, main, accept):
+    """A shown top-level window of pid, other than main, that accept(window) takes."""
+    from Xlib import X, error
     net_pid = display.intern_atom("_NET_WM_PID")
     for w in display.screen().root.query_tree().children:
         try:
@@ -118,11 +125,17 @@ def find_dialog(display, pid, main):
             attrs = w.get_attributes()
             if attrs.map_state != X.IsViewable or attrs.override_redirect:
                 continue
-            if w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW):
+            if accept(w):
                 return w
         except error.XError:
             continue
     return None
+
+
+def find_dialog(display, pid, main):
+    """A shown top-level window of pid that belongs to main (a dialog)."""
+    from Xlib import Xatom
+    return find_shown(display, pid, main, lambda w: w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW))
 
 
 def click(display, x, y):
@@ -150,6 +163,127 @@ def open_export_dialog(display, pid, main, wait):
     return None
 
 
+KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space"}
+
+
+def type_text(display, text):
+    """Types ASCII letters, digits and a few marks through XTEST (a US keymap)."""
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    shift = display.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
+    for ch in text:
+        keysym = XK.string_to_keysym(KEYSYMS.get(ch, ch))
+        code = display.keysym_to_keycode(keysym)
+        shifted = display.keycode_to_keysym(code, 0) != keysym
+        if shifted:
+            xtest.fake_input(display, X.KeyPress, shift)
+        xtest.fake_input(display, X.KeyPress, code)
+        xtest.fake_input(display, X.KeyRelease, code)
+        if shifted:
+            xtest.fake_input(display, X.KeyRelease, shift)
+    display.sync()
+
+
+def press_return(display):
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    code = display.keysym_to_keycode(XK.string_to_keysym("Return"))
+    xtest.fake_input(display, X.KeyPress, code)
+    xtest.fake_input(display, X.KeyRelease, code)
+    display.sync()
+
+
+def find_message(display, pid, main, caption="信息:"):
+    """A shown top-level window of pid, other than main, with that caption."""
+    from Xlib import X
+    net_name = display.intern_atom("_NET_WM_NAME")
+
+    def titled(w):
+        name = w.get_full_property(net_name, X.AnyPropertyType)
+        value = name.value if name else b""
+        if isinstance(value, bytes):
+            value = value.decode("utf-8", "replace")
+        return value == caption
+
+    return find_shown(display, pid, main, titled)
+
+
+def is_shown(display, window):
+    from Xlib import X, error
+    try:
+        return window.get_attributes().map_state == X.IsViewable
+    except error.XError:
+        return False
+
+
+def click_ok(display, box):
+    """Clicks the box's only button, at its bottom right."""
+    root = display.screen().root
+    origin = root.translate_coords(box, 0, 0)
+    geometry = box.get_geometry()
+    click(display, origin.x + geometry.width - 55, origin.y + geometry.height - 24)
+
+
+def export_message_closes(args, d, program, window):
+    """Answers the save dialog, closes during the export's message, then
+    clicks its OK. Returns 0 (ok) or 1 with the line printed."""
+    if open_export_dialog(d, program.pid, window, 10) is None:
+        print("FAIL the export's save dialog did not open")
+        return 1
+    time.sleep(0.5)
+    type_text(d, "export.csv")
+    press_return(d)
+    box = None
+    deadline = time.monotonic() + 20
+    while box is None and time.monotonic() < deadline and program.poll() is None:
+        box = find_message(d, program.pid, window)
+        if box is None:
+            time.sleep(0.05)
+    if box is None:
+        print("FAIL no export message (exit %s)" % program.poll())
+        return 1
+    for i in range(args.export_message):
+        if i:
+            time.sleep(0.3)
+        send_delete_window(d, window)
+    closed = time.monotonic()
+    while time.monotonic() < closed + args.read:
+        if program.poll() is not None:
+            print("FAIL the program ended %.2f s after the close, its message unread (exit %d)"
+                  % (time.monotonic() - closed, program.returncode))
+            return 1
+        if not is_shown(d, box):
+            print("FAIL the message went %.2f s after the close" % (time.monotonic() - closed))
+            return 1
+        time.sleep(0.05)
+    ok_at = time.monotonic()
+    click_ok(d, box)
+    while program.poll() is None and time.monotonic() < ok_at + args.timeout:
+        if time.monotonic() > ok_at + 1 and is_shown(d, box):
+            # The click missed the button: the key does what OK does.
+            press_return(d)
+        time.sleep(0.02)
+    gone = time.monotonic() - ok_at
+    if program.poll() is None:
+        try:
+            program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+            print("FAIL no exit after the message's OK (killed after %.1f s)" % (time.monotonic() - ok_at))
+            return 1
+        print("FAIL slow: gone %.2f s after the message's OK" % (time.monotonic() - ok_at))
+        return 1
+    if program.returncode != 0:
+        print("FAIL exit code %d after the message's OK" % program.returncode)
+        return 1
+    if not settings_written(args.inner):
+        print("FAIL settings not written")
+        return 1
+    print("ok message up %.1f s after %d close(s); gone %.2f s after its OK" % (args.read, args.export_message, gone))
+    return 0
+
+
 def backtrace(pid, path):
     if not shutil.which("gdb"):
         return
@@ -170,7 +304,9 @@ def inner(args):
         env["QT_XCB_GL_INTEGRATION"] = "none"
         env.pop("QT_QUICK_BACKEND", None)
     log = open(os.path.join(folder, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(folder, "cenwu")], env=env, stdout=log, stderr=subprocess.STDOUT)
+    # The working folder is the run's: a file named in the save dialog lands there.
+    program = subprocess.Popen([os.path.join(folder, "cenwu")], env=env, stdout=log, stderr=subprocess.STDOUT,
+                               cwd=folder)
     d = xdisplay.Display()
     window = None
     deadline = time.monotonic() + args.start_timeout
@@ -184,6 +320,12 @@ def inner(args):
         print("FAIL no window (exit %s)" % program.returncode)
         return 1
     time.sleep(args.delay)
+    if args.export_message:
+        rc = export_message_closes(args, d, program, window)
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        return rc
     if args.export_dialog:
         if open_export_dialog(d, program.pid, window, 10) is None:
             program.kill()
@@ -285,10 +427,12 @@ def outer(args):
                    "--inner", folder, "--timeout", str(args.timeout), "--delay", "%.2f" % delay]
             if args.no_gl:
                 cmd.append("--no-gl")
-            if args.viewable or args.export_dialog:
+            if args.viewable or args.export_dialog or args.export_message:
                 cmd.append("--viewable")
             if args.export_dialog:
                 cmd.append("--export-dialog")
+            if args.export_message:
+                cmd += ["--export-message", str(args.export_message), "--read", str(args.read)]
             result = subprocess.run(cmd, capture_output=True, text=True)
             line = (result.stdout.strip().splitlines() or ["FAIL no report (%d)" % result.returncode])[-1]
             ok = result.returncode == 0 and line.startswith("ok")
@@ -321,6 +465,10 @@ def main():
     p.add_argument("--viewable", action="store_true", help="wait until the window is shown before closing")
     p.add_argument("--export-dialog", action="store_true",
                    help="open the export's save dialog first; the close comes while it is open")
+    p.add_argument("--export-message", type=int, default=0, metavar="N",
+                   help="answer the save dialog and close N times while the export's message is up")
+    p.add_argument("--read", type=float, default=3.0,
+                   help="seconds the export's message must stay up after the closes (with --export-message)")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()
