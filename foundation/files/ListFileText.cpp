@@ -114,17 +114,48 @@ bool IsPlausibleListText(std::u16string_view units) {
     return true;
 }
 
-Text ListFileText(const ByteBlock& bytes) {
+bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
     const std::string_view raw = bytes.View();
-    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) return Text::FromUtf8(raw.substr(3));
-    // An editor's "Unicode": the mark is no part of the first line's keyword.
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) return Text::FromBytes(raw.data() + 2, raw.size() - 2);
+    if (raw.empty() || StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}) || StartsWithBytes(bytes, {0xFF, 0xFE})) return false;
+    Text utf8;
+    return raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8);
+}
+
+namespace {
+
+// The reading of bytes without a mark, as the program always read them.
+Text ReadWithoutHistory(const ByteBlock& bytes, ListForm& form) {
+    const std::string_view raw = bytes.View();
     Text utf8;
     if (HasOnlyTextBytes(raw) && DecodeValidUtf8(raw, utf8)) {
         // The program's own form wins wherever both readings can be lists.
-        if (raw.size() % 2 != 0) return utf8;
-        Text utf16 = Text::FromBytes(bytes);
-        return IsPlausibleListText(utf16.View()) ? utf16 : utf8;
+        if (raw.size() % 2 != 0 || !IsPlausibleListText(Text::FromBytes(bytes).View())) {
+            form = ListForm::Utf8;
+            return utf8;
+        }
     }
+    form = ListForm::Utf16;
     return Text::FromBytes(bytes);
+}
+
+}  // namespace
+
+Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRead) {
+    ListForm unused;
+    ListForm& form = formRead ? *formRead : unused;
+    const std::string_view raw = bytes.View();
+    form = ListForm::Utf8;
+    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) return Text::FromUtf8(raw.substr(3));
+    form = ListForm::Utf16;
+    // An editor's "Unicode": the mark is no part of the first line's keyword.
+    if (StartsWithBytes(bytes, {0xFF, 0xFE})) return Text::FromBytes(raw.data() + 2, raw.size() - 2);
+    if (history.kind == ListHistory::Unchanged && history.form == ListForm::Utf16) return Text::FromBytes(bytes);
+    // What the program read as UTF-8, or an editor wrote since: UTF-8 where the
+    // bytes are that.
+    Text utf8;
+    if (history.kind != ListHistory::None && raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8)) {
+        form = ListForm::Utf8;
+        return utf8;
+    }
+    return ReadWithoutHistory(bytes, form);
 }

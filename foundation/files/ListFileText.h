@@ -5,15 +5,37 @@
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Text.h"
 
+#include <cstdint>
 #include <string_view>
 
+// The form a list file's bytes were read in.
+enum class ListForm : uint8_t { Utf16, Utf8 };
+
+// What the program knew of a list file before reading it: nothing (a first
+// start, a folder from elsewhere), that it holds the very bytes the program
+// last wrote or read there, and in which form, or that it changed since.
+struct ListHistory {
+    enum Kind : uint8_t { None, Unchanged, Changed };
+    Kind kind = None;
+    ListForm form = ListForm::Utf16;  // Unchanged only
+};
+
+// Whether the reading of these bytes can depend on their history: no mark,
+// not empty, valid UTF-8 without a zero byte. Any other bytes are read alike
+// whatever is known of them (the program's lists with ASCII, a space or a
+// line break in them hold a zero byte).
+bool ListReadingDependsOnHistory(const ByteBlock& bytes);
+
 // The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE
-// UTF-16LE (the mark is no part of the text). Without a mark they are UTF-8
-// only when they are valid UTF-8 with no control byte but tab, CR and LF, and
+// UTF-16LE (the mark is no part of the text), whatever the history. Without a
+// mark, bytes unchanged since the program last wrote or read them keep that
+// form; changed ones are an editor's: UTF-8 when they are valid UTF-8 without
+// a zero byte. Otherwise, and for bytes of no history, they are UTF-8 only
+// when they are valid UTF-8 with no control byte but tab, CR and LF, and
 // their UTF-16LE reading is no plausible list; else, and whenever both
-// readings are plausible, UTF-16LE, read as the program always read it (an odd
-// last byte dropped).
-Text ListFileText(const ByteBlock& bytes);
+// readings are plausible, UTF-16LE, read as the program always read it (an
+// odd last byte dropped). formRead, when given, receives the form used.
+Text ListFileText(const ByteBlock& bytes, ListHistory history = {}, ListForm* formRead = nullptr);
 
 // Whether the units can be a list a user keeps: tab, CR, LF, and characters of
 // the blocks keyword, price and shop lists use (CJK, kana, Hangul, Latin, Greek,

@@ -82,6 +82,50 @@ TEST(ListFileText, AnEditorsUtf8ListIsToldWhereverItsShapeAllows) {
             }
 }
 
+// What the program knows of a list's bytes decides where both readings can be
+// lists: its own bytes keep the form they were written or read in, bytes an
+// editor saved since are UTF-8. A mark decides whatever is known, and bytes
+// with a zero byte or that are no UTF-8 are read as ever.
+TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt) {
+    const ListHistory none{}, changed{ListHistory::Changed}, own{ListHistory::Unchanged, ListForm::Utf16},
+        readAsUtf8{ListHistory::Unchanged, ListForm::Utf8};
+    const std::string ownOneLine = "\x63\x6B\x38\x5E";  // 正常 in the program's form, "ck8^" as UTF-8
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ListHistory history;
+        Text expected;
+        ListForm form;
+        bool depends;
+    } cases[] = {
+        {"an editor's iphone over a known list", "iphone", changed, u"iphone", ListForm::Utf8, true},
+        {"an editor's ipad pro over a known list", "ipad pro", changed, u"ipad pro", ListForm::Utf8, true},
+        {"an editor's two lines over a known list", "iphone\nsky", changed, u"iphone\nsky", ListForm::Utf8, true},
+        {"an editor's price over a known list", ",100", changed, u",100", ListForm::Utf8, true},
+        {"iphone read as UTF-8 before, unchanged", "iphone", readAsUtf8, u"iphone", ListForm::Utf8, true},
+        {"iphone of no history, read as ever", "iphone", none, Text::FromBytes("iphone", 6), ListForm::Utf16, true},
+        {"the program's own line, unchanged", ownOneLine, own, u"正常", ListForm::Utf16, true},
+        {"the program's own line of no history", ownOneLine, none, u"正常", ListForm::Utf16, true},
+        {"the same bytes written since by an editor", ownOneLine, changed, u"ck8^", ListForm::Utf8, true},
+        {"a control byte that is UTF-8, changed", "a\x01b", changed, u"a\x01b", ListForm::Utf8, true},
+        {"a zero byte, changed: read as ever", std::string("a\0", 2), changed, u"a", ListForm::Utf16, false},
+        {"no UTF-8, changed: read as ever", "\xD6\xD0\xCE\xC4", changed, Text::FromBytes("\xD6\xD0\xCE\xC4", 4),
+         ListForm::Utf16, false},
+        {"a forged UTF-8 form over no UTF-8", "\xD6\xD0\xCE\xC4", readAsUtf8, Text::FromBytes("\xD6\xD0\xCE\xC4", 4),
+         ListForm::Utf16, false},
+        {"FF FE whatever is known", "\xFF\xFE" "ab", readAsUtf8, Text::FromBytes("ab", 2), ListForm::Utf16, false},
+        {"EF BB BF whatever is known", kUtf8Mark + ownOneLine, own, u"ck8^", ListForm::Utf8, false},
+        {"empty, changed", "", changed, u"", ListForm::Utf8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListForm form = c.form == ListForm::Utf8 ? ListForm::Utf16 : ListForm::Utf8;
+        EXPECT_EQ(ListFileText(ByteBlock(c.bytes), c.history, &form), c.expected);
+        EXPECT_EQ(form, c.form);
+        EXPECT_EQ(ListReadingDependsOnHistory(ByteBlock(c.bytes)), c.depends);
+    }
+}
+
 TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
     struct Case {
         const char* name;
