@@ -119,6 +119,7 @@ int32_t CenWuNeiCunPeiZhiJiLei::LoadFromFile(const Text& path, int32_t mode) {
 
     ParseText(Text::FromBytes(bytes));
     KeepFileText(std::move(bytes));
+    LoadBesideFile();
     return 1;
 }
 
@@ -190,6 +191,7 @@ Text CenWuNeiCunPeiZhiJiLei::BuildText() {
 }
 
 bool CenWuNeiCunPeiZhiJiLei::SaveToFile(Text& path) {
+    SaveBesideFile();
     ByteBlock body = ByteBlock::FromText(BuildText());
     lastSaveFailed_ = false;
     if (IsFileText(body)) return true;

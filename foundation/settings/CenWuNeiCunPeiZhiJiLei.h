@@ -84,6 +84,12 @@ public:
 
 protected:
     void CopyFrom(const CenWuNeiCunPeiZhiJiLei& o);
+    // Called by every LoadFromFile after the load, and by every SaveToFile
+    // before the text is compared or written: a subclass reads (or forgets, to
+    // read when needed) and saves what it keeps in files of its own beside
+    // this one.
+    virtual void LoadBesideFile() {}
+    virtual void SaveBesideFile() {}
     // This class's own fields only (not those of the object base).
     void CopyTableFrom(const CenWuNeiCunPeiZhiJiLei& o);
     // The section tables count as equal only by identity.

@@ -1,5 +1,6 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 
+#include "foundation/files/Digests.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/files/ListFileText.h"
 #include "foundation/text/TextFunctions.h"
@@ -73,6 +74,25 @@ Text CenWuPeiZhiLei::SideFolder() const {
 
 Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const { return SideFolder() + NativePathSeparator + key; }
 
+Text CenWuPeiZhiLei::ListRecordPath() const {
+    // Side-file keys all hold "[": this name is never one of them.
+    Text name = SideFileKey(Text());
+    name = name.Left(name.FindChar(u'[')) + u"列表记录";
+    return SideFolder() + NativePathSeparator + name;
+}
+
+ListRecords& CenWuPeiZhiLei::OpenListRecords() {
+    listRecords_.Open(ListRecordPath());
+    return listRecords_;
+}
+
+void CenWuPeiZhiLei::LoadBesideFile() { listRecords_ = ListRecords(); }
+
+void CenWuPeiZhiLei::SaveBesideFile() {
+    // Records that reads made: a list that changed since is told next time too.
+    listRecords_.Save();
+}
+
 TextArray CenWuPeiZhiLei::SideFilesThatCannotBeSaved() const {
     TextArray paths;
     if (sideFileDigests_.IsEmpty()) return paths;
@@ -131,11 +151,22 @@ Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
     if (bytes.LoadFile(path)) {
         SetOwnerOnly(path);
         SetOwnerOnly(GetFolderPart(path));
+    } else if (PathExists(path)) {
+        // Unreadable: its bytes are not known, nor is its record changed.
+        KeepSideText(key, Text());
+        return Text();
     }
+    // The form the program last wrote or read there decides while the bytes
+    // are the same; bytes of another writer since are read as that writer's.
+    ListRecords& records = OpenListRecords();
+    const bool depends = ListReadingDependsOnHistory(bytes);
+    const Text digest = depends ? Sha1Hex(bytes) : Text();
+    ListForm form;
     // The text, not the bytes, stands for the file: bytes that are not the
     // program's form (UTF-8 from an editor, an odd last byte read as nothing)
     // are rewritten only once the list itself changes, never merely shortened.
-    Text text = ListFileText(bytes);
+    Text text = ListFileText(bytes, records.HistoryOf(key, depends, digest), &form);
+    records.Found(key, depends, digest, form);
     KeepSideText(key, text);
     return text;
 }
@@ -154,11 +185,39 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     if (!UsableAsFileName(key)) return false;
     // Side files hold cookies and passwords: owner-only, like the settings file.
     Text path = SideFilePathOf(key);
-    if (!WriteBytesToFile(path, ByteBlock::FromText(value), true)) {
+    ByteBlock bytes = ByteBlock::FromText(value);
+    ListRecords& records = OpenListRecords();
+    bool depends = ListReadingDependsOnHistory(bytes);
+    Text digest = depends ? Sha1Hex(bytes) : Text();
+    // Bytes an editor's UTF-8 could be (a line of Chinese characters alone) are
+    // recorded before they are written; where no record can be kept, the mark
+    // says their form instead, as it does whatever a record says.
+    if (depends && !records.Expect(key, digest)) {
+        ByteBlock marked;
+        marked.AppendByte(0xFF);
+        marked.AppendByte(0xFE);
+        marked.Append(bytes);
+        bytes = std::move(marked);
+        depends = false;
+        digest = Text();
+    }
+    if (!WriteBytesToFile(path, bytes, true)) {
         // An empty list that has no file yet loses nothing: it reads as empty.
         if (!value.IsEmpty() || PathExists(path)) unsavedSideFiles_.Add(key);
+        // The record speaks of the bytes on disk, whichever they are.
+        if (depends) {
+            ByteBlock now;
+            if (!now.LoadFile(path)) {
+                if (!PathExists(path)) records.Withdraw(key, digest);
+            } else if (now == bytes) {
+                records.Found(key, true, digest, ListForm::Utf16);
+            } else {
+                records.Withdraw(key, digest);
+            }
+        }
         return false;
     }
+    records.Found(key, depends, digest, ListForm::Utf16);
     unsavedSideFiles_.Remove(key);
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
     KeepSideText(key, value);

@@ -3,6 +3,7 @@
 // (long values, one file each in the "ini" folder beside the settings file).
 
 #include "foundation/settings/CenWuNeiCunPeiZhiJiLei.h"
+#include "foundation/settings/ListRecords.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Maps.h"
 
@@ -38,19 +39,24 @@ public:
     // Stores "真" or "假". True.
     bool SetBool(const Text& key, bool value);
 
-    // The side file's content (UTF-16LE, or UTF-8 as ListFileText tells); the
-    // default when the file is missing (or the name cannot be a file name). An
-    // existing empty file gives the empty text, an unreadable one too. A file
-    // read is made owner-only (0600, its folder 0700). The text given stands for
-    // the file from then on (a non-empty default for a missing file too):
-    // SetFileText of it writes nothing, so a file whose bytes are not the
-    // program's own form (UTF-8, an odd last byte) is left as it is.
+    // The side file's content (UTF-16LE, or UTF-8 as ListFileText tells from
+    // the file's record: bytes the program last wrote or read there keep that
+    // form, bytes changed since are an editor's); the default when the file is
+    // missing (or the name cannot be a file name). An existing empty file gives
+    // the empty text, an unreadable one too. A file read is made owner-only
+    // (0600, its folder 0700) and recorded (the record file is written by the
+    // next save). The text given stands for the file from then on (a non-empty
+    // default for a missing file too): SetFileText of it writes nothing, so a
+    // file whose bytes are not the program's own form (UTF-8, an odd last byte)
+    // is left as it is.
     Text GetFileText(const Text& name, const Text& defaultValue);
     // Writes the side file (owner-only) unless the value is the content it is
     // known to hold (read, written or shown); an empty value for a missing file
-    // makes the file. True when nothing had to be written or the write succeeded;
-    // a failed write is tried again by the next call, and its file is among
-    // SideFilesNotSaved until then.
+    // makes the file. Bytes whose reading depends on their record are recorded
+    // first; where the record file cannot be written they get the mark FF FE.
+    // True when nothing had to be written or the write succeeded; a failed write
+    // is tried again by the next call, and its file is among SideFilesNotSaved
+    // until then.
     bool SetFileText(const Text& name, const Text& value);
     // The side files whose last write failed, in path order, but for an empty
     // list that has no file (it reads as empty all the same); a later write of
@@ -64,6 +70,10 @@ public:
     void TakeShownFileText(const Text& name, const Text& shown);
     // The side file's path for a name in the current section.
     Text SideFilePath(const Text& name) const;
+    // The file in the "ini" folder that records how each list was last written
+    // or read ("列表记录", after the settings file's name unless that is
+    // "软件配置"); no side file's name.
+    Text ListRecordPath() const;
     // The side files read or written so far that a save could not write,
     // found by trying as the save would: the "ini" folder alone when it cannot
     // take files (or be made), else each file that could not be replaced, in
@@ -78,6 +88,10 @@ public:
 
 protected:
     void CopyFrom(const CenWuPeiZhiLei& o);
+    // The list records are read again at the next list read or write (as a
+    // new start reads them), and written when reads or writes changed them.
+    void LoadBesideFile() override;
+    void SaveBesideFile() override;
     // Identity (as for every settings set), the same section and reserved value.
     bool SameAs(const CenWuPeiZhiLei& o) const;
 
@@ -101,6 +115,9 @@ private:
     TextToTextMap sideFileTexts_;
     // Side-file keys whose last write failed.
     TextSet unsavedSideFiles_;
+    // Opened at the first side file read or written.
+    ListRecords listRecords_;
+    ListRecords& OpenListRecords();
 
     // After the in-memory set's own. The digests are copied and streamed but
     // never compared: they only spare writes; the texts behind them are copied.
@@ -108,6 +125,7 @@ private:
         return FieldList(Field(&ThisClass::CurrentSection), Field(&ThisClass::reservedInt_),
                          Field<kFieldCopiedStreamed>(&ThisClass::sideFileDigests_),
                          Field<kFieldCopied>(&ThisClass::sideFileTexts_),
-                         Field<kFieldCopied>(&ThisClass::unsavedSideFiles_));
+                         Field<kFieldCopied>(&ThisClass::unsavedSideFiles_),
+                         Field<kFieldCopied>(&ThisClass::listRecords_));
     }
 };

@@ -249,6 +249,30 @@ TEST_F(MainWindowTest, ListsSavedAsUtf8AreShownAndLeftAsTheyAre) {
     EXPECT_EQ(ReadWholeFile(shops), shopBytes);
 }
 
+// The program restarted over a keyword list an editor saved as UTF-8 after
+// the program wrote it shows the list as written; its own one-line list of
+// Chinese characters (bytes that are valid UTF-8 too) shows as it was typed.
+TEST_F(MainWindowTest, AListEditedAfterTheProgramWroteItIsShownAsWrittenAfterARestart) {
+    PutSettingsAndKeywordList();
+    ZhuChuangKou1& first = Start();
+    Panel().keywordEdit.SetText(u"正常");
+    EXPECT_TRUE(first.Close());
+    ASSERT_EQ(ReadWholeFile(KeywordListPath()), std::string(ByteBlock::FromText(u"正常").View()));
+
+    ZhuChuangKou1& second = Start();
+    EXPECT_EQ(U8(Panel().keywordEdit.GetText()), "正常");
+    EXPECT_TRUE(second.Close());
+
+    ASSERT_TRUE(WriteWholeFile(KeywordListPath(), "iphone"));
+    ZhuChuangKou1& third = Start();
+    EXPECT_EQ(U8(Panel().keywordEdit.GetText()), "iphone");
+    EXPECT_TRUE(third.Close());
+    EXPECT_EQ(ReadWholeFile(KeywordListPath()), "iphone");
+    ZhuChuangKou1& fourth = Start();
+    EXPECT_EQ(U8(Panel().keywordEdit.GetText()), "iphone");
+    EXPECT_TRUE(fourth.Close());
+}
+
 // A save at the close that fails after a good start (a file made immutable
 // since, a disk that takes no more) is said in one box before the window
 // goes, naming the settings file and each list it did not keep; the close

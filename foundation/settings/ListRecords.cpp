@@ -1,0 +1,135 @@
+#include "foundation/settings/ListRecords.h"
+
+#include "foundation/files/Charsets.h"
+#include "foundation/files/FilePaths.h"
+
+#include <algorithm>
+
+namespace {
+
+// The file: this line, then one line per entry, "<digest> <form> <key>", the
+// digest 40 lower-case hex digits, "-" or "*"; UTF-8, each line ending in LF.
+constexpr std::string_view kFirstLine = "CenWu list records 1";
+constexpr std::string_view kUtf16Word = "UTF-16LE";
+constexpr std::string_view kUtf8Word = "UTF-8";
+const char16_t* const kAnyOtherBytes = u"*";
+constexpr size_t kSha1HexLength = 40;
+
+bool IsDigestWord(std::string_view word) {
+    if (word == "-" || word == "*") return true;
+    return word.size() == kSha1HexLength &&
+           std::all_of(word.begin(), word.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A key on a line of its own: no line break in it.
+bool FitsOnALine(const Text& key) { return !key.IsEmpty() && key.FindChar(u'\n') < 0 && key.FindChar(u'\r') < 0; }
+
+}  // namespace
+
+void ListRecords::Open(const Text& path) {
+    if (opened_ && path == path_) return;
+    path_ = path;
+    opened_ = true;
+    entries_.clear();
+    fileText_.clear();
+    ByteBlock bytes;
+    if (!bytes.LoadFile(path, kMaxListRecordBytes)) return;
+    if (Parse(bytes.View())) {
+        fileText_ = std::string(bytes.View());
+    } else {
+        entries_.clear();
+    }
+}
+
+bool ListRecords::Parse(std::string_view text) {
+    size_t lineStart = 0;
+    bool first = true;
+    while (lineStart < text.size()) {
+        const size_t end = text.find('\n', lineStart);
+        if (end == std::string_view::npos) return false;  // a cut file
+        const std::string_view line = text.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+        if (first) {
+            if (line != kFirstLine) return false;
+            first = false;
+            continue;
+        }
+        const size_t space1 = line.find(' ');
+        const size_t space2 = space1 == std::string_view::npos ? space1 : line.find(' ', space1 + 1);
+        if (space2 == std::string_view::npos) return false;
+        const std::string_view digest = line.substr(0, space1), form = line.substr(space1 + 1, space2 - space1 - 1);
+        Text key;
+        if (!IsDigestWord(digest) || (form != kUtf16Word && form != kUtf8Word) ||
+            !DecodeValidUtf8(line.substr(space2 + 1), key) || !FitsOnALine(key))
+            return false;
+        entries_[key].push_back(
+            Entry{Text::FromUtf8(digest == "-" ? std::string_view() : digest), form == kUtf8Word ? ListForm::Utf8 : ListForm::Utf16});
+    }
+    return !first;
+}
+
+std::string ListRecords::BuildText() const {
+    std::string text(kFirstLine);
+    text += '\n';
+    for (const auto& [key, entries] : entries_) {
+        if (!FitsOnALine(key)) continue;
+        for (const Entry& e : entries) {
+            text += e.digest.IsEmpty() ? std::string("-") : e.digest.ToUtf8();
+            text += ' ';
+            text += e.form == ListForm::Utf8 ? kUtf8Word : kUtf16Word;
+            text += ' ';
+            text += key.ToUtf8();
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+bool ListRecords::Save() {
+    if (!opened_) return false;
+    std::string text = BuildText();
+    // No file is made to say that nothing is known.
+    if (text == fileText_ || (fileText_.empty() && entries_.empty())) return true;
+    // Owner-only, like the lists it speaks of.
+    if (!WriteBytesToFile(path_, ByteBlock(text), true)) return false;
+    fileText_ = std::move(text);
+    return true;
+}
+
+ListHistory ListRecords::HistoryOf(const Text& key, bool depends, const Text& digest) const {
+    auto it = entries_.find(key);
+    if (!depends || digest.IsEmpty() || it == entries_.end()) return {};
+    bool anyOther = false;
+    for (const Entry& e : it->second) {
+        if (e.digest == digest) return {ListHistory::Unchanged, e.form};
+        anyOther = anyOther || e.digest == kAnyOtherBytes;
+    }
+    return anyOther ? ListHistory{} : ListHistory{ListHistory::Changed};
+}
+
+void ListRecords::Found(const Text& key, bool depends, const Text& digest, ListForm form) {
+    if (depends && digest.IsEmpty()) {
+        entries_.erase(key);
+        return;
+    }
+    entries_[key] = {Entry{depends ? digest : Text(), depends ? form : ListForm::Utf16}};
+}
+
+bool ListRecords::Expect(const Text& key, const Text& digest) {
+    if (!opened_ || digest.IsEmpty() || !FitsOnALine(key)) return false;
+    const auto before = entries_;
+    std::vector<Entry>& entries = entries_[key];
+    // Bytes there now that have no record keep having none.
+    if (entries.empty()) entries.push_back(Entry{kAnyOtherBytes, ListForm::Utf16});
+    entries.push_back(Entry{digest, ListForm::Utf16});
+    if (Save()) return true;
+    entries_ = before;
+    return false;
+}
+
+void ListRecords::Withdraw(const Text& key, const Text& digest) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    std::erase_if(it->second, [&](const Entry& e) { return e.digest == digest; });
+    if (it->second.size() == 1 && it->second.front().digest == kAnyOtherBytes) entries_.erase(it);
+}

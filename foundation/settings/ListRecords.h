@@ -1,0 +1,64 @@
+#pragma once
+// What the program last wrote or read in each list file of a settings set:
+// the SHA-1 of the bytes and the form they were read in, kept in one small
+// file beside the lists, so that a list an editor changed since can be told
+// from one of the program's own.
+
+#include "foundation/files/ListFileText.h"
+#include "platform/core/ByteBlock.h"
+#include "platform/core/Text.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A record file larger than this is no record at all.
+constexpr int kMaxListRecordBytes = 64 * 1024;
+
+class ListRecords {
+public:
+    // Reads the record file at the path, unless it is the one read last. A
+    // missing or unreadable file, one over kMaxListRecordBytes, and one with any
+    // line this class does not write give no records.
+    void Open(const Text& path);
+    const Text& Path() const { return path_; }
+
+    // What is known of the key's list file now holding bytes whose digest is
+    // given (SHA-1 where ListReadingDependsOnHistory, else empty). Bytes whose
+    // reading cannot depend on it, a digest that could not be taken and a key
+    // without a record have no history.
+    ListHistory HistoryOf(const Text& key, bool depends, const Text& digest) const;
+    // The key's file holds such bytes (or is missing: no dependence), read in
+    // the form given. Without a digest where one was needed the key has no
+    // record, so it is read as without one next time too.
+    void Found(const Text& key, bool depends, const Text& digest, ListForm form);
+    // Before the program writes bytes with this digest (its own UTF-16LE) to
+    // the key's file: the record file then holds them beside what the file
+    // holds now (bytes of no record stay so), so that a failed write or a stop
+    // before the next save changes no list's reading. False, and nothing
+    // changed, when the record file could not be written.
+    bool Expect(const Text& key, const Text& digest);
+    // The write of bytes with this digest failed and the file does not hold
+    // them: they are dropped from the key's record.
+    void Withdraw(const Text& key, const Text& digest);
+    // Writes the record file (owner-only, atomically) when it differs from the
+    // one read or last written. True when written or unchanged; false before
+    // Open and for a failed write, which the next call tries again.
+    bool Save();
+
+private:
+    // digest empty: bytes whose reading depends on nothing (or a missing
+    // file); "*": any bytes but the other entries' have no record.
+    struct Entry {
+        Text digest;
+        ListForm form = ListForm::Utf16;
+    };
+    std::string BuildText() const;
+    bool Parse(std::string_view text);
+
+    Text path_;
+    bool opened_ = false;
+    std::map<Text, std::vector<Entry>> entries_;
+    std::string fileText_;  // the text read or last written
+};
