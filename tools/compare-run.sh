@@ -12,7 +12,9 @@
 #               (the text one in GBK, one file per keyword, with descriptions)
 #   settings/   the settings folder as the program left it on closing; the
 #               UTF-16LE settings file is compared as text (its byte-order
-#               mark kept), which is its bytes in another spelling
+#               mark kept), which is its bytes in another spelling; the list
+#               records (ini/列表记录, which builds before them do not write)
+#               are left out, and only they
 #   requests.txt  every request the marketplace received, in order: method,
 #               path, query and every header
 #   messages.txt  the message boxes
@@ -102,6 +104,7 @@ normalise() {
   [ -n "$port" ] || return 1
   rm -rf "$out" && mkdir -p "$out" || return 1
   cp -r "$raw/export" "$raw/settings" "$out/" || return 1
+  rm -f "$out/settings/ini/列表记录"
   # Addresses in the exported files (UTF-8 or GBK: ASCII bytes either way).
   grep -rlF "127.0.0.1:$port" "$out/export" | while IFS= read -r file; do
     LC_ALL=C sed -i "s/127\.0\.0\.1:$port/127.0.0.1:PORT/g" "$file"
