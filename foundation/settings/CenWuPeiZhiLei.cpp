@@ -54,10 +54,13 @@ bool CenWuPeiZhiLei::SetBool(const Text& key, bool value) {
     return true;
 }
 
-Text CenWuPeiZhiLei::SideFileKey(const Text& name) const {
-    Text key;
+Text CenWuPeiZhiLei::SideFilePrefix() const {
     Text base = GetFileBaseName(FilePath());
-    if (base != u"软件配置") key = base;
+    return base == u"软件配置" ? Text() : base;
+}
+
+Text CenWuPeiZhiLei::SideFileKey(const Text& name) const {
+    Text key = SideFilePrefix();
     key += u'[';
     key += CurrentSection;
     key += u']';
@@ -75,10 +78,8 @@ Text CenWuPeiZhiLei::SideFolder() const {
 Text CenWuPeiZhiLei::SideFilePathOf(const Text& key) const { return SideFolder() + NativePathSeparator + key; }
 
 Text CenWuPeiZhiLei::ListRecordPath() const {
-    // Side-file keys all hold "[": this name is never one of them.
-    Text name = SideFileKey(Text());
-    name = name.Left(name.FindChar(u'[')) + u"列表记录";
-    return SideFolder() + NativePathSeparator + name;
+    // Side-file keys put "[" after the prefix: this name is never one of theirs.
+    return SideFolder() + NativePathSeparator + SideFilePrefix() + u"列表记录";
 }
 
 ListRecords& CenWuPeiZhiLei::OpenListRecords() {

@@ -96,6 +96,9 @@ protected:
     bool SameAs(const CenWuPeiZhiLei& o) const;
 
 private:
+    // The settings file's base name, none for "软件配置": side files of two
+    // settings files in one folder keep apart.
+    Text SideFilePrefix() const;
     Text SideFileKey(const Text& name) const;
     Text SideFilePathOf(const Text& key) const;
     // The "ini" folder beside the settings file.

@@ -225,7 +225,10 @@ TEST(ListRecords, OneOwnerOnlyFileBesideTheLists) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadWholeFile(dir.File("ini/列表记录")), "CenWu list records 1\n- UTF-16LE [s]n\n");
 
+    // Another settings file in the folder keeps records of its own.
     CenWuPeiZhiLei other;
-    other.LoadFromFile(P(dir.File("other.cfg.ini")), 0);
-    EXPECT_EQ(other.ListRecordPath(), P(dir.File("ini/other.cfg列表记录")));
+    for (const char* name : {"other.cfg", "a[b]"}) {
+        other.LoadFromFile(P(dir.File(std::string(name) + ".ini")), 0);
+        EXPECT_EQ(other.ListRecordPath(), P(dir.File("ini/" + std::string(name) + "列表记录")));
+    }
 }
