@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -231,4 +232,24 @@ TEST(ListRecords, OneOwnerOnlyFileBesideTheLists) {
         other.LoadFromFile(P(dir.File(std::string(name) + ".ini")), 0);
         EXPECT_EQ(other.ListRecordPath(), P(dir.File("ini/" + std::string(name) + "列表记录")));
     }
+}
+
+// Without the digest library nothing can be recorded: the program's one-line
+// list is written with the mark, read back as written, and a list of no
+// record is read as ever. Runs in a fresh process, before any digest.
+TEST(ListRecords, WithoutDigestsTheMarkKeepsTheProgramsListsMeaning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string list = dir.File("ini/[s]n");
+    EXPECT_EXIT(
+        {
+            UseDigestLibraryForTests("libcenwu-absent.so.9");
+            auto set = Start(dir);
+            if (!set->SetFileText(u"n", u"正常") || !set->SaveToFile(Text())) std::_Exit(2);
+            if (ReadWholeFile(list) != "\xFF\xFE" + kOwnOneLine) std::_Exit(3);
+            if (ReadAndClose(dir) != Text(u"正常")) std::_Exit(4);
+            if (!WriteWholeFile(list, kOwnOneLine) || ReadAndClose(dir) != Text(u"正常")) std::_Exit(5);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
