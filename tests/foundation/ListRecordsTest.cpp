@@ -123,6 +123,17 @@ TEST(ListRecords, TheProgramsOwnListKeepsItsMeaningWhateverBecomesOfItsRecord) {
              return true;
          },
          u"常正"},
+        {"the settings file unsaveable, then 常正 written",
+         [](const TempDir& dir, const std::string&) {
+             std::filesystem::remove(dir.File("软件配置.ini"));
+             std::filesystem::create_directory(dir.File("软件配置.ini"));
+             auto set = Start(dir);
+             EXPECT_TRUE(set->SetFileText(u"n", u"常正"));
+             set->SetText(u"k", u"v");
+             EXPECT_FALSE(set->SaveToFile(Text()));
+             return true;
+         },
+         u"常正"},
         {"常正 written, stopped before the list's write",
          [](const TempDir& dir, const std::string&) {
              auto set = Start(dir);
