@@ -9,14 +9,20 @@
 //   export.csv         the grid as the export button wrote it
 //   messages.txt       the message boxes, one a line (the run's end first)
 //   titles.txt         the window titles seen during the run, one a line
-//   summary.txt        rows in the grid and the run's seconds
+//   summary.txt        rows in the grid, the run's seconds, the export's
+//                      seconds and the image files it wrote
 //
 //   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S] [--review URL]
-//                 [--detail URL]
+//                 [--detail URL] [--images WAY]
 //
 // --review points the review service ("评论") elsewhere, e.g. at a server
 // that never answers; --detail the description service ("详情"), with
-// "详情内容#" checked.
+// "详情内容#" checked. --images checks "导出时下载商品图片" and names the
+// products' images on one image host on 127.0.0.1: "whole" serves every
+// image at once; "trickle", "stall" and "slowbody" serve the first image
+// asked for that way (1 byte a second; headers, then nothing; 2 MB at
+// 30 KB a second) and the others at once; "hang", "reset" and "refuse" give
+// no image a reply.
 
 #include "GalleryPage.h"
 #include "SceneSupport.h"
@@ -32,14 +38,21 @@
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/MessagePump.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/ImageHost.h"
 #include "tools/testserver/TestServer.h"
+
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -63,6 +76,47 @@ const char* FormName(FixtureMarketplace::Served form) {
     return "other";
 }
 
+// The image host of --images: an ImageHost or a refusing DeadHost; false for an unknown way.
+struct ImageHosts {
+    std::unique_ptr<ImageHost> serving;
+    std::unique_ptr<DeadHost> refusing;
+
+    bool Start(const std::string& way) {
+        if (way == "refuse") {
+            refusing = std::make_unique<DeadHost>(DeadHost::Kind::Refuses);
+            return refusing->Start();
+        }
+        const std::map<std::string, ImageHost::Way> ways = {
+            {"whole", ImageHost::Way::Whole},       {"trickle", ImageHost::Way::Trickles},
+            {"stall", ImageHost::Way::StallsAfterHeaders}, {"slowbody", ImageHost::Way::SlowBody},
+            {"hang", ImageHost::Way::Hangs},        {"reset", ImageHost::Way::Resets},
+        };
+        const auto it = ways.find(way);
+        if (it == ways.end()) return false;
+        const bool firstOnly = way == "trickle" || way == "stall" || way == "slowbody";
+        // The first image asked for is the slow one, on its retry too.
+        auto slowPath = std::make_shared<std::optional<std::string>>();
+        serving = std::make_unique<ImageHost>(std::vector<ImageHost::Way>{it->second},
+                                              [firstOnly, slowPath](const std::string& path) {
+                                                  if (!firstOnly) return true;
+                                                  if (!*slowPath) *slowPath = path;
+                                                  return **slowPath == path;
+                                              });
+        return serving->Start();
+    }
+    std::string BaseUrl() const { return serving ? serving->BaseUrl() : refusing->BaseUrl(); }
+};
+
+int CountFiles(const std::string& folder) {
+    int count = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++count;
+        closedir(d);
+    }
+    return count;
+}
+
 // Line breaks inside a message would split its line in the file.
 std::string OneLine(const Text& text) { return text.Replace(u"\r", Text()).Replace(u"\n", u" ").ToUtf8(); }
 
@@ -72,6 +126,7 @@ int SoakScene(int& argc, char** argv, const char*) {
     const std::string interval = OptionValue(argc, argv, "--interval", "0");
     const std::string review = OptionValue(argc, argv, "--review", "");
     const std::string detail = OptionValue(argc, argv, "--detail", "");
+    const std::string images = OptionValue(argc, argv, "--images", "");
     if (folder.empty() || keywords.empty()) {
         std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
         return 2;
@@ -84,6 +139,14 @@ int SoakScene(int& argc, char** argv, const char*) {
         TestServer server;
         FixtureMarketplace market(server, std::string(CENWU_SOURCE_DIR) + "/tests/data/marketplace-real");
         if (!server.Start()) return 1;
+        ImageHosts imageHosts;
+        if (!images.empty()) {
+            if (!imageHosts.Start(images)) {
+                std::fprintf(stderr, "program-soak: --images %s is no way it knows\n", images.c_str());
+                return 2;
+            }
+            market.SetImageBase(imageHosts.BaseUrl());
+        }
         const std::string settings = folder + "/settings";
         if (!CreateDirectoryTree(Text::FromUtf8(settings))) return 1;
         OverrideSettingsFolder(Text::FromUtf8(settings));
@@ -110,6 +173,7 @@ int SoakScene(int& argc, char** argv, const char*) {
             server.ClearRequests();
             panel.keywordEdit.SetText(Text::FromUtf8(keywords).Replace(u",", u"\r\n"));
             if (!detail.empty()) panel.detailContentCheck.SetChecked(1);
+            if (!images.empty()) panel.downloadImagesCheck.SetChecked(1);
 
             // The title carries the run's progress and its notes; keep every one seen.
             std::ofstream titles(folder + "/titles.txt");
@@ -126,7 +190,9 @@ int SoakScene(int& argc, char** argv, const char*) {
             WindowlessTimer::Kill(titleWatch);
             const int32_t rows = panel.resultGrid.RowCount();
 
+            const uint64_t exportStart = GetTickCount64();
             panel.OnButtonClick(&panel.exportButton);
+            const uint64_t exportMs = GetTickCount64() - exportStart;
 
             std::ofstream pages(folder + "/served-pages.tsv");
             for (const FixtureMarketplace::ServedPage& p : market.ServedPages())
@@ -140,8 +206,11 @@ int SoakScene(int& argc, char** argv, const char*) {
             std::ofstream messages(folder + "/messages.txt");
             for (const FakeShell::Box& box : shell->boxes) messages << OneLine(box.text) << "\n";
             std::ofstream summary(folder + "/summary.txt");
-            summary << "rows " << rows << "\nseconds " << runMs / 1000.0 << "\n";
-            std::printf("program-soak: %d rows in %.1f s\n", rows, runMs / 1000.0);
+            const int imageFiles = CountFiles(folder + "/商品图片");
+            summary << "rows " << rows << "\nseconds " << runMs / 1000.0 << "\nexport seconds " << exportMs / 1000.0
+                    << "\nimage files " << imageFiles << "\n";
+            std::printf("program-soak: %d rows in %.1f s, exported in %.1f s with %d image files\n", rows,
+                        runMs / 1000.0, exportMs / 1000.0, imageFiles);
             w.Close();
         }
         CommonDialog::SetTestResponder(nullptr);
@@ -154,5 +223,5 @@ int SoakScene(int& argc, char** argv, const char*) {
 
 }  // namespace
 
-// A long run and its export for tools/soak.sh (no image).
+// A long run and its export for tools/soak.sh (images with --images).
 CENWU_GALLERY_SCENE("program-soak", SoakScene);

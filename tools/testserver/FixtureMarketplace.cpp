@@ -28,11 +28,11 @@ std::string Escape(const std::string& text) {
 }
 
 std::string ProductItem(const std::string& sku, const std::string& spu, const std::string& price,
-                        const std::string& keyword, int k) {
+                        const std::string& keyword, int k, const std::string& imageBase) {
     std::string shop = std::to_string(900 + k % 2);
     std::string li = "<li class=\"gl-item\" data-sku=\"" + sku + "\" data-spu=\"" + spu + "\">\n";
     li += "<div class=\"gl-i-wrap\"><div class=\"p-img\"><a href=\"//item.jd.com/" + sku + ".html\">";
-    li += "<img width=\"220\" data-lazy-img=\"//127.0.0.1/img/" + sku + ".jpg\" /></a></div>\n";
+    li += "<img width=\"220\" data-lazy-img=\"" + imageBase + "/img/" + sku + ".jpg\" /></a></div>\n";
     li += "<div class=\"p-price\"><strong class=\"J_" + sku + "\"><em>￥</em><i data-price=\"" + sku + "\">" + price +
           "</i></strong></div>\n";
     li += "<div class=\"p-name p-name-type-2\"><a><em>商品" + sku + " &amp;\n <font class=\"skcolor_ljg\">" +
@@ -154,18 +154,24 @@ void FixtureMarketplace::Record(const std::string& keyword, int page, Served for
     served_.push_back({keyword, page, form});
 }
 
+void FixtureMarketplace::SetImageBase(std::string base) {
+    std::lock_guard lock(mutex_);
+    imageBase_ = std::move(base);
+}
+
 std::vector<FixtureMarketplace::ServedPage> FixtureMarketplace::ServedPages() const {
     std::lock_guard lock(mutex_);
     return served_;
 }
 
-std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount, bool withList) {
+std::string FixtureMarketplace::SearchPage(const std::string& keyword, int page, int pageCount, bool withList,
+                                           const std::string& imageBase) {
     std::string items;
     for (int k = 0; k < kRowsPerPage; ++k) {
         const std::string sku = SkuOf(keyword, page, k);
         // The last product is sponsored: no group id, no shop.
         items += ProductItem(sku, k == kRowsPerPage - 1 ? "" : std::to_string(std::stoll(sku) + 5000000), PriceOf(k),
-                             keyword, k);
+                             keyword, k, imageBase);
         if (k == 1) items += "<li class=\"gl-item\"><div class=\"p-name\"><em>没有编号</em></div></li>\n";
     }
     std::string body = "<div id=\"J_resCount\" class=\"num\">100+</div>\n";
@@ -208,6 +214,7 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
         const KeywordForm form = FormOf(keyword);
         const std::string key = keyword + "/" + std::to_string(page);
         bool complete = form.brokenPage != page;
+        std::string imageBase;
         {
             std::lock_guard lock(mutex_);
             int& empties = emptyServed_[key];
@@ -217,9 +224,10 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
                 return TestReply::Page("");
             }
             if (repliesServed_[key]++ < form.flakyReplies) complete = false;
+            imageBase = imageBase_;
         }
         Record(keyword, page, complete ? Served::Complete : Served::Incomplete);
-        const std::string full = SearchPage(keyword, page, form.pageCount, complete);
+        const std::string full = SearchPage(keyword, page, form.pageCount, complete, imageBase);
         if (form.lazy) {
             // The whole list arrives by script, base64-encoded so that the page
             // as served holds none of the ready markers.

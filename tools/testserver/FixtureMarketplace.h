@@ -66,9 +66,14 @@ public:
     // The price of product k.
     static std::string PriceOf(int k);
     // The ordinary search page of a keyword ("<i>pageCount</i>": 2 * pageCount pages);
-    // withList false leaves out the product list (an incomplete page).
+    // withList false leaves out the product list (an incomplete page). Product
+    // images are named at imageBase + "/img/<sku>.jpg".
     static std::string SearchPage(const std::string& keyword, int page, int pageCount = kPageCount,
-                                  bool withList = true);
+                                  bool withList = true, const std::string& imageBase = kImageBase);
+    // Where the search pages served from now on name their images ("//127.0.0.1",
+    // port 443, unless set).
+    static constexpr const char* kImageBase = "//127.0.0.1";
+    void SetImageBase(std::string base);
 
     // A search reply as served: the keyword, the result page, and what it held.
     enum class Served { Complete, Empty, Incomplete, Other };
@@ -100,6 +105,7 @@ private:
     std::map<std::string, int> emptyServed_;
     std::map<std::string, int> repliesServed_;
     std::vector<ServedPage> served_;
+    std::string imageBase_ = kImageBase;
 };
 
 // "%xx" escapes undone (bytes as they come); "+" stays.
