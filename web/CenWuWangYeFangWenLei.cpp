@@ -307,8 +307,6 @@ void CenWuWangYeFangWenLei::Perform(const WebRequest& request, const Outputs& ou
     lastUnanswered_ = false;
     const std::shared_ptr<TransferJob> job = Send(request, TransferRequest(request, url, site), out, alive);
     if (!job) return abandon();
-    lastTimedOut_ = job->response.TimedOut();
-    lastUnanswered_ = job->response.Unanswered();
 
     ReplyCookies = job->response.SetCookies.Join(u"; ");
     if (out.rawBody) *out.rawBody = std::move(job->raw);
@@ -360,7 +358,16 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
     // The path depends only on the calling thread.
     const bool viaWorker = IsUserInterfaceThread();
     std::shared_ptr<TransferJob> job;
+    // Judged over both tries: a host that answered either is no silent one,
+    // and a read that ran out of time on either cost that time.
+    bool answered = false;
+    bool ranOutOfTime = false;
+    const auto noteTry = [&](const TransferJob& done) {
+        answered = answered || !done.response.Unanswered();
+        ranOutOfTime = ranOutOfTime || done.response.TimedOut();
+    };
     for (int tries = 0; tries < 2 && (tries == 0 || !job->received); ++tries) {
+        if (job) noteTry(*job);
         if (request.cancelled && request.cancelled()) {
             lastCancelled_ = true;
             return nullptr;
@@ -394,6 +401,9 @@ std::shared_ptr<CenWuWangYeFangWenLei::TransferJob> CenWuWangYeFangWenLei::Send(
         job->response.Body = std::move(body);
         TransferDone = 1;
     }
+    noteTry(*job);
+    lastUnanswered_ = !answered;
+    lastTimedOut_ = ranOutOfTime && job->response.Failed();
     return job;
 }
 

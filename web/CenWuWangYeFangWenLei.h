@@ -60,15 +60,17 @@ public:
     WebResponse ThreadResponse;
     int32_t ThreadHeadOnly = 0;
 
-    // Whether the last request's last transfer ran out of time (a server that
-    // accepts and never answers, or a reply that stalls), after its one retry.
+    // Whether the last request brought no whole reply and one of its two tries
+    // ran out of time (a server that accepts and never answers, or a reply
+    // that stalls), whatever the other try met.
     bool LastRequestTimedOut() const { return lastTimedOut_; }
     // Whether the last request was ended by its cancelled check
     // (WebRequest::cancelled) before its reply came; it then brought nothing.
     bool LastRequestCancelled() const { return lastCancelled_; }
-    // Whether the last request got no reply at all (WebResponse::Unanswered),
-    // after its one retry: refused, reset, a name that did not resolve, or a
-    // time-out before the reply. A cancelled request is not unanswered.
+    // Whether the last request got no reply at all (WebResponse::Unanswered)
+    // on either of its tries: refused, reset, a name that did not resolve, or
+    // a time-out before the reply. A host that answered one try and was
+    // silent on the other did answer. A cancelled request is not unanswered.
     bool LastRequestUnanswered() const { return lastUnanswered_; }
 
     // The full request; returns result. With a selector other than -1 the
@@ -130,9 +132,10 @@ private:
     void Perform(const WebRequest& request, const Outputs& out, int32_t depth, const Text& cookieSite);
     // RequestUrl and PostedText of a request to the completed address url.
     void RecordRequest(const Text& url, const WebRequest& request);
-    // At most two transfers, the second only when the first brought no body.
-    // The last job; null when the request was cancelled (lastCancelled_) or a
-    // handler destroyed this object during a wait.
+    // At most two transfers, the second only when the first brought no body;
+    // sets lastUnanswered_ and lastTimedOut_ from both. The last job; null
+    // when the request was cancelled (lastCancelled_) or a handler destroyed
+    // this object during a wait.
     std::shared_ptr<TransferJob> Send(const WebRequest& request, const NetRequest& transfer, const Outputs& out,
                                       const Liveness::Token& alive);
     // How a worker transfer's wait ended.

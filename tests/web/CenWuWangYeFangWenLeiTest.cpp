@@ -8,6 +8,7 @@
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/DeadHost.h"
+#include "tools/testserver/ImageHost.h"
 #include "tools/testserver/StandardPages.h"
 #include "tools/testserver/TestCertificate.h"
 #include "tools/testserver/TestServer.h"
@@ -496,6 +497,43 @@ TEST_F(WebAccessTest, OnlyARequestThatGotNothingBackIsUnanswered) {
         if (k.host == DeadHost::Kind::Resets || k.host == DeadHost::Kind::ClosesSilently) {
             EXPECT_EQ(dead.Connections(), 2) << k.name;
         }
+    }
+}
+
+// The two tries of a request are judged together, in either order: a host
+// that answered one of them did answer, and a request that brought nothing
+// ran out of time when either try did.
+TEST_F(WebAccessTest, ARequestIsJudgedOverBothOfItsTries) {
+    using Way = ImageHost::Way;
+    const struct {
+        const char* name;
+        std::vector<Way> tries;
+        bool unanswered;
+        bool timedOut;
+        bool whole;
+    } cases[] = {
+        {"stalls after its headers, then silent", {Way::StallsAfterHeaders, Way::Hangs}, false, true, false},
+        {"silent, then stalls after its headers", {Way::Hangs, Way::StallsAfterHeaders}, false, true, false},
+        {"stalls after its headers, then resets", {Way::StallsAfterHeaders, Way::Resets}, false, true, false},
+        {"resets, then trickles", {Way::Resets, Way::Trickles}, false, true, false},
+        {"silent, then resets", {Way::Hangs, Way::Resets}, true, true, false},
+        {"resets, then closes without a byte", {Way::Resets, Way::ClosesSilently}, true, false, false},
+        {"silent, then whole", {Way::Hangs, Way::Whole}, false, false, true},
+        {"stalls after its headers, then whole", {Way::StallsAfterHeaders, Way::Whole}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        ImageHost host(c.tries);
+        ASSERT_TRUE(host.Start()) << c.name;
+        ByteBlock result;
+        WebRequest request;
+        request.url = T(host.Url("/slow.jpg"));
+        request.timeoutMs = 300;
+        web.PerformRequest(result, request);
+        EXPECT_EQ(web.LastRequestUnanswered(), c.unanswered) << c.name;
+        EXPECT_EQ(web.LastRequestTimedOut(), c.timedOut) << c.name;
+        EXPECT_EQ(S(result), c.whole ? ImageHost::Jpeg() : "") << c.name;
+        host.WaitForRequests(2, 5000);
+        EXPECT_EQ(host.Paths().size(), 2u) << c.name;
     }
 }
 
