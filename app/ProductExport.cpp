@@ -366,10 +366,10 @@ void ProductExport::SaveImage(int32_t r, const Text& keywordLine, ExportResult& 
 }
 
 ByteBlock ProductExport::FetchImage(const Text& url) {
-    // A host that let a read run out of time would cost as long for each of
-    // its images; after a cancel (a close of the window) nothing is asked.
-    const Text host = UrlHostPart(url, true).ToLowerAscii();
-    if ((cancelled_ && cancelled_()) || deadImageHosts_.Contains(host)) return ByteBlock();
+    // A host given up would cost a time-out for each of its images; after a
+    // cancel (a close of the window) nothing is asked.
+    HostGiveUp& host = imageHosts_[UrlHostPart(url, true).ToLowerAscii()];
+    if ((cancelled_ && cancelled_()) || host.GivenUp()) return ByteBlock();
     if (!web_) web_ = std::make_unique<CenWuWangYeFangWenLei>();
     WebRequest request;
     request.url = url;
@@ -378,7 +378,11 @@ ByteBlock ProductExport::FetchImage(const Text& url) {
     request.cancelled = cancelled_;
     ByteBlock bytes;
     web_->PerformRequest(bytes, request);
-    if (web_->LastRequestTimedOut()) deadImageHosts_.Add(host);
+    // A cancelled read says nothing of the host.
+    if (web_->LastRequestCancelled()) return bytes;
+    host.Record(web_->LastRequestUnanswered() ? HostGiveUp::Read::Unanswered
+                : web_->LastRequestTimedOut() ? HostGiveUp::Read::AnsweredTimedOut
+                                              : HostGiveUp::Read::Ended);
     return bytes;
 }
 
@@ -403,7 +407,7 @@ void ProductExport::Start() {
     folder_ = GetFolderPart(options_.Path);
     extension_ = GetFileExtension(GetFileName(options_.Path));
     usedStems_.Clear();
-    deadImageHosts_.Clear();
+    imageHosts_.clear();
 
     // The rows and titles as they are now; handlers that run while messages are
     // processed may sort or clear the grid, or close the panel that holds it.

@@ -12,6 +12,7 @@
 // grid changes (or goes away) before the export ends; the grid itself is read
 // only at the start.
 
+#include "app/HostGiveUp.h"
 #include "foundation/files/FileEncoding.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/ByteBlock.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CenWuChaoLieKuang;
@@ -93,8 +95,9 @@ public:
     ~ProductExport();
 
     // Writes the export; pending messages are processed every few tens of
-    // milliseconds and after each description or image. An image host whose
-    // read ran out of time is not asked again: its later images count as failed.
+    // milliseconds and after each description or image. An image origin
+    // given up (HostGiveUp: no reply at all, or two answered reads in a row
+    // that ran out of time) is not asked again: its later images count as failed.
     ExportResult Run();
     // The time-out of each image read (kImageTimeoutMs); a test shortens it.
     void SetImageTimeoutMs(int32_t ms) { imageTimeoutMs_ = ms; }
@@ -167,8 +170,8 @@ private:
     std::function<void(const Text&)> status_;
     std::function<bool()> cancelled_;
     int32_t imageTimeoutMs_ = kImageTimeoutMs;
-    // Scheme and host (with port) of the image hosts whose read ran out of time.
-    TextSet deadImageHosts_;
+    // How the reads of each image origin (scheme, host and port, lower-cased) went.
+    std::unordered_map<Text, HostGiveUp> imageHosts_;
 
     TextArray titles_;
     TextArray pieces_;

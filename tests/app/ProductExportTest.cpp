@@ -11,7 +11,9 @@
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/ImageHost.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -564,54 +568,96 @@ TEST_F(ProductExportTest, ImagesFetchedButNotSavedAreCountedApartFromFailedDownl
     }
 }
 
-// An image host whose read ran out of time (both tries) is not asked again in
-// that export: its later images count as failed without a request, while
-// another host's images still come. A host that answers, even with an error
-// page, is asked for every image.
-TEST_F(ProductExportTest, AnImageHostThatRanOutOfTimeIsAskedNoMore) {
-    TestReply stall = TestReply::Page("", "image/jpeg");
-    stall.Stream = {{"", kJpeg}, {"never", "rest of the image"}};
-    TestReply error = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
-    error.Status = 502;
-    const struct {
-        const char* name;
-        TestReply reply;
-        size_t requests;  // to the failing host, for its 4 images
-    } cases[] = {
-        {"never answers", TestReply::Page("", "image/jpeg").WithDelay(kHangMs), 2},
-        {"stalls in its reply", stall, 2},
-        {"answers with an error page", error, 4},
-    };
-    imageTimeoutMs = 300;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestServer failing, good;
-        failing.OnUnrouted([&c](const TestRequest&) { return c.reply; });
-        good.OnUnrouted([](const TestRequest&) { return TestReply::Page(kJpeg, "image/jpeg"); });
-        ASSERT_TRUE(failing.Start());
-        ASSERT_TRUE(good.Start());
-        grid.ClearRows();
-        for (int i = 0; i < 4; ++i) {
-            const std::string path = "/n7/" + std::to_string(i) + ".jpg";
-            AddRow(u"坏" + Text::FromInt(i), u"1", 0, u"s", Text::FromUtf8(failing.Url(path)));
-            AddRow(u"好" + Text::FromInt(i), u"1", 0, u"s", Text::FromUtf8(good.Url(path)));
-        }
-        // Each case in a folder of its own.
-        const std::string folder = "case" + std::to_string(&c - cases);
-        ASSERT_EQ(mkdir(dir.File(folder).c_str(), 0755), 0);
-        const std::string file = folder + "/out.csv";
-        ExportOptions o = Options(0, file);
-        o.DownloadImages = true;
-        const ExportResult r = Export(o);
-        EXPECT_EQ(Bytes(r.Message), "已导出：" + dir.File(file) + "\r\n商品图片下载失败：4");
-        EXPECT_EQ(ReadBack(file).size(), 9u);
-        failing.WaitForRequests(static_cast<int>(c.requests), 5000);
-        EXPECT_EQ(failing.RequestCount(), static_cast<int>(c.requests));
-        EXPECT_EQ(good.RequestCount(), 4);
-        EXPECT_EQ(FilesIn(dir.File(folder + "/商品图片")),
-                  (std::vector<std::string>{"好0.jpg", "好1.jpg", "好2.jpg", "好3.jpg"}));
-    }
+// An image origin is given up for the rest of the export only when it gave a
+// read no reply at all (after its first image), or when two of its images in
+// a row answered and then ran out of time; one slow image costs that image
+// alone, and an image in between that came ends the row. Each case is one
+// origin that fails its "slow" images some way, beside a good origin; both
+// serve their other images at once.
+namespace {
+
+struct ImageOriginCase {
+    const char* name;
+    std::vector<ImageHost::Way> ways;     // the ways of the slow images' tries, in turn
+    std::optional<DeadHost::Kind> dead;   // else a host that fails every read this way
+    std::vector<std::string> asked;       // the paths the failing origin was asked for
+    std::vector<std::string> files;       // the image files written
+};
+
+using Way = ImageHost::Way;
+// The slow images and the good ones of the failing origin, in export order
+// with the good origin's (乙, 丁) between them.
+const std::vector<std::string> kSlowOriginAsked = {"/slow1.jpg", "/slow1.jpg", "/a.jpg",    "/slow2.jpg",
+                                                   "/slow2.jpg", "/slow3.jpg", "/slow3.jpg"};
+const std::vector<std::string> kDeadOriginAsked = {"/slow1.jpg", "/slow1.jpg"};
+
+const ImageOriginCase kImageOriginCases[] = {
+    {"trickles", {Way::Trickles}, std::nullopt, kSlowOriginAsked, {"乙.jpg", "丁.jpg", "甲.jpg"}},
+    {"stalls after its headers", {Way::StallsAfterHeaders}, std::nullopt, kSlowOriginAsked,
+     {"乙.jpg", "丁.jpg", "甲.jpg"}},
+    {"a slow body", {Way::SlowBody}, std::nullopt, kSlowOriginAsked, {"乙.jpg", "丁.jpg", "甲.jpg"}},
+    {"stalls after its headers then silent", {Way::StallsAfterHeaders, Way::Hangs}, std::nullopt, kSlowOriginAsked,
+     {"乙.jpg", "丁.jpg", "甲.jpg"}},
+    {"silent then stalls after its headers", {Way::Hangs, Way::StallsAfterHeaders}, std::nullopt, kSlowOriginAsked,
+     {"乙.jpg", "丁.jpg", "甲.jpg"}},
+    {"never answers", {Way::Hangs}, std::nullopt, kDeadOriginAsked, {"乙.jpg", "丁.jpg"}},
+    {"resets", {Way::Resets}, std::nullopt, kDeadOriginAsked, {"乙.jpg", "丁.jpg"}},
+    {"closes without a byte", {Way::ClosesSilently}, std::nullopt, kDeadOriginAsked, {"乙.jpg", "丁.jpg"}},
+    {"refuses", {}, DeadHost::Kind::Refuses, {}, {"乙.jpg", "丁.jpg"}},
+    {"does not resolve", {}, DeadHost::Kind::Unresolvable, {}, {"乙.jpg", "丁.jpg"}},
+    {"answers with an error page", {Way::ErrorPage}, std::nullopt,
+     {"/slow1.jpg", "/a.jpg", "/slow2.jpg", "/slow3.jpg", "/c.jpg"}, {"乙.jpg", "丁.jpg", "甲.jpg", "丙.jpg"}},
+};
+
+void PrintTo(const ImageOriginCase& c, std::ostream* out) { *out << c.name; }
+
+class ImageOriginTest : public ProductExportTest, public ::testing::WithParamInterface<ImageOriginCase> {};
+
+std::string CaseName(const ::testing::TestParamInfo<ImageOriginCase>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
 }
+
+}  // namespace
+
+TEST_P(ImageOriginTest, OnlyADeadOrKeptSlowOriginIsGivenUp) {
+    const ImageOriginCase& c = GetParam();
+    ImageHost failing(c.ways), good(std::vector<ImageHost::Way>{});
+    DeadHost dead(c.dead.value_or(DeadHost::Kind::Refuses));
+    ASSERT_TRUE(c.dead ? dead.Start() : failing.Start());
+    ASSERT_TRUE(good.Start());
+    const auto failingUrl = [&](const std::string& path) {
+        return Text::FromUtf8(c.dead ? dead.Url(path) : failing.Url(path));
+    };
+    const struct {
+        const char16_t* title;
+        Text url;
+    } rows[] = {
+        {u"慢1", failingUrl("/slow1.jpg")}, {u"甲", failingUrl("/a.jpg")},     {u"乙", Text::FromUtf8(good.Url("/a.jpg"))},
+        {u"慢2", failingUrl("/slow2.jpg")}, {u"慢3", failingUrl("/slow3.jpg")}, {u"丙", failingUrl("/c.jpg")},
+        {u"丁", Text::FromUtf8(good.Url("/b.jpg"))},
+    };
+    for (const auto& row : rows) AddRow(row.title, u"1", 0, u"s", row.url);
+    // Short enough to run into, long enough for an image that comes at once on a busy machine.
+    imageTimeoutMs = 1000;
+    ExportOptions o = Options(0, "out.csv");
+    o.DownloadImages = true;
+    const ExportResult r = Export(o);
+    const size_t failed = std::size(rows) - c.files.size();
+    EXPECT_EQ(Bytes(r.Message), "已导出：" + dir.File("out.csv") + "\r\n商品图片下载失败：" + std::to_string(failed));
+    EXPECT_EQ(ReadBack("out.csv").size(), std::size(rows) + 1);
+    std::vector<std::string> files = c.files;
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FilesIn(dir.File("商品图片")), files);
+    // The export may have given up on a read before the host had read it.
+    failing.WaitForRequests(c.asked.size(), 5000);
+    EXPECT_EQ(failing.Paths(), c.asked);
+    EXPECT_EQ(good.Paths(), (std::vector<std::string>{"/a.jpg", "/b.jpg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, ImageOriginTest, ::testing::ValuesIn(kImageOriginCases), CaseName);
 
 // A cancel (a close of the window) during an image read that never answers
 // ends the read at once; the images not yet fetched are counted as failed
