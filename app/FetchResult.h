@@ -13,9 +13,11 @@ enum class FetchEnd {
     Stopped,      // the run was stopped (or the program is closing) before the
                   // page came or during a hand-over; no text
     Cancelled,    // the user cancelled a hand-over: the last page; the run is stopped
-    NoReply,      // the HTTP service gave no reply at all: a request ran out of
-                  // time, or every try of every pass was refused, reset or found
-                  // no address for its name; no text
+    NoReply,      // the HTTP service gave no reply at all: no try of any pass got
+                  // one (it ran out of time, was refused, reset or found no
+                  // address for its name); no text
+    Stalled,      // the HTTP service answered, and a request then ran out of time
+                  // (a reply that stalled, or a silent retry after an answer); no text
     NothingCame,  // every pass of re-fetches came back empty, some with a reply; no text
 };
 

@@ -45,7 +45,7 @@ struct ExtraQuery {
     int32_t column;
     Text (*read)(const Text& page, CenWuWangYeJieXiLei& parser, const ProductTextCleaner& cleaner, bool* read);
     int32_t& unreadRows;
-    bool& givenUpOnPage;
+    HostGiveUp& service;
     bool unread = false;
 };
 
@@ -144,13 +144,13 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     ExtraQuery queries[] = {
         {Options.ProductParams, u"产品参数", u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
-         ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsUnanswered},
+         ProductColumn::Params, ReadParameterList, UnreadParamRows, c.paramsService},
         {Options.DetailContent, u"详情内容", u"查询详情内容 >> ", DescriptionAddress(endpoints, item.Sku, item.Spu),
          ProductColumn::Detail,
          [](const Text& reply, CenWuWangYeJieXiLei&, const ProductTextCleaner&, bool* read) {
              return ReadDescription(reply, read);
          },
-         UnreadDetailRows, c.detailUnanswered},
+         UnreadDetailRows, c.detailService},
     };
     const int64_t queryWaitMs = ParseTimes1000(Options.QueryInterval);
     for (ExtraQuery& query : queries) {
@@ -160,14 +160,13 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
             query.unread = true;
             continue;
         }
-        // A service that gave a request of this page no reply at all (it ran
-        // out of time, refused or reset the connection, or its name did not
-        // resolve) is not asked again on this page: every product would cost
-        // as long.
+        // A service given up on this page (it gave a read no reply at all, or
+        // ran out of time on two reads in a row after answering) is not asked
+        // again on it: every product would cost as long.
         const auto showGivenUp = [&] {
             fetcher_.Title().ShowStatus(Text(query.what) + u"无响应，本页不再查询 >> " + PageName(c.line, c.page));
         };
-        if (query.givenUpOnPage) {
+        if (query.service.GivenUp()) {
             showGivenUp();
             query.unread = true;
             continue;
@@ -179,10 +178,10 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
         bool read = false;
         grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
         query.unread = !read;
-        if (fetched.End == FetchEnd::NoReply) {
-            query.givenUpOnPage = true;
-            showGivenUp();
-        }
+        const HostGiveUp::Read how = fetched.End == FetchEnd::NoReply   ? HostGiveUp::Read::Unanswered
+                                     : fetched.End == FetchEnd::Stalled ? HostGiveUp::Read::AnsweredTimedOut
+                                                                        : HostGiveUp::Read::Ended;
+        if (query.service.Record(how)) showGivenUp();
     }
     for (const ExtraQuery& query : queries)
         if (query.unread) ++query.unreadRows;
@@ -196,7 +195,7 @@ void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     CenWuWangYeJieXiLei list, items;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     for (;; ++c.page) {
-        c.paramsUnanswered = c.detailUnanswered = false;
+        c.paramsService = c.detailService = HostGiveUp();
         const Text pageUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, false);
         c.listUrl = BuildSearchAddress(endpoints, Options.Search, c.line, c.page, true);
         Text html;

@@ -10,6 +10,7 @@
 // click handler, and every wait processes pending messages, so the clicks that
 // pause, continue and stop it are handled while it runs.
 
+#include "app/HostGiveUp.h"
 #include "app/ProductTextCleaner.h"
 #include "app/RunControl.h"
 #include "app/SearchAddress.h"
@@ -102,9 +103,10 @@ private:
         int32_t page;
         int32_t pageLimit;
         Text listUrl;
-        // The page's product-page or description request got no reply at all.
-        bool paramsUnanswered = false;
-        bool detailUnanswered = false;
+        // How the page's product-page and description reads went (HostGiveUp):
+        // a service given up is not asked again on this page.
+        HostGiveUp paramsService;
+        HostGiveUp detailService;
     };
     void Run(const Text& keywordListText);
     // Handles one item of a page; true when the page's product loop ends.

@@ -272,12 +272,12 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
         const Load load = LoadOnce(request, run);
         if (load.Final) return {load.Page, FetchEnd::Page};
         if (runState.Stopped() || load.Cancelled) return {Text(), FetchEnd::Stopped};
-        // A service that took the whole time-out twice without a reply is not
-        // asked again: it is one that accepts and never answers, and each
-        // further try (up to kMaxEmptyPasses groups of quick re-fetches) would
-        // cost as long.
-        if (load.TimedOut && load.Page.IsEmpty()) return {Text(), FetchEnd::NoReply};
         if (!load.Unanswered) answered = true;
+        // A service whose request ran out of time is not asked again: one that
+        // accepts and never answers, or stalls in its replies, would cost as
+        // long for each further try (up to kMaxEmptyPasses groups of quick
+        // re-fetches). The caller learns whether it had answered.
+        if (load.TimedOut && load.Page.IsEmpty()) return {Text(), answered ? FetchEnd::Stalled : FetchEnd::NoReply};
         // This navigation's document never came: fetching at once again would
         // only wait as long once more; the caller decides on another try.
         if (load.Incomplete && load.Page.IsEmpty()) return {Text(), FetchEnd::Incomplete};

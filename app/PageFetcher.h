@@ -42,9 +42,11 @@ public:
     // an HTTP reply comes back unchecked. An HTTP request that ran out of time
     // (the HTTP time-out, twice with the web access's own retry) is not tried
     // again: a service that accepts and never answers would cost as long for
-    // every further try. Both end as NoReply, as does a fetch whose every try
-    // got no reply at all (refused, reset, a name that does not resolve); one
-    // where some reply came, if only an empty one, ends as NothingCame.
+    // every further try. It ends as NoReply when no try of the fetch got a
+    // reply, as does a fetch whose every try got none (refused, reset, a name
+    // that does not resolve), and as Stalled when one did; a fetch where some
+    // reply came, if only an empty one, and none ran out of time ends as
+    // NothingCame.
     FetchResult Fetch(const PageRequest& request, RunControl& run);
 
     // PageState of the page (0 clean, 1 verification, 2 login, 3 empty); target

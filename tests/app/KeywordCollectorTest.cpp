@@ -781,8 +781,10 @@ INSTANTIATE_TEST_SUITE_P(Replies, UnreadCellsTest, ::testing::ValuesIn(kUnreadCe
 // (it runs out of time, refuses or resets the connection, or its name does not
 // resolve) is asked once a page, not once a product: the rest of the page's
 // cells stay empty and are counted, the title says so, and the next page asks
-// again. A service whose replies come, if empty or as error pages, is asked
-// for every product.
+// again. One that answers and then stalls past the time-out is given up for
+// the page after two such reads in a row; one stalled reply costs that
+// product alone, and a reply that comes between ends the row. A service
+// whose replies come, if empty or as error pages, is asked for every product.
 namespace {
 
 bool OnFirstPage(const std::string& sku) {
@@ -807,9 +809,33 @@ struct DeadHostCase {
     bool unreadable;    // the replies that came hold nothing to read
     const char* message;
     const char* givenUpOn[2];
+    // The rows whose cell stays empty ('x'), when not every row of a page given up.
+    const char* emptyCells = nullptr;
 };
 
 void NoRoute(TestServer&) {}
+
+// A reply that begins and then stalls past any time-out.
+TestReply Stalled(const std::string& start, const std::string& rest) {
+    TestReply r = TestReply::Page("");
+    r.Stream = {{"", start}, {"never", rest}};
+    return r;
+}
+
+// The description service, with the products that stalls picks stalling in their replies.
+template <bool (*stalls)(const std::string& sku)>
+void ServeDescriptions(TestServer& server) {
+    server.On("/description/channel", [](const TestRequest& r) {
+        const std::string sku = QueryValue(r.Query, "skuId");
+        if (stalls(sku)) return Stalled("showdesc({\"content\":\"", "\"});");
+        return TestReply::Page("showdesc({\"content\":\"d" + sku + "\"});");
+    });
+}
+
+bool FirstOfPageOne(const std::string& sku) { return sku == FixtureMarketplace::SkuOf("abc", 1, 0); }
+bool EveryOtherOfPageOne(const std::string& sku) {
+    return sku == FixtureMarketplace::SkuOf("abc", 1, 0) || sku == FixtureMarketplace::SkuOf("abc", 1, 2);
+}
 
 const DeadHostCase kDeadHostCases[] = {
     {"a dead description host",
@@ -844,6 +870,22 @@ const DeadHostCase kDeadHostCases[] = {
     {"a product-page host that closes without a byte", NoRoute, DeadHost::Kind::ClosesSilently, true, 0, 2, false,
      "采集完成！总共已采集 8 个，8 个商品产品参数未能读取",
      {"产品参数无响应，本页不再查询 >> abc 第 1 页", "产品参数无响应，本页不再查询 >> abc 第 2 页"}},
+    {"a description host that stalls in every reply of a page", ServeDescriptions<OnFirstPage>, std::nullopt, false,
+     2 * 2 + kRows, 2 + kRows, false, "采集完成！总共已采集 8 个，4 个商品详情内容未能读取",
+     {"详情内容无响应，本页不再查询 >> abc 第 1 页", nullptr}},
+    {"a description host whose one reply stalls", ServeDescriptions<FirstOfPageOne>, std::nullopt, false,
+     2 + 2 * kRows - 1, 2 * kRows, false, "采集完成！总共已采集 8 个，1 个商品详情内容未能读取", {nullptr, nullptr},
+     "x......."},
+    {"a description host whose every other reply stalls", ServeDescriptions<EveryOtherOfPageOne>, std::nullopt,
+     false, 2 * 2 + 2 * kRows - 2, 2 * kRows, false, "采集完成！总共已采集 8 个，2 个商品详情内容未能读取",
+     {nullptr, nullptr}, "x.x....."},
+    {"a product-page host that stalls in every reply of a page",
+     [](TestServer& s) {
+         for (int i = 0; i < kRows; ++i)
+             s.On("/" + FixtureMarketplace::SkuOf("abc", 1, i) + ".html", Stalled("<html><body>", "</body></html>"));
+     },
+     std::nullopt, true, 2 * 2 + kRows, 2 + kRows, false, "采集完成！总共已采集 8 个，4 个商品产品参数未能读取",
+     {"产品参数无响应，本页不再查询 >> abc 第 1 页", nullptr}},
     {"descriptions that come empty", [](TestServer& s) { s.On("/description/channel", TestReply::Page("")); },
      std::nullopt, false, 2 * kRows * kEmptyFetchRequests, 2 * kRows, true,
      "采集完成！总共已采集 8 个，8 个商品详情内容未能读取", {nullptr, nullptr}},
@@ -857,7 +899,7 @@ using DeadHostTest = ServedCasesTest<DeadHostCase>;
 
 }  // namespace
 
-TEST_P(DeadHostTest, AServiceThatGaveNoReplyIsAskedOnceAPage) {
+TEST_P(DeadHostTest, AServiceGivenUpOnAPageIsAskedNoMoreThere) {
     const DeadHostCase& c = GetParam();
     DeadHost dead(c.host.value_or(DeadHost::Kind::Refuses));
     if (c.host) {
@@ -886,7 +928,9 @@ TEST_P(DeadHostTest, AServiceThatGaveNoReplyIsAskedOnceAPage) {
     ASSERT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kRows));
     const int column = c.productPages ? ProductColumn::Params : ProductColumn::Detail;
     for (size_t r = 0; r < grid.Rows.size(); ++r)
-        EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(), c.unreadable || c.givenUpOn[r / kRows] != nullptr) << r;
+        EXPECT_EQ(grid.Rows[r].cells[column].IsEmpty(),
+                  c.emptyCells ? c.emptyCells[r] == 'x' : c.unreadable || c.givenUpOn[r / kRows] != nullptr)
+            << r;
     for (int page = 0; page < 2; ++page)
         if (c.givenUpOn[page]) {
             EXPECT_TRUE(TitleShown(c.givenUpOn[page])) << page;

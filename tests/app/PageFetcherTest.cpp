@@ -12,6 +12,7 @@
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
+#include "tools/testserver/ImageHost.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -157,24 +158,43 @@ TEST_F(PageFetcherTest, DeadEndpointEndsAfterBoundedPasses) {
 
 // A service that accepts and never answers, or answers and stalls, costs the
 // request and the web access's one retry, not kMaxEmptyPasses groups of them.
+// The fetch says whether the service had answered either try (Stalled) or
+// neither (NoReply).
 TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
     TestReply stall = TestReply::Page("", "application/json");
     stall.Stream = {{"", "jQuery1({\"CommentsCount\":["}, {"never", "]})"}};
+    using Way = ImageHost::Way;
     const struct {
         const char* name;
         TestReply reply;
-    } cases[] = {{"never answers", TestReply::Page("").WithDelay(60000)}, {"stalls", stall}};
+        std::vector<Way> tries;  // when not empty, a raw host that meets the tries these ways
+        FetchEnd end;
+    } cases[] = {
+        {"never answers", TestReply::Page("").WithDelay(60000), {}, FetchEnd::NoReply},
+        {"stalls", stall, {}, FetchEnd::Stalled},
+        {"stalls after its headers, then silent", stall, {Way::StallsAfterHeaders, Way::Hangs}, FetchEnd::Stalled},
+        {"silent, then stalls after its headers", stall, {Way::Hangs, Way::StallsAfterHeaders}, FetchEnd::Stalled},
+    };
     fetcher.SetHttpTimeoutMs(300);
     for (const auto& c : cases) {
         server.ClearRequests();
         server.On("/silent", c.reply);
+        ImageHost raw(c.tries);
+        if (!c.tries.empty()) {
+            ASSERT_TRUE(raw.Start()) << c.name;
+        }
         fetcher.Title().ShowStatus(u"获取评论数 >> (2) 1,2");
-        EXPECT_EQ(Fetch(Url("/silent")), Text()) << c.name;
+        EXPECT_EQ(Fetch(c.tries.empty() ? Url("/silent") : Text::FromUtf8(raw.Url("/slow"))), Text()) << c.name;
         // The fetch may have given up on its retry before the server read it.
-        server.WaitForRequestsTo("/silent", 2, 5000);
-        EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
+        if (c.tries.empty()) {
+            server.WaitForRequestsTo("/silent", 2, 5000);
+            EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
+        } else {
+            raw.WaitForRequests(2, 5000);
+            EXPECT_EQ(raw.Paths().size(), 2u) << c.name;
+        }
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
-        EXPECT_EQ(end, FetchEnd::NoReply) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
         EXPECT_EQ(run.State.Value, 1) << c.name;
         // The title still says what the run waited for; the caller goes on from there.
         EXPECT_EQ(window.Title().ToUtf8(), base + " - 获取评论数 >> (2) 1,2") << c.name;
