@@ -189,8 +189,12 @@ public:
     // --- CollectorPanel ---------------------------------------------------------------------
     Text StartCaption() { return startButton.GetCaption(); }
     void SetStartCaption(const Text& caption) override;
-    // Also says what the save did not keep, the first time in the panel's life.
+    // Also says what the save did not keep, leaving out the files a box has
+    // named already.
     void SaveSettings() override;
+    // Files a box has named as not kept (the start-up's, a run start's): a
+    // run's start names only others; the close names them all again.
+    void NoteFilesSaid(const TextArray& paths);
     void BringWindowToFront() override;
     void ShowFailureCode(const Text& text) override;
     void ShowInformation(const Text& text) override;
@@ -240,8 +244,8 @@ private:
     // it to end; its image reads take its stop check.
     CenWuYunHangZhuangTaiLei exportState_;
     int startHandlerDepth_ = 0;
-    // A save of a run's start that did not keep everything was said.
-    bool notSavedSaid_ = false;
+    // What NoteFilesSaid was told: files, or folders of files.
+    TextArray filesSaid_;
 
 public:
     // The owner of every binding; declared last, so it dies first.

@@ -267,7 +267,7 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Field<kFieldUnused>(&P::collector_),
         Field<kFieldUnused>(&P::startHandlerDepth_),
         Field<kFieldUnused>(&P::exportState_),
-        Field<kFieldUnused>(&P::notSavedSaid_),
+        Field<kFieldUnused>(&P::filesSaid_),
         Field<kFieldUnused>(&P::eventOwner));
 }
 

@@ -178,8 +178,14 @@ void GuanJianCiShangPinXinXiJieMian::TransferSettings(int mode, int keepFile) {
 
 void GuanJianCiShangPinXinXiJieMian::SaveSettings() {
     TransferSettings(1, 0);
-    // Said once: every run would ask again, and the close says it anyway.
-    if (!notSavedSaid_) notSavedSaid_ = SayFilesNotKept(this, NotSavedFilesText(AppConfig()));
+    // Each file once: every run would ask again, the start-up's box may have
+    // named it already, and the close says it anyway.
+    const UnsavedFiles lost = FilesTheLastSaveLost(AppConfig()).Without(filesSaid_);
+    if (SayFilesNotKept(this, LastSaveLostText(lost))) NoteFilesSaid(lost.Paths());
+}
+
+void GuanJianCiShangPinXinXiJieMian::NoteFilesSaid(const TextArray& paths) {
+    for (const Text& path : paths) filesSaid_.Add(path);
 }
 
 int GuanJianCiShangPinXinXiJieMian::OnExportFormatChanged(ObjectBase* sender) {

@@ -6,24 +6,50 @@
 namespace {
 
 // The settings file's line (when it is named), then a line for each list.
-Text FileLines(bool settings, const Text& settingsPath, const TextArray& lists, const char16_t* settingsLine,
-               const char16_t* listLine) {
+Text FileLines(const UnsavedFiles& files, const char16_t* settingsLine, const char16_t* listLine) {
     TextArray lines;
-    if (settings) lines.Add(settingsLine + settingsPath);
-    for (const Text& path : lists) lines.Add(listLine + path);
+    if (!files.Settings.IsEmpty()) lines.Add(settingsLine + files.Settings);
+    for (const Text& path : files.Lists) lines.Add(listLine + path);
     return lines.Join(u"\r\n");
+}
+
+bool Said(const Text& path, const TextArray& said) {
+    for (const Text& place : said)
+        if (path == place || path.StartsWith(place + u"/")) return true;
+    return false;
 }
 
 }  // namespace
 
-Text UnsavedFilesText(const CenWuPeiZhiLei& config) {
-    return FileLines(!config.CanSaveToFile(), config.FilePath(), config.SideFilesThatCannotBeSaved(),
-                     u"软件配置无法保存，选项的改动不会保留：", u"列表文件无法保存，列表的改动不会保留：");
+TextArray UnsavedFiles::Paths() const {
+    TextArray paths;
+    if (!Settings.IsEmpty()) paths.Add(Settings);
+    for (const Text& path : Lists) paths.Add(path);
+    return paths;
 }
 
-Text NotSavedFilesText(const CenWuPeiZhiLei& config) {
-    return FileLines(config.LastSaveFailed(), config.FilePath(), config.SideFilesNotSaved(),
-                     u"软件配置保存失败，选项的改动没有保留：", u"列表文件保存失败，列表的改动没有保留：");
+UnsavedFiles UnsavedFiles::Without(const TextArray& said) const {
+    UnsavedFiles left;
+    if (!Said(Settings, said)) left.Settings = Settings;
+    for (const Text& path : Lists)
+        if (!Said(path, said)) left.Lists.Add(path);
+    return left;
+}
+
+UnsavedFiles FilesNoSaveCanWrite(const CenWuPeiZhiLei& config) {
+    return {config.CanSaveToFile() ? Text() : config.FilePath(), config.SideFilesThatCannotBeSaved()};
+}
+
+UnsavedFiles FilesTheLastSaveLost(const CenWuPeiZhiLei& config) {
+    return {config.LastSaveFailed() ? config.FilePath() : Text(), config.SideFilesNotSaved()};
+}
+
+Text StartCannotSaveText(const UnsavedFiles& files) {
+    return FileLines(files, u"软件配置无法保存，选项的改动不会保留：", u"列表文件无法保存，列表的改动不会保留：");
+}
+
+Text LastSaveLostText(const UnsavedFiles& files) {
+    return FileLines(files, u"软件配置保存失败，选项的改动没有保留：", u"列表文件保存失败，列表的改动没有保留：");
 }
 
 bool SayFilesNotKept(void* owner, const Text& text) {

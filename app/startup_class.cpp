@@ -125,8 +125,12 @@ bool StartUp(startup_class& startup) {
     }
     // Settings or lists that cannot be written would lose every change at each
     // close without a word: said once, in one box over the window; the program
-    // then runs on what it could read.
-    if (startup.MainWindow.HasWindow()) SayFilesNotKept(&startup.MainWindow, UnsavedFilesText(AppConfig()));
+    // then runs on what it could read. A run's start need not say them again.
+    if (startup.MainWindow.HasWindow()) {
+        const UnsavedFiles unsaved = FilesNoSaveCanWrite(AppConfig());
+        if (SayFilesNotKept(&startup.MainWindow, StartCannotSaveText(unsaved)))
+            startup.MainWindow.KeywordPanel.NoteFilesSaid(unsaved.Paths());
+    }
     // The icons rendered for the first window are kept now, not only at a
     // normal close: a program that is killed or loses its session would
     // otherwise render them again at every start.

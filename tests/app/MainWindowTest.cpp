@@ -334,29 +334,65 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
 }
 
 // A run's start saves the settings and lists too: what that save did not keep
-// is said once in the program's life, not at every start; the close says
-// it again.
-TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnce) {
+// is said once, not at every start, and not at all when the start-up's box
+// has named it already; the close, where the edits are lost, says it all.
+TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnceUnlessTheStartSaidIt) {
     const std::string keywords = KeywordListPath();
-    PutSettingsAndKeywordList();
-    ZhuChuangKou1& w = Start();
-    ASSERT_TRUE(shell->boxes.empty());
-    FileLocks locks;
-    if (!locks.Lock(keywords)) GTEST_SKIP() << kNeedsFileFlags;
-    const std::string lost = "列表文件保存失败，列表的改动没有保留：" + keywords;
-    // An empty list: each run ends at once, in its "失败代码" window.
-    Panel().keywordEdit.SetText(Text());
-    for (int run = 0; run < 2; ++run) {
-        WhenInputBoxShown([] { InputBox().Close(); });
-        PressButton(Panel().startButton);
-        ASSERT_FALSE(Panel().RunActive());
+    const std::string settingsSaid = "软件配置无法保存，选项的改动不会保留：" + IniPath();
+    const std::string iniSaid = "列表文件无法保存，列表的改动不会保留：" + dir.File("ini");
+    const std::string settingsLost = "软件配置保存失败，选项的改动没有保留：" + IniPath();
+    const std::string keywordsLost = "列表文件保存失败，列表的改动没有保留：" + keywords;
+    std::optional<FileLocks> locks;
+    const auto nothing = [] { return true; };
+    const auto lock = [&](const std::string& path) { return [&locks, path] { return locks->Lock(path); }; };
+    struct Case {
+        const char* name;
+        std::function<bool()> beforeStart, afterStart;  // false: the sandbox cannot
+        std::string atStart, atRunStart, atClose;        // each box's text; empty: no box
+    } cases[] = {
+        {"a list made immutable after the start", nothing, lock(keywords), "", keywordsLost, keywordsLost},
+        {"the settings file immutable from the start", lock(IniPath()), nothing, settingsSaid, "", settingsLost},
+        {"the ini folder immutable from the start", lock(dir.File("ini")), nothing, iniSaid, "", keywordsLost},
+        {"the settings file immutable from the start, a list after it", lock(IniPath()), lock(keywords), settingsSaid,
+         keywordsLost, settingsLost + "\r\n" + keywordsLost},
+    };
+    const auto expectBox = [&](const std::string& text) {
+        ASSERT_EQ(shell->boxes.size(), text.empty() ? 0u : 1u);
+        if (!text.empty()) {
+            EXPECT_EQ(U8(shell->boxes[0].text), text);
+            EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
+        }
+        shell->boxes.clear();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutSettingsAndKeywordList();
+        locks.emplace();
+        if (!c.beforeStart()) GTEST_SKIP() << kNeedsFileFlags;
+        shell->boxes.clear();
+        ZhuChuangKou1& w = Start();
+        expectBox(c.atStart);
+        if (!c.afterStart()) GTEST_SKIP() << kNeedsFileFlags;
+        // An empty list: each run ends at once, in its "失败代码" window.
+        Panel().keywordEdit.SetText(Text());
+        int failureWindows = 0;
+        for (int run = 0; run < 2; ++run) {
+            WhenInputBoxShown([&failureWindows] {
+                ++failureWindows;
+                InputBox().Close();
+            });
+            PressButton(Panel().startButton);
+            ASSERT_FALSE(Panel().RunActive());
+        }
+        EXPECT_EQ(failureWindows, 2);
+        expectBox(c.atRunStart);
+        EXPECT_TRUE(w.Close());
+        expectBox(c.atClose);
+        locks.reset();
+        // The closed window asked the message loop to end; the next start's
+        // failure window waits on it.
+        ClearQuitRequest();
     }
-    ASSERT_EQ(shell->boxes.size(), 1u);
-    EXPECT_EQ(U8(shell->boxes[0].text), lost);
-    EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
-    EXPECT_TRUE(w.Close());
-    ASSERT_EQ(shell->boxes.size(), 2u);
-    EXPECT_EQ(U8(shell->boxes[1].text), lost);
 }
 
 TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {
