@@ -13,7 +13,7 @@
 //                      seconds and the image files it wrote
 //
 //   cenwu_gallery --page program-soak --soak-folder DIR --keywords "a,b" [--interval S] [--review URL]
-//                 [--detail URL] [--images WAY]
+//                 [--detail URL] [--images WAY] [--stall-first-description]
 //
 // --review points the review service ("评论") elsewhere, e.g. at a server
 // that never answers; --detail the description service ("详情"), with
@@ -22,7 +22,8 @@
 // image at once; "trickle", "stall" and "slowbody" serve the first image
 // asked for that way (1 byte a second; headers, then nothing; 2 MB at
 // 30 KB a second) and the others at once; "hang", "reset" and "refuse" give
-// no image a reply.
+// no image a reply. --stall-first-description checks "详情内容#" and has the
+// marketplace's description of the first product begin and then stall.
 
 #include "GalleryPage.h"
 #include "SceneSupport.h"
@@ -127,6 +128,9 @@ int SoakScene(int& argc, char** argv, const char*) {
     const std::string review = OptionValue(argc, argv, "--review", "");
     const std::string detail = OptionValue(argc, argv, "--detail", "");
     const std::string images = OptionValue(argc, argv, "--images", "");
+    bool stallDescription = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--stall-first-description") == 0) stallDescription = true;
     if (folder.empty() || keywords.empty()) {
         std::fprintf(stderr, "program-soak needs --soak-folder DIR and --keywords \"a,b\"\n");
         return 2;
@@ -139,6 +143,7 @@ int SoakScene(int& argc, char** argv, const char*) {
         TestServer server;
         FixtureMarketplace market(server, std::string(CENWU_SOURCE_DIR) + "/tests/data/marketplace-real");
         if (!server.Start()) return 1;
+        if (stallDescription) market.StallFirstDescription();
         ImageHosts imageHosts;
         if (!images.empty()) {
             if (!imageHosts.Start(images)) {
@@ -172,7 +177,7 @@ int SoakScene(int& argc, char** argv, const char*) {
             PumpUntil(20000, [&] { return !server.RequestsTo("/").empty(); });
             server.ClearRequests();
             panel.keywordEdit.SetText(Text::FromUtf8(keywords).Replace(u",", u"\r\n"));
-            if (!detail.empty()) panel.detailContentCheck.SetChecked(1);
+            if (!detail.empty() || stallDescription) panel.detailContentCheck.SetChecked(1);
             if (!images.empty()) panel.downloadImagesCheck.SetChecked(1);
 
             // The title carries the run's progress and its notes; keep every one seen.

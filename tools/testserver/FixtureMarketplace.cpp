@@ -159,6 +159,11 @@ void FixtureMarketplace::SetImageBase(std::string base) {
     imageBase_ = std::move(base);
 }
 
+void FixtureMarketplace::StallFirstDescription() {
+    std::lock_guard lock(mutex_);
+    stallFirstDescription_ = true;
+}
+
 std::vector<FixtureMarketplace::ServedPage> FixtureMarketplace::ServedPages() const {
     std::lock_guard lock(mutex_);
     return served_;
@@ -260,6 +265,15 @@ FixtureMarketplace::FixtureMarketplace(TestServer& server, std::string dataFolde
 
     server.On("/description/channel", [this](const TestRequest& r) {
         const std::string sku = QueryValue(r.Query, "skuId");
+        {
+            std::lock_guard lock(mutex_);
+            if (stallFirstDescription_ && stalledDescription_.empty()) stalledDescription_ = sku;
+            if (stallFirstDescription_ && sku == stalledDescription_) {
+                TestReply stall = TestReply::Page("", "text/html");
+                stall.Stream = {{"", "showdesc({\"date\":1,\"content\":\""}, {"never", "\"});"}};
+                return stall;
+            }
+        }
         if (sku == "3888216") return TestReply::Page(ReadData("desc-1.js"));
         return GbkPage("showdesc({\"date\":1,\"content\":\"<div class=\\\"详情\\\">详情" + sku + "/" +
                        QueryValue(r.Query, "mainSkuId") +

@@ -74,6 +74,9 @@ public:
     // port 443, unless set).
     static constexpr const char* kImageBase = "//127.0.0.1";
     void SetImageBase(std::string base);
+    // From now on the description of the first product asked for begins and
+    // then stalls until the server stops, on every try; the others come at once.
+    void StallFirstDescription();
 
     // A search reply as served: the keyword, the result page, and what it held.
     enum class Served { Complete, Empty, Incomplete, Other };
@@ -106,6 +109,8 @@ private:
     std::map<std::string, int> repliesServed_;
     std::vector<ServedPage> served_;
     std::string imageBase_ = kImageBase;
+    bool stallFirstDescription_ = false;
+    std::string stalledDescription_;
 };
 
 // "%xx" escapes undone (bytes as they come); "+" stays.
