@@ -9,7 +9,7 @@ Busy loops (and, with --compile, a parallel compile loop) load the machine
 meanwhile.
 
     tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
-                         [--export-message N [--read 3]]
+                         [--export-message N | --export-during N [--gallery PATH]] [--read 3]
 
 With --export-dialog the close comes while the export's save dialog is open
 (opened by a click on "导出" through XTEST): the dialog is cancelled and the
@@ -20,6 +20,11 @@ Return) and the closes come while the export's "已导出" message is up: N of
 them, 0.3 s apart. The message must still be up, and the program running,
 --read seconds later; then its OK is clicked, and the program must be gone
 within the time limit after that click (the time printed is from the OK).
+With --export-during N the program is the gallery's "program-export-close"
+scene (the real start-up, window and message boxes, with four rows whose first
+image lies on a host that never answers; it presses "导出" itself): the N
+closes come while the export waits on that host, and its message is checked
+the same way.
 
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES). The program reaches no
 network: every marketplace address points at a closed port on 127.0.0.1.
@@ -224,6 +229,25 @@ def click_ok(display, box):
     click(display, origin.x + geometry.width - 55, origin.y + geometry.height - 24)
 
 
+def send_closes(display, window, count):
+    for i in range(count):
+        if i:
+            time.sleep(0.3)
+        send_delete_window(display, window)
+
+
+def wait_for_message(d, program, window):
+    """The export's message once it is up, else None with the line printed."""
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline and program.poll() is None:
+        box = find_message(d, program.pid, window)
+        if box is not None:
+            return box
+        time.sleep(0.05)
+    print("FAIL no export message (exit %s)" % program.poll())
+    return None
+
+
 def export_message_closes(args, d, program, window):
     """Answers the save dialog, closes during the export's message, then
     clicks its OK. Returns 0 (ok) or 1 with the line printed."""
@@ -233,19 +257,33 @@ def export_message_closes(args, d, program, window):
     time.sleep(0.5)
     type_text(d, "export.csv")
     press_return(d)
-    box = None
-    deadline = time.monotonic() + 20
-    while box is None and time.monotonic() < deadline and program.poll() is None:
-        box = find_message(d, program.pid, window)
-        if box is None:
-            time.sleep(0.05)
+    box = wait_for_message(d, program, window)
     if box is None:
-        print("FAIL no export message (exit %s)" % program.poll())
         return 1
-    for i in range(args.export_message):
-        if i:
-            time.sleep(0.3)
-        send_delete_window(d, window)
+    send_closes(d, window, args.export_message)
+    return read_then_ok(args, d, program, box, "%d close(s) at it" % args.export_message)
+
+
+def export_during_closes(args, d, program, window):
+    """Closes while the gallery's export waits on a hanging image host, then
+    checks its message as --export-message does."""
+    waits = os.path.join(args.inner, "export-waits")
+    deadline = time.monotonic() + 30
+    while not os.path.exists(waits) and time.monotonic() < deadline and program.poll() is None:
+        time.sleep(0.05)
+    if not os.path.exists(waits):
+        print("FAIL the export did not reach its image host (exit %s)" % program.poll())
+        return 1
+    send_closes(d, window, args.export_during)
+    box = wait_for_message(d, program, window)
+    if box is None:
+        return 1
+    return read_then_ok(args, d, program, box, "%d close(s) during the export" % args.export_during)
+
+
+def read_then_ok(args, d, program, box, closes):
+    """The message must stay up --read seconds with the program running; then
+    its OK, and the program gone within the time limit."""
     closed = time.monotonic()
     while time.monotonic() < closed + args.read:
         if program.poll() is not None:
@@ -280,7 +318,7 @@ def export_message_closes(args, d, program, window):
     if not settings_written(args.inner):
         print("FAIL settings not written")
         return 1
-    print("ok message up %.1f s after %d close(s); gone %.2f s after its OK" % (args.read, args.export_message, gone))
+    print("ok message up %.1f s after %s; gone %.2f s after its OK" % (args.read, closes, gone))
     return 0
 
 
@@ -305,8 +343,10 @@ def inner(args):
         env.pop("QT_QUICK_BACKEND", None)
     log = open(os.path.join(folder, "program.log"), "w")
     # The working folder is the run's: a file named in the save dialog lands there.
-    program = subprocess.Popen([os.path.join(folder, "cenwu")], env=env, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=folder)
+    command = [os.path.join(folder, "cenwu")]
+    if args.export_during:
+        command = [args.gallery, "--page", "program-export-close", "--folder", folder]
+    program = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT, cwd=folder)
     d = xdisplay.Display()
     window = None
     deadline = time.monotonic() + args.start_timeout
@@ -320,8 +360,9 @@ def inner(args):
         print("FAIL no window (exit %s)" % program.returncode)
         return 1
     time.sleep(args.delay)
-    if args.export_message:
-        rc = export_message_closes(args, d, program, window)
+    if args.export_message or args.export_during:
+        run = export_during_closes if args.export_during else export_message_closes
+        rc = run(args, d, program, window)
         if program.poll() is None:
             program.kill()
             program.wait()
@@ -427,12 +468,16 @@ def outer(args):
                    "--inner", folder, "--timeout", str(args.timeout), "--delay", "%.2f" % delay]
             if args.no_gl:
                 cmd.append("--no-gl")
-            if args.viewable or args.export_dialog or args.export_message:
+            if args.viewable or args.export_dialog or args.export_message or args.export_during:
                 cmd.append("--viewable")
             if args.export_dialog:
                 cmd.append("--export-dialog")
             if args.export_message:
                 cmd += ["--export-message", str(args.export_message), "--read", str(args.read)]
+            if args.export_during:
+                cmd += ["--export-during", str(args.export_during), "--read", str(args.read),
+                        "--gallery", os.path.abspath(args.gallery or os.path.join(os.path.dirname(program), "tools",
+                                                                                  "cenwu_gallery"))]
             result = subprocess.run(cmd, capture_output=True, text=True)
             line = (result.stdout.strip().splitlines() or ["FAIL no report (%d)" % result.returncode])[-1]
             ok = result.returncode == 0 and line.startswith("ok")
@@ -467,6 +512,10 @@ def main():
                    help="open the export's save dialog first; the close comes while it is open")
     p.add_argument("--export-message", type=int, default=0, metavar="N",
                    help="answer the save dialog and close N times while the export's message is up")
+    p.add_argument("--export-during", type=int, default=0, metavar="N",
+                   help="close N times while an export (the gallery's program-export-close) waits on a hanging "
+                        "image host, then check its message as --export-message does")
+    p.add_argument("--gallery", help="the gallery for --export-during (default: tools/cenwu_gallery beside --program)")
     p.add_argument("--read", type=float, default=3.0,
                    help="seconds the export's message must stay up after the closes (with --export-message)")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
