@@ -1,5 +1,6 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 
+#include "foundation/files/Charsets.h"
 #include "foundation/files/Digests.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/files/ListFileText.h"
@@ -194,9 +195,7 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     // recorded before they are written; where no record can be kept, the mark
     // says their form instead, as it does whatever a record says.
     if (depends && !records.Expect(key, digest)) {
-        ByteBlock marked;
-        marked.AppendByte(0xFF);
-        marked.AppendByte(0xFE);
+        ByteBlock marked = BomForCharset(u"UTF-16LE", true);
         marked.Append(bytes);
         bytes = std::move(marked);
         depends = false;
