@@ -1,5 +1,6 @@
 #include "app/UnsavedFiles.h"
 
+#include "foundation/files/FilePaths.h"
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "platform/os/ShellServices.h"
 
@@ -15,7 +16,7 @@ Text FileLines(const UnsavedFiles& files, const char16_t* settingsLine, const ch
 
 bool Said(const Text& path, const TextArray& said) {
     for (const Text& place : said)
-        if (path == place || path.StartsWith(place + u"/")) return true;
+        if (path == place || path.StartsWith(place + NativePathSeparator)) return true;
     return false;
 }
 
