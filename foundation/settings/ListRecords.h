@@ -6,15 +6,13 @@
 
 #include "foundation/files/ListFileText.h"
 #include "platform/core/ByteBlock.h"
+#include "platform/core/Limits.h"
 #include "platform/core/Text.h"
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A record file larger than this is no record at all.
-constexpr int kMaxListRecordBytes = 64 * 1024;
 
 class ListRecords {
 public:

@@ -41,3 +41,7 @@ constexpr int64_t kMaxResponseHeaderBytes = 1024 * 1024;
 // Cookies the browser view's cookie mirror reads back from its kept-cookie
 // file (a browser keeps a few thousand at most).
 constexpr int32_t kMaxKeptBrowserCookies = 100000;
+
+// Bytes of the list-record file beside the lists; a larger one is no record
+// at all (a real one holds a line per list).
+constexpr int32_t kMaxListRecordBytes = 64 * 1024;
