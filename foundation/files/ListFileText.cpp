@@ -114,11 +114,23 @@ bool IsPlausibleListText(std::u16string_view units) {
     return true;
 }
 
-bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
-    const std::string_view raw = bytes.View();
-    if (raw.empty() || StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}) || StartsWithBytes(bytes, {0xFF, 0xFE})) return false;
-    Text utf8;
+namespace {
+
+// Valid UTF-8 without a zero byte: what an editor's UTF-8 list can be, and
+// what the program's own lists are only on one line without ASCII.
+bool DecodeUtf8WithoutZero(std::string_view raw, Text& utf8) {
     return raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8);
+}
+
+bool HasMark(const ByteBlock& bytes) {
+    return StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}) || StartsWithBytes(bytes, {0xFF, 0xFE});
+}
+
+}  // namespace
+
+bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
+    Text utf8;
+    return !bytes.IsEmpty() && !HasMark(bytes) && DecodeUtf8WithoutZero(bytes.View(), utf8);
 }
 
 namespace {
@@ -153,7 +165,7 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     // What the program read as UTF-8, or an editor wrote since: UTF-8 where the
     // bytes are that.
     Text utf8;
-    if (history.kind != ListHistory::None && raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8)) {
+    if (history.kind != ListHistory::None && DecodeUtf8WithoutZero(raw, utf8)) {
         form = ListForm::Utf8;
         return utf8;
     }
