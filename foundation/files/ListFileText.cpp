@@ -2,6 +2,7 @@
 
 #include "foundation/files/Charsets.h"
 #include "platform/core/Utf16Units.h"
+#include "platform/os/Charsets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -122,6 +123,14 @@ bool DecodeUtf8WithoutZero(std::string_view raw, Text& utf8) {
     return raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8);
 }
 
+// ASCII letters and digits alone, four or more: a word such as "nike", whose
+// UTF-16LE reading (楮敫) happens to be common Chinese as well.
+bool IsAsciiWord(std::string_view raw) {
+    return raw.size() >= 4 && std::all_of(raw.begin(), raw.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 bool HasMark(const ByteBlock& bytes) {
     return StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}) || StartsWithBytes(bytes, {0xFF, 0xFE});
 }
@@ -131,6 +140,22 @@ bool HasMark(const ByteBlock& bytes) {
 bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
     Text utf8;
     return !bytes.IsEmpty() && !HasMark(bytes) && DecodeUtf8WithoutZero(bytes.View(), utf8);
+}
+
+bool IsCommonChineseText(std::u16string_view units) {
+    if (units.empty()) return false;
+    // GB2312's characters all lie in the main CJK block: most text fails here
+    // without a conversion.
+    for (char16_t u : units)
+        if (u < 0x4E00 || u > 0x9FA5) return false;
+    const ByteBlock gbk = WideCharToMultiByte(936, Text(units));
+    const std::string_view b = gbk.View();
+    if (b.size() != 2 * units.size()) return false;
+    for (size_t i = 0; i < b.size(); i += 2) {
+        const auto lead = static_cast<unsigned char>(b[i]), trail = static_cast<unsigned char>(b[i + 1]);
+        if (lead < 0xB0 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -162,12 +187,14 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     // An editor's "Unicode": the mark is no part of the first line's keyword.
     if (StartsWithBytes(bytes, {0xFF, 0xFE})) return Text::FromBytes(raw.data() + 2, raw.size() - 2);
     if (history.kind == ListHistory::Unchanged && history.form == ListForm::Utf16) return Text::FromBytes(bytes);
-    // What the program read as UTF-8, or an editor wrote since: UTF-8 where the
-    // bytes are that.
     Text utf8;
-    if (history.kind != ListHistory::None && DecodeUtf8WithoutZero(raw, utf8)) {
-        form = ListForm::Utf8;
-        return utf8;
-    }
-    return ReadWithoutHistory(bytes, form);
+    if (history.kind == ListHistory::None || !DecodeUtf8WithoutZero(raw, utf8)) return ReadWithoutHistory(bytes, form);
+    // Bytes another writer left since, or read as UTF-8 before, that read both
+    // ways: the reading that is a list of common Chinese characters wins (UTF-8
+    // read as UTF-16LE is one only by chance), but for an ASCII word; else the
+    // UTF-8 one.
+    if (raw.size() % 2 == 0 && !IsAsciiWord(raw) && IsCommonChineseText(Text::FromBytes(bytes).View()))
+        return Text::FromBytes(bytes);
+    form = ListForm::Utf8;
+    return utf8;
 }

@@ -28,14 +28,23 @@ bool ListReadingDependsOnHistory(const ByteBlock& bytes);
 
 // The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE
 // UTF-16LE (the mark is no part of the text), whatever the history. Without a
-// mark, bytes unchanged since the program last wrote or read them keep that
-// form; changed ones are an editor's: UTF-8 when they are valid UTF-8 without
-// a zero byte. Otherwise, and for bytes of no history, they are UTF-8 only
-// when they are valid UTF-8 with no control byte but tab, CR and LF, and
+// mark, bytes unchanged since the program last read them as UTF-16LE keep that
+// form. Changed ones, and those read as UTF-8 before, that are valid UTF-8
+// without a zero byte are UTF-16LE when that reading is all common Chinese
+// characters (IsCommonChineseText: a list in the program's form copied or
+// saved there without its mark) and the bytes are not four or more ASCII
+// letters and digits alone (a word such as "nike", 楮敫 as UTF-16LE), else
+// UTF-8 (an editor's). Otherwise, and for
+// bytes of no history, they are UTF-8
+// only when they are valid UTF-8 with no control byte but tab, CR and LF, and
 // their UTF-16LE reading is no plausible list; else, and whenever both
 // readings are plausible, UTF-16LE, read as the program always read it (an
 // odd last byte dropped). formRead, when given, receives the form used.
 Text ListFileText(const ByteBlock& bytes, ListHistory history = {}, ListForm* formRead = nullptr);
+
+// Whether the units are one or more common Chinese characters: the hanzi of
+// GB2312 (in GBK, lead bytes B0-F7 with trail bytes A1-FE), and nothing else.
+bool IsCommonChineseText(std::u16string_view units);
 
 // Whether the units can be a list a user keeps: tab, CR, LF, and characters of
 // the blocks keyword, price and shop lists use (CJK, kana, Hangul, Latin, Greek,

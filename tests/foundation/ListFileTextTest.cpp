@@ -83,9 +83,11 @@ TEST(ListFileText, AnEditorsUtf8ListIsToldWhereverItsShapeAllows) {
 }
 
 // What the program knows of a list's bytes decides where both readings can be
-// lists: its own bytes keep the form they were written or read in, bytes an
-// editor saved since are UTF-8. A mark decides whatever is known, and bytes
-// with a zero byte or that are no UTF-8 are read as ever.
+// lists: bytes it read as UTF-16LE keep that form; bytes changed since are
+// UTF-16LE when that reading is common Chinese characters (the program's form
+// put there without its mark), else UTF-8 (an editor's). A mark decides
+// whatever is known, and bytes with a zero byte or that are no UTF-8 are read
+// as ever.
 TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt) {
     const ListHistory none{}, changed{ListHistory::Changed}, own{ListHistory::Unchanged, ListForm::Utf16},
         readAsUtf8{ListHistory::Unchanged, ListForm::Utf8};
@@ -106,7 +108,20 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"iphone of no history, read as ever", "iphone", none, Text::FromBytes("iphone", 6), ListForm::Utf16, true},
         {"the program's own line, unchanged", ownOneLine, own, u"正常", ListForm::Utf16, true},
         {"the program's own line of no history", ownOneLine, none, u"正常", ListForm::Utf16, true},
-        {"the same bytes written since by an editor", ownOneLine, changed, u"ck8^", ListForm::Utf8, true},
+        {"the program's own line put there since", ownOneLine, changed, u"正常", ListForm::Utf16, true},
+        {"the program's 手机 put there since", Utf16(u"手机"), changed, u"手机", ListForm::Utf16, true},
+        {"the program's 男装 put there since", Utf16(u"男装"), changed, u"男装", ListForm::Utf16, true},
+        {"the program's 常正 put there since", Utf16(u"常正"), changed, u"常正", ListForm::Utf16, true},
+        {"an earlier reading as UTF-8 of common Chinese", ownOneLine, readAsUtf8, u"正常", ListForm::Utf16, true},
+        // The cost: a rare character alone, or an editor's text that is one.
+        {"the program's rare 堃 put there since", Utf16(u"堃"), changed, u"X", ListForm::Utf8, true},
+        {"an editor's ck8^ over a known list", "ck8^", changed, u"正常", ListForm::Utf16, true},
+        {"an editor's nike (楮敫, common Chinese too) over a known list", "nike", changed, u"nike", ListForm::Utf8,
+         true},
+        {"an editor's Nike2024 over a known list", "Nike2024", changed, u"Nike2024", ListForm::Utf8, true},
+        {"the program's 楮敫 put there since", Utf16(u"楮敫"), changed, u"nike", ListForm::Utf8, true},
+        {"an editor's Chinese over a known list", Utf8(u"正常"), changed, u"正常", ListForm::Utf8, true},
+        {"an odd length over a known list", "abc", changed, u"abc", ListForm::Utf8, true},
         {"a control byte that is UTF-8, changed", "a\x01b", changed, u"a\x01b", ListForm::Utf8, true},
         {"a zero byte, changed: read as ever", std::string("a\0", 2), changed, u"a", ListForm::Utf16, false},
         {"no UTF-8, changed: read as ever", "\xD6\xD0\xCE\xC4", changed, Text::FromBytes("\xD6\xD0\xCE\xC4", 4),
@@ -148,4 +163,20 @@ TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
         {"a noncharacter", u"\xFFFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlausibleListText(c.units), c.expected) << c.name;
+}
+
+TEST(ListFileText, CommonChineseIsGb2312sHanziAlone) {
+    struct Case {
+        const char16_t* units;
+        bool expected;
+    } cases[] = {
+        {u"正常", true},          {u"手机男装", true},     {u"乾", true},
+        {u"齄", true},            // the last of GB2312's second level
+        {u"灩潨敮", false},        // "iphone" read as UTF-16LE
+        {u"堃", false},           // GBK beyond GB2312
+        {u"專", false},           // traditional
+        {u"手机，", false},       // punctuation
+        {u"手机a", false},        {u"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsCommonChineseText(c.units), c.expected) << Text(c.units).ToUtf8();
 }

@@ -69,6 +69,11 @@ TEST(ListRecords, EditedListsAreReadAsWrittenAndTheProgramsOwnAsBefore) {
         {"a price over a list the program wrote", "", u"100-200", false, ",100", u",100"},
         {"iphone over the program's one-line list", "", u"正常", false, "iphone", u"iphone"},
         {"Chinese in UTF-8 over a list the program wrote", "", u"手机", false, "\xE6\xAD\xA3\xE5\xB8\xB8", u"正常"},
+        // A list in the program's form without its mark, copied or saved there.
+        {"手机 without its mark over a list the program wrote", "", u"iphone", false, Utf16(u"手机"), u"手机"},
+        {"男装 without its mark over the program's one-line list", "", u"正常", false, Utf16(u"男装"), u"男装"},
+        {"常正 without its mark over an earlier version's list, read once", kOwnOneLine, std::nullopt, true,
+         Utf16(u"常正"), u"常正"},
         {"iphone over a list an earlier version wrote, read once", Utf16(u"正常"), std::nullopt, true, "iphone",
          u"iphone"},
         {"the program's one-line list", "", u"正常", false, std::nullopt, u"正常"},
@@ -192,10 +197,10 @@ TEST(ListRecords, TheProgramsOwnListKeepsItsMeaningWhateverBecomesOfItsRecord) {
          u"正常"},
         {"the record file gone",
          [](const TempDir&, const std::string& records) { return std::filesystem::remove(records); }, u"正常"},
-        // What a whole record file says is taken at its word.
+        // A record file that says UTF-8 for common Chinese is judged as a change.
         {"a record file that says UTF-8",
          [](const TempDir&, const std::string& records) { return WriteWholeFile(records, ForgedRecords()); },
-         u"ck8^"},
+         u"正常"},
         // Last: it needs root.
         {"the record file another owner's, then 常正 written",
          [](const TempDir& dir, const std::string& records) {
