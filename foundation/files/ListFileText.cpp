@@ -142,6 +142,14 @@ bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
     return !bytes.IsEmpty() && !HasMark(bytes) && DecodeUtf8WithoutZero(bytes.View(), utf8);
 }
 
+ByteBlock ListFileBytes(const Text& list) {
+    ByteBlock bytes = ByteBlock::FromText(list);
+    if (!ListReadingDependsOnHistory(bytes)) return bytes;
+    ByteBlock marked = BomForCharset(u"UTF-16LE", true);
+    marked.Append(bytes);
+    return marked;
+}
+
 bool IsCommonChineseText(std::u16string_view units) {
     if (units.empty()) return false;
     // GB2312's characters all lie in the main CJK block: most text fails here

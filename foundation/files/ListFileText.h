@@ -26,6 +26,12 @@ struct ListHistory {
 // line break in them hold a zero byte).
 bool ListReadingDependsOnHistory(const ByteBlock& bytes);
 
+// The bytes the program writes for a list: UTF-16LE, after FF FE where the
+// bare bytes could also be read as UTF-8 (ListReadingDependsOnHistory), so
+// that the file says its form itself and nothing kept beside it can change
+// its reading. Other lists, and the empty one, go without the mark.
+ByteBlock ListFileBytes(const Text& list);
+
 // The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE
 // UTF-16LE (the mark is no part of the text), whatever the history. Without a
 // mark, bytes unchanged since the program last read them as UTF-16LE keep that

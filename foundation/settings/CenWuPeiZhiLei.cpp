@@ -187,37 +187,14 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
     if (!UsableAsFileName(key)) return false;
     // Side files hold cookies and passwords: owner-only, like the settings file.
     Text path = SideFilePathOf(key);
-    ByteBlock bytes = ByteBlock::FromText(value);
-    ListRecords& records = OpenListRecords();
-    bool depends = ListReadingDependsOnHistory(bytes);
-    Text digest = depends ? Sha1Hex(bytes) : Text();
-    // Bytes an editor's UTF-8 could be (a line of Chinese characters alone) are
-    // recorded before they are written; where no record can be kept, the mark
-    // says their form instead, as it does whatever a record says.
-    if (depends && !records.Expect(key, digest)) {
-        ByteBlock marked = BomForCharset(u"UTF-16LE", true);
-        marked.Append(bytes);
-        bytes = std::move(marked);
-        depends = false;
-        digest = Text();
-    }
-    if (!WriteBytesToFile(path, bytes, true)) {
+    if (!WriteBytesToFile(path, ListFileBytes(value), true)) {
         // An empty list that has no file yet loses nothing: it reads as empty.
         if (!value.IsEmpty() || PathExists(path)) unsavedSideFiles_.Add(key);
-        // The record speaks of the bytes on disk, whichever they are.
-        if (depends) {
-            ByteBlock now;
-            if (!now.LoadFile(path)) {
-                if (!PathExists(path)) records.Withdraw(key, digest);
-            } else if (now == bytes) {
-                records.Found(key, true, digest, ListForm::Utf16);
-            } else {
-                records.Withdraw(key, digest);
-            }
-        }
         return false;
     }
-    records.Found(key, depends, digest, ListForm::Utf16);
+    // Its bytes say their form themselves; the record notes only that the
+    // program knows them, so that an editor's later change is told.
+    OpenListRecords().Found(key, false, Text(), ListForm::Utf16);
     unsavedSideFiles_.Remove(key);
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
     KeepSideText(key, value);

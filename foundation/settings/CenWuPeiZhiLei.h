@@ -50,11 +50,10 @@ public:
     // file whose bytes are not the program's own form (UTF-8, an odd last byte)
     // is left as it is.
     Text GetFileText(const Text& name, const Text& defaultValue);
-    // Writes the side file (owner-only) unless the value is the content it is
+    // Writes the side file (owner-only, ListFileBytes: the mark FF FE where
+    // the bytes could also be UTF-8) unless the value is the content it is
     // known to hold (read, written or shown); an empty value for a missing file
-    // makes the file. Bytes whose reading depends on their record are recorded
-    // first; where the record file cannot be written they get the mark FF FE.
-    // True when nothing had to be written or the write succeeded; a failed write
+    // makes the file. True when nothing had to be written or the write succeeded; a failed write
     // is tried again by the next call, and its file is among SideFilesNotSaved
     // until then.
     bool SetFileText(const Text& name, const Text& value);

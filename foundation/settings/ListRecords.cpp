@@ -7,16 +7,15 @@
 
 namespace {
 
-// The file: this line, then one line per entry, "<digest> <form> <key>", the
-// digest 40 lower-case hex digits, "-" or "*"; UTF-8, each line ending in LF.
+// The file: this line, then one line per list, "<digest> <form> <key>", the
+// digest 40 lower-case hex digits or "-"; UTF-8, each line ending in LF.
 constexpr std::string_view kFirstLine = "CenWu list records 1";
 constexpr std::string_view kUtf16Word = "UTF-16LE";
 constexpr std::string_view kUtf8Word = "UTF-8";
-const char16_t* const kAnyOtherBytes = u"*";
 constexpr size_t kSha1HexLength = 40;
 
 bool IsDigestWord(std::string_view word) {
-    if (word == "-" || word == "*") return true;
+    if (word == "-") return true;
     return word.size() == kSha1HexLength &&
            std::all_of(word.begin(), word.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
@@ -62,8 +61,9 @@ bool ListRecords::Parse(std::string_view text) {
         if (!IsDigestWord(digest) || (form != kUtf16Word && form != kUtf8Word) ||
             !DecodeValidUtf8(line.substr(space2 + 1), key) || !FitsOnALine(key))
             return false;
-        entries_[key].push_back(
-            Entry{Text::FromUtf8(digest == "-" ? std::string_view() : digest), form == kUtf8Word ? ListForm::Utf8 : ListForm::Utf16});
+        const Entry entry{Text::FromUtf8(digest == "-" ? std::string_view() : digest),
+                          form == kUtf8Word ? ListForm::Utf8 : ListForm::Utf16};
+        if (!entries_.emplace(key, entry).second) return false;
     }
     return !first;
 }
@@ -71,16 +71,14 @@ bool ListRecords::Parse(std::string_view text) {
 std::string ListRecords::BuildText() const {
     std::string text(kFirstLine);
     text += '\n';
-    for (const auto& [key, entries] : entries_) {
+    for (const auto& [key, e] : entries_) {
         if (!FitsOnALine(key)) continue;
-        for (const Entry& e : entries) {
-            text += e.digest.IsEmpty() ? std::string("-") : e.digest.ToUtf8();
-            text += ' ';
-            text += e.form == ListForm::Utf8 ? kUtf8Word : kUtf16Word;
-            text += ' ';
-            text += key.ToUtf8();
-            text += '\n';
-        }
+        text += e.digest.IsEmpty() ? std::string("-") : e.digest.ToUtf8();
+        text += ' ';
+        text += e.form == ListForm::Utf8 ? kUtf8Word : kUtf16Word;
+        text += ' ';
+        text += key.ToUtf8();
+        text += '\n';
     }
     return text;
 }
@@ -99,12 +97,8 @@ bool ListRecords::Save() {
 ListHistory ListRecords::HistoryOf(const Text& key, bool depends, const Text& digest) const {
     auto it = entries_.find(key);
     if (!depends || digest.IsEmpty() || it == entries_.end()) return {};
-    bool anyOther = false;
-    for (const Entry& e : it->second) {
-        if (e.digest == digest) return {ListHistory::Unchanged, e.form};
-        anyOther = anyOther || e.digest == kAnyOtherBytes;
-    }
-    return anyOther ? ListHistory{} : ListHistory{ListHistory::Changed};
+    if (it->second.digest == digest) return {ListHistory::Unchanged, it->second.form};
+    return {ListHistory::Changed};
 }
 
 void ListRecords::Found(const Text& key, bool depends, const Text& digest, ListForm form) {
@@ -112,24 +106,5 @@ void ListRecords::Found(const Text& key, bool depends, const Text& digest, ListF
         entries_.erase(key);
         return;
     }
-    entries_[key] = {Entry{depends ? digest : Text(), depends ? form : ListForm::Utf16}};
-}
-
-bool ListRecords::Expect(const Text& key, const Text& digest) {
-    if (!opened_ || digest.IsEmpty() || !FitsOnALine(key)) return false;
-    const auto before = entries_;
-    std::vector<Entry>& entries = entries_[key];
-    // Bytes there now that have no record keep having none.
-    if (entries.empty()) entries.push_back(Entry{kAnyOtherBytes, ListForm::Utf16});
-    entries.push_back(Entry{digest, ListForm::Utf16});
-    if (Save()) return true;
-    entries_ = before;
-    return false;
-}
-
-void ListRecords::Withdraw(const Text& key, const Text& digest) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return;
-    std::erase_if(it->second, [&](const Entry& e) { return e.digest == digest; });
-    if (it->second.size() == 1 && it->second.front().digest == kAnyOtherBytes) entries_.erase(it);
+    entries_[key] = Entry{depends ? digest : Text(), depends ? form : ListForm::Utf16};
 }

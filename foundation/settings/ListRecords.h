@@ -12,13 +12,13 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class ListRecords {
 public:
     // Reads the record file at the path, unless it is the one read last. A
-    // missing or unreadable file, one over kMaxListRecordBytes, and one with any
-    // line this class does not write give no records.
+    // missing or unreadable file, one over kMaxListRecordBytes, one with any
+    // line this class does not write and one naming a list twice give no
+    // records.
     void Open(const Text& path);
     const Text& Path() const { return path_; }
 
@@ -31,23 +31,13 @@ public:
     // the form given. Without a digest where one was needed the key has no
     // record, so it is read as without one next time too.
     void Found(const Text& key, bool depends, const Text& digest, ListForm form);
-    // Before the program writes bytes with this digest (its own UTF-16LE) to
-    // the key's file: the record file then holds them beside what the file
-    // holds now (bytes of no record stay so), so that a failed write or a stop
-    // before the next save changes no list's reading. False, and nothing
-    // changed, when the record file could not be written.
-    bool Expect(const Text& key, const Text& digest);
-    // The write of bytes with this digest failed and the file does not hold
-    // them: they are dropped from the key's record.
-    void Withdraw(const Text& key, const Text& digest);
     // Writes the record file (owner-only, atomically) when it differs from the
     // one read or last written. True when written or unchanged; false before
     // Open and for a failed write, which the next call tries again.
     bool Save();
 
 private:
-    // digest empty: bytes whose reading depends on nothing (or a missing
-    // file); "*": any bytes but the other entries' have no record.
+    // digest empty: bytes whose reading depends on nothing (or a missing file).
     struct Entry {
         Text digest;
         ListForm form = ListForm::Utf16;
@@ -57,6 +47,6 @@ private:
 
     Text path_;
     bool opened_ = false;
-    std::map<Text, std::vector<Entry>> entries_;
+    std::map<Text, Entry> entries_;
     std::string fileText_;  // the text read or last written
 };

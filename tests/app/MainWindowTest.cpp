@@ -11,6 +11,7 @@
 #include "app/startup_class.h"
 #include "controls/CenWuMFCZuJianPeiZhiLei.h"
 #include "controls/IconCache.h"
+#include "foundation/files/ListFileText.h"
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
         // The boxes spoke for the lists exactly when the typed keywords were lost.
         const bool listsSaid = c.said.find(listsLine) != std::string::npos;
         EXPECT_EQ(c.lost.find(keywordsLost) != std::string::npos, listsSaid);
-        EXPECT_EQ(ReadWholeFile(keywords) == std::string(ByteBlock::FromText(u"手机").View()), !listsSaid);
+        EXPECT_EQ(ReadWholeFile(keywords) == std::string(ListFileBytes(u"手机").View()), !listsSaid);
         locks.reset();
     }
 }
@@ -257,7 +258,8 @@ TEST_F(MainWindowTest, AListEditedAfterTheProgramWroteItIsShownAsWrittenAfterARe
     ZhuChuangKou1& first = Start();
     Panel().keywordEdit.SetText(u"正常");
     EXPECT_TRUE(first.Close());
-    ASSERT_EQ(ReadWholeFile(KeywordListPath()), std::string(ByteBlock::FromText(u"正常").View()));
+    // Its bytes are also the UTF-8 "ck8^": the mark says which they are.
+    ASSERT_EQ(ReadWholeFile(KeywordListPath()), "\xFF\xFE" + std::string(ByteBlock::FromText(u"正常").View()));
 
     ZhuChuangKou1& second = Start();
     EXPECT_EQ(U8(Panel().keywordEdit.GetText()), "正常");

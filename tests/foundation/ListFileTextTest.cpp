@@ -165,6 +165,35 @@ TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
     for (const Case& c : cases) EXPECT_EQ(IsPlausibleListText(c.units), c.expected) << c.name;
 }
 
+// What the program writes reads back as written whatever is known of it, or
+// believed: bytes that could also be UTF-8 carry the mark, the others need none.
+TEST(ListFileText, TheProgramsBytesSayTheirFormThemselves) {
+    struct Case {
+        Text list;
+        bool marked;
+    } cases[] = {
+        {u"正常", true},
+        {u"男装", true},
+        {u"伊利", true},  // a line feed byte: still UTF-8
+        {u"堃", true},
+        {u"手机\r\n耳机", false},
+        {u"iphone", false},
+        {u"ipad pro", false},
+        {u",100", false},
+        {u"锟", false},  // no UTF-8
+        {u"", false},
+    };
+    const ListHistory histories[] = {{}, {ListHistory::Changed}, {ListHistory::Unchanged, ListForm::Utf16},
+                                     {ListHistory::Unchanged, ListForm::Utf8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.list));
+        const ByteBlock bytes = ListFileBytes(c.list);
+        EXPECT_EQ(std::string(bytes.View()), (c.marked ? "\xFF\xFE" : "") + Utf16(c.list));
+        EXPECT_FALSE(ListReadingDependsOnHistory(bytes));
+        for (const ListHistory& h : histories) EXPECT_EQ(ListFileText(bytes, h), c.list);
+    }
+}
+
 TEST(ListFileText, CommonChineseIsGb2312sHanziAlone) {
     struct Case {
         const char16_t* units;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -20,11 +21,6 @@ Text P(const std::string& s) { return Text::FromUtf8(s); }
 std::string Utf16(const Text& text) { return std::string(ByteBlock::FromText(text).View()); }
 // 正常 as the program writes it: also the valid UTF-8 "ck8^", without a zero byte.
 const std::string kOwnOneLine = "\x63\x6B\x38\x5E";
-
-// A record file that says the program's 正常 was read as UTF-8.
-std::string ForgedRecords() {
-    return "CenWu list records 1\n" + Sha1Hex(ByteBlock(kOwnOneLine)).ToUtf8() + " UTF-8 [s]n\n";
-}
 
 // The settings set a start of the program makes over the folder.
 std::unique_ptr<CenWuPeiZhiLei> Start(const TempDir& dir) {
@@ -107,19 +103,72 @@ TEST(ListRecords, EditedListsAreReadAsWrittenAndTheProgramsOwnAsBefore) {
     }
 }
 
-// The program's one-line list (正常, whose bytes are also valid UTF-8) keeps
-// its meaning whatever becomes of the record beside it: a record file that
-// cannot be written, a stop between the record's write and the list's or
-// between the list's and the save, a list write that fails, a record file
-// damaged, too large or gone.
-TEST(ListRecords, TheProgramsOwnListKeepsItsMeaningWhateverBecomesOfItsRecord) {
+// The program's one-line lists (正常, whose bytes are also valid UTF-8) keep
+// their meaning whatever becomes of the record beside them: one a later start
+// wrote and one an earlier version left without a mark, with the record file
+// gone, damaged in any way, of another shape that still parses, unwritable,
+// and around a list write that fails or a stop before the save.
+TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord) {
+    const std::string header = "CenWu list records 1\n";
+    const auto line = [](const std::string& digest, const char* form, const char* key) {
+        return digest + " " + form + " " + key + "\n";
+    };
+    const std::string otherDigest = Sha1Hex(ByteBlock(std::string("other"))).ToUtf8();
+    const std::string ownDigest = Sha1Hex(ByteBlock(kOwnOneLine)).ToUtf8();
     struct Case {
         const char* name;
-        // After a start wrote 正常 and closed; false: the sandbox cannot.
+        // After a start wrote or read the list and closed; false: the sandbox cannot.
         std::function<bool(const TempDir& dir, const std::string& records)> then;
-        Text expected;
+        std::optional<Text> written;  // what a start wrote in the case, else the list stays 正常
     } cases[] = {
-        {"nothing", [](const TempDir&, const std::string&) { return true; }, u"正常"},
+        {"nothing", [](const TempDir&, const std::string&) { return true; }, std::nullopt},
+        {"the record file gone",
+         [](const TempDir&, const std::string& records) { return std::filesystem::remove(records); }, std::nullopt},
+        {"the record file cut short",
+         [&](const TempDir&, const std::string& records) {
+             const std::string text = header + line(ownDigest, "UTF-8", "[s]n");
+             return WriteWholeFile(records, text.substr(0, text.size() - 1));
+         },
+         std::nullopt},
+        {"a line of another shape",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records, header + line(ownDigest, "UTF-8", "[s]n") + "UTF-8 [s]n\n");
+         },
+         std::nullopt},
+        {"a bad header line",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records, "CenWu list records 2\n" + line(ownDigest, "UTF-8", "[s]n"));
+         },
+         std::nullopt},
+        {"too large",
+         [&](const TempDir&, const std::string& records) {
+             std::string text = header + line(ownDigest, "UTF-8", "[s]n");
+             for (int i = 0; text.size() <= static_cast<size_t>(kMaxListRecordBytes); ++i)
+                 text += "- UTF-16LE [s]list " + std::to_string(i) + "\n";
+             return WriteWholeFile(records, text);
+         },
+         std::nullopt},
+        {"a well-formed line with a wrong digest",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records, header + line(otherDigest, "UTF-16LE", "[s]n"));
+         },
+         std::nullopt},
+        {"a well-formed line with a wrong form",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records, header + line(ownDigest, "UTF-8", "[s]n"));
+         },
+         std::nullopt},
+        {"a well-formed line with a wrong key",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records, header + line(otherDigest, "UTF-8", "[s]m"));
+         },
+         std::nullopt},
+        {"a record naming the list twice",
+         [&](const TempDir&, const std::string& records) {
+             return WriteWholeFile(records,
+                                   header + line(otherDigest, "UTF-16LE", "[s]n") + line(ownDigest, "UTF-8", "[s]n"));
+         },
+         std::nullopt},
         {"the record file a folder, then 常正 written",
          [](const TempDir& dir, const std::string& records) {
              std::filesystem::remove(records);
@@ -139,21 +188,6 @@ TEST(ListRecords, TheProgramsOwnListKeepsItsMeaningWhateverBecomesOfItsRecord) {
              return true;
          },
          u"常正"},
-        {"常正 written, stopped before the list's write",
-         [](const TempDir& dir, const std::string&) {
-             auto set = Start(dir);
-             EXPECT_TRUE(set->SetFileText(u"n", u"常正"));
-             return WriteWholeFile(dir.File("ini/[s]n"), kOwnOneLine);  // the bytes before
-         },
-         u"正常"},
-        {"no record, 常正 written, stopped before the list's write",
-         [](const TempDir& dir, const std::string& records) {
-             std::filesystem::remove(records);
-             auto set = Start(dir);
-             EXPECT_TRUE(set->SetFileText(u"n", u"常正"));
-             return WriteWholeFile(dir.File("ini/[s]n"), kOwnOneLine);
-         },
-         u"正常"},
         {"常正 written, stopped before the save",
          [](const TempDir& dir, const std::string&) {
              auto set = Start(dir);
@@ -164,65 +198,128 @@ TEST(ListRecords, TheProgramsOwnListKeepsItsMeaningWhateverBecomesOfItsRecord) {
         {"a write that fails",
          [](const TempDir& dir, const std::string&) {
              auto set = Start(dir);
+             const std::string before = ReadWholeFile(dir.File("ini/[s]n"));
              Text longLine;
              for (int i = 0; i < 101; ++i) longLine += u"常";
              {
-                 // The record (some 130 bytes) is written, the list (202) is not.
-                 ScopedFileSizeLimit full(200);
+                 ScopedFileSizeLimit full(200);  // the list takes 204 bytes
                  EXPECT_TRUE(full.Active());
                  EXPECT_FALSE(set->SetFileText(u"n", longLine));
              }
-             EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), kOwnOneLine);
+             EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), before);
              return set->SaveToFile(Text());
          },
-         u"正常"},
-        // A record file that says UTF-8 for the program's bytes, damaged.
-        {"a record file cut short",
-         [](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, ForgedRecords().substr(0, ForgedRecords().size() - 1));
-         },
-         u"正常"},
-        {"a record file with a line it never writes",
-         [](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, ForgedRecords() + "UTF-8 [s]n\n");
-         },
-         u"正常"},
-        {"a record file too large",
-         [](const TempDir&, const std::string& records) {
-             std::string text = ForgedRecords();
-             for (int i = 0; text.size() <= static_cast<size_t>(kMaxListRecordBytes); ++i)
-                 text += "- UTF-16LE [s]list " + std::to_string(i) + "\n";
-             return WriteWholeFile(records, text);
-         },
-         u"正常"},
-        {"the record file gone",
-         [](const TempDir&, const std::string& records) { return std::filesystem::remove(records); }, u"正常"},
-        // A record file that says UTF-8 for common Chinese is judged as a change.
-        {"a record file that says UTF-8",
-         [](const TempDir&, const std::string& records) { return WriteWholeFile(records, ForgedRecords()); },
-         u"正常"},
+         std::nullopt},
         // Last: it needs root.
         {"the record file another owner's, then 常正 written",
          [](const TempDir& dir, const std::string& records) {
              if (!GiveToAnotherOwner(records)) return false;
              WriteAndClose(dir, u"常正");
-             // No record could be kept: the mark says the form.
-             EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(u"常正"));
              return true;
          },
          u"常正"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteAndClose(dir, u"正常");
-        ASSERT_EQ(ReadWholeFile(dir.File("ini/[s]n")), kOwnOneLine);
-        const std::string records = Start(dir)->ListRecordPath().ToUtf8();
-        ASSERT_TRUE(std::filesystem::is_regular_file(records));
-        if (!c.then(dir, records)) GTEST_SKIP() << kNeedsRootToChangeOwners;
-        EXPECT_EQ(ReadAndClose(dir), c.expected);
-        EXPECT_EQ(ReadAndClose(dir), c.expected);
+    for (const bool earlierVersion : {false, true}) {
+        SCOPED_TRACE(earlierVersion ? "an earlier version's list" : "a list this version wrote");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TempDir dir;
+            if (earlierVersion) {
+                std::filesystem::create_directory(dir.File("ini"));
+                ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), kOwnOneLine));
+                ASSERT_EQ(ReadAndClose(dir), Text(u"正常"));
+            } else {
+                WriteAndClose(dir, u"正常");
+                ASSERT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + kOwnOneLine);
+            }
+            const std::string records = Start(dir)->ListRecordPath().ToUtf8();
+            ASSERT_TRUE(std::filesystem::is_regular_file(records));
+            if (!c.then(dir, records)) GTEST_SKIP() << kNeedsRootToChangeOwners;
+            const Text expected = c.written.value_or(u"正常");
+            if (c.written) {
+                EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(expected));
+            }
+            for (int start = 1; start <= 3; ++start) EXPECT_EQ(ReadAndClose(dir), expected);
+        }
     }
+}
+
+// Two copies of the program on one folder, each reading the list at its start,
+// one or both writing it, and closing, in every order: every later start reads
+// the list the last writer wrote, from a folder an earlier version left (its
+// one-line list without a mark, no records) and from one this version left.
+TEST(ListRecords, TwoCopiesOnOneFolderLeaveTheListTheLastWriterWrote) {
+    enum Step : uint8_t { Open, Write, Close };
+    struct Event {
+        int copy;
+        Step step;
+    };
+    // Every interleaving of the two copies' own steps, in order.
+    std::vector<std::vector<Event>> orders;
+    const std::function<void(std::vector<Event>&, const std::vector<Event>&, size_t, const std::vector<Event>&, size_t)>
+        interleave = [&](std::vector<Event>& out, const std::vector<Event>& a, size_t i, const std::vector<Event>& b,
+                         size_t j) {
+            if (i == a.size() && j == b.size()) {
+                orders.push_back(out);
+                return;
+            }
+            for (int side = 0; side < 2; ++side) {
+                const std::vector<Event>& seq = side == 0 ? a : b;
+                size_t& at = side == 0 ? i : j;
+                if (at == seq.size()) continue;
+                out.push_back(seq[at++]);
+                interleave(out, a, i, b, j);
+                --at;
+                out.pop_back();
+            }
+        };
+    for (const bool aWrites : {false, true})
+        for (const bool bWrites : {false, true}) {
+            if (!aWrites && !bWrites) continue;
+            std::vector<Event> a{{0, Open}}, b{{1, Open}}, out;
+            if (aWrites) a.push_back({0, Write});
+            if (bWrites) b.push_back({1, Write});
+            a.push_back({0, Close});
+            b.push_back({1, Close});
+            interleave(out, a, 0, b, 0);
+        }
+    ASSERT_EQ(orders.size(), 40u);
+    // 堃 and 專 lie beyond GB2312: only their mark keeps them.
+    const Text lists[3][2] = {{u"男装", u"手机"}, {u"常正", u"iphone\r\nsky"}, {u"堃", u"專"}};
+    for (const bool earlierVersion : {true, false})
+        for (const auto& written : lists)
+            for (const std::vector<Event>& order : orders) {
+                std::string name = earlierVersion ? "earlier version's folder:" : "this version's folder:";
+                for (const Event& e : order)
+                    name += std::string(" ") + "AB"[e.copy] + (e.step == Open ? "open" : e.step == Write ? "write" : "close");
+                SCOPED_TRACE(name + " " + written[0].ToUtf8() + "/" + written[1].ToUtf8());
+                TempDir dir;
+                if (earlierVersion) {
+                    std::filesystem::create_directory(dir.File("ini"));
+                    ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), kOwnOneLine));
+                } else {
+                    WriteAndClose(dir, u"正常");
+                }
+                std::unique_ptr<CenWuPeiZhiLei> copies[2];
+                Text expected = u"正常";
+                for (const Event& e : order) {
+                    CenWuPeiZhiLei* set = copies[e.copy].get();
+                    switch (e.step) {
+                        case Open:
+                            copies[e.copy] = Start(dir);
+                            EXPECT_EQ(copies[e.copy]->GetFileText(u"n", u"default"), expected);
+                            break;
+                        case Write:
+                            EXPECT_TRUE(set->SetFileText(u"n", written[e.copy]));
+                            expected = written[e.copy];
+                            break;
+                        case Close:
+                            EXPECT_TRUE(set->SaveToFile(Text()));
+                            break;
+                    }
+                }
+                for (int start = 1; start <= 3; ++start) EXPECT_EQ(ReadAndClose(dir), expected);
+            }
 }
 
 // The records live in one owner-only file in the "ini" folder, under a name no
