@@ -34,131 +34,21 @@ import argparse
 import os
 import random
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
-SETTINGS_NAME = "软件配置.ini"
-CHROMIUM_FLAGS = ("--disable-gpu --disable-background-networking --disable-component-update "
-                  "--no-first-run --disable-sync --no-proxy-server")
-# A closed port: the home page the program opens at start fails at once.
-DEAD_ADDRESS = "http://127.0.0.1:9"
-
-
-def seed_settings(folder):
-    lines = ["[商城地址]", "主域名=127.0.0.1"]
-    lines += ["%s=%s" % (k, DEAD_ADDRESS) for k in ("首页", "搜索", "评论", "商品", "店铺", "详情", "登录")]
-    text = "\r\n".join(lines) + "\r\n"
-    with open(os.path.join(folder, SETTINGS_NAME), "wb") as f:
-        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
-
-
-def settings_written(folder):
-    """True when the close wrote the main window's section into the file."""
-    try:
-        with open(os.path.join(folder, SETTINGS_NAME), "rb") as f:
-            data = f.read()
-    except OSError:
-        return False
-    text = data.decode("utf-16-le", errors="replace") if data[:2] == b"\xff\xfe" else ""
-    return "[主界面]" in text
-
+from xprogram import (ROOT, click_in, click_ok, find_dialog, find_main_window, find_message, is_shown, place_program,
+                      press_return, program_env, seed_settings, send_delete_window, settings_written, start_load,
+                      stop_load, type_text)
 
 # ---- inside xvfb-run: one start, one close -------------------------------
-
-def find_main_window(display, pid, viewable_only):
-    """The top-level window of pid with the program's title that takes
-    WM_DELETE_WINDOW (found the way a script finds a window by its name: shown
-    or not yet shown, unless viewable_only)."""
-    from Xlib import X, error
-    net_pid = display.intern_atom("_NET_WM_PID")
-    protocols = display.intern_atom("WM_PROTOCOLS")
-    delete = display.intern_atom("WM_DELETE_WINDOW")
-    try:
-        children = display.screen().root.query_tree().children
-    except error.XError:
-        return None
-    for w in children:
-        try:
-            prop = w.get_full_property(net_pid, X.AnyPropertyType)
-            if not prop or prop.value[0] != pid:
-                continue
-            if viewable_only and w.get_attributes().map_state != X.IsViewable:
-                continue
-            taken = w.get_full_property(protocols, X.AnyPropertyType)
-            if not taken or delete not in taken.value:
-                continue
-            name = w.get_wm_name() or ""
-            if isinstance(name, bytes):
-                name = name.decode("utf-8", "replace")
-            net_name = w.get_full_property(display.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
-            if net_name:
-                name = net_name.value.decode("utf-8", "replace") if isinstance(net_name.value, bytes) else name
-            if "岑雾" not in name:
-                continue
-            return w
-        except error.XError:
-            continue
-    return None
-
-
-def send_delete_window(display, window):
-    from Xlib import X, protocol
-    protocols = display.intern_atom("WM_PROTOCOLS")
-    delete = display.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    display.flush()
-
-
-def find_shown(display, pid, main, accept):
-    """A shown top-level window of pid, other than main, that accept(window) takes."""
-    from Xlib import X, error
-    net_pid = display.intern_atom("_NET_WM_PID")
-    for w in display.screen().root.query_tree().children:
-        try:
-            if w.id == main.id:
-                continue
-            prop = w.get_full_property(net_pid, X.AnyPropertyType)
-            if not prop or prop.value[0] != pid:
-                continue
-            attrs = w.get_attributes()
-            if attrs.map_state != X.IsViewable or attrs.override_redirect:
-                continue
-            if accept(w):
-                return w
-        except error.XError:
-            continue
-    return None
-
-
-def find_dialog(display, pid, main):
-    """A shown top-level window of pid that belongs to main (a dialog)."""
-    from Xlib import Xatom
-    return find_shown(display, pid, main, lambda w: w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW))
-
-
-def click(display, x, y):
-    from Xlib import X
-    from Xlib.ext import xtest
-    xtest.fake_input(display, X.MotionNotify, x=x, y=y)
-    xtest.fake_input(display, X.ButtonPress, 1)
-    xtest.fake_input(display, X.ButtonRelease, 1)
-    display.sync()
-
 
 def open_export_dialog(display, pid, main, wait):
     """Clicks "导出" (the second button of the bar along the window's bottom)
     and waits for the save dialog."""
-    root = display.screen().root
-    origin = root.translate_coords(main, 0, 0)
-    height = main.get_geometry().height
-    click(display, origin.x + 198, origin.y + height - 27)
+    click_in(display, main, 198, -27)
     deadline = time.monotonic() + wait
     while time.monotonic() < deadline:
         dialog = find_dialog(display, pid, main)
@@ -166,67 +56,6 @@ def open_export_dialog(display, pid, main, wait):
             return dialog
         time.sleep(0.05)
     return None
-
-
-KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space"}
-
-
-def type_text(display, text):
-    """Types ASCII letters, digits and a few marks through XTEST (a US keymap)."""
-    from Xlib import X, XK
-    from Xlib.ext import xtest
-    shift = display.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
-    for ch in text:
-        keysym = XK.string_to_keysym(KEYSYMS.get(ch, ch))
-        code = display.keysym_to_keycode(keysym)
-        shifted = display.keycode_to_keysym(code, 0) != keysym
-        if shifted:
-            xtest.fake_input(display, X.KeyPress, shift)
-        xtest.fake_input(display, X.KeyPress, code)
-        xtest.fake_input(display, X.KeyRelease, code)
-        if shifted:
-            xtest.fake_input(display, X.KeyRelease, shift)
-    display.sync()
-
-
-def press_return(display):
-    from Xlib import X, XK
-    from Xlib.ext import xtest
-    code = display.keysym_to_keycode(XK.string_to_keysym("Return"))
-    xtest.fake_input(display, X.KeyPress, code)
-    xtest.fake_input(display, X.KeyRelease, code)
-    display.sync()
-
-
-def find_message(display, pid, main, caption="信息:"):
-    """A shown top-level window of pid, other than main, with that caption."""
-    from Xlib import X
-    net_name = display.intern_atom("_NET_WM_NAME")
-
-    def titled(w):
-        name = w.get_full_property(net_name, X.AnyPropertyType)
-        value = name.value if name else b""
-        if isinstance(value, bytes):
-            value = value.decode("utf-8", "replace")
-        return value == caption
-
-    return find_shown(display, pid, main, titled)
-
-
-def is_shown(display, window):
-    from Xlib import X, error
-    try:
-        return window.get_attributes().map_state == X.IsViewable
-    except error.XError:
-        return False
-
-
-def click_ok(display, box):
-    """Clicks the box's only button, at its bottom right."""
-    root = display.screen().root
-    origin = root.translate_coords(box, 0, 0)
-    geometry = box.get_geometry()
-    click(display, origin.x + geometry.width - 55, origin.y + geometry.height - 24)
 
 
 def send_closes(display, window, count):
@@ -333,14 +162,7 @@ def backtrace(pid, path):
 def inner(args):
     from Xlib import display as xdisplay
     folder = args.inner
-    env = dict(os.environ)
-    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
-    env["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-    env.setdefault("QTWEBENGINE_CHROMIUM_FLAGS", CHROMIUM_FLAGS)
-    env["QT_QPA_PLATFORM"] = "xcb"
-    if args.no_gl:
-        env["QT_XCB_GL_INTEGRATION"] = "none"
-        env.pop("QT_QUICK_BACKEND", None)
+    env = program_env(folder, args.no_gl)
     log = open(os.path.join(folder, "program.log"), "w")
     # The working folder is the run's: a file named in the save dialog lands there.
     command = [os.path.join(folder, "cenwu")]
@@ -419,30 +241,6 @@ def inner(args):
 
 # ---- outside: the runs and the load ----------------------------------------
 
-def start_load(args):
-    load = []
-    for _ in range(args.busy):
-        load.append(subprocess.Popen(["sh", "-c", "while :; do :; done"], start_new_session=True))
-    if args.compile:
-        # Compiler processes, memory and disk traffic: the contention busy loops lack.
-        source = os.path.join(ROOT, "grid", "CenWuChaoLieKuang.cpp")
-        out = tempfile.mkdtemp(prefix="close-check-cc-")
-        script = ("while :; do for i in $(seq %d); do "
-                  "c++ -std=c++20 -O2 -I%s -fsyntax-only %s -o %s/$i.o 2>/dev/null & done; wait; done"
-                  % (os.cpu_count() or 4, ROOT, source, out))
-        load.append(subprocess.Popen(["sh", "-c", script], start_new_session=True))
-    return load
-
-
-def stop_load(load):
-    for p in load:
-        try:
-            os.killpg(p.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        p.wait()
-
-
 def outer(args):
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -450,17 +248,14 @@ def outer(args):
         return 2
     base = os.path.join(os.path.dirname(program), "close-check")
     os.makedirs(base, exist_ok=True)
-    load = start_load(args)
+    load = start_load(args.busy, args.compile)
     failures = 0
     try:
         for run in range(1, args.runs + 1):
             folder = tempfile.mkdtemp(prefix="run-", dir=base)
             # The settings folder is the program's own folder when writable: a
             # link of the program in a folder of its own gives each run its own.
-            try:
-                os.link(program, os.path.join(folder, "cenwu"))
-            except OSError:
-                shutil.copy2(program, os.path.join(folder, "cenwu"))
+            place_program(program, folder)
             seed_settings(folder)
             # The close lands in start-up, in its waits or in the idle main loop.
             delay = random.Random(run).uniform(0, args.delay)

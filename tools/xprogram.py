@@ -1,0 +1,275 @@
+"""Drives the real program under an X server as a user and a window manager do.
+
+The settings a check seeds, the environment the program runs in, finding its
+windows by pid, the close a window manager sends, clicks and keys through
+XTEST, and the busy loops that load the machine. Needs python3-xlib.
+"""
+
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SETTINGS_NAME = "软件配置.ini"
+CHROMIUM_FLAGS = ("--disable-gpu --disable-background-networking --disable-component-update "
+                  "--no-first-run --disable-sync --no-proxy-server")
+# A closed port: the home page the program opens at start fails at once.
+DEAD_ADDRESS = "http://127.0.0.1:9"
+MARKETPLACE_KEYS = ("首页", "搜索", "评论", "商品", "店铺", "详情", "登录")
+
+
+def seed_settings(folder, address=DEAD_ADDRESS):
+    """A settings file (in the program's own form) that points every
+    marketplace address at address."""
+    lines = ["[商城地址]", "主域名=127.0.0.1"]
+    lines += ["%s=%s" % (k, address) for k in MARKETPLACE_KEYS]
+    text = "\r\n".join(lines) + "\r\n"
+    with open(os.path.join(folder, SETTINGS_NAME), "wb") as f:
+        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+
+
+def settings_written(folder):
+    """True when a close wrote the main window's section into the file."""
+    try:
+        with open(os.path.join(folder, SETTINGS_NAME), "rb") as f:
+            data = f.read()
+    except OSError:
+        return False
+    text = data.decode("utf-16-le", errors="replace") if data[:2] == b"\xff\xfe" else ""
+    return "[主界面]" in text
+
+
+def place_program(program, folder, name="cenwu"):
+    """The program in folder (a link, else a copy): the folder becomes its settings folder."""
+    target = os.path.join(folder, name)
+    try:
+        os.link(program, target)
+    except OSError:
+        import shutil
+        shutil.copy2(program, target)
+    return target
+
+
+def program_env(folder, no_gl=False):
+    """The environment of a start whose browser data stays in folder."""
+    env = dict(os.environ)
+    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    env["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
+    env.setdefault("QTWEBENGINE_CHROMIUM_FLAGS", CHROMIUM_FLAGS)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    if no_gl:
+        env["QT_XCB_GL_INTEGRATION"] = "none"
+        env.pop("QT_QUICK_BACKEND", None)
+    return env
+
+
+# ---- windows ------------------------------------------------------------------
+
+def window_title(display, w):
+    from Xlib import X
+    net_name = w.get_full_property(display.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
+    if net_name:
+        value = net_name.value
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+    name = w.get_wm_name() or ""
+    return name.decode("utf-8", "replace") if isinstance(name, bytes) else name
+
+
+def find_main_window(display, pid, viewable_only):
+    """The top-level window of pid with the program's title that takes
+    WM_DELETE_WINDOW (found the way a script finds a window by its name: shown
+    or not yet shown, unless viewable_only)."""
+    from Xlib import X, error
+    net_pid = display.intern_atom("_NET_WM_PID")
+    protocols = display.intern_atom("WM_PROTOCOLS")
+    delete = display.intern_atom("WM_DELETE_WINDOW")
+    try:
+        children = display.screen().root.query_tree().children
+    except error.XError:
+        return None
+    for w in children:
+        try:
+            prop = w.get_full_property(net_pid, X.AnyPropertyType)
+            if not prop or prop.value[0] != pid:
+                continue
+            if viewable_only and w.get_attributes().map_state != X.IsViewable:
+                continue
+            taken = w.get_full_property(protocols, X.AnyPropertyType)
+            if not taken or delete not in taken.value:
+                continue
+            if "岑雾" in window_title(display, w):
+                return w
+        except error.XError:
+            continue
+    return None
+
+
+def wait_main_window(display, program, timeout, viewable_only=True):
+    """The program's main window once it is there, else None."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and program.poll() is None:
+        window = find_main_window(display, program.pid, viewable_only)
+        if window is not None:
+            return window
+        time.sleep(0.05)
+    return None
+
+
+def send_delete_window(display, window):
+    from Xlib import X, protocol
+    protocols = display.intern_atom("WM_PROTOCOLS")
+    delete = display.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    display.flush()
+
+
+def shown_windows(display, pid, main):
+    """The shown top-level windows of pid other than main."""
+    from Xlib import X, error
+    net_pid = display.intern_atom("_NET_WM_PID")
+    found = []
+    try:
+        children = display.screen().root.query_tree().children
+    except error.XError:
+        return found
+    for w in children:
+        try:
+            if main is not None and w.id == main.id:
+                continue
+            prop = w.get_full_property(net_pid, X.AnyPropertyType)
+            if not prop or prop.value[0] != pid:
+                continue
+            attrs = w.get_attributes()
+            if attrs.map_state != X.IsViewable or attrs.override_redirect:
+                continue
+            found.append(w)
+        except error.XError:
+            continue
+    return found
+
+
+def find_shown(display, pid, main, accept):
+    """A shown top-level window of pid, other than main, that accept(window) takes."""
+    from Xlib import error
+    for w in shown_windows(display, pid, main):
+        try:
+            if accept(w):
+                return w
+        except error.XError:
+            continue
+    return None
+
+
+def find_dialog(display, pid, main):
+    """A shown top-level window of pid that belongs to main (a dialog)."""
+    from Xlib import Xatom
+    return find_shown(display, pid, main, lambda w: w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW))
+
+
+def find_message(display, pid, main, caption="信息:"):
+    """A shown top-level window of pid, other than main, with that caption."""
+    return find_shown(display, pid, main, lambda w: window_title(display, w) == caption)
+
+
+def is_shown(display, window):
+    from Xlib import X, error
+    try:
+        return window.get_attributes().map_state == X.IsViewable
+    except error.XError:
+        return False
+
+
+# ---- input --------------------------------------------------------------------
+
+def click(display, x, y):
+    from Xlib import X
+    from Xlib.ext import xtest
+    xtest.fake_input(display, X.MotionNotify, x=x, y=y)
+    xtest.fake_input(display, X.ButtonPress, 1)
+    xtest.fake_input(display, X.ButtonRelease, 1)
+    display.sync()
+
+
+def click_in(display, window, x, y):
+    """Clicks at (x, y) of window; a negative y counts from its bottom."""
+    origin = display.screen().root.translate_coords(window, 0, 0)
+    if y < 0:
+        y += window.get_geometry().height
+    click(display, origin.x + x, origin.y + y)
+
+
+def click_ok(display, box):
+    """Clicks a message box's only button, at its bottom right."""
+    geometry = box.get_geometry()
+    click_in(display, box, geometry.width - 55, geometry.height - 24)
+
+
+KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space"}
+
+
+def type_text(display, text):
+    """Types ASCII letters, digits and a few marks through XTEST (a US keymap)."""
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    shift = display.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
+    for ch in text:
+        keysym = XK.string_to_keysym(KEYSYMS.get(ch, ch))
+        code = display.keysym_to_keycode(keysym)
+        shifted = display.keycode_to_keysym(code, 0) != keysym
+        if shifted:
+            xtest.fake_input(display, X.KeyPress, shift)
+        xtest.fake_input(display, X.KeyPress, code)
+        xtest.fake_input(display, X.KeyRelease, code)
+        if shifted:
+            xtest.fake_input(display, X.KeyRelease, shift)
+    display.sync()
+
+
+def press_key(display, name, modifier=None):
+    """Presses a key by its keysym name ("Return", "a"), with a modifier held ("Control_L")."""
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    held = display.keysym_to_keycode(XK.string_to_keysym(modifier)) if modifier else None
+    code = display.keysym_to_keycode(XK.string_to_keysym(name))
+    if held:
+        xtest.fake_input(display, X.KeyPress, held)
+    xtest.fake_input(display, X.KeyPress, code)
+    xtest.fake_input(display, X.KeyRelease, code)
+    if held:
+        xtest.fake_input(display, X.KeyRelease, held)
+    display.sync()
+
+
+def press_return(display):
+    press_key(display, "Return")
+
+
+# ---- load ---------------------------------------------------------------------
+
+def start_load(busy, compile_loop=False):
+    """busy loops (and a parallel compile loop) in sessions of their own."""
+    load = []
+    for _ in range(busy):
+        load.append(subprocess.Popen(["sh", "-c", "while :; do :; done"], start_new_session=True))
+    if compile_loop:
+        # Compiler processes, memory and disk traffic: the contention busy loops lack.
+        source = os.path.join(ROOT, "grid", "CenWuChaoLieKuang.cpp")
+        out = tempfile.mkdtemp(prefix="close-check-cc-")
+        script = ("while :; do for i in $(seq %d); do "
+                  "c++ -std=c++20 -O2 -I%s -fsyntax-only %s -o %s/$i.o 2>/dev/null & done; wait; done"
+                  % (os.cpu_count() or 4, ROOT, source, out))
+        load.append(subprocess.Popen(["sh", "-c", script], start_new_session=True))
+    return load
+
+
+def stop_load(load):
+    for p in load:
+        try:
+            os.killpg(p.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        p.wait()
