@@ -1,15 +1,18 @@
 """Drives the real program under an X server as a user and a window manager do.
 
-The settings a check seeds, the environment the program runs in, finding its
-windows by pid, the close a window manager sends, clicks and keys through
-XTEST, and the busy loops that load the machine. Needs python3-xlib.
+Shared by close-check.py and list-check.py: the settings a check seeds, the
+environment the program runs in, finding its windows by pid, the close a
+window manager sends, clicks and keys through XTEST, the clipboard, and the
+busy loops that load the machine. Needs python3-xlib.
 """
 
 import os
 import signal
 import subprocess
 import tempfile
+import threading
 import time
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SETTINGS_NAME = "软件配置.ini"
@@ -183,6 +186,26 @@ def is_shown(display, window):
         return False
 
 
+def save_screenshot(display, path):
+    """The whole screen as a PNG (24-bit TrueColor servers such as Xvfb's)."""
+    from Xlib import X
+    root = display.screen().root
+    geometry = root.get_geometry()
+    w, h = geometry.width, geometry.height
+    data = root.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF).data
+    rows = b"".join(b"\x00" + bytes(data[y * w * 4 + x * 4 + c] for x in range(w) for c in (2, 1, 0))
+                    for y in range(h))
+
+    def chunk(kind, body):
+        return (len(body).to_bytes(4, "big") + kind + body
+                + zlib.crc32(kind + body).to_bytes(4, "big"))
+
+    header = w.to_bytes(4, "big") + h.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+                + chunk(b"IEND", b""))
+
+
 # ---- input --------------------------------------------------------------------
 
 def click(display, x, y):
@@ -246,6 +269,55 @@ def press_key(display, name, modifier=None):
 
 def press_return(display):
     press_key(display, "Return")
+
+
+class Clipboard:
+    """Owns the CLIPBOARD selection with a text (UTF-8) until stopped, as a
+    clipboard manager would: a paste in the program reads it from here."""
+
+    def __init__(self, text):
+        from Xlib import display as xdisplay
+        self.text = text.encode("utf-8")
+        self.display = xdisplay.Display()
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, self.display.screen().root_depth)
+        self.selection = self.display.intern_atom("CLIPBOARD")
+        self.window.set_selection_owner(self.selection, 0)
+        self.display.sync()
+        self.running = True
+        self.served = threading.Event()  # set once the text was handed out
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        from Xlib import X, Xatom, protocol
+        d = self.display
+        utf8 = d.intern_atom("UTF8_STRING")
+        targets = d.intern_atom("TARGETS")
+        offered = {utf8, Xatom.STRING, d.intern_atom("text/plain;charset=utf-8"), d.intern_atom("TEXT")}
+        while self.running:
+            if not d.pending_events():
+                time.sleep(0.02)
+                continue
+            e = d.next_event()
+            if e.type != X.SelectionRequest:
+                continue
+            prop = e.property or e.target
+            if e.target == targets:
+                e.requestor.change_property(prop, Xatom.ATOM, 32, [targets] + sorted(offered))
+            elif e.target in offered:
+                e.requestor.change_property(prop, e.target, 8, self.text)
+                self.served.set()
+            else:
+                prop = X.NONE
+            reply = protocol.event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                                   target=e.target, property=prop)
+            e.requestor.send_event(reply)
+            d.flush()
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        self.display.close()
 
 
 # ---- load ---------------------------------------------------------------------
