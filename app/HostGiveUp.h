@@ -20,6 +20,12 @@ public:
         Ended,             // any other end: a whole reply, an error page, a reply broken off
     };
 
+    // How a read ended, from whether it got no reply at all and whether it ran
+    // out of time: no reply says more than the time-out it may also have met.
+    static constexpr Read ReadOf(bool unanswered, bool timedOut) {
+        return unanswered ? Read::Unanswered : timedOut ? Read::AnsweredTimedOut : Read::Ended;
+    }
+
     // Records how a read of the host ended; true once the host is given up.
     bool Record(Read read) {
         if (read == Read::Unanswered) givenUp_ = true;

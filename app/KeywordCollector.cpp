@@ -178,9 +178,8 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
         bool read = false;
         grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
         query.unread = !read;
-        const HostGiveUp::Read how = fetched.End == FetchEnd::NoReply   ? HostGiveUp::Read::Unanswered
-                                     : fetched.End == FetchEnd::Stalled ? HostGiveUp::Read::AnsweredTimedOut
-                                                                        : HostGiveUp::Read::Ended;
+        const HostGiveUp::Read how =
+            HostGiveUp::ReadOf(fetched.End == FetchEnd::NoReply, fetched.End == FetchEnd::Stalled);
         if (query.service.Record(how)) showGivenUp();
     }
     for (const ExtraQuery& query : queries)

@@ -380,9 +380,7 @@ ByteBlock ProductExport::FetchImage(const Text& url) {
     web_->PerformRequest(bytes, request);
     // A cancelled read says nothing of the host.
     if (web_->LastRequestCancelled()) return bytes;
-    host.Record(web_->LastRequestUnanswered() ? HostGiveUp::Read::Unanswered
-                : web_->LastRequestTimedOut() ? HostGiveUp::Read::AnsweredTimedOut
-                                              : HostGiveUp::Read::Ended);
+    host.Record(HostGiveUp::ReadOf(web_->LastRequestUnanswered(), web_->LastRequestTimedOut()));
     return bytes;
 }
 
