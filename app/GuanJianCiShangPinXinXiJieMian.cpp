@@ -111,12 +111,8 @@ void GuanJianCiShangPinXinXiJieMian::StartClicked() {
 void GuanJianCiShangPinXinXiJieMian::RunStartHandler(const std::function<void()>& body) {
     // The run lives inside this handler; a close of the main window asked for
     // meanwhile stops it and waits until the handler has returned.
-    const Liveness::Token alive = eventOwner.GetToken();
     const BusyWork::Hold busy = EnterBusyWork([this] { StopRun(); });
-    ++startHandlerDepth_;
     body();
-    if (!*alive) return;
-    --startHandlerDepth_;
 }
 
 BusyWork::Hold GuanJianCiShangPinXinXiJieMian::EnterBusyWork(std::function<void()> stop) {

@@ -50,7 +50,8 @@ public:
 
     // The window that holds the panel (the main window): the fetcher a run
     // goes through, with the title and the auto-continue flag, activation and
-    // the end of a run. Null for a panel on its own. Not owned.
+    // the busy work its runs and exports are in. Null for a panel on its own.
+    // Not owned.
     PanelHost* Host = nullptr;
 
     // --- controls, in member order ------------------------------------------------
@@ -177,11 +178,9 @@ public:
     // Collects the keyword line at that index of the collector's keyword
     // lines; nothing for a panel without a host.
     void CollectKeyword(int32_t lineIndex);
-    // True while the start button's handler runs (a run or its unwinding).
-    bool RunActive() const { return startHandlerDepth_ > 0; }
-    // Runs the start button's handler body as a run: RunActive holds meanwhile,
-    // and the run is in the host's busy work (a close of the main window
-    // stops it and waits until the body has returned).
+    // Runs the start button's handler body as a run: the run is in the host's
+    // busy work meanwhile (a close of the main window stops it and waits
+    // until the body has returned).
     void RunStartHandler(const std::function<void()>& body);
     // Asks the active run and the active export to stop.
     void RequestStop();
@@ -243,7 +242,6 @@ private:
     // The export's state: running while it runs, stopped once a stop asked
     // it to end; its image reads take its stop check.
     CenWuYunHangZhuangTaiLei exportState_;
-    int startHandlerDepth_ = 0;
     // What NoteFilesSaid was told: files, or folders of files.
     TextArray filesSaid_;
 

@@ -265,7 +265,6 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Field<kFieldUnused>(&P::GridView),
         Field<kFieldUnused>(&P::runState),
         Field<kFieldUnused>(&P::collector_),
-        Field<kFieldUnused>(&P::startHandlerDepth_),
         Field<kFieldUnused>(&P::exportState_),
         Field<kFieldUnused>(&P::filesSaid_),
         Field<kFieldUnused>(&P::eventOwner));

@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnceUnlessTheStartSaidIt)
                 InputBox().Close();
             });
             PressButton(Panel().startButton);
-            ASSERT_FALSE(Panel().RunActive());
+            ASSERT_FALSE(w.Busy().IsBusy());
         }
         EXPECT_EQ(failureWindows, 2);
         expectBox(c.atRunStart);
@@ -565,13 +565,13 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsUntilTheRunReturns) {
     ZhuChuangKou1& w = Start();
     bool closedDuringRun = true;
     Panel().RunStartHandler([&] {
-        EXPECT_TRUE(Panel().RunActive());
+        EXPECT_TRUE(w.Busy().IsBusy());
         EXPECT_FALSE(w.Close());
         EXPECT_TRUE(w.ClosePending());
         closedDuringRun = !w.HasWindow();
     });
     EXPECT_FALSE(closedDuringRun);
-    EXPECT_FALSE(Panel().RunActive());
+    EXPECT_FALSE(w.Busy().IsBusy());
     EXPECT_FALSE(w.HasWindow());
     EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
 }

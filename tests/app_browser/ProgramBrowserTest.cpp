@@ -152,7 +152,7 @@ TEST(ProgramBrowserTest, ClosingDuringARunClosesOnceTheRunHasReturned) {
         EXPECT_LT(GetTickCount64() - closedAt, uint64_t{kHangMs});
         EXPECT_EQ(panel.resultGrid.RowCount(), FixtureMarketplace::kRowsPerPage);
         EXPECT_FALSE(w.HasWindow());
-        EXPECT_FALSE(panel.RunActive());
+        EXPECT_FALSE(w.Busy().IsBusy());
     }
     OverrideSettingsFolder(Text());
     ClearQuitRequest();

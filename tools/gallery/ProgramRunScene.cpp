@@ -55,8 +55,8 @@ void Shoot(const WinControl& window, const std::string& path) {
 
 void PrintWindowState(const char* when, ZhuChuangKou1& w) {
     GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
-    std::printf("[%s] title: %s | start: %s | rows: %d | run active: %d\n", when, w.GetText().ToUtf8().c_str(),
-                panel.StartCaption().ToUtf8().c_str(), panel.resultGrid.RowCount(), panel.RunActive() ? 1 : 0);
+    std::printf("[%s] title: %s | start: %s | rows: %d | busy: %d\n", when, w.GetText().ToUtf8().c_str(),
+                panel.StartCaption().ToUtf8().c_str(), panel.resultGrid.RowCount(), w.Busy().IsBusy() ? 1 : 0);
 }
 
 void PrintGrid(CenWuChaoLieKuang& grid) {
@@ -127,7 +127,7 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
             bool runningShot = false;
             std::function<void()> watch = [&] {
                 // The wait between the pages: the first page's rows are painted by then.
-                if (panel.RunActive() && w.GetText().Contains(u"采集下一页")) {
+                if (w.Busy().IsBusy() && w.GetText().Contains(u"采集下一页")) {
                     PrintWindowState("running", w);
                     Shoot(w, WithSuffix(image, "-running"));
                     runningShot = true;
@@ -137,7 +137,7 @@ int PlayScene(int& argc, char** argv, const char* shot, Variant variant) {
                         PrintWindowState("stop clicked", w);
                         Shoot(w, WithSuffix(image, "-stopping"));
                     }
-                } else if (panel.RunActive() || panel.StartCaption() == u"开始采集") {
+                } else if (w.Busy().IsBusy() || panel.StartCaption() == u"开始采集") {
                     TestInput::PostZeroTimer(watch);
                 }
             };
