@@ -29,6 +29,7 @@
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/FakeInputState.h"
 #include "tests/support/input/TestInput.h"
+#include "tools/testserver/DeadHost.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -671,6 +672,84 @@ TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterItsMess
         }
         EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
         // The closed window asked the message loop to end; the next start waits on it.
+        ClearQuitRequest();
+    }
+}
+
+// However an export ends, it leaves the busy work: its save dialog cancelled, a
+// second click while it runs (ignored), a file that cannot be written, no rows
+// at all, an image that cannot be fetched. A close afterwards closes the
+// window at once, its settings saved.
+TEST_F(MainWindowTest, ACloseAfterEveryEndOfAnExportClosesTheWindow) {
+    TestServer images;
+    images.On("/n7/slow.jpg", TestReply::Page(std::string("\xFF\xD8\xFF", 3) + "x", "image/jpeg").WithDelay(300));
+    ASSERT_TRUE(images.Start());
+    DeadHost refusing(DeadHost::Kind::Refuses);
+    ASSERT_TRUE(refusing.Start());
+    ASSERT_TRUE(WriteWholeFile(dir.File("taken"), "a file"));
+    struct Case {
+        const char* name;
+        const char* file;  // empty: the dialog is cancelled
+        std::string image;  // empty: no row at all
+        bool clickAgain;    // a second click while the image is read
+        std::string message;
+    } cases[] = {
+        {"its save dialog cancelled", "", images.Url("/n7/slow.jpg"), false, ""},
+        {"a second click while it runs", "again.csv", images.Url("/n7/slow.jpg"), true, "已导出：again.csv"},
+        // Its folder is a file: its image cannot be saved either.
+        {"its file cannot be written", "taken/x.csv", images.Url("/n7/slow.jpg"), false,
+         "导出失败！taken/x.csv\r\n商品图片保存失败：1"},
+        {"no rows to export", "empty.csv", "", false, "已导出：empty.csv"},
+        {"its image not fetched", "refused.csv", refusing.Url("/n7/a.jpg"), false,
+         "已导出：refused.csv\r\n商品图片下载失败：1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        images.ClearRequests();
+        shell->boxes.clear();
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        if (!c.image.empty()) {
+            TextArray cells;
+            for (int col = 0; col < 13; ++col) cells.Add(Text());
+            cells.Set(ProductColumn::Title, u"甲");
+            cells.Set(ProductColumn::Image, Text::FromUtf8(c.image));
+            panel.resultGrid.InsertRow(-1, Text(), -1, 0, cells);
+        }
+        panel.downloadImagesCheck.SetChecked(1);
+        panel.bigImageCheck.SetChecked(0);
+        int dialogs = 0;
+        const std::string file = *c.file ? dir.File(c.file) : std::string();
+        CommonDialog::SetTestResponder([&dialogs, file](CommonDialog& d) {
+            ++dialogs;
+            d.FileName = Text::FromUtf8(file);
+            return !file.empty();
+        });
+        bool clickedAgain = false;
+        const uintptr_t timer = WindowlessTimer::Start(10, [&](uintptr_t id) {
+            if (!c.clickAgain || images.RequestCount() == 0) return;
+            WindowlessTimer::Kill(id);
+            clickedAgain = true;
+            EXPECT_TRUE(panel.ExportActive());
+            panel.OnButtonClick(&panel.exportButton);
+        });
+        ASSERT_NE(timer, 0u);
+        panel.OnButtonClick(&panel.exportButton);
+        WindowlessTimer::Kill(timer);
+        EXPECT_EQ(clickedAgain, c.clickAgain);
+        EXPECT_EQ(dialogs, 1);
+        if (c.message.empty()) {
+            EXPECT_TRUE(shell->boxes.empty());
+        } else {
+            ASSERT_EQ(shell->boxes.size(), 1u);
+            EXPECT_EQ(U8(shell->boxes[0].text.Replace(Text::FromUtf8(dir.File("")), Text())), c.message);
+        }
+        EXPECT_FALSE(panel.ExportActive());
+        EXPECT_FALSE(w.Busy().IsBusy());
+        EXPECT_TRUE(w.Close());
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(w.ClosePending());
+        EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
         ClearQuitRequest();
     }
 }
