@@ -117,17 +117,28 @@ TEST_F(InputBoxTest, CancelAndCloseKeepTheOutput) {
     EXPECT_EQ(output, Text(u"原值"));
     EXPECT_TRUE(shell->boxes.empty());
 
-    // The title-bar close asks about an edited text: Cancel keeps the box, OK closes it.
+    // The title-bar close asks about an edited text: Cancel keeps the box, OK
+    // closes it. While the question is up the box says so, and another close
+    // is refused without a second question.
     shell->answers = {IDCANCEL, IDOK};
+    int refusedMeanwhile = 0;
+    shell->whileShown = [&refusedMeanwhile](const FakeShell::Box&) {
+        EXPECT_TRUE(InputBox().QuestionShown());
+        refusedMeanwhile += InputBox().OnClosing();
+    };
     WhenShown([] {
         CenWuShuRuKuangLei& box = InputBox();
         box.EditArea.SetText(u"改过");
+        EXPECT_FALSE(box.QuestionShown());
         EXPECT_FALSE(box.Close());
+        EXPECT_FALSE(box.QuestionShown());
         EXPECT_TRUE(box.HasWindow());
         EXPECT_TRUE(box.Close());
     });
     EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
     EXPECT_EQ(output, Text(u"原值"));
+    shell->whileShown = nullptr;
+    EXPECT_EQ(refusedMeanwhile, 2);
     ASSERT_EQ(shell->boxes.size(), 2u);
     EXPECT_EQ(shell->boxes[0].text, Text(u"内容已经修改，确认要放弃？"));
     EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
