@@ -141,11 +141,16 @@ private:
     void SetTabHeaders(const Text& titles, const Text& tips);
     // The last busy task has left: a close held back for it happens now.
     void OnBusyWorkEnded();
+    // Closes the input box as its title bar would: true when it is gone (or
+    // was not open), false when the user keeps its edited text or its own
+    // close's question is up.
+    bool CloseInputBox();
 
     // A run, an export or a message to be read: a close waits until none is left.
     BusyWork busyWork_;
     bool closePending_ = false;
-    // The close's save is being said: a second close waits for it.
+    // The close's question or the box about its save is up: a second close
+    // waits for the answer.
     bool closing_ = false;
     bool shownOnce_ = false;
 

@@ -754,6 +754,135 @@ TEST_F(MainWindowTest, ACloseAfterEveryEndOfAnExportClosesTheWindow) {
     }
 }
 
+// A close asks the open input box first whether its edited text may go, before
+// anything is stopped or saved. Cancel leaves everything as it was: the window,
+// the box with its text, the busy work not stopped, nothing pending, the
+// settings file untouched; a second close while the question is up asks
+// nothing more. OK closes the box, then the close goes on as without it: at
+// once when idle, else once the run, the task or the export's message is done.
+TEST_F(MainWindowTest, AnEditedInputBoxAsksFirstAndItsCancelKeepsEverything) {
+    const Text question = u"内容已经修改，确认要放弃？";
+    enum Where { Idle, Task, Run, ExportMessage };
+    struct Case {
+        const char* name;
+        Where where;
+    } cases[] = {
+        {"idle", Idle},
+        {"during a task that can stop", Task},
+        {"during a run", Run},
+        {"while the export's message is up", ExportMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        const Text proxies = panel.proxyInputButton.GetName();
+        // A save would write it.
+        panel.pageIntervalEdit.SetText(u"4");
+        const std::string settingsBefore = ReadWholeFile(IniPath());
+        const bool busy = c.where != Idle;
+        int stops = 0;
+        BusyWork::Hold task;
+        if (c.where == Task) task = w.Busy().Enter([&stops] { ++stops; });
+        const auto questions = [&] {
+            int n = 0;
+            for (const FakeShell::Box& box : shell->boxes) n += box.text == question ? 1 : 0;
+            return n;
+        };
+        shell->boxes.clear();
+        bool closedAgain = false;
+        shell->whileShown = [&](const FakeShell::Box& box) {
+            if (box.text.StartsWith(u"已导出")) {
+                panel.OnButtonClick(&panel.proxyInputButton);
+            } else if (box.text == question && !closedAgain) {
+                closedAgain = true;
+                w.Close();
+            }
+        };
+        bool boxShown = false;
+        WhenInputBoxShown([&] {
+            boxShown = true;
+            CenWuShuRuKuangLei& box = InputBox();
+            box.EditArea.SetText(u"127.0.0.1:8080");
+            shell->answers = {IDCANCEL};
+            EXPECT_FALSE(w.Close());
+            EXPECT_TRUE(closedAgain);
+            EXPECT_EQ(questions(), 1);
+            EXPECT_TRUE(w.HasWindow());
+            EXPECT_TRUE(box.HasWindow());
+            EXPECT_EQ(U8(box.EditArea.GetText()), "127.0.0.1:8080");
+            EXPECT_FALSE(w.ClosePending());
+            EXPECT_EQ(w.Busy().IsBusy(), busy);
+            EXPECT_EQ(stops, 0);
+            EXPECT_EQ(ReadWholeFile(IniPath()), settingsBefore);
+
+            shell->answers = {IDOK};
+            EXPECT_EQ(w.Close(), !busy);
+            EXPECT_EQ(questions(), 2);
+            EXPECT_FALSE(box.HasWindow());
+            EXPECT_EQ(w.HasWindow(), busy);
+            EXPECT_EQ(w.ClosePending(), busy);
+            EXPECT_EQ(stops, c.where == Task ? 1 : 0);
+        });
+        const auto openBox = [&] { panel.OnButtonClick(&panel.proxyInputButton); };
+        if (c.where == Run) {
+            panel.RunStartHandler(openBox);
+        } else if (c.where == ExportMessage) {
+            const std::string file = dir.File("export.csv");
+            CommonDialog::SetTestResponder([file](CommonDialog& d) {
+                d.FileName = Text::FromUtf8(file);
+                return true;
+            });
+            panel.OnButtonClick(&panel.exportButton);
+        } else {
+            openBox();
+        }
+        EXPECT_TRUE(boxShown);
+        if (c.where == Task) {
+            EXPECT_TRUE(w.HasWindow());
+            task.Leave();
+        }
+        shell->whileShown = nullptr;
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(w.Busy().IsBusy());
+        // The box's text was dropped, not taken into the list.
+        EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
+        EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
+        ClearQuitRequest();
+    }
+}
+
+// A close while the input box's own question is up (its title bar was
+// closed) waits for that answer: it asks nothing and changes nothing.
+TEST_F(MainWindowTest, ACloseWhileTheInputBoxAsksOfItsOwnCloseWaitsForTheAnswer) {
+    ZhuChuangKou1& w = Start();
+    const std::string settingsBefore = ReadWholeFile(IniPath());
+    bool closedMeanwhile = false;
+    shell->whileShown = [&](const FakeShell::Box&) {
+        if (closedMeanwhile) return;
+        closedMeanwhile = true;
+        EXPECT_FALSE(w.Close());
+    };
+    WhenInputBoxShown([&] {
+        CenWuShuRuKuangLei& box = InputBox();
+        box.EditArea.SetText(u"127.0.0.1:8080");
+        shell->answers = {IDCANCEL};
+        EXPECT_FALSE(box.Close());
+        EXPECT_TRUE(closedMeanwhile);
+        EXPECT_EQ(shell->boxes.size(), 1u);
+        EXPECT_TRUE(w.HasWindow());
+        EXPECT_TRUE(box.HasWindow());
+        EXPECT_EQ(U8(box.EditArea.GetText()), "127.0.0.1:8080");
+        EXPECT_EQ(ReadWholeFile(IniPath()), settingsBefore);
+        shell->answers = {IDOK};
+        EXPECT_TRUE(w.Close());
+    });
+    Panel().OnButtonClick(&Panel().proxyInputButton);
+    shell->whileShown = nullptr;
+    EXPECT_EQ(shell->boxes.size(), 2u);
+    EXPECT_FALSE(w.HasWindow());
+}
+
 TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {
     Start();
     WhenInputBoxShown([] {
