@@ -9,7 +9,7 @@ Busy loops (and, with --compile, a parallel compile loop) load the machine
 meanwhile.
 
     tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
-                         [--export-message N | --export-during N [--gallery PATH]] [--read 3]
+                         [--export-message N | --export-during N [--gallery PATH] | --input-box] [--read 3]
 
 With --export-dialog the close comes while the export's save dialog is open
 (opened by a click on "导出" through XTEST): the dialog is cancelled and the
@@ -26,6 +26,14 @@ image lies on a host that never answers; it presses "导出" itself): the N
 closes come while the export waits on that host, and its message is checked
 the same way.
 
+With --input-box the proxy list's input box is opened ("设置", "使用代理" checked,
+then the button beside it), a text typed into it and the main window closed:
+the box's question ("内容已经修改，确认要放弃？") must come, and its Cancel must
+leave the program running, the box up and its text in it (read back through
+the clipboard) --read seconds later, with nothing saved. Then the main window
+is closed again, the question answered OK, and the program must be gone within
+the time limit with its settings written.
+
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES). The program reaches no
 network: every marketplace address points at a closed port on 127.0.0.1.
 """
@@ -39,9 +47,9 @@ import sys
 import tempfile
 import time
 
-from xprogram import (ROOT, click_in, click_ok, find_dialog, find_main_window, find_message, is_shown, place_program,
-                      press_return, program_env, seed_settings, send_delete_window, settings_written, start_load,
-                      stop_load, type_text)
+from xprogram import (ROOT, click_in, click_ok, find_dialog, find_main_window, find_message, focus, is_shown, pixel,
+                      place_program, press_key, press_return, program_env, read_clipboard, seed_settings,
+                      send_delete_window, settings_written, start_load, stop_load, type_text)
 
 # ---- inside xvfb-run: one start, one close -------------------------------
 
@@ -108,6 +116,131 @@ def export_during_closes(args, d, program, window):
     if box is None:
         return 1
     return read_then_ok(args, d, program, box, "%d close(s) during the export" % args.export_during)
+
+
+INPUT_BOX_TEXT = "127.0.0.1:8080"
+QUESTION_WAIT = 20
+
+
+def wait_for_window(d, program, main, caption, wait):
+    deadline = time.monotonic() + wait
+    while time.monotonic() < deadline and program.poll() is None:
+        box = find_message(d, program.pid, main, caption)
+        if box is not None:
+            return box
+        time.sleep(0.05)
+    return None
+
+
+def open_input_box(d, program, main):
+    """Shows the settings area, checks "使用代理" (its list button is off
+    without it) and clicks that button until the input box is up; None when
+    it never came."""
+    # "设置", the first button of the bar along the bottom; the settings area
+    # opens above the bar, the proxy check box and its button 101 pixels
+    # above the window's bottom.
+    click_in(d, main, 64, -27)
+    check_x, button_x, y = 120, 205, main.get_geometry().height - 101
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and program.poll() is None:
+        time.sleep(1)
+        red, green, _ = pixel(main, check_x, y)
+        # A checked box is drawn red; until the settings area is up this
+        # lands on the keyword list, which takes no harm from a click.
+        checked = red > 200 and green < 160
+        click_in(d, main, button_x if checked else check_x, y)
+        if not checked:
+            continue
+        box = wait_for_window(d, program, main, "输入：", 1)
+        if box is not None:
+            return box
+    return None
+
+
+def text_in(d, box):
+    """The input box's text, read through the clipboard (Ctrl+A, Ctrl+C)."""
+    focus(d, box)
+    time.sleep(0.3)
+    press_key(d, "a", "Control_L")
+    press_key(d, "c", "Control_L")
+    time.sleep(0.3)
+    return read_clipboard(d)
+
+
+def answer_question(d, program, main, key):
+    """Waits for the input box's question and answers it with key (Escape:
+    Cancel, Return: OK); the question's window, or None."""
+    question = wait_for_window(d, program, main, "信息:", QUESTION_WAIT)
+    if question is None:
+        return None
+    time.sleep(0.3)
+    focus(d, question)
+    time.sleep(0.2)
+    press_key(d, key)
+    return question
+
+
+def input_box_closes(args, d, program, window):
+    """Types into the input box, closes the main window, cancels the question
+    and checks that all stayed; then closes again, answers OK and times the exit."""
+    box = open_input_box(d, program, window)
+    if box is None:
+        print("FAIL the input box did not open (exit %s)" % program.poll())
+        return 1
+    time.sleep(0.5)
+    focus(d, box)
+    time.sleep(0.3)
+    type_text(d, INPUT_BOX_TEXT)
+    time.sleep(0.3)
+    typed = text_in(d, box)
+    if typed != INPUT_BOX_TEXT:
+        print("FAIL the input box took %r, not the text typed" % typed)
+        return 1
+    send_delete_window(d, window)
+    question = answer_question(d, program, window, "Escape")
+    if question is None:
+        print("FAIL no question after the close (exit %s)" % program.poll())
+        return 1
+    cancelled = time.monotonic()
+    while time.monotonic() < cancelled + args.read:
+        if program.poll() is not None:
+            print("FAIL the program ended %.2f s after the question's Cancel (exit %d)"
+                  % (time.monotonic() - cancelled, program.returncode))
+            return 1
+        time.sleep(0.05)
+    if is_shown(d, question):
+        print("FAIL the question is still up %.1f s after its Cancel" % args.read)
+        return 1
+    if not is_shown(d, window) or not is_shown(d, box):
+        print("FAIL %s gone %.1f s after the question's Cancel"
+              % ("the main window" if not is_shown(d, window) else "the input box", args.read))
+        return 1
+    kept = text_in(d, box)
+    if kept != INPUT_BOX_TEXT:
+        print("FAIL the input box holds %r after the question's Cancel" % kept)
+        return 1
+    if settings_written(args.inner):
+        print("FAIL the cancelled close wrote the settings")
+        return 1
+    send_delete_window(d, window)
+    if answer_question(d, program, window, "Return") is None:
+        print("FAIL no question at the second close (exit %s)" % program.poll())
+        return 1
+    ok_at = time.monotonic()
+    while program.poll() is None and time.monotonic() < ok_at + args.timeout:
+        time.sleep(0.02)
+    gone = time.monotonic() - ok_at
+    if program.poll() is None:
+        print("FAIL no exit %.1f s after the question's OK" % gone)
+        return 1
+    if program.returncode != 0:
+        print("FAIL exit code %d after the question's OK" % program.returncode)
+        return 1
+    if not settings_written(args.inner):
+        print("FAIL settings not written")
+        return 1
+    print("ok box and text kept %.1f s after Cancel; gone %.2f s after OK" % (args.read, gone))
+    return 0
 
 
 def read_then_ok(args, d, program, box, closes):
@@ -182,8 +315,9 @@ def inner(args):
         print("FAIL no window (exit %s)" % program.returncode)
         return 1
     time.sleep(args.delay)
-    if args.export_message or args.export_during:
-        run = export_during_closes if args.export_during else export_message_closes
+    if args.export_message or args.export_during or args.input_box:
+        run = (export_during_closes if args.export_during else
+               input_box_closes if args.input_box else export_message_closes)
         rc = run(args, d, program, window)
         if program.poll() is None:
             program.kill()
@@ -263,8 +397,10 @@ def outer(args):
                    "--inner", folder, "--timeout", str(args.timeout), "--delay", "%.2f" % delay]
             if args.no_gl:
                 cmd.append("--no-gl")
-            if args.viewable or args.export_dialog or args.export_message or args.export_during:
+            if args.viewable or args.export_dialog or args.export_message or args.export_during or args.input_box:
                 cmd.append("--viewable")
+            if args.input_box:
+                cmd += ["--input-box", "--read", str(args.read)]
             if args.export_dialog:
                 cmd.append("--export-dialog")
             if args.export_message:
@@ -310,9 +446,13 @@ def main():
     p.add_argument("--export-during", type=int, default=0, metavar="N",
                    help="close N times while an export (the gallery's program-export-close) waits on a hanging "
                         "image host, then check its message as --export-message does")
+    p.add_argument("--input-box", action="store_true",
+                   help="type into the proxy list's input box, close, cancel its question and check that all "
+                        "stayed --read seconds; then close, answer OK and check the exit")
     p.add_argument("--gallery", help="the gallery for --export-during (default: tools/cenwu_gallery beside --program)")
     p.add_argument("--read", type=float, default=3.0,
-                   help="seconds the export's message must stay up after the closes (with --export-message)")
+                   help="seconds the export's message (or the input box after its question's Cancel) must "
+                        "stay up")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()

@@ -2,7 +2,8 @@
 
 Shared by close-check.py and list-check.py: the settings a check seeds, the
 environment the program runs in, finding its windows by pid, the close a
-window manager sends, clicks and keys through XTEST, the clipboard, and the
+window manager sends, clicks, keys and focus through XTEST, pixels, the
+clipboard (given and read), and the
 busy loops that load the machine. Needs python3-xlib.
 """
 
@@ -231,7 +232,7 @@ def click_ok(display, box):
     click_in(display, box, geometry.width - 55, geometry.height - 24)
 
 
-KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space"}
+KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space", ":": "colon"}
 
 
 def type_text(display, text):
@@ -269,6 +270,49 @@ def press_key(display, name, modifier=None):
 
 def press_return(display):
     press_key(display, "Return")
+
+
+def focus(display, window):
+    """Gives window the keyboard, as a window manager does on a click."""
+    from Xlib import X
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    display.sync()
+
+
+def pixel(window, x, y):
+    """The (red, green, blue) of one pixel of window."""
+    from Xlib import X
+    data = window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+    return data[2], data[1], data[0]
+
+
+def read_clipboard(display, wait=5):
+    """The text on the CLIPBOARD selection (asked for as UTF-8), or None when
+    nobody gives it within wait seconds."""
+    from Xlib import X
+    screen = display.screen()
+    requestor = screen.root.create_window(0, 0, 1, 1, 0, screen.root_depth)
+    target = display.intern_atom("XPROGRAM_CLIPBOARD")
+    requestor.convert_selection(display.intern_atom("CLIPBOARD"), display.intern_atom("UTF8_STRING"), target,
+                                X.CurrentTime)
+    display.flush()
+    deadline = time.monotonic() + wait
+    try:
+        while time.monotonic() < deadline:
+            while display.pending_events():
+                event = display.next_event()
+                if event.type != X.SelectionNotify or event.requestor != requestor:
+                    continue
+                if event.property == X.NONE:
+                    return None
+                prop = requestor.get_full_property(target, X.AnyPropertyType)
+                value = prop.value if prop else b""
+                return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+            time.sleep(0.02)
+        return None
+    finally:
+        requestor.destroy()
+        display.flush()
 
 
 class Clipboard:
