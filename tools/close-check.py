@@ -410,7 +410,10 @@ def outer(args):
                         "--gallery", os.path.abspath(args.gallery or os.path.join(os.path.dirname(program), "tools",
                                                                                   "cenwu_gallery"))]
             result = subprocess.run(cmd, capture_output=True, text=True)
-            line = (result.stdout.strip().splitlines() or ["FAIL no report (%d)" % result.returncode])[-1]
+            # Without a report the last line of the errors says what broke (xvfb-run, the script).
+            errors = result.stderr.strip().splitlines()
+            no_report = "FAIL no report (%d)%s" % (result.returncode, ": " + errors[-1] if errors else "")
+            line = (result.stdout.strip().splitlines() or [no_report])[-1]
             ok = result.returncode == 0 and line.startswith("ok")
             failures += 0 if ok else 1
             with open("/proc/loadavg") as f:
