@@ -285,7 +285,7 @@ TEST(ListRecords, TwoCopiesOnOneFolderLeaveTheListTheLastWriterWrote) {
         }
     ASSERT_EQ(orders.size(), 40u);
     // 堃 and 專 lie beyond GB2312: only their mark keeps them.
-    const Text lists[3][2] = {{u"男装", u"手机"}, {u"常正", u"iphone\r\nsky"}, {u"堃", u"專"}};
+    const Text lists[4][2] = {{u"男装", u"手机"}, {u"常正", u"iphone\r\nsky"}, {u"堃", u"專"}, {u"十灬", u"華為"}};
     for (const bool earlierVersion : {true, false})
         for (const auto& written : lists)
             for (const std::vector<Event>& order : orders) {
