@@ -233,14 +233,22 @@ def input_box_closes(args, d, program, window):
     if program.poll() is None:
         print("FAIL no exit %.1f s after the question's OK" % gone)
         return 1
-    if program.returncode != 0:
-        print("FAIL exit code %d after the question's OK" % program.returncode)
-        return 1
-    if not settings_written(args.inner):
-        print("FAIL settings not written")
+    if not ended_well(args, program, "the question's OK"):
         return 1
     print("ok box and text kept %.1f s after Cancel; gone %.2f s after OK" % (args.read, gone))
     return 0
+
+
+def ended_well(args, program, after):
+    """Whether the program that ended after `after` exited 0 with its settings
+    written; the failure is printed."""
+    if program.returncode != 0:
+        print("FAIL exit code %d after %s" % (program.returncode, after))
+        return False
+    if not settings_written(args.inner):
+        print("FAIL settings not written")
+        return False
+    return True
 
 
 def read_then_ok(args, d, program, box, closes):
@@ -274,11 +282,7 @@ def read_then_ok(args, d, program, box, closes):
             return 1
         print("FAIL slow: gone %.2f s after the message's OK" % (time.monotonic() - ok_at))
         return 1
-    if program.returncode != 0:
-        print("FAIL exit code %d after the message's OK" % program.returncode)
-        return 1
-    if not settings_written(args.inner):
-        print("FAIL settings not written")
+    if not ended_well(args, program, "the message's OK"):
         return 1
     print("ok message up %.1f s after %s; gone %.2f s after its OK" % (args.read, closes, gone))
     return 0

@@ -237,34 +237,32 @@ KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space", ":": "colon"
 
 def type_text(display, text):
     """Types ASCII letters, digits and a few marks through XTEST (a US keymap)."""
-    from Xlib import X, XK
-    from Xlib.ext import xtest
+    from Xlib import XK
     shift = display.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
     for ch in text:
         keysym = XK.string_to_keysym(KEYSYMS.get(ch, ch))
         code = display.keysym_to_keycode(keysym)
-        shifted = display.keycode_to_keysym(code, 0) != keysym
-        if shifted:
-            xtest.fake_input(display, X.KeyPress, shift)
-        xtest.fake_input(display, X.KeyPress, code)
-        xtest.fake_input(display, X.KeyRelease, code)
-        if shifted:
-            xtest.fake_input(display, X.KeyRelease, shift)
+        tap(display, code, shift if display.keycode_to_keysym(code, 0) != keysym else None)
     display.sync()
 
 
-def press_key(display, name, modifier=None):
-    """Presses a key by its keysym name ("Return", "a"), with a modifier held ("Control_L")."""
-    from Xlib import X, XK
+def tap(display, code, held=None):
+    """Presses and releases the key code, with the key code held down if given."""
+    from Xlib import X
     from Xlib.ext import xtest
-    held = display.keysym_to_keycode(XK.string_to_keysym(modifier)) if modifier else None
-    code = display.keysym_to_keycode(XK.string_to_keysym(name))
     if held:
         xtest.fake_input(display, X.KeyPress, held)
     xtest.fake_input(display, X.KeyPress, code)
     xtest.fake_input(display, X.KeyRelease, code)
     if held:
         xtest.fake_input(display, X.KeyRelease, held)
+
+
+def press_key(display, name, modifier=None):
+    """Presses a key by its keysym name ("Return", "a"), with a modifier held ("Control_L")."""
+    from Xlib import XK
+    held = display.keysym_to_keycode(XK.string_to_keysym(modifier)) if modifier else None
+    tap(display, display.keysym_to_keycode(XK.string_to_keysym(name)), held)
     display.sync()
 
 
