@@ -201,8 +201,10 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     // ways: the reading that is a list of common Chinese characters wins (UTF-8
     // read as UTF-16LE is one only by chance), but for an ASCII word; else the
     // UTF-8 one.
-    if (raw.size() % 2 == 0 && !IsAsciiWord(raw) && IsCommonChineseText(Text::FromBytes(bytes).View()))
-        return Text::FromBytes(bytes);
+    if (raw.size() % 2 == 0 && !IsAsciiWord(raw)) {
+        Text utf16 = Text::FromBytes(bytes);
+        if (IsCommonChineseText(utf16.View())) return utf16;
+    }
     form = ListForm::Utf8;
     return utf8;
 }

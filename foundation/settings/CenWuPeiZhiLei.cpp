@@ -1,6 +1,5 @@
 #include "foundation/settings/CenWuPeiZhiLei.h"
 
-#include "foundation/files/Charsets.h"
 #include "foundation/files/Digests.h"
 #include "foundation/files/FilePaths.h"
 #include "foundation/files/ListFileText.h"

@@ -53,9 +53,9 @@ public:
     // Writes the side file (owner-only, ListFileBytes: the mark FF FE where
     // the bytes could also be UTF-8) unless the value is the content it is
     // known to hold (read, written or shown); an empty value for a missing file
-    // makes the file. True when nothing had to be written or the write succeeded; a failed write
-    // is tried again by the next call, and its file is among SideFilesNotSaved
-    // until then.
+    // makes the file. True when nothing had to be written or the write
+    // succeeded; a failed write is tried again by the next call, and its file
+    // is among SideFilesNotSaved until then.
     bool SetFileText(const Text& name, const Text& value);
     // The side files whose last write failed, in path order, but for an empty
     // list that has no file (it reads as empty all the same); a later write of
