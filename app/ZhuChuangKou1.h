@@ -141,6 +141,10 @@ private:
     void SetTabHeaders(const Text& titles, const Text& tips);
     // The last busy task has left: a close held back for it happens now.
     void OnBusyWorkEnded();
+    // Whether the close must not go on now: the input box kept its edited
+    // text, or busy work is still to stop (the close then comes once it has
+    // left).
+    bool CloseMustWait();
     // Closes the input box as its title bar would: true when it is gone (or
     // was not open), false when the user keeps its edited text or its own
     // close's question is up.
