@@ -17,6 +17,8 @@ constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+// Every other window of the program takes no input while the box is up.
+constexpr unsigned MB_TASKMODAL = 0x2000;
 constexpr unsigned kMbButtonsMask = 0xF;
 constexpr unsigned kMbIconMask = 0xF0;
 constexpr int IDOK = 1;
@@ -33,7 +35,8 @@ public:
     // The clipboard's text, empty when it holds none.
     virtual Text GetClipboardText() = 0;
     // Shows a message box and waits for the answer, processing messages meanwhile
-    // (other windows stay usable). style = buttons | icon. Returns IDOK, IDCANCEL,
+    // (other windows stay usable, unless style has MB_TASKMODAL). style =
+    // buttons | icon | MB_TASKMODAL. Returns IDOK, IDCANCEL,
     // IDYES or IDNO; closing the box counts as Cancel (No for Yes/No, OK for OK).
     // 0 when no box can be shown.
     virtual int ShowMessageBox(const Text& text, const Text& caption, unsigned style) = 0;

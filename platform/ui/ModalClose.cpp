@@ -1,5 +1,7 @@
 #include "platform/ui/ModalClose.h"
 
+#include "platform/ui/WinForm.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
@@ -40,16 +42,6 @@ bool BelongsTo(const QWindow* window, const QWindow* modal) {
     return false;
 }
 
-// Ends each open modal dialog as a cancel, innermost first. A modal widget that
-// is no dialog is closed; one that stays (it vetoed) ends the walk.
-void EndModalDialogs() {
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-        if (QApplication::activeModalWidget() == modal) return;
-    }
-}
-
 class BlockedCloseFilter : public QAbstractNativeEventFilter {
 public:
     explicit BlockedCloseFilter(xcb_connection_t* connection)
@@ -65,10 +57,12 @@ public:
         if (!modal) return false;
         QWindow* target = TopLevelOf(client->window);
         if (!target || BelongsTo(target, modal)) return false;
-        // Qt queues the close and looks at the modal windows only when it
-        // delivers it, so with the dialogs gone it reaches the window.
-        EndModalDialogs();
-        return false;
+        // Qt would drop it: the form takes it as any close, asks its handler
+        // on a later turn, and the dialogs stay until the close is decided.
+        auto* form = dynamic_cast<WinForm*>(WinControl::FromNative(QWidget::find(client->window)));
+        if (!form) return false;
+        form->RequestClose();
+        return true;
     }
 
 private:
@@ -79,6 +73,15 @@ private:
 std::unique_ptr<BlockedCloseFilter> g_filter;
 
 }  // namespace
+
+void EndModalDialogs() {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        // One that stays (it vetoed) ends the walk.
+        if (QApplication::activeModalWidget() == modal) return;
+    }
+}
 
 void HonourCloseOfBlockedWindows(bool on) {
     if (g_filter) {

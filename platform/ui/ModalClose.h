@@ -1,10 +1,16 @@
 #pragma once
-// A window manager's close of a window that a modal dialog blocks.
+// A window manager's close of a window that a modal dialog blocks, and the
+// end of the open modal dialogs once a close is decided.
 
 // Qt drops the window manager's close (WM_DELETE_WINDOW) of a window that a
 // modal dialog blocks, so the close button of the main window did nothing while
-// a save dialog was open. While on, such a close first cancels the open modal
-// dialogs (their loops return as after the user's cancel) and then reaches its
-// window as usual. Closes of unblocked windows are left alone. Application's
-// Create turns it on (X11 only).
+// a save dialog or a close's question was up. While on, such a close of a form
+// reaches it as any close does (WinForm::RequestClose): its handler decides,
+// and the dialogs stay open meanwhile. Closes of unblocked windows are left
+// alone. Application's Create turns it on (X11 only).
 void HonourCloseOfBlockedWindows(bool on);
+
+// Ends each open modal dialog as a cancel, innermost first (their loops return
+// as after the user's cancel); a modal window that is no dialog is closed. For
+// a close that has been decided: the dialogs opened under the window go first.
+void EndModalDialogs();

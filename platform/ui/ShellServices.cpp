@@ -71,9 +71,16 @@ public:
                 closeAnswer = IDOK;
                 break;
         }
-        // Without an owner the box blocks no other window, as on Windows; a local
-        // loop waits for it.
-        box->setWindowModality(Qt::NonModal);
+        // Without an owner the box blocks no other window, as on Windows, unless
+        // it is task-modal; a local loop waits for it.
+        if (style & MB_TASKMODAL) {
+            box->setWindowModality(Qt::ApplicationModal);
+            // Above the topmost input box too, or it would hold a window the
+            // user cannot reach.
+            box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        } else {
+            box->setWindowModality(Qt::NonModal);
+        }
         int answer = closeAnswer;
         QEventLoop loop;
         QObject::connect(box, &QMessageBox::finished, &loop, [&](int) { loop.quit(); });

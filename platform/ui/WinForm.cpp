@@ -143,9 +143,48 @@ void WinForm::CenterOnScreen() {
 }
 
 bool WinForm::Close() {
+    if (!NativeWidget()) return true;
+    if (closeHandlerRunning_) return false;
+    Liveness::Token alive = GetLivenessToken();
+    closeHandlerRunning_ = true;
+    const bool allow = FormListener()->OnFormClosing(*this);
+    if (!*alive) return true;
+    closeHandlerRunning_ = false;
+    if (allow) CloseDecided();
+    if (!*alive) return true;
+    const bool closed = !NativeWidget();
+    std::vector<std::function<void(bool)>> answered = std::move(closeAnswered_);
+    closeAnswered_.clear();
+    for (auto& action : answered) action(closed);
+    return closed;
+}
+
+void WinForm::CloseDecided() {
     QWidget* w = NativeWidget();
-    if (!w) return true;
-    return w->close();
+    if (!w) return;
+    Liveness::Token alive = GetLivenessToken();
+    closeDecided_ = true;
+    w->close();
+    if (*alive) closeDecided_ = false;
+}
+
+void WinForm::RequestClose() {
+    QWidget* w = NativeWidget();
+    if (!w || closeRequested_ || closeHandlerRunning_) return;
+    closeRequested_ = true;
+    Liveness::Token alive = GetLivenessToken();
+    // Bound to the window: a request whose window went first is dropped with it.
+    QTimer::singleShot(0, w, [this, alive] {
+        if (!*alive) return;
+        closeRequested_ = false;
+        Close();
+    });
+}
+
+bool WinForm::WhenCloseAnswered(std::function<void(bool closed)> action) {
+    if (!closeHandlerRunning_ || !action) return false;
+    closeAnswered_.push_back(std::move(action));
+    return true;
 }
 
 void WinForm::Activate() {
@@ -181,19 +220,19 @@ void WinForm::OnFormActivated(WinForm& form, bool active) {
 
 bool WinForm::OnNativeEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Close: {
-        Liveness::Token alive = GetLivenessToken();
-        bool allow = FormListener()->OnFormClosing(*this);
-        if (!*alive) return true;
-        if (!allow) {
-            event->ignore();
+    case QEvent::Close:
+        if (closeDecided_) {
+            event->accept();
+            // The window is destroyed once the close has been handled.
+            ReleaseWindowLater();
             return true;
         }
-        event->accept();
-        // The window is destroyed once the close has been handled.
-        ReleaseWindowLater();
+        // The toolkit takes a close that comes while one is being handled as
+        // done and destroys the window whatever the handler decides later:
+        // the handler runs after this event, and the form closes itself.
+        event->ignore();
+        RequestClose();
         return true;
-    }
     case QEvent::WindowActivate:
         FormListener()->OnFormActivated(*this, true);
         return false;
@@ -221,6 +260,8 @@ RectInfo WinForm::GetNormalRect() const {
 }
 
 void WinForm::OnNativeDestroyed() {
+    // A request waiting for its turn went with the window.
+    closeRequested_ = false;
     bool main = mainWindow_;
     Liveness::Token alive = GetLivenessToken();
     FormListener()->OnFormDestroyed(*this);

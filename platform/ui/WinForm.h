@@ -3,11 +3,19 @@
 // window state (normal, maximised, minimised), an owner window, centring,
 // closing that a Closing handler can veto, and the destroyed and activation
 // notifications.
+//
+// The Closing handler never runs inside the toolkit's close: a close the
+// window system asks for (the close button) is refused at once and the
+// handler runs on a later turn of the message loop, so nothing can take the
+// window away while the handler's question is up; when it allows, the form
+// closes itself. While the handler runs, every other close of the form is
+// refused and changes nothing.
 
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/IWinFormEventListener.h"
 
 #include <functional>
+#include <vector>
 
 class WinForm : public ComponentHost, public IWinFormEventListener {
     CENWU_DECLARE_CLASS(WinForm, ComponentHost)
@@ -33,9 +41,19 @@ public:
     // Centre on the screen when the window is created.
     void SetStartCentered(bool centered) { startCentered_ = centered; }
     void CenterOnScreen();
-    // Asks the listener (the Closing event); true when the form closed or had
-    // no window, false when the close was vetoed.
+    // Asks the listener (the Closing event) now and closes the form when it
+    // allows: true when the form closed or had no window, false when the close
+    // was vetoed, or refused because the handler is running already.
     bool Close();
+    // A close as the window system asks for it: Close on a later turn of the
+    // message loop. Nothing more while one waits or the handler runs.
+    void RequestClose();
+    // True while the Closing handler runs (its question may be up).
+    bool IsClosing() const { return closeHandlerRunning_; }
+    // Runs action(closed) once the Closing handler that runs now has returned,
+    // closed telling whether the form then closed. False (nothing scheduled)
+    // when no handler runs.
+    bool WhenCloseAnswered(std::function<void(bool closed)> action);
     // Brings the form to the front and gives it the focus.
     void Activate();
     // Runs action once, on a later turn of the message loop, after the
@@ -76,6 +94,8 @@ protected:
 
 private:
     void ApplyWindowFlags();
+    // Closes the window without asking: the handler allowed it.
+    void CloseDecided();
     IWinFormEventListener* FormListener() { return formListener_ ? formListener_ : this; }
 
     IWinFormEventListener* formListener_ = nullptr;
@@ -87,6 +107,12 @@ private:
     int windowState_ = WindowNormal;
     bool startCentered_ = false;
     bool mainWindow_ = false;
+    // The close's state: a request waits for its turn, the handler runs, the
+    // form closes itself after the handler allowed it.
+    bool closeRequested_ = false;
+    bool closeHandlerRunning_ = false;
+    bool closeDecided_ = false;
+    std::vector<std::function<void(bool)>> closeAnswered_;
 
     // The window state is taken from the window while it exists. The
     // listener, the main-window role and the events stay with this form.
@@ -99,6 +125,10 @@ private:
                          FieldReadThrough<kFieldCopiedCompared>(&ThisClass::windowState_, &ThisClass::GetWindowState),
                          Field<kFieldCopiedCompared>(&ThisClass::startCentered_),
                          Field<kFieldUnused>(&ThisClass::formListener_), Field<kFieldUnused>(&ThisClass::mainWindow_),
+                         Field<kFieldUnused>(&ThisClass::closeRequested_),
+                         Field<kFieldUnused>(&ThisClass::closeHandlerRunning_),
+                         Field<kFieldUnused>(&ThisClass::closeDecided_),
+                         Field<kFieldUnused>(&ThisClass::closeAnswered_),
                          Field<kFieldUnused>(&ThisClass::Closing), Field<kFieldUnused>(&ThisClass::Destroyed),
                          Field<kFieldUnused>(&ThisClass::Activated), Field<kFieldUnused>(&ThisClass::Deactivated),
                          Field<kFieldUnused>(&ThisClass::PreviewKeyDown));

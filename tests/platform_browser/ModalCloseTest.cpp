@@ -1,6 +1,7 @@
 // Window tests on a real X display: the window manager's close of a window that
 // a modal dialog blocks.
 #include "platform/ui/CommonDialog.h"
+#include "platform/ui/ModalClose.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/input/TestInput.h"
 
@@ -36,14 +37,23 @@ TEST(ModalClose, WindowManagerCloseBehindASaveDialogIsHonoured) {
 }
 
 // A close of the dialog's owner while the dialog is open, where the owner
-// vetoes it: the dialog is still cancelled, the window stays.
-TEST(ModalClose, VetoedCloseKeepsTheWindow) {
+// vetoes it (its question was answered Cancel): the window and the dialog stay.
+// The dialogs end only once a close is decided (EndModalDialogs).
+TEST(ModalClose, VetoedCloseKeepsTheWindowAndItsDialog) {
     WinForm form;
     form.Move(0, 0, 400, 300);
     ASSERT_TRUE(form.CreateForm());
     TestInput::ShowAndActivate(form);
     int closing = 0;
-    form.Closing.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++closing, 1; });
+    bool dialogUpAfterTheVeto = false;
+    form.Closing.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        ++closing;
+        TestInput::PostQueuedCall([&] {
+            dialogUpAfterTheVeto = TestInput::IsModalDialogUp();
+            EndModalDialogs();
+        });
+        return 1;
+    });
     ASSERT_TRUE(TestInput::CloseAsTheWindowManagerDoesOnceModal(form));
 
     CommonDialog dialog;
@@ -52,6 +62,7 @@ TEST(ModalClose, VetoedCloseKeepsTheWindow) {
     EXPECT_FALSE(dialog.Open());
     TestInput::ProcessEvents();
     EXPECT_EQ(closing, 1);
+    EXPECT_TRUE(dialogUpAfterTheVeto);
     EXPECT_TRUE(form.HasWindow());
     form.DestroyWindow();
     TestInput::ProcessEvents();

@@ -3,6 +3,7 @@
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/PainterControl.h"
+#include "platform/ui/ShellServices.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/TimerControl.h"
 #include "platform/ui/WinForm.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,79 @@ TEST(WinFormTest, ClosingCanBeVetoed) {
     EXPECT_EQ(destroyed, 1);
     TestInput::ProcessEvents();  // the widget goes later; nothing may touch the form then
     EXPECT_EQ(destroyed, 1);
+}
+
+// The window system's close (the close button) is answered at once and the
+// Closing handler runs on a later turn, never inside the toolkit's close:
+// every close that comes while the handler runs (its question is up), from
+// the window system or the program, is refused and leaves the window on the
+// screen. Those waiting for the answer hear it once the handler returns.
+TEST(WinFormTest, ClosesWhileTheHandlerRunsAreRefused) {
+    WinForm form;
+    form.Move(0, 0, 100, 100);
+    ASSERT_TRUE(form.CreateForm());
+    TestInput::ShowAndActivate(form);
+    int handled = 0, destroyed = 0, refusedMeanwhile = 0;
+    std::vector<bool> answers;
+    form.Destroyed.Bind([&](ObjectBase*, intptr_t, EventArgs&) { return ++destroyed; });
+    form.Closing.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        ++handled;
+        // A question's local loop: a double click on the close button, a later
+        // click, and the program's own close all come meanwhile.
+        EXPECT_TRUE(form.IsClosing());
+        EXPECT_TRUE(form.WhenCloseAnswered([&answers](bool closed) { answers.push_back(closed); }));
+        for (int i = 0; i < 3; ++i) {
+            TestInput::CloseAsTheWindowSystemDoes(form);
+            TestInput::ProcessEvents();
+            EXPECT_TRUE(TestInput::IsOnScreen(form));
+        }
+        refusedMeanwhile += form.Close() ? 0 : 1;
+        EXPECT_TRUE(TestInput::IsOnScreen(form));
+        return handled == 1 ? 1 : 0;
+    });
+    EXPECT_FALSE(form.IsClosing());
+    EXPECT_FALSE(form.WhenCloseAnswered([](bool) {}));
+
+    TestInput::CloseAsTheWindowSystemDoes(form);
+    EXPECT_EQ(handled, 0) << "the handler ran inside the toolkit's close";
+    TestInput::ProcessEvents();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(TestInput::IsOnScreen(form));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+
+    TestInput::CloseAsTheWindowSystemDoes(form);
+    TestInput::ProcessEvents();
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(refusedMeanwhile, 2);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(form.HasWindow());
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    TestInput::ProcessEvents();
+    EXPECT_EQ(handled, 2);
+}
+
+// A task-modal message box holds the input of every other window until it is
+// answered; a plain one holds none.
+TEST(WinFormTest, ATaskModalBoxHoldsTheOtherWindowsInput) {
+    for (const bool taskModal : {false, true}) {
+        SCOPED_TRACE(taskModal ? "task-modal" : "plain");
+        WinForm form;
+        form.Move(0, 0, 100, 100);
+        ASSERT_TRUE(form.CreateForm());
+        TestInput::ShowAndActivate(form);
+        int clicks = 0;
+        form.LeftButtonDown.Bind([&clicks](ObjectBase*, intptr_t, EventArgs&) { return ++clicks, 0; });
+        bool up = false;
+        TestInput::AnswerMessageBoxWhenShown(IDOK, u"要关闭吗？", nullptr, [&] {
+            up = true;
+            TestInput::ClickAsTheWindowSystemDoes(form);
+        });
+        EXPECT_EQ(MessageBoxW(nullptr, u"要关闭吗？", u"信息:", MB_OKCANCEL | (taskModal ? MB_TASKMODAL : 0)), IDOK);
+        EXPECT_TRUE(up);
+        EXPECT_EQ(clicks, taskModal ? 0 : 1);
+        form.DestroyWindow();
+        TestInput::ProcessEvents();
+    }
 }
 
 // Work that waits for the window to be on the screen runs once, after the

@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
@@ -201,7 +202,7 @@ void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move
 
 void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
 
-void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts) {
+void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts, std::function<void()> whileUp) {
     QMessageBox::StandardButton which = answer == IDOK       ? QMessageBox::Ok
                                         : answer == IDCANCEL ? QMessageBox::Cancel
                                         : answer == IDYES    ? QMessageBox::Yes
@@ -211,7 +212,7 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts) 
     auto tries = std::make_shared<int>(0);
     auto* timer = new QTimer();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText, buttonTexts] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, which, expectedText, buttonTexts, whileUp] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (box && box->isVisible() && box->text() == expectedText) {
@@ -224,8 +225,11 @@ void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts) 
                         if (QAbstractButton* button = box->button(b)) texts << button->text();
                     *buttonTexts = FromQString(texts.join(QLatin1Char('|')));
                 }
-                if (which == QMessageBox::NoButton) box->close();
-                else box->button(which)->click();
+                QPointer<QMessageBox> up = box;
+                if (whileUp) whileUp();
+                if (!up) return;
+                if (which == QMessageBox::NoButton) up->close();
+                else up->button(which)->click();
                 return;
             }
         }
@@ -258,6 +262,33 @@ void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done
         if (done) done(saved);
     });
     timer->start();
+}
+
+void CloseAsTheWindowSystemDoes(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    if (window) QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+}
+
+void ClickAsTheWindowSystemDoes(WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    if (!window) return;
+    const QPointF local = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+    const QPointF global = w->window()->mapToGlobal(local);
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                   QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                   QEvent::MouseButtonRelease);
+}
+
+bool IsModalDialogUp() { return QApplication::activeModalWidget() != nullptr; }
+
+bool IsOnScreen(const WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    return window && window->handle() && w->window()->isVisible();
 }
 
 bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c) {

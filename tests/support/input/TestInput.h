@@ -53,8 +53,22 @@ void QuitAsTheSystemDoes();
 // frame. Gives up after about two seconds and closes every window, so that a
 // box that never shows cannot hang the test. buttonTexts, when given, receives
 // the texts of its Yes, No, OK and Cancel buttons (those it has, in this order,
-// joined by "|") as they show; it must outlive the box.
-void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts = nullptr);
+// joined by "|") as they show; it must outlive the box. whileUp, when given,
+// runs once the box is up, before the answer.
+void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts = nullptr,
+                               std::function<void()> whileUp = nullptr);
+
+// The close the window system delivers for c's top-level window (its close
+// button), through the toolkit's own road, handled before this returns: it is
+// dropped there, as for the user, while a modal window blocks that window.
+void CloseAsTheWindowSystemDoes(WinControl& c);
+// A left click at the centre of c through the window system's road (press and
+// release): a window that a modal one blocks does not get it.
+void ClickAsTheWindowSystemDoes(WinControl& c);
+// True while a modal dialog or box is up.
+bool IsModalDialogUp();
+// True when c's top-level window is on the screen: shown, with its native window.
+bool IsOnScreen(const WinControl& c);
 
 // Once a modal dialog shows, sends c's top-level window the close a window
 // manager sends for its close button (WM_DELETE_WINDOW; X11 only, false
