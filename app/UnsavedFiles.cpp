@@ -55,6 +55,7 @@ Text LastSaveLostText(const UnsavedFiles& files) {
 
 bool SayFilesNotKept(void* owner, const Text& text) {
     if (text.IsEmpty()) return false;
-    MessageBoxW(owner, text, u"信息:", MB_OK | MB_ICONWARNING);
+    // Task-modal: at a close nothing may start under it.
+    MessageBoxW(owner, text, u"信息:", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     return true;
 }

@@ -142,20 +142,13 @@ private:
     // The last busy task has left: a close held back for it happens now.
     void OnBusyWorkEnded();
     // Whether the close must not go on now: the input box kept its edited
-    // text, or busy work is still to stop (the close then comes once it has
-    // left).
+    // text (or is asking about its own close), or busy work is still to stop
+    // (the close then comes once it has left).
     bool CloseMustWait();
-    // Closes the input box as its title bar would: true when it is gone (or
-    // was not open), false when the user keeps its edited text or its own
-    // close's question is up.
-    bool CloseInputBox();
 
     // A run, an export or a message to be read: a close waits until none is left.
     BusyWork busyWork_;
     bool closePending_ = false;
-    // The close's question or the box about its save is up: a second close
-    // waits for the answer.
-    bool closing_ = false;
     bool shownOnce_ = false;
 
 public:
@@ -193,7 +186,6 @@ private:
                          Field<kFieldUnused>(&ThisClass::CreateBrowserView),
                          Field<kFieldUnused>(&ThisClass::busyWork_),
                          Field<kFieldUnused>(&ThisClass::closePending_),
-                         Field<kFieldUnused>(&ThisClass::closing_),
                          Field<kFieldUnused>(&ThisClass::shownOnce_),
                          Field<kFieldUnused>(&ThisClass::EventOwner));
     }

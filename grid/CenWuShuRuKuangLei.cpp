@@ -274,14 +274,8 @@ void CenWuShuRuKuangLei::FinishWithoutQuestion() {
 int CenWuShuRuKuangLei::OnClosing() {
     if (closeWithoutQuestion_ || EditArea.IsReadOnly()) return 0;
     if (EditArea.GetText() == OriginalText) return 0;
-    // The question's box is not modal: another close may come while it is up,
-    // and it is the question's answer that decides.
-    if (questionShown_) return 1;
-    Liveness::Token alive = liveness_.GetToken();
-    questionShown_ = true;
-    int answer = MessageBoxW(this, u"内容已经修改，确认要放弃？", kNoticeCaption, MB_OKCANCEL);
-    if (!*alive) return 0;
-    questionShown_ = false;
+    // Task-modal: nothing under the question may change what it asks about.
+    int answer = MessageBoxW(this, u"内容已经修改，确认要放弃？", kNoticeCaption, MB_OKCANCEL | MB_TASKMODAL);
     return answer == IDOK ? 0 : 1;
 }
 

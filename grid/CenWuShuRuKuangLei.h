@@ -89,11 +89,9 @@ public:
     void OnCustomCommandSelected();
     void MeasureTextMetrics();
     void LayoutChildren(int clientWidth, int clientHeight);
-    // Nonzero keeps the window: an edited text in input mode asks first. A
-    // close while that question is up is refused and asks nothing more.
+    // Nonzero keeps the window: an edited text in input mode asks first (the
+    // form refuses every other close while the question is up).
     int OnClosing();
-    // True while the close's question about an edited text is up.
-    bool QuestionShown() const { return questionShown_; }
     void OnFilesDropped(const TextArray& paths);
 
     // The own commands (items before the first "[-]") into CommandListText and
@@ -116,7 +114,6 @@ private:
     void FinishWithoutQuestion();
 
     bool closeWithoutQuestion_ = false;
-    bool questionShown_ = false;
     Liveness liveness_;
 
     // After the form's own stream form: the fields, the children, then the
@@ -148,7 +145,6 @@ private:
                          Field<kFieldCopied>(&ThisClass::OriginalText),
                          Field<kFieldUnused>(&ThisClass::CommandSettings),
                          Field<kFieldUnused>(&ThisClass::closeWithoutQuestion_),
-                         Field<kFieldUnused>(&ThisClass::questionShown_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };

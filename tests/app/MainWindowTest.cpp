@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         if (!c.lost.empty()) {
             EXPECT_EQ(U8(shell->boxes[0].text), c.lost);
             EXPECT_EQ(U8(shell->boxes[0].caption), "信息:");
-            EXPECT_EQ(shell->boxes[0].style, MB_OK | MB_ICONWARNING);
+            EXPECT_EQ(shell->boxes[0].style, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         }
         // Each file named kept what it held; every other one took the change.
         EXPECT_EQ(ReadWholeFile(keywords) == keywordsBefore, c.lost.find(keywordsLost) != std::string::npos);
@@ -881,6 +881,216 @@ TEST_F(MainWindowTest, ACloseWhileTheInputBoxAsksOfItsOwnCloseWaitsForTheAnswer)
     shell->whileShown = nullptr;
     EXPECT_EQ(shell->boxes.size(), 2u);
     EXPECT_FALSE(w.HasWindow());
+}
+
+// The window system's closes are answered at once and a close's question
+// comes after them: closes that come while a close asks (a double click on
+// either close button, or a close of the other window) change nothing. After
+// Cancel both windows are on the screen, the box keeps its text and nothing
+// is saved; the next close asks again and its OK closes both and saves.
+TEST_F(MainWindowTest, ClosesFromTheWindowSystemWhileACloseAsksChangeNothing) {
+    const Text question = u"内容已经修改，确认要放弃？";
+    enum Target { Main, Box, Both };
+    struct Case {
+        const char* name;
+        bool boxAsks;  // the box's own close asks, else the main window's
+        Target again;
+    } cases[] = {
+        {"the main window's close asks; it is closed again", false, Main},
+        {"the main window's close asks; the box is closed", false, Box},
+        {"the main window's close asks; both are closed", false, Both},
+        {"the box's close asks; the main window is closed", true, Main},
+        {"the box's close asks; it is closed again", true, Box},
+        {"the box's close asks; both are closed", true, Both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        const Text proxies = panel.proxyInputButton.GetName();
+        panel.pageIntervalEdit.SetText(u"4");
+        const std::string settingsBefore = ReadWholeFile(IniPath());
+        shell->boxes.clear();
+        int asked = 0;
+        shell->whileShown = [&](const FakeShell::Box& box) {
+            if (box.text != question) return;
+            ++asked;
+            for (int i = 0; i < 2; ++i) {
+                if (c.again != Box) TestInput::CloseAsTheWindowSystemDoes(w);
+                if (c.again != Main) TestInput::CloseAsTheWindowSystemDoes(InputBox());
+                TestInput::ProcessEvents();
+                EXPECT_TRUE(TestInput::IsOnScreen(w));
+                EXPECT_TRUE(TestInput::IsOnScreen(InputBox()));
+            }
+        };
+        WhenInputBoxShown([&] {
+            CenWuShuRuKuangLei& box = InputBox();
+            box.EditArea.SetText(u"127.0.0.1:8080");
+            shell->answers = {IDCANCEL};
+            if (c.boxAsks) TestInput::CloseAsTheWindowSystemDoes(box);
+            else TestInput::CloseAsTheWindowSystemDoes(w);
+            TestInput::ProcessEvents();
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(TestInput::IsOnScreen(w));
+            EXPECT_TRUE(TestInput::IsOnScreen(box));
+            EXPECT_EQ(U8(box.EditArea.GetText()), "127.0.0.1:8080");
+            EXPECT_FALSE(w.ClosePending());
+            EXPECT_EQ(ReadWholeFile(IniPath()), settingsBefore);
+
+            shell->answers = {IDOK};
+            TestInput::CloseAsTheWindowSystemDoes(w);
+            TestInput::ProcessEvents();
+        });
+        panel.OnButtonClick(&panel.proxyInputButton);
+        shell->whileShown = nullptr;
+        EXPECT_EQ(asked, 2);
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
+        EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
+        ClearQuitRequest();
+    }
+}
+
+// A close that waits for busy work, whose work ends while the box asks about
+// its own close, waits for that answer: after OK the window goes, after
+// Cancel both windows stay and nothing is pending.
+TEST_F(MainWindowTest, ACloseThatWaitedForWorkWaitsForTheBoxsOwnQuestion) {
+    for (const int answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+        ZhuChuangKou1& w = Start();
+        BusyWork::Hold task = w.Busy().Enter([] {});
+        EXPECT_FALSE(w.Close());
+        EXPECT_TRUE(w.ClosePending());
+        shell->answers = {answer};
+        shell->whileShown = [&](const FakeShell::Box&) {
+            task.Leave();
+            EXPECT_TRUE(w.HasWindow());
+        };
+        bool boxStayed = false;
+        WhenInputBoxShown([&] {
+            InputBox().EditArea.SetText(u"127.0.0.1:8080");
+            TestInput::CloseAsTheWindowSystemDoes(InputBox());
+            TestInput::ProcessEvents();
+            boxStayed = TestInput::IsOnScreen(InputBox());
+            if (boxStayed) PressButton(InputBox().CloseButton);
+        });
+        Panel().OnButtonClick(&Panel().proxyInputButton);
+        shell->whileShown = nullptr;
+        EXPECT_EQ(boxStayed, answer == IDCANCEL);
+        EXPECT_EQ(w.HasWindow(), answer == IDCANCEL);
+        EXPECT_FALSE(w.ClosePending());
+        if (w.HasWindow()) EXPECT_TRUE(w.Close());
+        ClearQuitRequest();
+    }
+}
+
+// Closes while the close says what its save could not keep wait for that
+// box's OK; the window goes right after it.
+TEST_F(MainWindowTest, ClosesWhileTheCloseSaysWhatItCouldNotKeepWaitForItsOk) {
+    ZhuChuangKou1& w = Start();
+    Panel().pageIntervalEdit.SetText(u"4");
+    shell->boxes.clear();
+    bool upWithTheWindow = true;
+    shell->whileShown = [&](const FakeShell::Box&) {
+        for (int i = 0; i < 3; ++i) {
+            TestInput::CloseAsTheWindowSystemDoes(w);
+            TestInput::ProcessEvents();
+            upWithTheWindow = upWithTheWindow && TestInput::IsOnScreen(w);
+        }
+    };
+    {
+        ScopedFileSizeLimit full(1);
+        ASSERT_TRUE(full.Active());
+        TestInput::CloseAsTheWindowSystemDoes(w);
+        TestInput::ProcessEvents();
+    }
+    shell->whileShown = nullptr;
+    ASSERT_EQ(shell->boxes.size(), 1u);
+    EXPECT_TRUE(shell->boxes[0].text.StartsWith(u"软件配置保存失败"));
+    EXPECT_TRUE(upWithTheWindow);
+    EXPECT_FALSE(w.HasWindow());
+}
+
+// While a close asks, no other window of the program takes input: 开始采集 and
+// 导出 clicked under the question start nothing, 确定 clicked in the box under
+// it confirms nothing. After Cancel the next close asks again.
+TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
+    const Text question = u"内容已经修改，确认要放弃？";
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& panel = Panel();
+    const Text proxies = panel.proxyInputButton.GetName();
+    panel.pageIntervalEdit.SetText(u"4");
+    const std::string settingsBefore = ReadWholeFile(IniPath());
+    int dialogs = 0;
+    CommonDialog::SetTestResponder([&dialogs](CommonDialog&) { return ++dialogs, false; });
+    // The real boxes: their hold on the other windows is what is tried.
+    ShellServices::Install(nullptr);
+    struct ShellBack {
+        FakeShell* fake;
+        ~ShellBack() { ShellServices::Install(fake); }
+    } back{&*shell};
+    bool clicked = false, askedAgain = false;
+    WhenInputBoxShown([&] {
+        CenWuShuRuKuangLei& box = InputBox();
+        box.EditArea.SetText(u"127.0.0.1:8080");
+        TestInput::AnswerMessageBoxWhenShown(IDCANCEL, question, nullptr, [&] {
+            clicked = true;
+            for (CenWuAnNiu1* b : {&panel.startButton, &panel.exportButton, &box.OkButton})
+                TestInput::ClickAsTheWindowSystemDoes(b->surface);
+            TestInput::ProcessEvents();
+        });
+        TestInput::CloseAsTheWindowSystemDoes(w);
+        TestInput::ProcessEvents();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(w.Busy().IsBusy());
+        EXPECT_EQ(ReadWholeFile(IniPath()), settingsBefore);
+        EXPECT_EQ(box.Confirmed, 0);
+        EXPECT_TRUE(TestInput::IsOnScreen(box));
+        EXPECT_TRUE(TestInput::IsOnScreen(w));
+
+        TestInput::AnswerMessageBoxWhenShown(IDOK, question, nullptr, [&] { askedAgain = true; });
+        TestInput::CloseAsTheWindowSystemDoes(w);
+        TestInput::ProcessEvents();
+    });
+    panel.OnButtonClick(&panel.proxyInputButton);
+    EXPECT_TRUE(askedAgain);
+    EXPECT_FALSE(w.HasWindow());
+    EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
+    EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
+}
+
+// A close with the export's save dialog open and the box edited: Cancel on
+// the box's question leaves the dialog up; only a close that is decided
+// ends it.
+TEST_F(MainWindowTest, CancelAtACloseKeepsTheExportsSaveDialog) {
+    const Text question = u"内容已经修改，确认要放弃？";
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& panel = Panel();
+    CommonDialog::SetTestResponder(nullptr);
+    bool upAfterCancel = false, closedWithIt = false;
+    shell->answers = {IDCANCEL, IDOK};
+    WhenInputBoxShown([&] {
+        InputBox().EditArea.SetText(u"127.0.0.1:8080");
+        // Once the dialog is up, the window is closed twice, as the window
+        // system's close of a blocked window reaches it.
+        std::function<void()> whenDialogUp = [&] {
+            if (!TestInput::IsModalDialogUp()) return TestInput::PostZeroTimer(whenDialogUp);
+            w.RequestClose();
+            TestInput::ProcessEvents();
+            upAfterCancel = TestInput::IsModalDialogUp() && InputBox().HasWindow();
+            w.RequestClose();
+            TestInput::ProcessEvents();
+            closedWithIt = !w.HasWindow();
+        };
+        TestInput::PostZeroTimer(whenDialogUp);
+        panel.OnButtonClick(&panel.exportButton);
+    });
+    panel.OnButtonClick(&panel.proxyInputButton);
+    EXPECT_TRUE(upAfterCancel);
+    EXPECT_TRUE(closedWithIt);
+    EXPECT_FALSE(TestInput::IsModalDialogUp());
+    EXPECT_EQ(shell->boxes.size(), 2u);
 }
 
 TEST_F(MainWindowTest, CommandsAddedInTheInputBoxLandInTheSettings) {

@@ -119,19 +119,20 @@ TEST_F(InputBoxTest, CancelAndCloseKeepTheOutput) {
 
     // The title-bar close asks about an edited text: Cancel keeps the box, OK
     // closes it. While the question is up the box says so, and another close
-    // is refused without a second question.
+    // is refused without a second question. Nothing else of the program takes
+    // input meanwhile.
     shell->answers = {IDCANCEL, IDOK};
     int refusedMeanwhile = 0;
     shell->whileShown = [&refusedMeanwhile](const FakeShell::Box&) {
-        EXPECT_TRUE(InputBox().QuestionShown());
-        refusedMeanwhile += InputBox().OnClosing();
+        EXPECT_TRUE(InputBox().IsClosing());
+        refusedMeanwhile += InputBox().Close() ? 0 : 1;
     };
     WhenShown([] {
         CenWuShuRuKuangLei& box = InputBox();
         box.EditArea.SetText(u"改过");
-        EXPECT_FALSE(box.QuestionShown());
+        EXPECT_FALSE(box.IsClosing());
         EXPECT_FALSE(box.Close());
-        EXPECT_FALSE(box.QuestionShown());
+        EXPECT_FALSE(box.IsClosing());
         EXPECT_TRUE(box.HasWindow());
         EXPECT_TRUE(box.Close());
     });
@@ -142,12 +143,49 @@ TEST_F(InputBoxTest, CancelAndCloseKeepTheOutput) {
     ASSERT_EQ(shell->boxes.size(), 2u);
     EXPECT_EQ(shell->boxes[0].text, Text(u"内容已经修改，确认要放弃？"));
     EXPECT_EQ(shell->boxes[0].caption, Text(u"信息:"));
+    EXPECT_EQ(shell->boxes[0].style, MB_OKCANCEL | MB_TASKMODAL);
 
     // Esc with the text unchanged closes without a question.
     shell->boxes.clear();
     WhenShown([] { TestInput::KeyDown(InputBox().EditArea, VK_ESCAPE); });
     EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
     EXPECT_TRUE(shell->boxes.empty());
+}
+
+// The close button, as the window system delivers it, is answered at once and
+// the question comes after: more clicks on it while the question is up (a
+// double click, another later) leave the box and its text on the screen.
+TEST_F(InputBoxTest, ClosesFromTheWindowSystemWhileItAsksChangeNothing) {
+    Text output = u"原值";
+    shell->answers = {IDCANCEL, IDOK};
+    int asked = 0;
+    shell->whileShown = [&asked](const FakeShell::Box&) {
+        ++asked;
+        CenWuShuRuKuangLei& box = InputBox();
+        for (int i = 0; i < 2; ++i) {
+            TestInput::CloseAsTheWindowSystemDoes(box);
+            TestInput::ProcessEvents();
+            EXPECT_TRUE(TestInput::IsOnScreen(box));
+        }
+    };
+    WhenShown([&asked] {
+        CenWuShuRuKuangLei& box = InputBox();
+        box.EditArea.SetText(u"改过");
+        TestInput::CloseAsTheWindowSystemDoes(box);
+        EXPECT_EQ(asked, 0) << "the question came inside the toolkit's close";
+        TestInput::ProcessEvents();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(TestInput::IsOnScreen(box));
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"改过"));
+        TestInput::CloseAsTheWindowSystemDoes(box);
+        TestInput::ProcessEvents();
+    });
+    EXPECT_EQ(ShowInputBox(output, u"", u"", &output), 0);
+    shell->whileShown = nullptr;
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(shell->boxes.size(), 2u);
+    EXPECT_FALSE(InputBox().HasWindow());
+    EXPECT_EQ(output, Text(u"原值"));
 }
 
 TEST_F(InputBoxTest, InformationModeShowsTheTextReadOnly) {
