@@ -12,7 +12,7 @@ public:
     // Saves the panel's options and writes the settings file.
     virtual void SaveSettings() = 0;
     virtual void BringWindowToFront() = 0;
-    // The input box titled "失败代码" showing the text, for reading only.
+    // The text titled "失败代码", for reading only (ShowTextForReading).
     virtual void ShowFailureCode(const Text& text) = 0;
     // A message box captioned "信息:" with an information icon.
     virtual void ShowInformation(const Text& text) = 0;

@@ -147,7 +147,7 @@ void GuanJianCiShangPinXinXiJieMian::BringWindowToFront() {
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowFailureCode(const Text& text) {
-    ShowInputBox(text, Text(), u"失败代码", nullptr);
+    ShowTextForReading(text, u"失败代码");
 }
 
 void GuanJianCiShangPinXinXiJieMian::EditList(CenWuAnNiu1& button, const Text& prompt) {

@@ -54,6 +54,30 @@ CenWuShuRuKuangLei& InputBox() {
 
 void ReleaseGlobalInputBox() { GlobalBox().reset(); }
 
+namespace {
+
+// The box ShowTextForReading opened beside the input box, while it is up.
+CenWuShuRuKuangLei* g_readingBox = nullptr;
+
+}  // namespace
+
+void ShowTextForReading(const Text& text, const Text& caption) {
+    CenWuShuRuKuangLei& box = InputBox();
+    if (!box.HasWindow()) {
+        box.Show(text, Text(), caption, nullptr);
+        return;
+    }
+    // The input box holds a list being edited: the text gets a box of its own.
+    // Only one such box is up at a time.
+    if (g_readingBox) return;
+    CenWuShuRuKuangLei reading;
+    g_readingBox = &reading;
+    reading.Show(text, Text(), caption, nullptr);
+    g_readingBox = nullptr;
+}
+
+CenWuShuRuKuangLei* ReadingBox() { return g_readingBox; }
+
 int32_t ShowInputBox(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                      const Text& commandList, const Text& commandHint, const Text& commandSection) {
     return InputBox().Show(initial, prompt, caption, output, commandList, commandHint, commandSection);

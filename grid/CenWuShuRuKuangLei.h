@@ -155,6 +155,13 @@ CenWuShuRuKuangLei& InputBox();
 // the application object goes. InputBox() makes a new one afterwards.
 void ReleaseGlobalInputBox();
 
+// Shows text for reading only, titled caption, and returns when its box is
+// closed: in the input box, or, while that is open (its edit is kept), in a
+// box of its own; at once when such a box is up already.
+void ShowTextForReading(const Text& text, const Text& caption);
+// That box of its own while it is up, else null.
+CenWuShuRuKuangLei* ReadingBox();
+
 // Shows the input box and returns when it is closed: 1 when the user pressed
 // 确定 (output then holds the edited text), 0 otherwise, and 0 at once, changing
 // nothing, when the box is already open. initial "-1" keeps the edit text of the

@@ -984,6 +984,39 @@ TEST_F(MainWindowTest, ACloseThatWaitedForWorkWaitsForTheBoxsOwnQuestion) {
     }
 }
 
+// A run that finds nothing while a list's box is open says so all the same,
+// in a box of its own, and leaves the edit alone. A close then asks about the
+// edit, closes the failure's box without a question and goes once the run has
+// unwound.
+TEST_F(MainWindowTest, ARunThatFindsNothingSaysSoWhileTheInputBoxIsOpen) {
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& panel = Panel();
+    panel.keywordEdit.SetText(Text());
+    bool failureShown = false;
+    std::function<void()> whenFailureShown = [&] {
+        CenWuShuRuKuangLei* reading = ReadingBox();
+        if (!reading || !reading->IsWindowVisible()) return TestInput::PostZeroTimer(whenFailureShown);
+        failureShown = true;
+        EXPECT_EQ(U8(reading->GetText()), "失败代码");
+        EXPECT_EQ(U8(InputBox().EditArea.GetText()), "127.0.0.1:8080");
+        shell->answers = {IDOK};
+        EXPECT_FALSE(w.Close());
+        EXPECT_TRUE(w.ClosePending());
+        EXPECT_FALSE(reading->HasWindow());
+        EXPECT_FALSE(InputBox().HasWindow());
+    };
+    WhenInputBoxShown([&] {
+        InputBox().EditArea.SetText(u"127.0.0.1:8080");
+        TestInput::PostZeroTimer(whenFailureShown);
+        PressButton(panel.startButton);
+    });
+    panel.OnButtonClick(&panel.proxyInputButton);
+    EXPECT_TRUE(failureShown);
+    EXPECT_EQ(shell->boxes.size(), 1u);
+    EXPECT_FALSE(w.Busy().IsBusy());
+    EXPECT_FALSE(w.HasWindow());
+}
+
 // Closes while the close says what its save could not keep wait for that
 // box's OK; the window goes right after it.
 TEST_F(MainWindowTest, ClosesWhileTheCloseSaysWhatItCouldNotKeepWaitForItsOk) {

@@ -29,6 +29,14 @@ void WhenShown(std::function<void()> action) {
     });
 }
 
+// The same for the box a text for reading gets beside the input box.
+void WhenReadingBoxShown(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (ReadingBox() && ReadingBox()->IsWindowVisible()) action();
+        else WhenReadingBoxShown(action);
+    });
+}
+
 void Press(CenWuAnNiu1& button) {
     TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);
     TestInput::MouseUp(button.surface, TestInput::Left, 4, 4);
@@ -186,6 +194,43 @@ TEST_F(InputBoxTest, ClosesFromTheWindowSystemWhileItAsksChangeNothing) {
     EXPECT_EQ(shell->boxes.size(), 2u);
     EXPECT_FALSE(InputBox().HasWindow());
     EXPECT_EQ(output, Text(u"原值"));
+}
+
+// A text for reading goes into the input box, or, while that holds a list
+// being edited, into a box of its own: the edit stays as it was.
+TEST_F(InputBoxTest, ATextForReadingLeavesAnOpenEditAlone) {
+    bool readingShown = false;
+    WhenShown([&readingShown] {
+        InputBox().EditArea.SetText(u"改过");
+        WhenReadingBoxShown([&readingShown] {
+            CenWuShuRuKuangLei* reading = ReadingBox();
+            readingShown = true;
+            EXPECT_EQ(reading->GetText(), Text(u"失败代码"));
+            EXPECT_EQ(reading->EditArea.GetText(), Text(u"<html>页面</html>"));
+            EXPECT_TRUE(reading->EditArea.IsReadOnly());
+            EXPECT_TRUE(reading->Close());
+        });
+        ShowTextForReading(u"<html>页面</html>", u"失败代码");
+        EXPECT_EQ(ReadingBox(), nullptr);
+        CenWuShuRuKuangLei& box = InputBox();
+        EXPECT_TRUE(box.HasWindow());
+        EXPECT_EQ(box.GetText(), Text(u"输入："));
+        EXPECT_EQ(box.EditArea.GetText(), Text(u"改过"));
+        Press(box.OkButton);
+    });
+    Text output;
+    EXPECT_EQ(ShowInputBox(u"代理", u"", u"", &output), 1);
+    EXPECT_TRUE(readingShown);
+    EXPECT_EQ(output, Text(u"改过"));
+    EXPECT_TRUE(shell->boxes.empty());
+
+    // With the input box free, the text is shown there.
+    WhenShown([] {
+        EXPECT_EQ(ReadingBox(), nullptr);
+        EXPECT_EQ(InputBox().EditArea.GetText(), Text(u"说明"));
+        Press(InputBox().CloseButton);
+    });
+    ShowTextForReading(u"说明", u"失败代码");
 }
 
 TEST_F(InputBoxTest, InformationModeShowsTheTextReadOnly) {
