@@ -992,9 +992,10 @@ TEST_F(MainWindowTest, ARunThatFindsNothingSaysSoWhileTheInputBoxIsOpen) {
     ZhuChuangKou1& w = Start();
     GuanJianCiShangPinXinXiJieMian& panel = Panel();
     panel.keywordEdit.SetText(Text());
-    bool failureShown = false;
+    bool failureShown = false, runEnded = false;
     std::function<void()> whenFailureShown = [&] {
         CenWuShuRuKuangLei* reading = ReadingBox();
+        if (runEnded) return;
         if (!reading || !reading->IsWindowVisible()) return TestInput::PostZeroTimer(whenFailureShown);
         failureShown = true;
         EXPECT_EQ(U8(reading->GetText()), "失败代码");
@@ -1002,13 +1003,17 @@ TEST_F(MainWindowTest, ARunThatFindsNothingSaysSoWhileTheInputBoxIsOpen) {
         shell->answers = {IDOK};
         EXPECT_FALSE(w.Close());
         EXPECT_TRUE(w.ClosePending());
-        EXPECT_FALSE(reading->HasWindow());
         EXPECT_FALSE(InputBox().HasWindow());
+        EXPECT_FALSE(reading->HasWindow());
+        // Should it stay, the run would wait in it: the test fails, it does not hang.
+        if (reading->HasWindow()) reading->Close();
     };
     WhenInputBoxShown([&] {
         InputBox().EditArea.SetText(u"127.0.0.1:8080");
         TestInput::PostZeroTimer(whenFailureShown);
         PressButton(panel.startButton);
+        runEnded = true;
+        if (!failureShown) PressButton(InputBox().CloseButton);
     });
     panel.OnButtonClick(&panel.proxyInputButton);
     EXPECT_TRUE(failureShown);
@@ -1068,9 +1073,15 @@ TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
         box.EditArea.SetText(u"127.0.0.1:8080");
         TestInput::AnswerMessageBoxWhenShown(IDCANCEL, question, nullptr, [&] {
             clicked = true;
+            // Should a click get through, the empty run it starts would wait in
+            // its failure's box: close that, so the test fails rather than hangs.
+            const uintptr_t watchdog = WindowlessTimer::Start(10, [](uintptr_t) {
+                if (CenWuShuRuKuangLei* reading = ReadingBox()) reading->Close();
+            });
             for (CenWuAnNiu1* b : {&panel.startButton, &panel.exportButton, &box.OkButton})
                 TestInput::ClickAsTheWindowSystemDoes(b->surface);
             TestInput::ProcessEvents();
+            WindowlessTimer::Kill(watchdog);
         });
         TestInput::CloseAsTheWindowSystemDoes(w);
         TestInput::ProcessEvents();

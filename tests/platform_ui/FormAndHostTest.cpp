@@ -182,7 +182,9 @@ TEST(WinFormTest, ATaskModalBoxHoldsTheOtherWindowsInput) {
         ASSERT_TRUE(form.CreateForm());
         TestInput::ShowAndActivate(form);
         int clicks = 0;
-        form.LeftButtonDown.Bind([&clicks](ObjectBase*, intptr_t, EventArgs&) { return ++clicks, 0; });
+        // A press soon after the last case's is a double click.
+        for (EventConnection* e : {&form.LeftButtonDown, &form.LeftDoubleClick})
+            e->Bind([&clicks](ObjectBase*, intptr_t, EventArgs&) { return ++clicks, 0; });
         bool up = false;
         TestInput::AnswerMessageBoxWhenShown(IDOK, u"要关闭吗？", nullptr, [&] {
             up = true;
