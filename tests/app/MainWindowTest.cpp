@@ -1058,6 +1058,8 @@ TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
     GuanJianCiShangPinXinXiJieMian& panel = Panel();
     const Text proxies = panel.proxyInputButton.GetName();
     panel.pageIntervalEdit.SetText(u"4");
+    // A run that got through would end at once.
+    panel.keywordEdit.SetText(Text());
     const std::string settingsBefore = ReadWholeFile(IniPath());
     int dialogs = 0;
     CommonDialog::SetTestResponder([&dialogs](CommonDialog&) { return ++dialogs, false; });
