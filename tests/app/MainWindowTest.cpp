@@ -71,6 +71,19 @@ protected:
     // The settings file as it is on disk now.
     std::unique_ptr<CenWuPeiZhiLei> ReadBack() { return ReadSettingsFile(IniPath()); }
     std::string KeywordListPath() const { return dir.File("ini/[主界面.关键词商品信息]岑雾超级编辑框关键词列表"); }
+    // A started window with an option changed, which only a save writes, and
+    // what the proxy list and the settings file held before.
+    struct ChangedStart {
+        ZhuChuangKou1& window;
+        GuanJianCiShangPinXinXiJieMian& panel;
+        Text proxies;
+        std::string settingsBefore;
+    };
+    ChangedStart StartWithAChangedOption() {
+        ZhuChuangKou1& w = Start();
+        Panel().pageIntervalEdit.SetText(u"4");
+        return {w, Panel(), Panel().proxyInputButton.GetName(), ReadWholeFile(IniPath())};
+    }
     // A settings file and a fresh "ini" folder with a keyword list, as a start finds them.
     void PutSettingsAndKeywordList() {
         std::filesystem::remove_all(dir.File("ini"));
@@ -774,12 +787,7 @@ TEST_F(MainWindowTest, AnEditedInputBoxAsksFirstAndItsCancelKeepsEverything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ZhuChuangKou1& w = Start();
-        GuanJianCiShangPinXinXiJieMian& panel = Panel();
-        const Text proxies = panel.proxyInputButton.GetName();
-        // A save would write it.
-        panel.pageIntervalEdit.SetText(u"4");
-        const std::string settingsBefore = ReadWholeFile(IniPath());
+        auto [w, panel, proxies, settingsBefore] = StartWithAChangedOption();
         const bool busy = c.where != Idle;
         int stops = 0;
         BusyWork::Hold task;
@@ -905,11 +913,7 @@ TEST_F(MainWindowTest, ClosesFromTheWindowSystemWhileACloseAsksChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ZhuChuangKou1& w = Start();
-        GuanJianCiShangPinXinXiJieMian& panel = Panel();
-        const Text proxies = panel.proxyInputButton.GetName();
-        panel.pageIntervalEdit.SetText(u"4");
-        const std::string settingsBefore = ReadWholeFile(IniPath());
+        auto [w, panel, proxies, settingsBefore] = StartWithAChangedOption();
         shell->boxes.clear();
         int asked = 0;
         shell->whileShown = [&](const FakeShell::Box& box) {
@@ -1054,13 +1058,9 @@ TEST_F(MainWindowTest, ClosesWhileTheCloseSaysWhatItCouldNotKeepWaitForItsOk) {
 // it confirms nothing. After Cancel the next close asks again.
 TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
     const Text question = u"内容已经修改，确认要放弃？";
-    ZhuChuangKou1& w = Start();
-    GuanJianCiShangPinXinXiJieMian& panel = Panel();
-    const Text proxies = panel.proxyInputButton.GetName();
-    panel.pageIntervalEdit.SetText(u"4");
+    auto [w, panel, proxies, settingsBefore] = StartWithAChangedOption();
     // A run that got through would end at once.
     panel.keywordEdit.SetText(Text());
-    const std::string settingsBefore = ReadWholeFile(IniPath());
     int dialogs = 0;
     CommonDialog::SetTestResponder([&dialogs](CommonDialog&) { return ++dialogs, false; });
     // The real boxes: their hold on the other windows is what is tried.
