@@ -24,25 +24,32 @@ DEAD_ADDRESS = "http://127.0.0.1:9"
 MARKETPLACE_KEYS = ("首页", "搜索", "评论", "商品", "店铺", "详情", "登录")
 
 
-def seed_settings(folder, address=DEAD_ADDRESS):
+def seed_settings(folder, address=DEAD_ADDRESS, panel=()):
     """A settings file (in the program's own form) that points every
-    marketplace address at address."""
+    marketplace address at address, with the keyword panel's options in
+    panel ("key=value" lines) if given."""
     lines = ["[商城地址]", "主域名=127.0.0.1"]
     lines += ["%s=%s" % (k, address) for k in MARKETPLACE_KEYS]
+    if panel:
+        lines += ["[主界面.关键词商品信息]"] + list(panel)
     text = "\r\n".join(lines) + "\r\n"
     with open(os.path.join(folder, SETTINGS_NAME), "wb") as f:
         f.write(b"\xff\xfe" + text.encode("utf-16-le"))
 
 
-def settings_written(folder):
-    """True when a close wrote the main window's section into the file."""
+def settings_text(folder):
+    """The settings file's text when it is in the program's own form, else ""."""
     try:
         with open(os.path.join(folder, SETTINGS_NAME), "rb") as f:
             data = f.read()
     except OSError:
-        return False
-    text = data.decode("utf-16-le", errors="replace") if data[:2] == b"\xff\xfe" else ""
-    return "[主界面]" in text
+        return ""
+    return data.decode("utf-16-le", errors="replace") if data[:2] == b"\xff\xfe" else ""
+
+
+def settings_written(folder):
+    """True when a close wrote the main window's section into the file."""
+    return "[主界面]" in settings_text(folder)
 
 
 def place_program(program, folder, name="cenwu"):
@@ -205,6 +212,63 @@ def save_screenshot(display, path):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
                 + chunk(b"IEND", b""))
+
+
+# ---- drawn buttons -------------------------------------------------------------
+
+def button_spans(window, y):
+    """The buttons that row y of window crosses, as (left, right) pairs from
+    the left: a run of one face colour, 8 pixels or more, between two single
+    pixels of one edge colour, the face unlike the window's own background (at
+    its left end). Read from the screen: the row must be uncovered."""
+    from Xlib import X
+    width = window.get_geometry().width
+    data = window.get_image(0, y, width, 1, X.ZPixmap, 0xFFFFFFFF).data
+    runs = []  # [colour, first x, length]
+    for x in range(width):
+        colour = bytes(data[4 * x:4 * x + 3])
+        if runs and runs[-1][0] == colour:
+            runs[-1][2] += 1
+        else:
+            runs.append([colour, x, 1])
+    return [(edge[1], end[1]) for edge, face, end in zip(runs, runs[1:], runs[2:])
+            if edge[2] == 1 and end[2] == 1 and edge[0] == end[0] != face[0] != runs[0][0] and face[2] >= 8]
+
+
+def bottom_buttons(window, wait=10):
+    """The row of buttons along the bottom of window, found from the bottom up
+    once drawn: (y, spans), y a row inside them; None after wait seconds."""
+    height = window.get_geometry().height
+    deadline = time.monotonic() + wait
+    while True:
+        for y in range(height - 1, height // 2, -1):
+            if button_spans(window, y):
+                # A little higher: clear of the lower edge and its corners.
+                spans = button_spans(window, y - 2)
+                if spans:
+                    return y - 2, spans
+                break
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.2)
+
+
+def uncovered_x(display, pid, window, left, right, y):
+    """An x between left and right on row y of window that no other shown
+    window of pid covers (the middle of the widest such stretch), or None."""
+    root = display.screen().root
+    origin = root.translate_coords(window, 0, 0)
+    covers = []
+    for w in shown_windows(display, pid, window):
+        corner, size = root.translate_coords(w, 0, 0), w.get_geometry()
+        covers.append((corner.x - origin.x, corner.y - origin.y, size.width, size.height))
+    best, run = None, None
+    for x in range(left + 3, right - 2):
+        free = not any(cx <= x < cx + cw and cy <= y < cy + ch for cx, cy, cw, ch in covers)
+        run = (run[0], x) if free and run else (x, x) if free else None
+        if run and (best is None or run[1] - run[0] > best[1] - best[0]):
+            best = run
+    return None if best is None else (best[0] + best[1]) // 2
 
 
 # ---- input --------------------------------------------------------------------
