@@ -265,9 +265,9 @@ class Session:
 
     def __init__(self, args, d, program, main):
         self.args, self.d, self.program, self.main = args, d, program, main
-        bar = bottom_buttons(main)
-        if bar is None or len(bar[1]) != 4:
-            raise Failure("the main window's buttons were not found (%s)" % (bar,))
+        bar = bottom_buttons(main, 4)
+        if bar is None:
+            raise Failure("the main window's four buttons were not found")
         self.bar_y, spans = bar
         self.buttons = dict(zip(("settings", "export", "copy", "start"), spans))
         self.box = None
@@ -337,9 +337,10 @@ class Session:
             box = wait_for_window(self.d, self.program, self.main, "输入：", 2)
             if box is not None:
                 self.box = box
-                found = bottom_buttons(box)
-                if found is None or len(found[1]) < 2:
-                    raise Failure("the input box's buttons were not found")
+                # 恢复, 清空, 粘贴, 确定, 取消
+                found = bottom_buttons(box, 5)
+                if found is None:
+                    raise Failure("the input box's five buttons were not found")
                 self.box_buttons = found
                 return box
         raise Failure("the input box did not open (exit %s)" % self.program.poll())
@@ -371,7 +372,7 @@ class Session:
     def send_closes(self, first, count, gap, to):
         """count closes gap seconds apart, the first to first; the others to
         the main window, to the input box, or to each in turn."""
-        targets = {"main": [self.main], "box": [self.box], "both": [self.box, self.main]}[to]
+        targets = {"main": [self.main], "box": [self.box], "both": [self.main, self.box]}[to]
         send_delete_window(self.d, first)
         for i in range(1, count):
             time.sleep(gap)
@@ -394,11 +395,12 @@ class Session:
             if not self.alive():
                 raise Failure("the program ended %.2f s after %s (exit %d)"
                               % (time.monotonic() - since, what, self.program.returncode))
-            for name, window in windows.items():
-                if not is_shown(self.d, window):
-                    after = time.monotonic() - since
-                    raise Failure("%s was already gone at %s" % (name, what) if after < 0.1 else
-                                  "%s went %.2f s after %s" % (name, after, what))
+            gone = [name for name, window in windows.items() if not is_shown(self.d, window)]
+            if gone:
+                after = time.monotonic() - since
+                gone = " and ".join(gone)
+                raise Failure("%s gone by %s" % (gone, what) if after < 0.1 else
+                              "%s went %.2f s after %s" % (gone, after, what))
             time.sleep(0.05)
 
     def kept_after(self, what, with_text=True):
@@ -501,7 +503,7 @@ def save_box_closes(s):
     box = s.question()
     if box is None:
         raise Failure("no save box after the close (exit %s)" % s.program.poll())
-    s.stays(a.read, "the save box", {"the main window": s.main, "the save box": box})
+    s.stays(a.read, "the last close at the save box", {"the main window": s.main, "the save box": box})
     ok_at = time.monotonic()
     s.answer(box, "Return")
     gone = s.exit_after(ok_at, "the save box's OK")
@@ -634,7 +636,8 @@ def no_result_with_box(s):
         s.press("start")
         clicked = time.monotonic()
         wait = a.failure_wait if closed is None else max(a.failure_wait, 4 * closed)
-        window = s.new_window(known, wait, lambda w: window_title(s.d, w) in ("失败代码", "信息:"))
+        window = s.new_window(known, wait,
+                              lambda w: window_title(s.d, w).startswith("失败代码") or window_title(s.d, w) == "信息:")
         if len(s.market.searches) == searches:
             raise Failure("the run searched nothing (exit %s)" % s.program.poll())
         return window, time.monotonic() - clicked

@@ -235,22 +235,26 @@ def button_spans(window, y):
             if edge[2] == 1 and end[2] == 1 and edge[0] == end[0] != face[0] != runs[0][0] and face[2] >= 8]
 
 
-def bottom_buttons(window, wait=10):
-    """The row of buttons along the bottom of window, found from the bottom up
-    once drawn: (y, spans), y a row inside them; None after wait seconds."""
-    height = window.get_geometry().height
+def bottom_buttons(window, count, wait=20):
+    """The row of count buttons along the bottom of window, found from the
+    bottom up once drawn and the same twice in a row (a window still being laid
+    out or painted shows others): (y, spans), y a row inside them; None after
+    wait seconds."""
     deadline = time.monotonic() + wait
-    while True:
+    last = None
+    while time.monotonic() < deadline:
+        height = window.get_geometry().height
+        found = None
         for y in range(height - 1, height // 2, -1):
             if button_spans(window, y):
                 # A little higher: clear of the lower edge and its corners.
-                spans = button_spans(window, y - 2)
-                if spans:
-                    return y - 2, spans
+                found = y - 2, button_spans(window, y - 2)
                 break
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.2)
+        if found is not None and len(found[1]) == count and found == last:
+            return found
+        last = found
+        time.sleep(0.3)
+    return None
 
 
 def uncovered_x(display, pid, window, left, right, y):
