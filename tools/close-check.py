@@ -92,7 +92,7 @@ import time
 import urllib.parse
 
 from xprogram import (ROOT, bottom_buttons, click_in, click_ok, find_main_window, find_message, focus, is_shown, pixel,
-                      place_program, press_key, press_return, program_env, read_clipboard, seed_settings,
+                      place_program, press_key, press_return, program_env, read_clipboard, save_screenshot, seed_settings,
                       send_delete_window, settings_text, settings_written, shown_windows, start_load, stop_load,
                       type_text, uncovered_x, window_title)
 
@@ -460,6 +460,8 @@ def cancel_then_check(s, extra=None, with_text=True):
     question = s.question()
     if question is None:
         raise Failure("no question after the close (exit %s)" % s.program.poll())
+    if s.args.shot:
+        save_screenshot(s.d, s.args.shot)
     s.answer(question, "Escape")
     windows = {"the main window": s.main, "the input box": s.box}
     windows.update(extra or {})
@@ -867,6 +869,8 @@ def outer(args):
             cmd += ["--read", str(args.read), "--closes", str(args.closes), "--gap", str(args.gap), "--to", args.to,
                     "--grace", str(args.grace), "--failure-wait", str(args.failure_wait),
                     "--failure-margin", str(args.failure_margin)]
+            if args.shot:
+                cmd += ["--shot", os.path.abspath(args.shot)]
             if args.export_message:
                 cmd += ["--export-message", str(args.export_message)]
             if args.export_during:
@@ -943,6 +947,7 @@ def main():
     p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "close-check"),
                    help="folder of the runs' settings folders")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
+    p.add_argument("--shot", help="a screenshot of the screen while the close's question is up (PNG)")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()
     return inner(args) if args.inner else outer(args)
