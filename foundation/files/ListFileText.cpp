@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -131,9 +132,22 @@ bool IsAsciiWord(std::string_view raw) {
            });
 }
 
-bool HasMark(const ByteBlock& bytes) {
-    return StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}) || StartsWithBytes(bytes, {0xFF, 0xFE});
+// The byte-order marks a list file may begin with, and the form each says.
+struct Mark {
+    std::string_view bytes;
+    ListForm form;
+};
+constexpr Mark kUtf8Mark{"\xEF\xBB\xBF", ListForm::Utf8};
+constexpr Mark kUtf16Mark{"\xFF\xFE", ListForm::Utf16};
+
+// The mark the bytes begin with; null for none.
+const Mark* MarkOf(std::string_view raw) {
+    for (const Mark* mark : {&kUtf8Mark, &kUtf16Mark})
+        if (raw.starts_with(mark->bytes)) return mark;
+    return nullptr;
 }
+
+bool HasMark(const ByteBlock& bytes) { return MarkOf(bytes.View()) != nullptr; }
 
 }  // namespace
 
@@ -145,7 +159,7 @@ bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
 ByteBlock ListFileBytes(const Text& list) {
     ByteBlock bytes = ByteBlock::FromText(list);
     if (!ListReadingDependsOnHistory(bytes)) return bytes;
-    ByteBlock marked = BomForCharset(u"UTF-16LE", true);
+    ByteBlock marked(kUtf16Mark.bytes);
     marked.Append(bytes);
     return marked;
 }
@@ -189,11 +203,13 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     ListForm unused;
     ListForm& form = formRead ? *formRead : unused;
     const std::string_view raw = bytes.View();
-    form = ListForm::Utf8;
-    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) return Text::FromUtf8(raw.substr(3));
+    // A mark decides; it is no part of the first line's keyword.
+    if (const Mark* mark = MarkOf(raw)) {
+        form = mark->form;
+        const std::string_view rest = raw.substr(mark->bytes.size());
+        return form == ListForm::Utf8 ? Text::FromUtf8(rest) : Text::FromBytes(rest.data(), rest.size());
+    }
     form = ListForm::Utf16;
-    // An editor's "Unicode": the mark is no part of the first line's keyword.
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) return Text::FromBytes(raw.data() + 2, raw.size() - 2);
     if (history.kind == ListHistory::Unchanged && history.form == ListForm::Utf16) return Text::FromBytes(bytes);
     Text utf8;
     if (history.kind == ListHistory::None || !DecodeUtf8WithoutZero(raw, utf8)) return ReadWithoutHistory(bytes, form);

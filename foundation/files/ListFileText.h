@@ -1,6 +1,7 @@
 #pragma once
-// The text of a list file: the program writes its lists as UTF-16LE without a
-// byte-order mark, an editor may have saved one as UTF-8.
+// The text of a list file: the program writes its lists as UTF-16LE, with
+// UTF-16LE's byte-order mark where the bare bytes could be read otherwise; an
+// editor may have saved one as UTF-8 or UTF-16LE, with or without a mark.
 
 #include "platform/core/ByteBlock.h"
 #include "platform/core/Text.h"
