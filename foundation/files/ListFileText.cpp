@@ -158,7 +158,9 @@ bool ListReadingDependsOnHistory(const ByteBlock& bytes) {
 
 ByteBlock ListFileBytes(const Text& list) {
     ByteBlock bytes = ByteBlock::FromText(list);
-    if (!ListReadingDependsOnHistory(bytes)) return bytes;
+    // Bytes that begin like a mark would lose their first characters to it
+    // (믯亿 is EF BB BF 4E, a list that begins with U+FEFF is FF FE ...).
+    if (!HasMark(bytes) && !ListReadingDependsOnHistory(bytes)) return bytes;
     ByteBlock marked(kUtf16Mark.bytes);
     marked.Append(bytes);
     return marked;

@@ -28,9 +28,10 @@ struct ListHistory {
 bool ListReadingDependsOnHistory(const ByteBlock& bytes);
 
 // The bytes the program writes for a list: UTF-16LE, after FF FE where the
-// bare bytes could also be read as UTF-8 (ListReadingDependsOnHistory), so
-// that the file says its form itself and nothing kept beside it can change
-// its reading. Other lists, and the empty one, go without the mark.
+// bare bytes could be read as anything but the list: bytes that could also be
+// UTF-8 (ListReadingDependsOnHistory) and bytes that begin like a mark (EF BB
+// BF or FF FE). So the file says its form itself and nothing kept beside it
+// can change its reading. Other lists, and the empty one, go without the mark.
 ByteBlock ListFileBytes(const Text& list);
 
 // The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE

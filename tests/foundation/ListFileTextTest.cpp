@@ -166,7 +166,8 @@ TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
 }
 
 // What the program writes reads back as written whatever is known of it, or
-// believed: bytes that could also be UTF-8 carry the mark, the others need none.
+// believed: bytes that could also be UTF-8, or that begin like a mark, carry
+// the mark; the others need none.
 TEST(ListFileText, TheProgramsBytesSayTheirFormThemselves) {
     struct Case {
         Text list;
@@ -176,6 +177,11 @@ TEST(ListFileText, TheProgramsBytesSayTheirFormThemselves) {
         {u"男装", true},
         {u"伊利", true},  // a line feed byte: still UTF-8
         {u"堃", true},
+        {u"믯亿", true},                 // EF BB BF 4E: UTF-8's mark and "N"
+        {u"믯\u00BF手机\r\n", true},     // EF BB BF 00 ...: the mark, then no UTF-8
+        {u"\uFEFF正常", true},           // FF FE 63 6B 38 5E: the mark, then UTF-8
+        {u"\uFEFF手机\r\n耳机", true},  // FF FE ... with zero bytes
+        {u"\uFEFF", true},
         {u"手机\r\n耳机", false},
         {u"iphone", false},
         {u"ipad pro", false},

@@ -103,11 +103,12 @@ TEST(ListRecords, EditedListsAreReadAsWrittenAndTheProgramsOwnAsBefore) {
     }
 }
 
-// The program's one-line lists (正常, whose bytes are also valid UTF-8) keep
-// their meaning whatever becomes of the record beside them: one a later start
-// wrote and one an earlier version left without a mark, with the record file
-// gone, damaged in any way, of another shape that still parses, unwritable,
-// and around a list write that fails or a stop before the save.
+// The program's lists whose bare bytes read more than one way (正常 is also
+// valid UTF-8, 믯亿 begins like UTF-8's mark, a list may begin with U+FEFF)
+// keep their meaning whatever becomes of the record beside them: ones this
+// version wrote and one an earlier version left without a mark, with the
+// record file gone, damaged in any way, of another shape that still parses,
+// unwritable, and around a list write that fails or a stop before the save.
 TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord) {
     const std::string header = "CenWu list records 1\n";
     const auto line = [](const std::string& digest, const char* form, const char* key) {
@@ -219,23 +220,29 @@ TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord)
          },
          u"常正"},
     };
-    for (const bool earlierVersion : {false, true}) {
-        SCOPED_TRACE(earlierVersion ? "an earlier version's list" : "a list this version wrote");
+    // The lists in the folder before: this version's, whose bytes are also
+    // UTF-8 or begin like a mark, and an earlier version's without a mark.
+    const struct Before {
+        Text list;
+        bool earlierVersion;
+    } befores[] = {{u"正常", false}, {u"믯亿", false}, {u"\uFEFF正常", false}, {u"正常", true}};
+    for (const Before& before : befores) {
+        SCOPED_TRACE((before.earlierVersion ? "an earlier version's " : "this version's ") + before.list.ToUtf8());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             TempDir dir;
-            if (earlierVersion) {
+            if (before.earlierVersion) {
                 std::filesystem::create_directory(dir.File("ini"));
-                ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), kOwnOneLine));
-                ASSERT_EQ(ReadAndClose(dir), Text(u"正常"));
+                ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), Utf16(before.list)));
+                ASSERT_EQ(ReadAndClose(dir), before.list);
             } else {
-                WriteAndClose(dir, u"正常");
-                ASSERT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + kOwnOneLine);
+                WriteAndClose(dir, before.list);
+                ASSERT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(before.list));
             }
             const std::string records = Start(dir)->ListRecordPath().ToUtf8();
             ASSERT_TRUE(std::filesystem::is_regular_file(records));
             if (!c.then(dir, records)) GTEST_SKIP() << kNeedsRootToChangeOwners;
-            const Text expected = c.written.value_or(u"正常");
+            const Text expected = c.written.value_or(before.list);
             if (c.written) {
                 EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(expected));
             }
