@@ -1,36 +1,45 @@
 #pragma once
-// Generated lists as users keep them: keyword, price, shop and proxy lists,
-// Chinese, ASCII and mixed, one line and several, with and without a closing
-// line break; the same lists at every run (a fixed seed).
+// Generated lists as users keep them in list files: keyword, price and shop
+// lists, Chinese (common, traditional, rare), Japanese, Korean, ASCII, emoji,
+// bracketed and mixed, one line and several, with and without a closing line
+// break; the same lists at every run (a fixed seed).
 #include "platform/core/Text.h"
 #include "platform/os/Charsets.h"
 
 #include <functional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace bench_lists {
 
-// The two-byte GBK characters of the given lead and trail ranges.
-inline std::vector<Text> GbkCharacters(int leadFirst, int leadLast, int trailFirst, int trailLast) {
+// One character, as one unit or a surrogate pair.
+inline Text CodePoint(char32_t c) {
+    if (c < 0x10000) return Text(std::u16string(1, static_cast<char16_t>(c)));
+    c -= 0x10000;
+    return Text(std::u16string{static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))});
+}
+
+// The characters of a two-byte charset's lead and trail ranges that are CJK
+// ideographs.
+inline std::vector<Text> Ideographs(const char16_t* charset, int leadFirst, int leadLast, int trailFirst,
+                                    int trailLast) {
     std::vector<Text> out;
     for (int lead = leadFirst; lead <= leadLast; ++lead)
         for (int trail = trailFirst; trail <= trailLast; ++trail) {
-            if (trail == 0x7F) continue;
             const unsigned char b[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
             Text t;
-            if (DecodeCharset(u"GBK", b, 2, t) && t.Length() == 1 && t[0] != 0xFFFD && t[0] >= 0x4E00 &&
-                t[0] <= 0x9FFF)
+            if (DecodeCharset(charset, b, 2, t) && t.Length() == 1 && t[0] >= 0x4E00 && t[0] <= 0x9FFF)
                 out.push_back(t);
         }
     return out;
 }
 
 struct Pools {
-    std::vector<Text> level1 = GbkCharacters(0xB0, 0xD7, 0xA1, 0xFE);  // the 3,755 most common
-    std::vector<Text> level2 = GbkCharacters(0xD8, 0xF7, 0xA1, 0xFE);
-    std::vector<Text> rare = GbkCharacters(0x81, 0xA0, 0x40, 0xFE);  // GBK beyond GB2312 (traditional among them)
+    std::vector<Text> level1 = Ideographs(u"GBK", 0xB0, 0xD7, 0xA1, 0xFE);  // the 3,755 most common
+    std::vector<Text> level2 = Ideographs(u"GBK", 0xD8, 0xF7, 0xA1, 0xFE);
+    std::vector<Text> rare = Ideographs(u"GBK", 0x81, 0xA0, 0x40, 0xFE);  // GBK beyond GB2312 (traditional among them)
     std::vector<Text> words = {u"手机", u"男装", u"女装", u"连衣裙", u"耳机", u"笔记本电脑", u"洗发水", u"运动鞋",
                                u"保温杯", u"充电宝", u"数据线", u"牛仔裤", u"羽绒服", u"面膜", u"口红", u"奶粉",
                                u"纸尿裤", u"茶叶", u"白酒", u"大米", u"食用油", u"电视", u"冰箱", u"洗衣机",
@@ -39,6 +48,21 @@ struct Pools {
                                u"华为", u"小米", u"苹果", u"联想", u"海尔", u"美的", u"格力", u"伊利",
                                u"蒙牛", u"茅台", u"五粮液", u"李宁", u"安踏", u"波司登", u"三只松鼠", u"良品铺子"};
     std::vector<Text> traditional = {u"華為", u"蘋果", u"聯想", u"專賣店", u"旗艦店", u"運動鞋", u"電視"};
+    std::vector<Text> big5 = Ideographs(u"BIG5", 0xA4, 0xC6, 0x40, 0xFE);  // Big5's common traditional characters
+    std::vector<Text> kana = [] {
+        std::vector<Text> v;
+        for (char16_t c = 0x3041; c <= 0x3096; ++c) v.push_back(Text(std::u16string(1, c)));  // hiragana
+        for (char16_t c = 0x30A1; c <= 0x30FC; ++c) v.push_back(Text(std::u16string(1, c)));  // katakana, ー
+        return v;
+    }();
+    std::vector<Text> japanese = {u"東京", u"ユニクロ", u"無印良品", u"資生堂", u"ポケモン", u"ソニー", u"おもちゃ",
+                                  u"抹茶", u"ラーメン", u"化粧水", u"日焼け止め", u"キティ"};
+    std::vector<Text> brackets = {u"【】", u"[]", u"（）", u"()", u"《》", u"「」", u"『』", u"〔〕", u"〖〗", u"<>"};
+    std::vector<Text> bracketed = {u"正品", u"包邮", u"现货", u"新款", u"官方", u"自营", u"特价", u"京东", u"2024新款"};
+    std::vector<Text> asciiWords = {u"ua", u"ac", u"ok", u"tv", u"pc", u"hp", u"lv", u"ck", u"dw", u"mk",
+                                    u"ASUS", u"ThinkPad", u"ROG", u"RTX", u"LG", u"HUAWEI", u"Apple", u"Dell", u"SK-II",
+                                    u"nike air", u"new balance", u"air jordan", u"ipad air", u"galaxy tab",
+                                    u"under armour", u"North Face", u"Nike Air Max", u"1s2k", u"4k tv"};
     std::vector<Text> latin = {u"iphone", u"ipad pro", u"sony", u"mate60", u"xiaomi 14", u"nike", u"adidas",
                                u"thinkpad", u"switch", u"ps5", u"airpods", u"galaxy s24", u"dyson", u"lego",
                                u"oppo", u"vivo", u"redmi", u"k70", u"macbook air", u"rtx4090"};
@@ -67,11 +91,78 @@ public:
         }
     }
     Text AsciiKeyword() {
-        if (Below(2)) return Pick(p_.latin);
+        switch (Below(6)) {
+            case 0: case 1: return Pick(p_.latin);
+            case 2: return Pick(p_.asciiWords);
+            case 3: return Pick(p_.latin) + u" " + Pick(p_.latin);  // two words
+            default: break;
+        }
         Text t;
         const int n = 1 + Below(10);
-        for (int i = 0; i < n; ++i) t += static_cast<char16_t>(Below(4) ? u'a' + Below(26) : u'0' + Below(10));
+        const bool upper = Below(3) == 0;
+        for (int i = 0; i < n; ++i)
+            t += static_cast<char16_t>(Below(4) ? (upper ? u'A' : u'a') + Below(26) : u'0' + Below(10));
         return t;
+    }
+    // Traditional characters: a word, or a few of Big5's common ones.
+    Text TraditionalKeyword() {
+        if (Below(3) == 0) return Pick(p_.traditional);
+        Text t;
+        const int n = 1 + Below(6);
+        for (int i = 0; i < n; ++i) t += Pick(p_.big5);
+        return t;
+    }
+    // Rare characters: GBK beyond GB2312, extension A, and beyond the first
+    // plane (extension B), now and then beside a common word.
+    Text RareKeyword() {
+        Text t;
+        const int n = 1 + Below(4);
+        for (int i = 0; i < n; ++i) {
+            switch (Below(3)) {
+                case 0: t += Pick(p_.rare); break;
+                case 1: t += CodePoint(0x3400 + Below(0x4DB6 - 0x3400)); break;
+                default: t += CodePoint(0x20000 + Below(0x2A6D7 - 0x20000)); break;
+            }
+        }
+        return Below(4) ? t : Pick(p_.words) + t;
+    }
+    // Japanese: kana alone, a word, or kana beside Chinese characters.
+    Text KanaKeyword() {
+        Text t;
+        const int n = 1 + Below(6);
+        for (int i = 0; i < n; ++i) t += Pick(p_.kana);
+        switch (Below(3)) {
+            case 0: return t;
+            case 1: return Pick(p_.japanese);
+            default: return ChineseCharacters(1 + Below(2)) + t;
+        }
+    }
+    // Emoji alone, beside a word, or a symbol of the first plane.
+    Text EmojiKeyword() {
+        static constexpr char32_t kRanges[][2] = {{0x1F300, 0x1F5FF}, {0x1F600, 0x1F64F}, {0x1F680, 0x1F6FF},
+                                                   {0x1F900, 0x1F9FF}, {0x2600, 0x26FF}, {0x2700, 0x27BF}};
+        Text e;
+        const int n = 1 + Below(3);
+        for (int i = 0; i < n; ++i) {
+            const auto& r = kRanges[Below(6)];
+            e += CodePoint(r[0] + Below(static_cast<int>(r[1] - r[0] + 1)));
+        }
+        switch (Below(3)) {
+            case 0: return e;
+            case 1: return Pick(p_.words) + e;
+            default: return e + Pick(p_.words);
+        }
+    }
+    // A word in brackets, alone or before or after another.
+    Text BracketedKeyword() {
+        const Text& b = Pick(p_.brackets);
+        const Text inner = Below(3) ? Pick(p_.bracketed) : ChineseCharacters(1 + Below(3));
+        const Text tag = Text(std::u16string(1, b[0])) + inner + Text(std::u16string(1, b[1]));
+        switch (Below(3)) {
+            case 0: return tag;
+            case 1: return tag + Pick(p_.words);
+            default: return Pick(p_.words) + tag;
+        }
     }
     Text MixedKeyword() {
         switch (Below(3)) {
@@ -102,15 +193,6 @@ public:
             default: return ChineseCharacters(2 + Below(3)) + Pick(p_.shopEnds);
         }
     }
-    Text Proxy() {
-        Text host = Text::FromInt(1 + Below(223)) + u"." + Text::FromInt(Below(256)) + u"." + Text::FromInt(Below(256)) +
-                    u"." + Text::FromInt(1 + Below(254)) + u":" + Text::FromInt(1024 + Below(60000));
-        switch (Below(3)) {
-            case 0: return host;
-            case 1: return u"http://" + host;
-            default: return u"socks5://user:pw@" + host;
-        }
-    }
     // A list of lines made by line, one or several, with or without a closing
     // line break (LF or CR LF, as editors write).
     Text List(const std::function<Text()>& line) {
@@ -130,26 +212,34 @@ private:
     std::mt19937 rng_;
 };
 
+inline const Pools& ThePools() {
+    static const Pools pools;
+    return pools;
+}
+
 struct ListSet {
     const char* name;
     std::vector<Text> lists;
 };
 
 inline std::vector<ListSet> MakeSets() {
-    static const Pools pools;
-    Generator g(pools);
+    Generator g(ThePools());
     struct Kind {
         const char* name;
         std::function<Text()> line;
     } kinds[] = {
         {"Chinese keywords", [&] { return g.ChineseKeyword(); }},
         {"one Chinese character", [&] { return g.ChineseCharacters(1); }},
+        {"traditional keywords", [&] { return g.TraditionalKeyword(); }},
+        {"rare characters", [&] { return g.RareKeyword(); }},
+        {"Japanese keywords", [&] { return g.KanaKeyword(); }},
+        {"emoji", [&] { return g.EmojiKeyword(); }},
+        {"bracketed keywords", [&] { return g.BracketedKeyword(); }},
         {"ASCII keywords", [&] { return g.AsciiKeyword(); }},
         {"Korean keywords", [&] { return g.HangulKeyword(); }},
         {"mixed keywords", [&] { return g.MixedKeyword(); }},
         {"prices", [&] { return g.Price(); }},
         {"shops", [&] { return g.Shop(); }},
-        {"proxies", [&] { return g.Proxy(); }},
     };
     std::vector<ListSet> sets;
     for (const Kind& k : kinds) {
@@ -160,6 +250,18 @@ inline std::vector<ListSet> MakeSets() {
         sets.push_back(std::move(set));
     }
     return sets;
+}
+
+// Lists whose bare bytes begin like a byte-order mark: U+FEFF first (FF FE),
+// or 믯 and a character whose low byte is BF (EF BB BF), before a keyword list.
+inline ListSet MarkLikeSet() {
+    Generator g(ThePools());
+    ListSet set{"beginning like a mark", {}};
+    for (int i = 0; i < 20000; ++i) {
+        const Text first = i % 2 ? CodePoint(0xFEFF) : CodePoint(0xBBEF) + CodePoint(0x4EBF + 0x100 * g.Below(0x51));
+        set.lists.push_back(first + g.List([&] { return g.ChineseKeyword(); }));
+    }
+    return set;
 }
 
 }  // namespace bench_lists

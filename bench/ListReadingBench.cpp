@@ -1,18 +1,17 @@
-// How often a list file whose bytes changed since the program last saw them is
-// misread, in both directions: a list in the program's form (UTF-16LE) put
-// there without its mark, and an editor's UTF-8. Generated keyword, price,
-// shop and proxy lists, Chinese, ASCII and mixed, one line and several, with
-// and without a closing line break. The table compares the rule ListFileText
-// uses with others that were weighed; the benchmark times the reading.
+// How often ListFileText misreads a list file without a mark, in both
+// directions: a list in the program's form (UTF-16LE) put there without its
+// mark, and an editor's UTF-8. Each is read as a file changed since the
+// program last saw it (a record of the file that no longer matches, or that
+// says it was read as UTF-8) and as a file of no record (a first start, a
+// folder from elsewhere). Generated keyword, price and shop lists
+// (GeneratedLists.h); the table goes to the standard output, with the first
+// lists misread in each set, and the benchmark times the reading.
 #include "foundation/files/ListFileText.h"
-#include "foundation/files/Charsets.h"
-#include "platform/os/Charsets.h"
 #include "GeneratedLists.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,79 +20,71 @@ namespace {
 using bench_lists::ListSet;
 using bench_lists::MakeSets;
 
-using Rule = std::function<bool(std::u16string_view)>;  // true: the UTF-16LE reading wins
+// The lists of a set misread one way, with the first few of them.
+struct Misreads {
+    long count = 0;
+    std::vector<std::string> examples;
 
-// Reads changed bytes as ListFileText does, with the rule in its place (none:
-// ListFileText itself).
-Text ReadChanged(const ByteBlock& bytes, const Rule& rule) {
-    if (!rule || !ListReadingDependsOnHistory(bytes)) return ListFileText(bytes, {ListHistory::Changed});
-    const Text utf16 = Text::FromBytes(bytes);
-    if (bytes.Size() % 2 == 0 && rule(utf16.View())) return utf16;
-    return Text::FromUtf8(bytes.View());
-}
-
-bool EveryGbkCharacterIn(std::u16string_view units, int leadFirst, int leadLast) {
-    if (units.empty()) return false;
-    const ByteBlock gbk = WideCharToMultiByte(936, Text(units));
-    const std::string_view b = gbk.View();
-    if (b.size() != 2 * units.size()) return false;
-    for (size_t i = 0; i < b.size(); i += 2) {
-        const auto lead = static_cast<unsigned char>(b[i]), trail = static_cast<unsigned char>(b[i + 1]);
-        if (lead < leadFirst || lead > leadLast || (leadLast <= 0xF7 && trail < 0xA1)) return false;
+    void Add(const Text& list, const Text& read) {
+        ++count;
+        if (examples.size() < 3) examples.push_back(Shown(list) + " → " + Shown(read));
     }
-    return true;
-}
-
-// Whether the units' bytes are ASCII letters and digits alone.
-bool IsAsciiWord(std::u16string_view units) {
-    for (char16_t unit : units)
-        for (const int b : {unit & 0xFF, unit >> 8})
-            if (!((b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'))) return false;
-    return true;
-}
-
-struct NamedRule {
-    const char* name;
-    Rule rule;
+    // The text in quotes, its controls as escapes.
+    static std::string Shown(const Text& text) {
+        std::string out = "\"";
+        const std::u16string_view units = text.View();
+        size_t run = 0;
+        for (size_t i = 0; i <= units.size(); ++i) {
+            if (i < units.size() && units[i] >= 0x20) continue;
+            out += Text(units.substr(run, i - run)).ToUtf8();
+            run = i + 1;
+            if (i == units.size()) break;
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(units[i]));
+            out += units[i] == u'\r' ? "\\r" : units[i] == u'\n' ? "\\n" : escape;
+        }
+        return out + "\"";
+    }
 };
 
-const std::vector<NamedRule>& Rules() {
-    static const std::vector<NamedRule> rules = {
-        {"ListFileText: GB2312 hanzi, but not 4+ ASCII letters and digits alone", nullptr},
-        {"GB2312 hanzi alone", [](std::u16string_view u) { return IsCommonChineseText(u); }},
-        {"GB2312 hanzi, but not 2+ ASCII letters and digits alone",
-         [](std::u16string_view u) { return !IsAsciiWord(u) && IsCommonChineseText(u); }},
-        {"UTF-8 always", [](std::u16string_view) { return false; }},
-        {"GB2312, symbols too", [](std::u16string_view u) { return EveryGbkCharacterIn(u, 0xA1, 0xF7); }},
-        {"any GBK character", [](std::u16string_view u) { return EveryGbkCharacterIn(u, 0x81, 0xFE); }},
-        {"a plausible list", [](std::u16string_view u) { return IsPlausibleListText(u); }},
-    };
-    return rules;
-}
+struct Direction {
+    const char* name;
+    ListHistory history;
+    bool utf8;  // an editor's UTF-8, else the program's form without its mark
+};
+
+constexpr Direction kDirections[] = {
+    {"changed, the program's form", {ListHistory::Changed}, false},
+    {"changed, an editor's UTF-8", {ListHistory::Changed}, true},
+    {"no record, the program's form", {}, false},
+    {"no record, an editor's UTF-8", {}, true},
+};
+
+ByteBlock BytesOf(const Text& list, bool utf8) { return utf8 ? ByteBlock::FromTextUtf8(list) : ByteBlock::FromText(list); }
 
 void PrintTable(const std::vector<ListSet>& sets) {
-    std::printf("Changed list files misread, of 20,000 lists a set (program's form without its mark | editor's UTF-8)\n");
-    for (const NamedRule& r : Rules()) {
-        std::printf("%s\n", r.name);
-        long badOwnAll = 0, badUtf8All = 0, total = 0;
+    long total = 0;
+    for (const ListSet& set : sets) total += static_cast<long>(set.lists.size());
+    std::printf("List files without a mark misread by ListFileText, of %ld lists (20,000 a set)\n", total);
+    for (const Direction& d : kDirections) {
+        std::printf("%s\n", d.name);
+        long all = 0;
         for (const ListSet& set : sets) {
-            long ambiguousOwn = 0, badOwn = 0, ambiguousUtf8 = 0, badUtf8 = 0;
+            Misreads bad;
+            long bothWays = 0;
             for (const Text& list : set.lists) {
-                const ByteBlock own = ByteBlock::FromText(list), utf8 = ByteBlock::FromTextUtf8(list);
-                ambiguousOwn += ListReadingDependsOnHistory(own);
-                ambiguousUtf8 += ListReadingDependsOnHistory(utf8) && utf8.Size() % 2 == 0;
-                badOwn += ReadChanged(own, r.rule) != list;
-                badUtf8 += ReadChanged(utf8, r.rule) != list;
+                const ByteBlock bytes = BytesOf(list, d.utf8);
+                bothWays += ListReadingDependsOnHistory(bytes);
+                const Text read = ListFileText(bytes, d.history);
+                if (read != list) bad.Add(list, read);
             }
-            const double n = static_cast<double>(set.lists.size());
-            std::printf("  %-22s own %6.3f %% (%5ld; %5ld read both ways) | UTF-8 %6.3f %% (%5ld; %5ld both ways)\n",
-                        set.name, 100.0 * badOwn / n, badOwn, ambiguousOwn, 100.0 * badUtf8 / n, badUtf8, ambiguousUtf8);
-            badOwnAll += badOwn;
-            badUtf8All += badUtf8;
-            total += static_cast<long>(set.lists.size());
+            std::printf("  %-22s %6.3f %% (%5ld; %5ld read both ways)", set.name,
+                        100.0 * bad.count / static_cast<double>(set.lists.size()), bad.count, bothWays);
+            for (const std::string& e : bad.examples) std::printf("  %s", e.c_str());
+            std::printf("\n");
+            all += bad.count;
         }
-        std::printf("  %-22s own %6.3f %% | UTF-8 %6.3f %%\n", "all", 100.0 * badOwnAll / total,
-                    100.0 * badUtf8All / total);
+        std::printf("  %-22s %6.3f %% (%5ld)\n", "all", 100.0 * all / static_cast<double>(total), all);
     }
     std::fflush(stdout);
 }

@@ -1,11 +1,13 @@
 // How many lists written through the settings set read back otherwise than
-// written after a session of two copies of the program on one folder: copy A
-// and copy B start on a folder an earlier version left (its one-line list 正常
-// without a mark, no list records), B writes the list and closes, A, which
-// changed nothing, closes last; then a new start reads the list. Also after a
-// plain write whose list records are then lost. Generated keyword, price,
-// shop and proxy lists (GeneratedLists.h); the table goes to the standard
-// output, the benchmark times one session.
+// written, under every fate of the list records: two copies of the program on
+// one folder (copy A and copy B start on a folder an earlier version left, its
+// one-line list 正常 without a mark and no list records; B writes the list and
+// closes, A, which changed nothing, closes last), and a plain write whose list
+// records are then kept, lost, damaged or another copy's (naming the list
+// with another digest, read as UTF-8); then a new start reads the list.
+// Generated keyword, price and shop lists (GeneratedLists.h) and lists whose
+// bytes begin like a mark; the table goes to the standard output, the
+// benchmark times one session.
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "GeneratedLists.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -52,7 +55,7 @@ private:
     std::string path_;
 };
 
-// True when the list reads back as written after the session.
+// Each fate: true when the list reads back as written after it.
 bool TwoCopies(Folder& folder, const Text& list) {
     folder.Reset();
     auto a = folder.Start(), b = folder.Start();
@@ -64,42 +67,85 @@ bool TwoCopies(Folder& folder, const Text& list) {
     return folder.Start()->GetFileText(u"n", Text()) == list;
 }
 
-bool RecordsLost(Folder& folder, const Text& list) {
+// A start that reads the old list and writes this one, the records then
+// changed by what is given, and a new start.
+bool WriteThen(Folder& folder, const Text& list, void (*records)(const std::string& path)) {
     folder.Reset();
     auto set = folder.Start();
     set->GetFileText(u"n", Text());
     set->SetFileText(u"n", list);
     set->SaveToFile(Text());
-    std::error_code ec;
-    fs::remove(folder.RecordsPath(), ec);
+    records(folder.RecordsPath());
     return folder.Start()->GetFileText(u"n", Text()) == list;
 }
+
+bool RecordsKept(Folder& folder, const Text& list) {
+    return WriteThen(folder, list, [](const std::string&) {});
+}
+
+bool RecordsLost(Folder& folder, const Text& list) {
+    return WriteThen(folder, list, [](const std::string& path) {
+        std::error_code ec;
+        fs::remove(path, ec);
+    });
+}
+
+bool RecordsDamaged(Folder& folder, const Text& list) {
+    return WriteThen(folder, list, [](const std::string& path) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << "not a record\n";
+    });
+}
+
+bool AnotherCopysRecords(Folder& folder, const Text& list) {
+    return WriteThen(folder, list, [](const std::string& path) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "CenWu list records 1\n" << std::string(40, 'a') << " UTF-8 [s]n\n";
+    });
+}
+
+struct Fate {
+    const char* name;
+    bool (*readsBack)(Folder&, const Text&);
+};
+
+constexpr Fate kFates[] = {{"two copies", TwoCopies},
+                           {"kept", RecordsKept},
+                           {"lost", RecordsLost},
+                           {"damaged", RecordsDamaged},
+                           {"another copy's", AnotherCopysRecords}};
 
 void PrintTable(const std::vector<bench_lists::ListSet>& sets) {
     Folder folder;
     // Every tenth list: each session writes and reads a folder of files.
     constexpr size_t kStride = 10;
-    std::printf("Lists misread after a session, of 2,000 lists a set (two copies | records lost)\n");
-    long twoAll = 0, lostAll = 0, total = 0;
+    std::printf("Lists misread after a session, of 2,000 lists a set; the list records:\n  %-22s", "");
+    for (const Fate& f : kFates) std::printf(" | %-14s", f.name);
+    std::printf("\n");
+    long all[std::size(kFates)] = {}, total = 0;
     for (const bench_lists::ListSet& set : sets) {
-        long two = 0, lost = 0, n = 0;
-        for (size_t i = 0; i < set.lists.size(); i += kStride, ++n) {
-            two += !TwoCopies(folder, set.lists[i]);
-            lost += !RecordsLost(folder, set.lists[i]);
+        long bad[std::size(kFates)] = {}, n = 0;
+        for (size_t i = 0; i < set.lists.size(); i += kStride, ++n)
+            for (size_t f = 0; f < std::size(kFates); ++f) bad[f] += !kFates[f].readsBack(folder, set.lists[i]);
+        std::printf("  %-22s", set.name);
+        for (size_t f = 0; f < std::size(kFates); ++f) {
+            std::printf(" | %5ld (%5.2f %%)", bad[f], 100.0 * bad[f] / n);
+            all[f] += bad[f];
         }
-        std::printf("  %-22s %6.3f %% (%5ld) | %6.3f %% (%5ld)\n", set.name, 100.0 * two / n, two, 100.0 * lost / n,
-                    lost);
-        twoAll += two;
-        lostAll += lost;
+        std::printf("\n");
         total += n;
     }
-    std::printf("  %-22s %6.3f %% (%5ld) | %6.3f %% (%5ld) of %ld\n", "all", 100.0 * twoAll / total, twoAll,
-                100.0 * lostAll / total, lostAll, total);
+    std::printf("  %-22s", "all");
+    for (size_t f = 0; f < std::size(kFates); ++f) std::printf(" | %5ld of %ld", all[f], total);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
 void BM_TwoCopiesSession(benchmark::State& state) {
-    static const std::vector<bench_lists::ListSet> sets = bench_lists::MakeSets();
+    static const std::vector<bench_lists::ListSet> sets = [] {
+        std::vector<bench_lists::ListSet> v = bench_lists::MakeSets();
+        v.push_back(bench_lists::MarkLikeSet());
+        return v;
+    }();
     static const bool printed = (PrintTable(sets), true);
     (void)printed;
     Folder folder;
