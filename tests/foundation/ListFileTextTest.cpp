@@ -200,18 +200,29 @@ TEST(ListFileText, TheProgramsBytesSayTheirFormThemselves) {
     }
 }
 
+// GB2312's hanzi are GBK's lead bytes B0-F7 with trail bytes A1-FE: every
+// bound, and GBK's characters just outside them.
 TEST(ListFileText, CommonChineseIsGb2312sHanziAlone) {
     struct Case {
         const char16_t* units;
         bool expected;
     } cases[] = {
-        {u"正常", true},          {u"手机男装", true},     {u"乾", true},
-        {u"齄", true},            // the last of GB2312's second level
-        {u"灩潨敮", false},        // "iphone" read as UTF-16LE
-        {u"堃", false},           // GBK beyond GB2312
-        {u"專", false},           // traditional
-        {u"手机，", false},       // punctuation
-        {u"手机a", false},        {u"", false},
+        {u"正常", true},   {u"手机男装", true},
+        {u"啊", true},     // B0 A1: the first row's first
+        {u"薄", true},     // B1 A1: the first column
+        {u"剥", true},     // B0 FE: the last column
+        {u"鳌", true},     // F7 A1: the last row
+        {u"齄", true},     // F7 FE: the last
+        {u"盃", false},    // B0 A0: GBK's trail before the first column
+        {u"癅", false},    // B0 40
+        {u"癄", false},    // AF A0: the row before
+        {u"鳡", false},    // F7 A0
+        {u"鳣", false},    // F8 40: the row after
+        {u"灩潨敮", false},  // "iphone" read as UTF-16LE
+        {u"堃", false},    // GBK beyond GB2312
+        {u"專", false},    // traditional
+        {u"手机，", false},  // punctuation
+        {u"手机a", false}, {u"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsCommonChineseText(c.units), c.expected) << Text(c.units).ToUtf8();
 }
