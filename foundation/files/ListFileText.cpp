@@ -124,11 +124,12 @@ bool DecodeUtf8WithoutZero(std::string_view raw, Text& utf8) {
     return raw.find('\0') == std::string_view::npos && DecodeValidUtf8(raw, utf8);
 }
 
-// ASCII letters and digits alone, four or more: a word such as "nike", whose
-// UTF-16LE reading (楮敫) happens to be common Chinese as well.
+// ASCII letters, digits and spaces alone, four or more: words such as "nike"
+// or "nike air", whose UTF-16LE readings (楮敫, 楮敫愠物) happen to be common
+// Chinese as well.
 bool IsAsciiWord(std::string_view raw) {
     return raw.size() >= 4 && std::all_of(raw.begin(), raw.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
            });
 }
 
@@ -216,9 +217,12 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     Text utf8;
     if (history.kind == ListHistory::None || !DecodeUtf8WithoutZero(raw, utf8)) return ReadWithoutHistory(bytes, form);
     // Bytes another writer left since, or read as UTF-8 before, that read both
-    // ways: the reading that is a list of common Chinese characters wins (UTF-8
-    // read as UTF-16LE is one only by chance), but for an ASCII word; else the
-    // UTF-8 one.
+    // ways. A UTF-8 reading that is no list (a control but tab, CR and LF,
+    // private use: 堃 is 03 58, 華為 EF 83 BA 70) is no editor's, and the bytes
+    // are read as the program always read them. Else the reading that is a
+    // list of common Chinese characters wins (UTF-8 read as UTF-16LE is one
+    // only by chance), but for an ASCII word; else the UTF-8 one.
+    if (!IsPlausibleListText(utf8.View())) return ReadWithoutHistory(bytes, form);
     if (raw.size() % 2 == 0 && !IsAsciiWord(raw)) {
         Text utf16 = Text::FromBytes(bytes);
         if (IsCommonChineseText(utf16.View())) return utf16;

@@ -83,11 +83,12 @@ TEST(ListFileText, AnEditorsUtf8ListIsToldWhereverItsShapeAllows) {
 }
 
 // What the program knows of a list's bytes decides where both readings can be
-// lists: bytes it read as UTF-16LE keep that form; bytes changed since are
-// UTF-16LE when that reading is common Chinese characters (the program's form
-// put there without its mark), else UTF-8 (an editor's). A mark decides
-// whatever is known, and bytes with a zero byte or that are no UTF-8 are read
-// as ever.
+// lists: bytes it read as UTF-16LE keep that form; bytes changed since are read
+// as of no record when their UTF-8 reading is no list, else UTF-16LE when that
+// reading is common Chinese characters (the program's form put there without
+// its mark) and they are no ASCII word, else UTF-8 (an editor's). A mark
+// decides whatever is known, and bytes with a zero byte or that are no UTF-8
+// are read as ever.
 TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt) {
     const ListHistory none{}, changed{ListHistory::Changed}, own{ListHistory::Unchanged, ListForm::Utf16},
         readAsUtf8{ListHistory::Unchanged, ListForm::Utf8};
@@ -113,16 +114,33 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 男装 put there since", Utf16(u"男装"), changed, u"男装", ListForm::Utf16, true},
         {"the program's 常正 put there since", Utf16(u"常正"), changed, u"常正", ListForm::Utf16, true},
         {"an earlier reading as UTF-8 of common Chinese", ownOneLine, readAsUtf8, u"正常", ListForm::Utf16, true},
-        // The cost: a rare character alone, or an editor's text that is one.
-        {"the program's rare 堃 put there since", Utf16(u"堃"), changed, u"X", ListForm::Utf8, true},
+        // A UTF-8 reading that is no list is no editor's: read as of no record.
+        {"the program's rare 堃 (03 58) put there since", Utf16(u"堃"), changed, u"堃", ListForm::Utf16, true},
+        {"the program's 堃 read as UTF-8 before", Utf16(u"堃"), readAsUtf8, u"堃", ListForm::Utf16, true},
+        {"the program's 華為 (private use as UTF-8) put there since", Utf16(u"華為"), changed, u"華為",
+         ListForm::Utf16, true},
+        {"the program's 資生堂 put there since", Utf16(u"資生堂"), changed, u"資生堂", ListForm::Utf16, true},
+        {"the program's 「椭」 put there since", Utf16(u"「椭」"), changed, u"「椭」", ListForm::Utf16, true},
+        {"the program's 背包✐ put there since", Utf16(u"背包✐"), changed, u"背包✐", ListForm::Utf16, true},
+        {"a control byte of odd length, changed", "a\x01" "b", changed, u"\u0161", ListForm::Utf16, true},
+        // The cost: a rarer character whose bytes are also an editor's list,
+        // or an editor's text that is common Chinese.
+        {"the program's rare 㝴 put there since: t7", Utf16(u"㝴"), changed, u"t7", ListForm::Utf8, true},
+        {"the program's traditional 軍 put there since: a combining mark", Utf16(u"軍"), changed, u"\u034E",
+         ListForm::Utf8, true},
         {"an editor's ck8^ over a known list", "ck8^", changed, u"正常", ListForm::Utf16, true},
+        {"an editor's ac (捡) over a known list", "ac", changed, u"捡", ListForm::Utf16, true},
+        {"an editor's ok (歯, not common) over a known list", "ok", changed, u"ok", ListForm::Utf8, true},
+        // Words of four or more letters, digits and spaces are an editor's.
         {"an editor's nike (楮敫, common Chinese too) over a known list", "nike", changed, u"nike", ListForm::Utf8,
          true},
         {"an editor's Nike2024 over a known list", "Nike2024", changed, u"Nike2024", ListForm::Utf8, true},
+        {"an editor's ASUS (十单) over a known list", "ASUS", changed, u"ASUS", ListForm::Utf8, true},
+        {"an editor's 1s2k (猱欲) over a known list", "1s2k", changed, u"1s2k", ListForm::Utf8, true},
+        {"an editor's nike air (楮敫愠物) over a known list", "nike air", changed, u"nike air", ListForm::Utf8, true},
         {"the program's 楮敫 put there since", Utf16(u"楮敫"), changed, u"nike", ListForm::Utf8, true},
         {"an editor's Chinese over a known list", Utf8(u"正常"), changed, u"正常", ListForm::Utf8, true},
         {"an odd length over a known list", "abc", changed, u"abc", ListForm::Utf8, true},
-        {"a control byte that is UTF-8, changed", "a\x01b", changed, u"a\x01b", ListForm::Utf8, true},
         {"a zero byte, changed: read as ever", std::string("a\0", 2), changed, u"a", ListForm::Utf16, false},
         {"no UTF-8, changed: read as ever", "\xD6\xD0\xCE\xC4", changed, Text::FromBytes("\xD6\xD0\xCE\xC4", 4),
          ListForm::Utf16, false},
