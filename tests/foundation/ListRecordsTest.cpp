@@ -112,67 +112,69 @@ TEST(ListRecords, EditedListsAreReadAsWrittenAndTheProgramsOwnAsBefore) {
 // version wrote and one an earlier version left without a mark, with the
 // record file gone, damaged in any way, of another shape that still parses,
 // unwritable, and around a list write that fails or a stop before the save.
+// An earlier version's 機器 (5F 6A 68 56, "_jhV" as UTF-8) is misread as soon
+// as a record says it changed: each damaged file holds such a line, and
+// counts as no record at all.
 TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord) {
     const std::string header = "CenWu list records 1\n";
     const auto line = [](const std::string& digest, const char* form, const char* key) {
         return digest + " " + form + " " + key + "\n";
     };
     const std::string otherDigest = Sha1Hex(ByteBlock(std::string("other"))).ToUtf8();
-    const std::string ownDigest = Sha1Hex(ByteBlock(kOwnOneLine)).ToUtf8();
+    std::string listDigest;  // of the list's bare bytes
+    // A line that, taken at its word, has the list judged again as changed.
+    const auto trap = [&] { return line(listDigest, "UTF-8", "[s]n"); };
+    const auto damaged = [&](std::string text) {
+        return [text = std::move(text), &trap, &header](const TempDir&, const std::string& records) {
+            std::string t = text;
+            const size_t at = t.find("TRAP");
+            if (at != std::string::npos) t.replace(at, 4, trap());
+            return WriteWholeFile(records, header + t);
+        };
+    };
     struct Case {
         const char* name;
         // After a start wrote or read the list and closed; false: the sandbox cannot.
         std::function<bool(const TempDir& dir, const std::string& records)> then;
-        std::optional<Text> written;  // what a start wrote in the case, else the list stays 正常
+        std::optional<Text> written;  // what a start wrote in the case, else the list stays as it was
+        // A record that parses and is taken at its word: an earlier
+        // version's list whose bytes read both ways is then judged again.
+        bool believed = false;
     } cases[] = {
         {"nothing", [](const TempDir&, const std::string&) { return true; }, std::nullopt},
         {"the record file gone",
          [](const TempDir&, const std::string& records) { return std::filesystem::remove(records); }, std::nullopt},
         {"the record file cut short",
          [&](const TempDir&, const std::string& records) {
-             const std::string text = header + line(ownDigest, "UTF-8", "[s]n");
+             const std::string text = header + trap() + line(otherDigest, "UTF-16LE", "[s]m");
              return WriteWholeFile(records, text.substr(0, text.size() - 1));
          },
          std::nullopt},
-        {"a line of another shape",
-         [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, header + line(ownDigest, "UTF-8", "[s]n") + "UTF-8 [s]n\n");
-         },
-         std::nullopt},
+        {"a line of another shape", damaged("TRAP" "UTF-8 [s]m\n"), std::nullopt},
+        {"a line with a digest of another shape", damaged("TRAP" + line("ABC", "UTF-8", "[s]m")), std::nullopt},
+        {"a line with an upper-case digest",
+         damaged("TRAP" + line(std::string(40, 'A'), "UTF-8", "[s]m")), std::nullopt},
+        {"a line with another form", damaged("TRAP" + line(otherDigest, "UTF-16", "[s]m")), std::nullopt},
+        {"a line whose key is no UTF-8", damaged("TRAP" + line(otherDigest, "UTF-8", "\xFF")), std::nullopt},
         {"a bad header line",
          [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, "CenWu list records 2\n" + line(ownDigest, "UTF-8", "[s]n"));
+             return WriteWholeFile(records, "CenWu list records 2\n" + trap());
          },
          std::nullopt},
         {"too large",
          [&](const TempDir&, const std::string& records) {
-             std::string text = header + line(ownDigest, "UTF-8", "[s]n");
+             std::string text = header + trap();
              for (int i = 0; text.size() <= static_cast<size_t>(kMaxListRecordBytes); ++i)
                  text += "- UTF-16LE [s]list " + std::to_string(i) + "\n";
              return WriteWholeFile(records, text);
          },
          std::nullopt},
-        {"a well-formed line with a wrong digest",
-         [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, header + line(otherDigest, "UTF-16LE", "[s]n"));
-         },
+        {"a record naming the list twice", damaged(line(otherDigest, "UTF-16LE", "[s]n") + "TRAP"), std::nullopt},
+        {"a record naming the list twice, the other way round", damaged("TRAP" + line(otherDigest, "UTF-16LE", "[s]n")),
          std::nullopt},
-        {"a well-formed line with a wrong form",
-         [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, header + line(ownDigest, "UTF-8", "[s]n"));
-         },
-         std::nullopt},
-        {"a well-formed line with a wrong key",
-         [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records, header + line(otherDigest, "UTF-8", "[s]m"));
-         },
-         std::nullopt},
-        {"a record naming the list twice",
-         [&](const TempDir&, const std::string& records) {
-             return WriteWholeFile(records,
-                                   header + line(otherDigest, "UTF-16LE", "[s]n") + line(ownDigest, "UTF-8", "[s]n"));
-         },
-         std::nullopt},
+        {"a well-formed line with a wrong digest", damaged(line(otherDigest, "UTF-16LE", "[s]n")), std::nullopt, true},
+        {"a well-formed line with a wrong form", damaged("TRAP"), std::nullopt, true},
+        {"a well-formed line with a wrong key", damaged(line(otherDigest, "UTF-8", "[s]m")), std::nullopt},
         {"the record file a folder, then 常正 written",
          [](const TempDir& dir, const std::string& records) {
              std::filesystem::remove(records);
@@ -224,14 +226,17 @@ TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord)
          u"常正"},
     };
     // The lists in the folder before: this version's, whose bytes are also
-    // UTF-8 or begin like a mark, and an earlier version's without a mark.
+    // UTF-8 or begin like a mark, and an earlier version's without a mark,
+    // common Chinese (read so whatever a record says) or not.
     const struct Before {
         Text list;
         bool earlierVersion;
-    } befores[] = {{u"正常", false}, {u"믯亿", false}, {u"\uFEFF正常", false}, {u"正常", true}};
+    } befores[] = {{u"正常", false}, {u"믯亿", false}, {u"\uFEFF正常", false}, {u"正常", true}, {u"機器", true}};
     for (const Before& before : befores) {
         SCOPED_TRACE((before.earlierVersion ? "an earlier version's " : "this version's ") + before.list.ToUtf8());
+        listDigest = Sha1Hex(ByteBlock::FromText(before.list)).ToUtf8();
         for (const Case& c : cases) {
+            if (c.believed && before.list == Text(u"機器")) continue;
             SCOPED_TRACE(c.name);
             TempDir dir;
             if (before.earlierVersion) {
