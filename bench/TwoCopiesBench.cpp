@@ -119,7 +119,7 @@ void PrintTable(const std::vector<bench_lists::ListSet>& sets) {
     // Every tenth list: each session writes and reads a folder of files.
     constexpr size_t kStride = 10;
     std::printf("Lists misread after a session, of 2,000 lists a set; the list records:\n  %-22s", "");
-    for (const Fate& f : kFates) std::printf(" | %-14s", f.name);
+    for (const Fate& f : kFates) std::printf(" | %-15s", f.name);
     std::printf("\n");
     long all[std::size(kFates)] = {}, total = 0;
     for (const bench_lists::ListSet& set : sets) {
