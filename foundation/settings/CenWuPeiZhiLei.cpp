@@ -157,8 +157,8 @@ Text CenWuPeiZhiLei::GetFileText(const Text& name, const Text& defaultValue) {
         KeepSideText(key, Text());
         return Text();
     }
-    // The form the program last wrote or read there decides while the bytes
-    // are the same; bytes of another writer since are read as that writer's.
+    // What the program last wrote or read there tells whether the bytes are
+    // the ones it knows (their form then stands) or changed since.
     ListRecords& records = OpenListRecords();
     const bool depends = ListReadingDependsOnHistory(bytes);
     const Text digest = depends ? Sha1Hex(bytes) : Text();
@@ -191,9 +191,7 @@ bool CenWuPeiZhiLei::SetFileText(const Text& name, const Text& value) {
         if (!value.IsEmpty() || PathExists(path)) unsavedSideFiles_.Add(key);
         return false;
     }
-    // Its bytes say their form themselves; the record notes only that the
-    // program knows them, so that an editor's later change is told.
-    OpenListRecords().Found(key, false, Text(), ListForm::Utf16);
+    OpenListRecords().Wrote(key);
     unsavedSideFiles_.Remove(key);
     SetOwnerOnly(GetFolderPart(path));  // an "ini" folder made by an older version
     KeepSideText(key, value);

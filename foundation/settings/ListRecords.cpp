@@ -108,3 +108,5 @@ void ListRecords::Found(const Text& key, bool depends, const Text& digest, ListF
     }
     entries_[key] = Entry{depends ? digest : Text(), depends ? form : ListForm::Utf16};
 }
+
+void ListRecords::Wrote(const Text& key) { entries_[key] = Entry{}; }

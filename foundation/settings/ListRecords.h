@@ -31,6 +31,10 @@ public:
     // the form given. Without a digest where one was needed the key has no
     // record, so it is read as without one next time too.
     void Found(const Text& key, bool depends, const Text& digest, ListForm form);
+    // The program wrote the key's file: its bytes say their form themselves,
+    // and the record notes only that the program knows the file, so that an
+    // editor's later change is told.
+    void Wrote(const Text& key);
     // Writes the record file (owner-only, atomically) when it differs from the
     // one read or last written. True when written or unchanged; false before
     // Open and for a failed write, which the next call tries again.
