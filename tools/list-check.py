@@ -8,6 +8,8 @@ again. A start waits for the main window, clicks "开始采集", reads the keywo
 of the search request the marketplace got, and closes the program as a window
 manager does, answering its message boxes. The keyword list is changed the way
 a user does it: the clipboard (owned by this script) and the list's "粘贴".
+The buttons are clicked where the program lays them out for the window's size
+(BUILD/tools/cenwu_gallery's "mainwindow-places", xprogram.ControlPlaces).
 
   two-copies            a list of the earlier version's form (正常 as 63 6B 38 5E,
                         no mark, no list records); the program started twice on
@@ -26,7 +28,8 @@ Every prepared folder then gets --starts starts with a run; one line each:
 the keywords searched and the list file's bytes in hex. The price and shop
 lists are not looked at: only an export of collected rows reads them.
 
-    tools/list-check.py [--build DIR] [--scenario NAME|all] [--busy N] [--runs K] [--starts 3] [--keep]
+    tools/list-check.py [--build DIR] [--gallery FILE] [--scenario NAME|all] [--busy N] [--runs K]
+                        [--starts 3] [--keep]
 
 Exit 1 when a scenario does not hold. Needs python3-xlib and xvfb.
 """
@@ -43,15 +46,12 @@ import threading
 import time
 import urllib.parse
 
-from xprogram import (ROOT, Clipboard, click_in, click_ok, is_shown, place_program, program_env, save_screenshot,
-                      seed_settings, send_delete_window, shown_windows, start_load, stop_load, wait_main_window)
+from xprogram import (ROOT, Clipboard, ControlPlaces, click_ok, is_shown, place_program, program_env,
+                      save_screenshot, seed_settings, send_delete_window, shown_windows, start_load, stop_load,
+                      wait_main_window)
 
 KEYWORD_LIST = "[主界面.关键词商品信息]岑雾超级编辑框关键词列表"
 RECORDS = "列表记录"
-# Places in the main window (its panel is laid out from the top left, its
-# button bar along the bottom).
-PASTE_BUTTON = (220, 161)
-START_BUTTON = (768, -27)
 
 
 class Marketplace:
@@ -114,7 +114,7 @@ class Program:
         clipboard = Clipboard(text)
         try:
             for _ in range(6):
-                click_in(self.display, self.window, *PASTE_BUTTON)
+                self.check.places.click(self.display, self.window, "paste")
                 if clipboard.served.wait(15):
                     time.sleep(0.5)
                     return
@@ -127,7 +127,7 @@ class Program:
         """Clicks "开始采集"; the keyword the marketplace was asked for."""
         market = self.check.market
         before = len(market.requests)
-        click_in(self.display, self.window, *START_BUTTON)
+        self.check.places.click(self.display, self.window, "start")
         deadline = time.monotonic() + 90
         while time.monotonic() < deadline and self.process.poll() is None:
             keyword = market.keyword_since(before)
@@ -173,6 +173,9 @@ class Check:
         self.market = Marketplace()
         self.base = args.inner
         self.shots = 0
+        places = os.path.join(self.base, "places")
+        os.makedirs(places, exist_ok=True)
+        self.places = ControlPlaces(args.gallery, places)
 
     def folder(self, name):
         """A settings folder with the program and its marketplace addresses."""
@@ -311,9 +314,11 @@ def inner(args):
 
 def outer(args):
     program = os.path.abspath(os.path.join(args.build, "cenwu"))
-    if not os.access(program, os.X_OK):
-        print("no program at %s (build it first)" % program)
-        return 2
+    gallery = os.path.abspath(args.gallery or os.path.join(args.build, "tools", "cenwu_gallery"))
+    for path in (program, gallery):
+        if not os.access(path, os.X_OK):
+            print("no program at %s (build it first)" % path)
+            return 2
     names = list(SCENARIOS) if args.scenario == "all" else [args.scenario]
     load = start_load(args.busy)
     failures = 0
@@ -322,7 +327,8 @@ def outer(args):
             for name in names:
                 base = tempfile.mkdtemp(prefix="list-check-")
                 cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, os.path.abspath(__file__),
-                       "--inner", base, "--program", program, "--scenario", name, "--starts", str(args.starts)]
+                       "--inner", base, "--program", program, "--gallery", gallery, "--scenario", name,
+                       "--starts", str(args.starts)]
                 result = subprocess.run(cmd, stdout=subprocess.PIPE, text=True)
                 lines = (result.stdout.strip().splitlines()
                          or ["FAIL %s: no report (exit %d)" % (name, result.returncode)])
@@ -341,6 +347,7 @@ def outer(args):
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder holding cenwu")
+    p.add_argument("--gallery", help="the gallery that says where the controls are (BUILD/tools/cenwu_gallery)")
     p.add_argument("--scenario", default="all", choices=["all"] + list(SCENARIOS))
     p.add_argument("--busy", type=int, default=0, help="busy loops meanwhile (the load: 2 x cores)")
     p.add_argument("--runs", type=int, default=1, help="times each scenario is played")

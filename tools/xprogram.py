@@ -2,9 +2,9 @@
 
 Shared by close-check.py and list-check.py: the settings a check seeds, the
 environment the program runs in, finding its windows by pid, the close a
-window manager sends, clicks, keys and focus through XTEST, pixels, the
-clipboard (given and read), and the
-busy loops that load the machine. Needs python3-xlib.
+window manager sends, where the main window's controls are, clicks, keys and
+focus through XTEST, pixels, the clipboard (given and read), and the busy
+loops that load the machine. Needs python3-xlib.
 """
 
 import os
@@ -273,6 +273,43 @@ def uncovered_x(display, pid, window, left, right, y):
         if run and (best is None or run[1] - run[0] > best[1] - best[0]):
             best = run
     return None if best is None else (best[0] + best[1]) // 2
+
+
+# ---- places -------------------------------------------------------------------
+
+class ControlPlaces:
+    """Where the main window's controls are, as the program lays them out: the
+    gallery's "mainwindow-places" (BUILD/tools/cenwu_gallery) run on this
+    display for the window's client size, once per size. Names: paste,
+    keywords, settings, export, copy, start."""
+
+    def __init__(self, gallery, folder):
+        self.gallery = gallery
+        self.folder = folder  # where the gallery keeps what Qt writes
+        self.known = {}
+
+    def place(self, window, name):
+        """(x, y, width, height) of the control in window's client coordinates."""
+        geometry = window.get_geometry()
+        size = (geometry.width, geometry.height)
+        if size not in self.known:
+            result = subprocess.run([self.gallery, "--page", "mainwindow-places", "--size", "%dx%d" % size],
+                                    env=program_env(self.folder), cwd=self.folder, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True, timeout=180)
+            places = {}
+            for line in result.stdout.splitlines():
+                parts = line.split()
+                if len(parts) == 5:
+                    places[parts[0]] = tuple(int(v) for v in parts[1:])
+            if not places:
+                raise RuntimeError("%s gave no places (exit %d)" % (self.gallery, result.returncode))
+            self.known[size] = places
+        return self.known[size][name]
+
+    def click(self, display, window, name):
+        """Clicks the middle of the control."""
+        x, y, w, h = self.place(window, name)
+        click_in(display, window, x + w // 2, y + h // 2)
 
 
 # ---- input --------------------------------------------------------------------

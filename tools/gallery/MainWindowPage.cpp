@@ -1,10 +1,23 @@
 // The main window as the program shows it at start ("mainwindow"), and with
 // the settings area opened ("mainwindow-settings"). The browser view stays
 // empty, so a screenshot loads nothing from the network.
+//
+// "mainwindow-places" prints where the main window's controls are, as the
+// program lays them out for a client area of the size given, one line each:
+// "name x y width height" in the window's client coordinates. Scripts that
+// drive the real program under X (tools/xprogram.py) click there, so they
+// follow the layout and the display's DPI scale; run it on the program's
+// display.
+//   cenwu_gallery --page mainwindow-places --size 1150x720
 
 #include "GalleryPage.h"
 
 #include "app/ZhuChuangKou1.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePump.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -24,7 +37,40 @@ public:
     }
 };
 
+int PrintPlaces(int& argc, char** argv, const char*) {
+    int width = 0, height = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) return 2;
+    Application::Create(argc, argv);
+    int rc = 0;
+    {
+        MainWindowPage window;
+        if (!window.CreateAsMainWindow()) {
+            rc = 1;
+        } else {
+            if (width > 0 && height > 0) window.Move(window.GetLeft(), window.GetTop(), width, height);
+            for (int i = 0; i < 20; ++i) ProcessPendingMessages();
+            const RectInfo client = window.GetScreenRect(false);
+            GuanJianCiShangPinXinXiJieMian& panel = window.KeywordPanel;
+            const struct {
+                const char* name;
+                const WinControl& control;
+            } places[] = {{"paste", panel.pasteButton},   {"keywords", panel.keywordEdit},
+                          {"settings", panel.settingsButton}, {"export", panel.exportButton},
+                          {"copy", panel.copyButton},     {"start", panel.startButton}};
+            for (const auto& p : places) {
+                const RectInfo r = p.control.GetScreenRect(false);
+                std::printf("%s %d %d %d %d\n", p.name, r.Left - client.Left, r.Top - client.Top, r.Width(),
+                            r.Height());
+            }
+        }
+    }
+    Application::Destroy();
+    return rc;
+}
+
 }  // namespace
 
+CENWU_GALLERY_SCENE("mainwindow-places", PrintPlaces);
 CENWU_GALLERY_PAGE("mainwindow", MainWindowPage);
 CENWU_GALLERY_PAGE("mainwindow-settings", MainWindowSettingsPage);
