@@ -16,13 +16,22 @@ The buttons are clicked where the program lays them out for the window's size
                         the folder, the second pastes 男装 and closes, the first
                         (which changed nothing) closes last: 男装 must be searched
   mark-less-over-record a list the program wrote, then 手机 in the program's form
-                        without a mark (4B 62 3A 67) put over it: 手机
+                        without a mark (4B 62 3A 67) put over it: 手机; the same
+                        with 堃 (03 58, "\x03X" as UTF-8): 堃
+  mark-like             the program writes 믯亿 (EF BB BF 4E without a mark) and
+                        U+FEFF 正常 (FF FE 63 6B 38 5E): each as written
   editor-utf8           a list the program wrote, then an editor's UTF-8 "iphone",
                         "ipad pro", "iphone\\nsky" (no closing line break) over it:
                         the first line as written
   own-lists-records     the program writes 正常; its list records then kept, deleted,
                         damaged, or replaced by another copy's (which names the list
-                        with another digest, read as UTF-8): 正常
+                        with another digest, read as UTF-8): 正常. And an earlier
+                        version's 機器 without a mark (5F 6A 68 56, which a record
+                        saying it changed would have read as "_jhV"), read once,
+                        its records then kept, deleted, or damaged (a line naming it
+                        as read as UTF-8 before, beside a line the program never
+                        writes, a second line for it, a cut last line or another
+                        header): 機器
 
 Every prepared folder then gets --starts starts with a run; one line each:
 the keywords searched and the list file's bytes in hex. The price and shop
@@ -233,9 +242,22 @@ def two_copies(check):
 
 
 def mark_less_over_record(check):
-    folder = written_by_program(check, "mark-less-over-record", "女装")
-    write_list(folder, "手机".encode("utf-16-le"))
-    return [("mark-less-over-record", folder, "手机")]
+    cases = []
+    for name, text in (("", "手机"), ("-rare", "堃")):
+        folder = written_by_program(check, "mark-less-over-record" + name, "女装")
+        write_list(folder, text.encode("utf-16-le"))
+        cases.append(("mark-less-over-record " + text, folder, text))
+    return cases
+
+
+def mark_like(check):
+    cases = []
+    for name, text in (("", "믯亿"), ("-bom", "\ufeff正常")):
+        # The clipboard's UTF-8 loses a leading U+FEFF on its way into the
+        # program: it is offered twice, so one arrives.
+        folder = written_by_program(check, "mark-like" + name, "\ufeff" + text if text[0] == "\ufeff" else text)
+        cases.append(("mark-like %r" % text, folder, text))
+    return cases
 
 
 def editor_utf8(check):
@@ -245,6 +267,11 @@ def editor_utf8(check):
         write_list(folder, text.encode("utf-8"))
         cases.append(("editor-utf8 %r" % text, folder, text.split("\n")[0]))
     return cases
+
+
+# An earlier version's list without a mark that the program reads right with no
+# record and with its own, but as "_jhV" once a record says it changed.
+EARLIER = "機器"
 
 
 def own_lists_records(check):
@@ -258,26 +285,46 @@ def own_lists_records(check):
             with open(records, "ab") as f:
                 f.write(b"not a record\n")
         elif variant == "other-copy":
-            write_other_copys_records(records)
+            write_records(records, [(hashlib.sha1("其它".encode("utf-16-le")).hexdigest(), "UTF-8")])
         cases.append(("own-lists-records " + variant, folder, "正常"))
+    data = EARLIER.encode("utf-16-le")
+    trap = (hashlib.sha1(data).hexdigest(), "UTF-8")  # believed, it has the list judged again
+    damages = {"kept": None, "deleted": None,
+               "damaged": ([trap], "not a record\n"),
+               "named-twice": ([trap, (hashlib.sha1(b"other").hexdigest(), "UTF-16LE")], ""),
+               "cut": ([trap], "- UTF-16LE [s]m"),
+               "other-header": ([trap], None)}
+    for variant, damage in damages.items():
+        folder = check.folder("own-lists-records-earlier-" + variant)
+        write_list(folder, data)
+        check.start(folder)  # reads it once: its record says it was read as UTF-16LE
+        records = list_path(folder, RECORDS)
+        if variant == "deleted":
+            os.remove(records)
+        elif damage is not None:
+            lines, tail = damage
+            write_records(records, lines, tail, header="CenWu list records 0" if tail is None else None)
+        cases.append(("own-lists-records earlier %s" % variant, folder, EARLIER))
     return cases
 
 
-def write_other_copys_records(path):
-    """The records as another copy of the program could leave them: the
-    keyword list named with another list's digest, read as UTF-8."""
-    other = hashlib.sha1("其它".encode("utf-16-le")).hexdigest()
-    lines = []
+def write_records(path, lines, tail="", header=None):
+    """The records with the keyword list named by each (digest, form) of lines,
+    the other lists' lines kept, then tail as it is; header in place of the
+    first line if given."""
+    kept = []
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
-            lines = [line for line in f.read().splitlines() if not line.endswith(KEYWORD_LIST)]
-    lines = lines or ["CenWu list records 1"]
-    lines.append("%s UTF-8 %s" % (other, KEYWORD_LIST))
+            kept = [line for line in f.read().splitlines() if not line.endswith(KEYWORD_LIST)]
+    kept = kept or ["CenWu list records 1"]
+    if header is not None:
+        kept[0] = header
+    kept += ["%s %s %s" % (digest, form, KEYWORD_LIST) for digest, form in lines]
     with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write("\n".join(kept) + "\n" + (tail or ""))
 
 
-SCENARIOS = {"two-copies": two_copies, "mark-less-over-record": mark_less_over_record,
+SCENARIOS = {"two-copies": two_copies, "mark-less-over-record": mark_less_over_record, "mark-like": mark_like,
              "editor-utf8": editor_utf8, "own-lists-records": own_lists_records}
 
 
