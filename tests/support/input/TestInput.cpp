@@ -37,6 +37,12 @@
 
 namespace {
 
+// The window-system window of c's top-level widget; null without one.
+QWindow* TopLevelWindowOf(const WinControl& c) {
+    QWidget* w = c.NativeWidget();
+    return w ? w->window()->windowHandle() : nullptr;
+}
+
 Qt::KeyboardModifiers Mods(int flags) {
     Qt::KeyboardModifiers m;
     if (flags & KeyFlagCtrl) m |= Qt::ControlModifier;
@@ -265,15 +271,14 @@ void ShootDialogWhenShown(const Text& path, std::function<void(bool saved)> done
 }
 
 void CloseAsTheWindowSystemDoes(WinControl& c) {
-    QWidget* w = c.NativeWidget();
-    QWindow* window = w ? w->window()->windowHandle() : nullptr;
-    if (window) QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    if (QWindow* window = TopLevelWindowOf(c)) QWindowSystemInterface::handleCloseEvent<Sync>(window);
 }
 
 void ClickAsTheWindowSystemDoes(WinControl& c) {
-    QWidget* w = c.NativeWidget();
-    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    QWindow* window = TopLevelWindowOf(c);
     if (!window) return;
+    QWidget* w = c.NativeWidget();
     const QPointF local = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
     const QPointF global = w->window()->mapToGlobal(local);
     using Sync = QWindowSystemInterface::SynchronousDelivery;
@@ -286,9 +291,8 @@ void ClickAsTheWindowSystemDoes(WinControl& c) {
 bool IsModalDialogUp() { return QApplication::activeModalWidget() != nullptr; }
 
 bool IsOnScreen(const WinControl& c) {
-    QWidget* w = c.NativeWidget();
-    QWindow* window = w ? w->window()->windowHandle() : nullptr;
-    return window && window->handle() && w->window()->isVisible();
+    const QWindow* window = TopLevelWindowOf(c);
+    return window && window->handle() && c.NativeWidget()->window()->isVisible();
 }
 
 bool CloseAsTheWindowManagerDoesOnceModal(WinControl& c) {
@@ -377,8 +381,7 @@ Text NativeToolTip(const WinControl& c, bool* richText) {
 }
 
 bool NativeWindowComposedThroughGl(const WinControl& c) {
-    QWidget* w = c.NativeWidget();
-    const QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    const QWindow* window = TopLevelWindowOf(c);
     return window && window->surfaceType() != QSurface::RasterSurface;
 }
 
