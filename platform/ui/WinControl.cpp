@@ -123,13 +123,8 @@ void WinControl::DestroyWindow() {
     QWidget* w = widget_;
     if (ControlBridge::Dispatching()) {
         // Let go now; the widget (and with it the children's) goes later.
-        if (bridge_) bridge_->Detach();
-        Registry().erase(w);
-        widget_ = nullptr;
-        bridge_ = nullptr;
-        if (g_capture == this) ReleaseCapture();
+        LetGoOfWidget();
         DeleteWidget(w);
-        OnNativeDestroyed();
         return;
     }
     delete w;  // the bridge reports NativeGone for this and every child control
@@ -141,14 +136,31 @@ void WinControl::ReleaseWindowLater() {
     if (!widget_) return;
     KeepGeometry();
     QWidget* w = widget_;
-    if (bridge_) bridge_->Detach();
-    Registry().erase(w);
-    widget_ = nullptr;
-    bridge_ = nullptr;
-    if (g_capture == this) ReleaseCapture();
+    LetGoOfWidget();
     w->hide();
     w->deleteLater();
-    OnNativeDestroyed();
+}
+
+void WinControl::LetGoOfWidget() {
+    // The controls inside, innermost last in Qt's order: told in reverse.
+    std::vector<std::pair<WinControl*, Liveness::Token>> inside;
+    for (QWidget* child : widget_->findChildren<QWidget*>())
+        if (WinControl* c = FromNative(child)) inside.emplace_back(c, c->liveness_.GetToken());
+    const auto letGo = [](WinControl* c) {
+        if (c->bridge_) c->bridge_->Detach();
+        Registry().erase(c->widget_);
+        c->widget_ = nullptr;
+        c->bridge_ = nullptr;
+        if (g_capture == c) ReleaseCapture();
+    };
+    letGo(this);
+    for (auto& [c, alive] : inside) letGo(c);
+    // A handler may destroy controls (the form itself): each is told only
+    // while it lives.
+    const Liveness::Token self = liveness_.GetToken();
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+        if (*it->second) it->first->OnNativeDestroyed();
+    if (*self) OnNativeDestroyed();
 }
 
 void WinControl::KeepGeometry() {

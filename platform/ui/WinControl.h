@@ -210,6 +210,10 @@ private:
     friend class ControlBridge;
     void ApplyProperties();
     void NativeGone();
+    // Lets go of the widget now, and so does every control inside it: the
+    // widget is deleted later, and a window made again before that must get
+    // children of its own, not those that go with the old one.
+    void LetGoOfWidget();
     void KeepGeometry();
     static void DeleteWidget(QWidget* w);
     void ApplyFocusPolicy();

@@ -43,6 +43,15 @@ public:
     }
 };
 
+// A form with one child control.
+class SampleForm : public WinForm {
+public:
+    PainterControl child;
+    int DesignWidth() const override { return 120; }
+    int DesignHeight() const override { return 80; }
+    void CreateComponents() override { child.CreateAt(this, 0, 0, 40, 20); }
+};
+
 TEST(ComponentHostTest, CreatesChildrenBindsThenRaisesCreatedResizedShown) {
     WinForm form;
     form.Move(0, 0, 300, 200);
@@ -266,6 +275,30 @@ TEST(WinFormTest, DestroyedHandlerMayDeleteTheForm) {
     form->Close();
     TestInput::ProcessEvents();
     SUCCEED();
+}
+
+// A form closed from a handler of its own lets go of its widget at once, and
+// Qt deletes that widget later: made again before that, its controls get
+// widgets of their own, which take clicks, and the old widget's going takes
+// nothing with it.
+TEST(WinFormTest, AFormMadeAgainBeforeItsOldWidgetGoesHasControlsOfItsOwn) {
+    SampleForm form;
+    ASSERT_TRUE(form.CreateForm());
+    int presses = 0;
+    form.child.LeftButtonDown.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        if (++presses == 1) form.Close();
+        return 0;
+    });
+    TestInput::MouseDown(form.child, TestInput::Left, 4, 4);
+    EXPECT_FALSE(form.HasWindow());
+    EXPECT_FALSE(form.child.HasWindow());
+    ASSERT_TRUE(form.CreateForm());
+    TestInput::ProcessEvents();
+    ASSERT_TRUE(form.child.HasWindow());
+    TestInput::MouseDown(form.child, TestInput::Left, 4, 4);
+    EXPECT_EQ(presses, 2);
+    form.DestroyWindow();
+    TestInput::ProcessEvents();
 }
 
 TEST(TimerControlTest, TicksUntilIntervalZero) {
