@@ -16,6 +16,23 @@ inline void WhenInputBoxShown(std::function<void()> action) {
     });
 }
 
+// Runs action once a text for reading is up in a box of its own.
+inline void WhenReadingBoxShown(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (ReadingBox() && ReadingBox()->IsWindowVisible()) action();
+        else WhenReadingBoxShown(action);
+    });
+}
+
+// Runs action once a modal dialog (a file dialog) is up. The action is held by
+// value: the frame that asked may be gone when it runs.
+inline void WhenModalDialogUp(std::function<void()> action) {
+    TestInput::PostZeroTimer([action] {
+        if (TestInput::IsModalDialogUp()) action();
+        else WhenModalDialogUp(action);
+    });
+}
+
 // A left click on the button.
 inline void PressButton(CenWuAnNiu1& button) {
     TestInput::MouseDown(button.surface, TestInput::Left, 4, 4);

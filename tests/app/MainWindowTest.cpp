@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnceUnlessTheStartSaidIt)
         locks.reset();
         // The closed window asked the message loop to end; the next start's
         // failure window waits on it.
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -502,7 +502,7 @@ TEST_F(MainWindowTest, SavedTabOutsideTheTabsStartsOnTheFirstTab) {
         ZhuChuangKou1& w = Window();
         EXPECT_EQ(w.TabStrip.GetCurrentIndex(), c.shown);
         EXPECT_TRUE(w.Close());
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
         const auto settings = ReadBack();
         const Text* saved = settings->FindValue(u"主界面", u"岑雾选择夹岑雾选择夹1");
         ASSERT_NE(saved, nullptr);
@@ -685,7 +685,7 @@ TEST_F(MainWindowTest, CloseDuringAnExportEndsItsImageReadsAndClosesAfterItsMess
         }
         EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
         // The closed window asked the message loop to end; the next start waits on it.
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -763,7 +763,7 @@ TEST_F(MainWindowTest, ACloseAfterEveryEndOfAnExportClosesTheWindow) {
         EXPECT_FALSE(w.HasWindow());
         EXPECT_FALSE(w.ClosePending());
         EXPECT_NE(ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒"), nullptr);
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -856,7 +856,7 @@ TEST_F(MainWindowTest, AnEditedInputBoxAsksFirstAndItsCancelKeepsEverything) {
         // The box's text was dropped, not taken into the list.
         EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
         EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -951,7 +951,7 @@ TEST_F(MainWindowTest, ClosesFromTheWindowSystemWhileACloseAsksChangeNothing) {
         EXPECT_FALSE(w.HasWindow());
         EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
         EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -984,7 +984,7 @@ TEST_F(MainWindowTest, ACloseThatWaitedForWorkWaitsForTheBoxsOwnQuestion) {
         EXPECT_EQ(w.HasWindow(), answer == IDCANCEL);
         EXPECT_FALSE(w.ClosePending());
         if (w.HasWindow()) EXPECT_TRUE(w.Close());
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
     }
 }
 
@@ -1120,16 +1120,14 @@ TEST_F(MainWindowTest, CancelAtACloseKeepsTheExportsSaveDialog) {
         InputBox().EditArea.SetText(u"127.0.0.1:8080");
         // Once the dialog is up, the window is closed twice, as the window
         // system's close of a blocked window reaches it.
-        std::function<void()> whenDialogUp = [&] {
-            if (!TestInput::IsModalDialogUp()) return TestInput::PostZeroTimer(whenDialogUp);
+        WhenModalDialogUp([&] {
             w.RequestClose();
             TestInput::ProcessEvents();
             upAfterCancel = TestInput::IsModalDialogUp() && InputBox().HasWindow();
             w.RequestClose();
             TestInput::ProcessEvents();
             closedWithIt = !w.HasWindow();
-        };
-        TestInput::PostZeroTimer(whenDialogUp);
+        });
         panel.OnButtonClick(&panel.exportButton);
     });
     panel.OnButtonClick(&panel.proxyInputButton);

@@ -13,6 +13,7 @@
 #include "platform/ui/CommonDialog.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ protected:
     void TearDown() override {
         CommonDialog::SetTestResponder(nullptr);
         startup.reset();
-        // Closing the main window asks the message loop to end; later tests wait on it.
-        ClearQuitRequest();
+        // Closing the main window asks every loop to end; later tests wait in loops.
+        TestInput::ForgetQuit();
         ReleaseGlobalInputBox();
         OverrideSettingsFolder(Text());
         AppConfig().Clear();

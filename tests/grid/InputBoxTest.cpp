@@ -66,7 +66,7 @@ protected:
     ScopedFakeShell shell;
     ScopedFakeInputState input;
     void TearDown() override {
-        ClearQuitRequest();
+        TestInput::ForgetQuit();
         ReleaseGlobalInputBox();
     }
 };
@@ -280,7 +280,7 @@ TEST_F(InputBoxTest, AQuitRequestEndsTheWaitAsCancelled) {
     EXPECT_EQ(output, Text(u"原值"));
     EXPECT_FALSE(InputBox().HasWindow());
     EXPECT_TRUE(IsQuitRequested());  // left for the main loop
-    ClearQuitRequest();
+    TestInput::ForgetQuit();
 }
 
 TEST_F(InputBoxTest, TheMainWindowClosingEndsTheWait) {
@@ -290,7 +290,7 @@ TEST_F(InputBoxTest, TheMainWindowClosingEndsTheWait) {
     WhenShown([&] { mainWindow.DestroyWindow(); });
     EXPECT_EQ(ShowInputBox(u"", u"", u"", nullptr), 0);
     EXPECT_FALSE(InputBox().HasWindow());
-    ClearQuitRequest();
+    TestInput::ForgetQuit();
 }
 
 TEST_F(InputBoxTest, MinusOneKeepsTheLastTextAndRestoreBringsItBack) {

@@ -1,12 +1,14 @@
 #include "tests/support/input/TestInput.h"
 
 #include "platform/core/Arrays.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/WinControl.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPixmap>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -28,6 +30,8 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <QThread>
+#include <QtCore/private/qthread_p.h>
 
 #include <xcb/xcb.h>
 
@@ -208,6 +212,14 @@ void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move
 
 void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
 
+void ForgetQuit() {
+    ClearQuitRequest();
+    // QCoreApplication::exit outside exec() leaves the thread's quit flag set:
+    // every QEventLoop::exec after it returns at once. exec() clears it; a
+    // test never runs that.
+    if (QThread* thread = QThread::currentThread()) QThreadData::get2(thread)->quitNow = false;
+}
+
 void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts, std::function<void()> whileUp) {
     QMessageBox::StandardButton which = answer == IDOK       ? QMessageBox::Ok
                                         : answer == IDCANCEL ? QMessageBox::Cancel
@@ -288,7 +300,39 @@ void ClickAsTheWindowSystemDoes(WinControl& c) {
                                                    QEvent::MouseButtonRelease);
 }
 
+namespace {
+
+QList<QFileDialog*> FileDialogsUp() {
+    QList<QFileDialog*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialogs.append(d);
+    return dialogs;
+}
+
+}  // namespace
+
+void TypeIntoFileDialogWhenShown(const Text& name, std::function<void()> then) {
+    PostZeroTimer([name, then] {
+        const QList<QFileDialog*> dialogs = FileDialogsUp();
+        if (dialogs.isEmpty()) return TypeIntoFileDialogWhenShown(name, then);
+        dialogs.last()->selectFile(ToQString(name));
+        then();
+    });
+}
+
+bool CancelFileDialogs() {
+    const QList<QFileDialog*> dialogs = FileDialogsUp();
+    for (QFileDialog* d : dialogs) d->reject();
+    return !dialogs.isEmpty();
+}
+
 bool IsModalDialogUp() { return QApplication::activeModalWidget() != nullptr; }
+
+bool ModalDialogStaysOnTop() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* window = modal ? modal->windowHandle() : nullptr;
+    return window && window->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
 bool IsOnScreen(const WinControl& c) {
     const QWindow* window = TopLevelWindowOf(c);

@@ -47,6 +47,10 @@ void PostQueuedCall(std::function<void()> call);
 void PostZeroTimer(std::function<void()> call);
 // A quit request as the window system makes it (the last window closed).
 void QuitAsTheSystemDoes();
+// Forgets a quit request, the program's and the toolkit's: a closed main
+// window asked every loop to end, at once and for good, and a later test runs
+// loops of its own (each message box is one).
+void ForgetQuit();
 
 // Answers the next message box showing exactly text once it is shown: answer
 // is the button to press (IDOK, IDCANCEL, IDYES, IDNO), 0 closes it by its
@@ -67,6 +71,15 @@ void CloseAsTheWindowSystemDoes(WinControl& c);
 void ClickAsTheWindowSystemDoes(WinControl& c);
 // True while a modal dialog or box is up.
 bool IsModalDialogUp();
+// True when the modal dialog or box that is up asks the window system to keep
+// it above other windows, topmost ones too.
+bool ModalDialogStaysOnTop();
+// Once a file dialog is up, types name into it as the user does (not yet
+// accepted) and runs then.
+void TypeIntoFileDialogWhenShown(const Text& name, std::function<void()> then);
+// Cancels every file dialog still up, so that a test fails rather than hangs;
+// true when there was one.
+bool CancelFileDialogs();
 // True when c's top-level window is on the screen: shown, with its native window.
 bool IsOnScreen(const WinControl& c);
 
