@@ -151,9 +151,12 @@ void GuanJianCiShangPinXinXiJieMian::ShowFailureCode(const Text& text) {
 }
 
 void GuanJianCiShangPinXinXiJieMian::EditList(CenWuAnNiu1& button, const Text& prompt) {
-    // The list lives in the button's name text; the box edits a copy.
-    Text edited;
-    if (ShowInputBox(button.GetName(), prompt, Text(), &edited) == 1) button.SetName(edited);
+    // The list lives in the button's name text; the box edits a copy and
+    // hands it back at 确定. The box's loop may return long after that (a run
+    // started under it), when a close has saved or the box edited another list.
+    EditInInputBox(button.GetName(), prompt, Text(), [alive = eventOwner.GetToken(), &button](const Text& edited) {
+        if (*alive) button.SetName(edited);
+    });
 }
 
 void GuanJianCiShangPinXinXiJieMian::ShowInformation(const Text& text) {

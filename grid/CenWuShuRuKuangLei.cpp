@@ -5,13 +5,13 @@
 #include "platform/os/DpiScale.h"
 #include "foundation/text/TextFunctions.h"
 #include "platform/core/Streams.h"
-#include "platform/os/Clock.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 CENWU_IMPLEMENT_CLASS(CenWuShuRuKuangLei, u"CenWu_MingLingJi.CenWuShuRuKuangLei")
 
@@ -56,8 +56,9 @@ void ReleaseGlobalInputBox() { GlobalBox().reset(); }
 
 namespace {
 
-// The box ShowTextForReading opened beside the input box, while it is up.
-CenWuShuRuKuangLei* g_readingBox = nullptr;
+// The boxes ShowTextForReading opened beside the input box, oldest first,
+// until their shows return.
+std::vector<CenWuShuRuKuangLei*> g_readingBoxes;
 
 }  // namespace
 
@@ -67,20 +68,36 @@ void ShowTextForReading(const Text& text, const Text& caption) {
         box.Show(text, Text(), caption, nullptr);
         return;
     }
-    // The input box holds a list being edited: the text gets a box of its own.
-    // Only one such box is up at a time.
-    if (g_readingBox) return;
+    // The input box holds a list being edited, or a text that is still being
+    // read: this text gets a box of its own, so neither is lost.
     CenWuShuRuKuangLei reading;
-    g_readingBox = &reading;
+    g_readingBoxes.push_back(&reading);
     reading.Show(text, Text(), caption, nullptr);
-    g_readingBox = nullptr;
+    std::erase(g_readingBoxes, &reading);
 }
 
-CenWuShuRuKuangLei* ReadingBox() { return g_readingBox; }
+CenWuShuRuKuangLei* ReadingBox() {
+    // A closed box stays listed until its show's loop has returned.
+    for (auto it = g_readingBoxes.rbegin(); it != g_readingBoxes.rend(); ++it)
+        if ((*it)->HasWindow()) return *it;
+    return nullptr;
+}
+
+void CloseReadingBoxes() {
+    // Their loops return only once the code above them has: the boxes stay
+    // listed, closed, meanwhile.
+    for (auto it = g_readingBoxes.rbegin(); it != g_readingBoxes.rend(); ++it)
+        if ((*it)->HasWindow()) (*it)->Close();
+}
 
 int32_t ShowInputBox(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                      const Text& commandList, const Text& commandHint, const Text& commandSection) {
     return InputBox().Show(initial, prompt, caption, output, commandList, commandHint, commandSection);
+}
+
+int32_t EditInInputBox(const Text& initial, const Text& prompt, const Text& caption,
+                       CenWuShuRuKuangLei::ConfirmAction confirmed) {
+    return InputBox().ShowForEdit(initial, prompt, caption, std::move(confirmed));
 }
 
 int32_t ShowInputBoxSimple(const Text& initial, const Text& prompt, const Text& caption, Text* output,
@@ -221,30 +238,59 @@ bool CenWuShuRuKuangLei::PrepareShow(const Text& initial, const Text& prompt, co
 
 int32_t CenWuShuRuKuangLei::Show(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                                  const Text& commandList, const Text& commandHint, const Text& commandSection) {
+    // The caller's frame lives until this returns, so 确定 may write its
+    // output at once.
+    ConfirmAction confirmed;
+    if (output) confirmed = [output](const Text& text) { *output = text; };
+    return ShowOpening(initial, prompt, caption, std::move(confirmed), output == nullptr, commandList, commandHint,
+                       commandSection);
+}
+
+int32_t CenWuShuRuKuangLei::ShowForEdit(const Text& initial, const Text& prompt, const Text& caption,
+                                        ConfirmAction confirmed, const Text& commandList, const Text& commandHint,
+                                        const Text& commandSection) {
+    if (!confirmed) confirmed = [](const Text&) {};
+    return ShowOpening(initial, prompt, caption, std::move(confirmed), false, commandList, commandHint,
+                       commandSection);
+}
+
+int32_t CenWuShuRuKuangLei::ShowOpening(const Text& initial, const Text& prompt, const Text& caption,
+                                        ConfirmAction confirmed, bool informationMode, const Text& commandList,
+                                        const Text& commandHint, const Text& commandSection) {
     if (HasWindow()) return 0;
     // A quit already on its way would end the loop at once: show nothing.
     if (IsQuitRequested()) return 0;
-    if (!PrepareShow(initial, prompt, caption, output == nullptr, commandList, commandHint, commandSection))
+    if (!PrepareShow(initial, prompt, caption, informationMode, commandList, commandHint, commandSection))
         return 0;
     closeWithoutQuestion_ = false;
-    if (!CreateForm(nullptr)) return 0;
+    // An earlier show whose window is gone but whose loop is still on the
+    // stack has ended: this opening is a new one.
+    EndOpening();
+    const auto opening = std::make_shared<Opening>();
+    opening->confirmed = std::move(confirmed);
+    opening_ = opening;
+    if (!CreateForm(nullptr)) {
+        EndOpening();
+        return 0;
+    }
     Activate();
     Liveness::Token alive = liveness_.GetToken();
-    bool quit = false;
-    while (*alive && HasWindow()) {
-        // The pump dispatches nothing while a quit waits: close as cancelled
-        // rather than sleep for ever.
-        if (IsQuitRequested()) {
-            quit = true;
-            DestroyWindow();
-            break;
-        }
-        ProcessPendingMessages();
-        if (*alive && HasWindow()) Sleep(1);
+    // Sleeps until something happens: the user's input, a timer, a quit.
+    WaitWithMessagesUntil([&] { return !*alive || !HasWindow() || opening->ended || IsQuitRequested(); });
+    // What was confirmed took effect at the click, also when the box itself
+    // went meanwhile.
+    if (!*alive) return opening->result;
+    if (opening_ == opening && HasWindow() && IsQuitRequested()) {
+        // The pump dispatches nothing while a quit waits: close as cancelled.
+        DestroyWindow();
     }
-    if (!*alive || quit) return 0;
-    if (Confirmed == 1 && output) *output = ResultText;
-    return Confirmed;
+    if (opening_ == opening) EndOpening();
+    return opening->result;
+}
+
+void CenWuShuRuKuangLei::EndOpening() {
+    if (opening_) opening_->ended = true;
+    opening_.reset();
 }
 
 void CenWuShuRuKuangLei::ShowNotice(const Text& text) {
@@ -311,9 +357,20 @@ void CenWuShuRuKuangLei::OnButtonClick(ObjectBase* sender) {
     } else if (sender == &PasteButton) {
         EditArea.SetText(GetClipboardText());
     } else if (sender == &OkButton) {
-        Confirmed = 1;
-        ResultText = EditArea.GetText();
+        const Text text = EditArea.GetText();
+        const std::shared_ptr<Opening> opening = opening_;
         FinishWithoutQuestion();
+        // A refused close (the form is deciding another) confirms nothing.
+        if (HasWindow()) return;
+        Confirmed = 1;
+        ResultText = text;
+        // The text goes where this opening was for, now: whatever the loop
+        // that waits for it does meanwhile, the answer has taken effect.
+        if (opening && opening->result == 0) {
+            opening->result = 1;
+            opening->ended = true;
+            if (opening->confirmed) opening->confirmed(text);
+        }
     } else if (sender == &CloseButton) {
         FinishWithoutQuestion();
     } else if (sender == &AddButton) {
@@ -427,12 +484,16 @@ void CenWuShuRuKuangLei::OnCustomCommandSelected() {
 
 void CenWuShuRuKuangLei::OnFilesDropped(const TextArray& paths) {
     Liveness::Token alive = liveness_.GetToken();
+    // The read pumps messages: the box may close and open again for another
+    // list meanwhile, which the files were not dropped on.
+    const std::shared_ptr<Opening> droppedOn = opening_;
+    const auto stillOpen = [this, alive, droppedOn] { return *alive && HasWindow() && opening_ == droppedOn; };
     Text title = GetText();
     auto text = std::make_shared<Text>();
-    ReadDroppedFiles(*text, paths, u"*.*", this, [this, alive](const Text& folder) {
-        if (*alive && HasWindow()) SetText(DroppedFolderStatus(folder));
+    ReadDroppedFiles(*text, paths, u"*.*", this, [this, stillOpen](const Text& folder) {
+        if (stillOpen()) SetText(DroppedFolderStatus(folder));
     });
-    if (!*alive || !HasWindow()) return;
+    if (!stillOpen()) return;
     SetText(title);
     EditArea.SetText(*text);
 }

@@ -6,6 +6,10 @@
 // with 关闭. There is one instance for the program (InputBox()); a second
 // ShowInputBox while it is open returns 0 at once.
 //
+// 确定 hands the text to the opening it was clicked in, when it is clicked:
+// the caller's loop may return much later (a run started under the box holds
+// it), after the box was opened again for something else.
+//
 // An optional command list (a combo box of ready-made texts above the edit
 // area) offers the caller's commands and the user's own; the own ones are kept
 // under the key "自定义" of the caller's section in CommandSettings.
@@ -27,6 +31,8 @@
 #include "platform/ui/WinForm.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class CenWuPeiZhiLei;
 
@@ -75,6 +81,12 @@ public:
     int32_t Show(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                  const Text& commandList = Text(), const Text& commandHint = Text(),
                  const Text& commandSection = Text());
+    // What 确定 does with the edited text, at the moment it is clicked.
+    using ConfirmAction = std::function<void(const Text& text)>;
+    // Show in input mode whose 确定 runs confirmed at once; returns as Show.
+    int32_t ShowForEdit(const Text& initial, const Text& prompt, const Text& caption, ConfirmAction confirmed,
+                        const Text& commandList = Text(), const Text& commandHint = Text(),
+                        const Text& commandSection = Text());
 
     // A message box owned by the box: icon information, OK, caption "信息:".
     void ShowNotice(const Text& text);
@@ -107,6 +119,18 @@ protected:
     bool SameAs(const CenWuShuRuKuangLei& o) const { return this == &o; }
 
 private:
+    // One show of the box: where its 确定 goes and how it ended. A show's
+    // loop waits for its own opening, not for the window: the window may be
+    // up again for a later opening while an earlier loop is still on the stack.
+    struct Opening {
+        ConfirmAction confirmed;  // null in information mode
+        bool ended = false;
+        int32_t result = 0;  // 1 after 确定
+    };
+    int32_t ShowOpening(const Text& initial, const Text& prompt, const Text& caption, ConfirmAction confirmed,
+                        bool informationMode, const Text& commandList, const Text& commandHint,
+                        const Text& commandSection);
+    void EndOpening();
     void PrepareCommandList(const Text& commandList, const Text& commandHint, const Text& commandSection);
     // The selected index when it names an own command, else -1.
     int SelectedCustomCommand() const;
@@ -114,6 +138,7 @@ private:
     void FinishWithoutQuestion();
 
     bool closeWithoutQuestion_ = false;
+    std::shared_ptr<Opening> opening_;
     Liveness liveness_;
 
     // After the form's own stream form: the fields, the children, then the
@@ -145,6 +170,7 @@ private:
                          Field<kFieldCopied>(&ThisClass::OriginalText),
                          Field<kFieldUnused>(&ThisClass::CommandSettings),
                          Field<kFieldUnused>(&ThisClass::closeWithoutQuestion_),
+                         Field<kFieldUnused>(&ThisClass::opening_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };
@@ -157,10 +183,13 @@ void ReleaseGlobalInputBox();
 
 // Shows text for reading only, titled caption, and returns when its box is
 // closed: in the input box, or, while that is open (its edit is kept), in a
-// box of its own; at once when such a box is up already.
+// box of its own; a text that comes while such a box is up gets one more box
+// over it.
 void ShowTextForReading(const Text& text, const Text& caption);
-// That box of its own while it is up, else null.
+// The newest of those boxes of their own that is up, else null.
 CenWuShuRuKuangLei* ReadingBox();
+// Closes every such box (a text for reading goes without a question).
+void CloseReadingBoxes();
 
 // Shows the input box and returns when it is closed: 1 when the user pressed
 // 确定 (output then holds the edited text), 0 otherwise, and 0 at once, changing
@@ -170,6 +199,10 @@ CenWuShuRuKuangLei* ReadingBox();
 int32_t ShowInputBox(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                      const Text& commandList = Text(), const Text& commandHint = Text(),
                      const Text& commandSection = Text());
+// Shows the input box to edit initial; 确定 runs confirmed with the edited text
+// when it is clicked (not when this returns). Returns as ShowInputBox.
+int32_t EditInInputBox(const Text& initial, const Text& prompt, const Text& caption,
+                       CenWuShuRuKuangLei::ConfirmAction confirmed);
 int32_t ShowInputBoxSimple(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                            const Text& commandList = Text(), const Text& commandHint = Text(),
                            const Text& commandSection = Text());

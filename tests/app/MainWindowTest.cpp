@@ -1026,6 +1026,85 @@ TEST_F(MainWindowTest, ARunThatFindsNothingSaysSoWhileTheInputBoxIsOpen) {
     EXPECT_FALSE(w.HasWindow());
 }
 
+// 确定 takes effect when it is clicked, on the list its box was opened for:
+// a run started under the box holds the box's loop, and a close, the run's
+// end message, the failure's box or a second list's box may all come before
+// that loop returns. After the exit each list file holds its own text.
+TEST_F(MainWindowTest, AListConfirmedUnderARunIsKeptInItsOwnList) {
+    enum When { DuringTheRun, AtTheEndMessage, BesideTheFailure, WithASecondList };
+    struct Case {
+        const char* name;
+        When when;
+    } cases[] = {
+        {"closed during the run", DuringTheRun},
+        {"closed at the run's end message", AtTheEndMessage},
+        {"closed beside the failure's box", BesideTheFailure},
+        {"a second list edited in the run", WithASecondList},
+    };
+    const auto listOnDisk = [&](const char16_t* key) {
+        auto saved = ReadBack();
+        saved->CurrentSection = kPanelSection;
+        return U8(saved->GetFileText(key, Text()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutSettingsAndKeywordList();
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        panel.shopFilterInputButton.SetName(u"店甲");
+        bool ran = false, closedAfterTheRun = false;
+        const auto confirmPrice = [&] {
+            CenWuShuRuKuangLei& box = InputBox();
+            box.EditArea.SetText(u",9999");
+            PressButton(box.OkButton);
+            EXPECT_FALSE(box.HasWindow());
+            EXPECT_EQ(U8(panel.priceFilterInputButton.GetName()), ",9999");
+        };
+        WhenInputBoxShown([&] {
+            if (c.when == BesideTheFailure) {
+                // An empty keyword list: the run ends in its "失败代码" box,
+                // shown beside the input box.
+                panel.keywordEdit.SetText(Text());
+                WhenReadingBoxShown([&] {
+                    ran = true;
+                    confirmPrice();
+                    EXPECT_FALSE(w.Close());
+                    EXPECT_TRUE(w.ClosePending());
+                    EXPECT_EQ(ReadingBox(), nullptr);
+                });
+                PressButton(panel.startButton);
+                return;
+            }
+            panel.RunStartHandler([&] {
+                ran = true;
+                confirmPrice();
+                if (c.when == DuringTheRun) {
+                    EXPECT_FALSE(w.Close());
+                } else if (c.when == AtTheEndMessage) {
+                    shell->whileShown = [&](const FakeShell::Box&) { EXPECT_FALSE(w.Close()); };
+                    panel.ShowInformation(u"采集完成！总共已采集 0 个");
+                    shell->whileShown = nullptr;
+                } else {
+                    WhenInputBoxShown([&] {
+                        InputBox().EditArea.SetText(u"shopX");
+                        PressButton(InputBox().OkButton);
+                    });
+                    panel.OnButtonClick(&panel.shopFilterInputButton);
+                    EXPECT_EQ(U8(panel.shopFilterInputButton.GetName()), "shopX");
+                }
+            });
+            if (c.when == WithASecondList) closedAfterTheRun = w.Close();
+        });
+        panel.OnButtonClick(&panel.priceFilterInputButton);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(closedAfterTheRun, c.when == WithASecondList);
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_EQ(listOnDisk(u"岑雾按钮过滤价格"), ",9999");
+        EXPECT_EQ(listOnDisk(u"岑雾按钮过滤店铺名称"), c.when == WithASecondList ? "shopX" : "店甲");
+        TestInput::ForgetQuit();
+    }
+}
+
 // Closes while the close says what its save could not keep wait for that
 // box's OK; the window goes right after it.
 TEST_F(MainWindowTest, ClosesWhileTheCloseSaysWhatItCouldNotKeepWaitForItsOk) {

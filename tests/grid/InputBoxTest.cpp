@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,14 @@ void WhenReadingBoxShown(std::function<void()> action) {
     TestInput::PostZeroTimer([action] {
         if (ReadingBox() && ReadingBox()->IsWindowVisible()) action();
         else WhenReadingBoxShown(action);
+    });
+}
+
+// Runs action once done holds.
+void WhenTrue(std::function<bool()> done, std::function<void()> action) {
+    TestInput::PostZeroTimer([done, action] {
+        if (done()) action();
+        else WhenTrue(done, action);
     });
 }
 
@@ -231,6 +240,63 @@ TEST_F(InputBoxTest, ATextForReadingLeavesAnOpenEditAlone) {
         Press(InputBox().CloseButton);
     });
     ShowTextForReading(u"说明", u"失败代码");
+}
+
+// A text for reading that comes while another is up (a second run failing
+// under the first one's box) is not dropped: it gets a box over the first.
+TEST_F(InputBoxTest, ASecondTextForReadingGetsABoxOfItsOwn) {
+    std::vector<Text> read;
+    WhenShown([&] {
+        WhenReadingBoxShown([&] {
+            CenWuShuRuKuangLei* first = ReadingBox();
+            WhenTrue([first] { return ReadingBox() != first && ReadingBox()->IsWindowVisible(); }, [&, first] {
+                read.push_back(ReadingBox()->EditArea.GetText());
+                // A close of the window closes every text for reading.
+                CloseReadingBoxes();
+                EXPECT_FALSE(first->HasWindow());
+            });
+            ShowTextForReading(u"第二页", u"失败代码");
+            read.push_back(first->EditArea.GetText());
+            // Should the second be dropped, the test fails rather than hangs.
+            if (first->HasWindow()) first->Close();
+        });
+        ShowTextForReading(u"第一页", u"失败代码");
+        EXPECT_EQ(ReadingBox(), nullptr);
+        Press(InputBox().CloseButton);
+    });
+    Text output;
+    ShowInputBox(u"代理", u"", u"", &output);
+    EXPECT_EQ(read, (std::vector<Text>{u"第二页", u"第一页"}));
+}
+
+// 确定 hands the text to the opening it was clicked in, when it is clicked:
+// work started under the box (a run) holds the first opening's loop, and the
+// box opened again meanwhile for another list hands that list its own text.
+TEST_F(InputBoxTest, EachOpeningTakesItsOwnConfirmedTextWhenClicked) {
+    Text first, second = u"乙";
+    int secondResult = -1;
+    WhenShown([&] {
+        InputBox().EditArea.SetText(u"甲改");
+        Press(InputBox().OkButton);
+        EXPECT_EQ(first, Text(u"甲改"));
+        WhenShown([] {
+            InputBox().EditArea.SetText(u"乙改");
+            Press(InputBox().OkButton);
+        });
+        secondResult = ShowInputBox(second, u"", u"", &second);
+        // A third opening, cancelled, hands nothing to anyone.
+        WhenShown([] {
+            InputBox().EditArea.SetText(u"丙改");
+            Press(InputBox().CloseButton);
+        });
+        EXPECT_EQ(EditInInputBox(u"丙", u"", u"", [](const Text&) { ADD_FAILURE() << "cancelled, yet confirmed"; }),
+                  0);
+    });
+    EXPECT_EQ(EditInInputBox(u"甲", u"", u"", [&first](const Text& text) { first = text; }), 1);
+    EXPECT_EQ(secondResult, 1);
+    EXPECT_EQ(first, Text(u"甲改"));
+    EXPECT_EQ(second, Text(u"乙改"));
+    EXPECT_FALSE(InputBox().HasWindow());
 }
 
 TEST_F(InputBoxTest, InformationModeShowsTheTextReadOnly) {
