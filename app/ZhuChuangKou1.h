@@ -141,10 +141,12 @@ private:
     void SetTabHeaders(const Text& titles, const Text& tips);
     // The last busy task has left: a close held back for it happens now.
     void OnBusyWorkEnded();
-    // Whether the close must not go on now: the input box kept its edited
-    // text (or is asking about its own close), or busy work is still to stop
-    // (the close then comes once it has left).
-    bool CloseMustWait();
+    // Closes the input box and the texts shown for reading beside it; false
+    // when the box kept its edited text (or is asking about its own close).
+    bool CloseBoxes();
+    // With busy work left, asks it to stop, marks the close pending (it comes
+    // once the last task has left) and returns true; false when none is left.
+    bool HoldCloseForBusyWork();
 
     // A run, an export or a message to be read: a close waits until none is left.
     BusyWork busyWork_;

@@ -127,6 +127,8 @@ bool StartUp(startup_class& startup) {
     // close without a word: said once, in one box over the window; the program
     // then runs on what it could read. A run's start need not say them again.
     if (startup.MainWindow.HasWindow()) {
+        // A message to be read first: a close meanwhile waits for its OK.
+        const BusyWork::Hold reading = startup.MainWindow.Busy().Enter();
         const UnsavedFiles unsaved = FilesNoSaveCanWrite(AppConfig());
         if (SayFilesNotKept(&startup.MainWindow, StartCannotSaveText(unsaved)))
             startup.MainWindow.KeywordPanel.NoteFilesSaid(unsaved.Paths());

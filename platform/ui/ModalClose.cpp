@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -74,12 +76,16 @@ std::unique_ptr<BlockedCloseFilter> g_filter;
 
 }  // namespace
 
-void EndModalDialogs() {
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-        // One that stays (it vetoed) ends the walk.
-        if (QApplication::activeModalWidget() == modal) return;
+void EndFileDialogs() {
+    QList<QFileDialog*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) dialogs.append(dialog);
+    for (QFileDialog* dialog : dialogs) {
+        QPointer<QFileDialog> alive = dialog;
+        // Its own question (a file to replace) goes first, as cancelled.
+        for (QDialog* asked : dialog->findChildren<QDialog*>())
+            if (asked->isVisible()) asked->reject();
+        if (alive) alive->reject();
     }
 }
 

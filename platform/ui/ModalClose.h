@@ -1,6 +1,6 @@
 #pragma once
 // A window manager's close of a window that a modal dialog blocks, and the
-// end of the open modal dialogs once a close is decided.
+// end of the open file dialogs once a close is decided.
 
 // Qt drops the window manager's close (WM_DELETE_WINDOW) of a window that a
 // modal dialog blocks, so the close button of the main window did nothing while
@@ -10,7 +10,8 @@
 // alone. Application's Create turns it on (X11 only).
 void HonourCloseOfBlockedWindows(bool on);
 
-// Ends each open modal dialog as a cancel, innermost first (their loops return
-// as after the user's cancel); a modal window that is no dialog is closed. For
-// a close that has been decided: the dialogs opened under the window go first.
-void EndModalDialogs();
+// Ends each open file dialog as a cancel (its loop returns as after the user's
+// cancel), the boxes it asks first. For a close that has been decided: a file
+// chosen for work the close ends must not start that work. A message box is
+// left to its reader.
+void EndFileDialogs();

@@ -1026,6 +1026,60 @@ TEST_F(MainWindowTest, ARunThatFindsNothingSaysSoWhileTheInputBoxIsOpen) {
     EXPECT_FALSE(w.HasWindow());
 }
 
+// A close while the start says what it cannot save waits for that box's OK:
+// the window stays under it, and goes right after it.
+TEST_F(MainWindowTest, ACloseWhileTheStartsBoxIsUpWaitsForItsOk) {
+    // A folder where the settings file goes: no save can write it.
+    ASSERT_EQ(mkdir(IniPath().c_str(), 0700), 0);
+    shell->boxes.clear();
+    bool upWithTheWindow = false;
+    shell->whileShown = [&](const FakeShell::Box& box) {
+        if (!box.text.StartsWith(u"软件配置无法保存")) return;
+        for (int i = 0; i < 2; ++i) {
+            TestInput::CloseAsTheWindowSystemDoes(Window());
+            TestInput::ProcessEvents();
+        }
+        upWithTheWindow = TestInput::IsOnScreen(Window()) && Window().ClosePending();
+    };
+    EXPECT_TRUE(StartProgram());
+    shell->whileShown = nullptr;
+    EXPECT_TRUE(upWithTheWindow);
+    EXPECT_FALSE(Window().HasWindow());
+    // The start's box, then the close's.
+    ASSERT_EQ(shell->boxes.size(), 2u);
+    EXPECT_TRUE(shell->boxes[1].text.StartsWith(u"软件配置保存失败"));
+}
+
+// A decided close ends the export's save dialog as cancelled: a name typed
+// there starts no export, also when a run holds the close.
+TEST_F(MainWindowTest, ADecidedCloseEndsTheExportsSaveDialogAsCancelled) {
+    for (const bool duringARun : {false, true}) {
+        SCOPED_TRACE(duringARun ? "during a run" : "idle");
+        ZhuChuangKou1& w = Start();
+        GuanJianCiShangPinXinXiJieMian& panel = Panel();
+        CommonDialog::SetTestResponder(nullptr);
+        const std::string file = dir.File("typed.csv");
+        bool dialogStayed = true;
+        shell->boxes.clear();
+        const auto exportThenClose = [&] {
+            TestInput::TypeIntoFileDialogWhenShown(Text::FromUtf8(file), [&] {
+                w.RequestClose();
+                TestInput::ProcessEvents();
+                dialogStayed = TestInput::CancelFileDialogs();
+            });
+            panel.OnButtonClick(&panel.exportButton);
+        };
+        if (duringARun) panel.RunStartHandler(exportThenClose);
+        else exportThenClose();
+        TestInput::ProcessEvents();
+        EXPECT_FALSE(dialogStayed);
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(shell->boxes.empty());
+        TestInput::ForgetQuit();
+    }
+}
+
 // 确定 takes effect when it is clicked, on the list its box was opened for:
 // a run started under the box holds the box's loop, and a close, the run's
 // end message, the failure's box or a second list's box may all come before

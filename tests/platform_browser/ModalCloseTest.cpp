@@ -38,7 +38,7 @@ TEST(ModalClose, WindowManagerCloseBehindASaveDialogIsHonoured) {
 
 // A close of the dialog's owner while the dialog is open, where the owner
 // vetoes it (its question was answered Cancel): the window and the dialog stay.
-// The dialogs end only once a close is decided (EndModalDialogs).
+// The dialogs end only once a close is decided (EndFileDialogs).
 TEST(ModalClose, VetoedCloseKeepsTheWindowAndItsDialog) {
     WinForm form;
     form.Move(0, 0, 400, 300);
@@ -50,7 +50,7 @@ TEST(ModalClose, VetoedCloseKeepsTheWindowAndItsDialog) {
         ++closing;
         TestInput::PostQueuedCall([&] {
             dialogUpAfterTheVeto = TestInput::IsModalDialogUp();
-            EndModalDialogs();
+            EndFileDialogs();
         });
         return 1;
     });
