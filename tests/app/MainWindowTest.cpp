@@ -84,6 +84,15 @@ protected:
         Panel().pageIntervalEdit.SetText(u"4");
         return {w, Panel(), Panel().proxyInputButton.GetName(), ReadWholeFile(IniPath())};
     }
+    // The real message boxes until the guard goes, then the fake shell again.
+    struct RealBoxes {
+        FakeShell* fake;
+        ~RealBoxes() { ShellServices::Install(fake); }
+    };
+    RealBoxes UseRealBoxes() {
+        ShellServices::Install(nullptr);
+        return {&*shell};
+    }
     // A settings file and a fresh "ini" folder with a keyword list, as a start finds them.
     void PutSettingsAndKeywordList() {
         std::filesystem::remove_all(dir.File("ini"));
@@ -306,12 +315,14 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         unsigned long long fileLimit;  // bytes the close may write a file with; 0: any
         std::string lost;              // empty: no box
     } cases[] = {
+        // Those that need file flags (root) come last: the first the sandbox
+        // cannot make skips the rest.
         {"all kept", [] { return true; }, 0, ""},
+        {"a full disk", [] { return true; }, 1, settingsLost + "\r\n" + shopsLost + "\r\n" + keywordsLost},
         {"the keyword list made immutable", [&] { return locks->Lock(keywords); }, 0, keywordsLost},
         {"the settings file made immutable", [&] { return locks->Lock(IniPath()); }, 0, settingsLost},
         {"the ini folder made immutable", [&] { return locks->Lock(dir.File("ini")); }, 0,
          shopsLost + "\r\n" + keywordsLost},
-        {"a full disk", [] { return true; }, 1, settingsLost + "\r\n" + shopsLost + "\r\n" + keywordsLost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1197,11 +1208,7 @@ TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
     int dialogs = 0;
     CommonDialog::SetTestResponder([&dialogs](CommonDialog&) { return ++dialogs, false; });
     // The real boxes: their hold on the other windows is what is tried.
-    ShellServices::Install(nullptr);
-    struct ShellBack {
-        FakeShell* fake;
-        ~ShellBack() { ShellServices::Install(fake); }
-    } back{&*shell};
+    const RealBoxes real = UseRealBoxes();
     bool clicked = false, askedAgain = false;
     WhenInputBoxShown([&] {
         CenWuShuRuKuangLei& box = InputBox();
@@ -1237,6 +1244,33 @@ TEST_F(MainWindowTest, WhileACloseAsksNoOtherWindowTakesInput) {
     EXPECT_FALSE(w.HasWindow());
     EXPECT_EQ(panel.proxyInputButton.GetName(), proxies);
     EXPECT_EQ(U8(*ReadBack()->FindValue(kPanelSection, u"编辑框间隔秒")), "4");
+}
+
+// The close's box saying what its save could not keep holds the whole
+// program too: 导出 clicked under it opens no dialog.
+TEST_F(MainWindowTest, WhileTheCloseSaysWhatItCouldNotKeepNoOtherWindowTakesInput) {
+    ZhuChuangKou1& w = Start();
+    GuanJianCiShangPinXinXiJieMian& panel = Panel();
+    panel.pageIntervalEdit.SetText(u"4");
+    int dialogs = 0;
+    CommonDialog::SetTestResponder([&dialogs](CommonDialog&) { return ++dialogs, false; });
+    const RealBoxes real = UseRealBoxes();
+    const Text lost = Text::FromUtf8("软件配置保存失败，选项的改动没有保留：" + IniPath());
+    bool clicked = false;
+    TestInput::AnswerMessageBoxWhenShown(IDOK, lost, nullptr, [&] {
+        clicked = true;
+        TestInput::ClickAsTheWindowSystemDoes(panel.exportButton.surface);
+        TestInput::ProcessEvents();
+    });
+    {
+        ScopedFileSizeLimit full(1);
+        ASSERT_TRUE(full.Active());
+        TestInput::CloseAsTheWindowSystemDoes(w);
+        TestInput::ProcessEvents();
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(w.HasWindow());
 }
 
 // A close with the export's save dialog open and the box edited: Cancel on

@@ -186,7 +186,10 @@ TEST(WinFormTest, ClosesWhileTheHandlerRunsAreRefused) {
 TEST(WinFormTest, ATaskModalBoxHoldsTheOtherWindowsInput) {
     for (const bool taskModal : {false, true}) {
         SCOPED_TRACE(taskModal ? "task-modal" : "plain");
+        // Topmost, as the input box is: a task-modal box must stay above it,
+        // or it would hold a window the user cannot reach.
         WinForm form;
+        form.SetTopmost(true);
         form.Move(0, 0, 100, 100);
         ASSERT_TRUE(form.CreateForm());
         TestInput::ShowAndActivate(form);
@@ -194,14 +197,16 @@ TEST(WinFormTest, ATaskModalBoxHoldsTheOtherWindowsInput) {
         // A press soon after the last case's is a double click.
         for (EventConnection* e : {&form.LeftButtonDown, &form.LeftDoubleClick})
             e->Bind([&clicks](ObjectBase*, intptr_t, EventArgs&) { return ++clicks, 0; });
-        bool up = false;
+        bool up = false, onTop = false;
         TestInput::AnswerMessageBoxWhenShown(IDOK, u"要关闭吗？", nullptr, [&] {
             up = true;
+            onTop = TestInput::ModalDialogStaysOnTop();
             TestInput::ClickAsTheWindowSystemDoes(form);
         });
         EXPECT_EQ(MessageBoxW(nullptr, u"要关闭吗？", u"信息:", MB_OKCANCEL | (taskModal ? MB_TASKMODAL : 0)), IDOK);
         EXPECT_TRUE(up);
         EXPECT_EQ(clicks, taskModal ? 0 : 1);
+        EXPECT_EQ(onTop, taskModal);
         form.DestroyWindow();
         TestInput::ProcessEvents();
     }
