@@ -63,13 +63,7 @@ ByteBlock ConvertWithNamedCharsets(const ByteBlock& bytes, const Text& from, con
 
 }  // namespace
 
-bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark) {
-    if (bytes.Size() < static_cast<int>(mark.size())) return false;
-    int i = 0;
-    for (uint8_t b : mark)
-        if (bytes.At(i++) != b) return false;
-    return true;
-}
+bool StartsWithBytes(const ByteBlock& bytes, std::string_view mark) { return bytes.View().starts_with(mark); }
 
 bool LooksLikeUtf8(const ByteBlock& bytes) {
     const uint8_t* p = bytes.Data();
@@ -106,17 +100,12 @@ bool DecodeValidUtf8(std::string_view bytes, Text& text) {
 }
 
 ByteBlock BomForCharset(const Text& charset, bool wanted) {
-    ByteBlock mark;
-    if (!wanted) return mark;
+    if (!wanted) return ByteBlock();
     Text upper = charset.ToUpperAscii();
-    if (upper == Utf8Name) {
-        for (uint8_t b : {0xEF, 0xBB, 0xBF}) mark.AppendByte(b);
-    } else if (IsUtf16LeName(upper)) {
-        for (uint8_t b : {0xFF, 0xFE}) mark.AppendByte(b);
-    } else if (upper == Utf16BeName) {
-        for (uint8_t b : {0xFE, 0xFF}) mark.AppendByte(b);
-    }
-    return mark;
+    if (upper == Utf8Name) return ByteBlock(kUtf8Mark);
+    if (IsUtf16LeName(upper)) return ByteBlock(kUtf16LeMark);
+    if (upper == Utf16BeName) return ByteBlock(kUtf16BeMark);
+    return ByteBlock();
 }
 
 namespace {
@@ -178,18 +167,12 @@ bool TextInSeparatedList(const Text& text, const Text& list, const Text& separat
 }
 
 Text DetectCharset(const ByteBlock& bytes, bool isHtml, int32_t& bomLength, const Text& defaultCharset) {
-    if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {
-        bomLength = 3;
-        return Utf8Name;
-    }
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
-        bomLength = 2;
-        return Utf16Name;
-    }
-    if (StartsWithBytes(bytes, {0xFE, 0xFF})) {
-        bomLength = 2;
-        return Utf16BeName;
-    }
+    for (const auto& [mark, name] : {std::pair{kUtf8Mark, Utf8Name}, std::pair{kUtf16LeMark, Utf16Name},
+                                     std::pair{kUtf16BeMark, Utf16BeName}})
+        if (StartsWithBytes(bytes, mark)) {
+            bomLength = static_cast<int32_t>(mark.size());
+            return name;
+        }
     if (bytes.Size() >= 2) {
         if (bytes.At(1) == 0) return Utf16Name;
         if (bytes.At(0) == 0) return Utf16BeName;

@@ -8,7 +8,6 @@
 #include "platform/core/Text.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 // True when the bytes hold more valid two- and three-byte UTF-8 sequences than
@@ -19,8 +18,13 @@ bool LooksLikeUtf8(const ByteBlock& bytes);
 // would decode to U+FFFD); false and text left alone otherwise.
 bool DecodeValidUtf8(std::string_view bytes, Text& text);
 
+// The byte-order marks, spelt here once for every reader and writer.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
 // True when the bytes begin with mark (a byte-order mark, say).
-bool StartsWithBytes(const ByteBlock& bytes, std::initializer_list<uint8_t> mark);
+bool StartsWithBytes(const ByteBlock& bytes, std::string_view mark);
 
 // The byte-order mark of "UTF-8", "UTF-16"/"UTF-16LE" or "UTF-16BE"; empty when not
 // wanted or for any other charset.

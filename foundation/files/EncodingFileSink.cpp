@@ -1,5 +1,6 @@
 #include "foundation/files/EncodingFileSink.h"
 
+#include "foundation/files/Charsets.h"
 #include "foundation/files/FilePaths.h"
 
 EncodingFileSink::EncodingFileSink(AtomicFileWriter& file, bool gbk)
@@ -79,8 +80,7 @@ bool WriteEncodedFile(const Text& path, FileEncoding encoding, const std::functi
         if (!file.Open(path)) continue;
         EncodingFileSink sink(file, encoding == FileEncoding::Gbk);
         if (encoding == FileEncoding::Utf8WithMark) {
-            static const uint8_t mark[] = {0xEF, 0xBB, 0xBF};
-            sink.PutBytes(mark, sizeof mark);
+            sink.PutBytes(reinterpret_cast<const uint8_t*>(kUtf8Mark.data()), kUtf8Mark.size());
         }
         write(sink);
         if (sink.Finish() && file.Commit()) return true;

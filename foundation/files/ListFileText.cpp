@@ -138,13 +138,12 @@ struct Mark {
     std::string_view bytes;
     ListForm form;
 };
-constexpr Mark kUtf8Mark{"\xEF\xBB\xBF", ListForm::Utf8};
-constexpr Mark kUtf16Mark{"\xFF\xFE", ListForm::Utf16};
+constexpr Mark kMarks[] = {{kUtf8Mark, ListForm::Utf8}, {kUtf16LeMark, ListForm::Utf16}};
 
 // The mark the bytes begin with; null for none.
 const Mark* MarkOf(std::string_view raw) {
-    for (const Mark* mark : {&kUtf8Mark, &kUtf16Mark})
-        if (raw.starts_with(mark->bytes)) return mark;
+    for (const Mark& mark : kMarks)
+        if (raw.starts_with(mark.bytes)) return &mark;
     return nullptr;
 }
 
@@ -162,7 +161,7 @@ ByteBlock ListFileBytes(const Text& list) {
     // Bytes that begin like a mark would lose their first characters to it
     // (믯亿 is EF BB BF 4E, a list that begins with U+FEFF is FF FE ...).
     if (!HasMark(bytes) && !ListReadingDependsOnHistory(bytes)) return bytes;
-    ByteBlock marked(kUtf16Mark.bytes);
+    ByteBlock marked(kUtf16LeMark);
     marked.Append(bytes);
     return marked;
 }

@@ -18,14 +18,10 @@ void ReadTextFile(ByteBlock& bytes, const Text& path, Text& charset, bool& bomFo
     if (charset.IsEmpty()) {
         charset = DetectCharset(bytes, false, bomLength, ansi);
     } else {
-        // The name as passed: "UTF8" does not count as UTF-8 here.
-        Text upper = charset.ToUpperAscii();
-        if (upper == u"UTF-8" && StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
-            bomLength = 3;
-        else if ((upper == u"UTF-16" || upper == u"UTF-16LE") && StartsWithBytes(bytes, {0xFF, 0xFE}))
-            bomLength = 2;
-        else if (upper == u"UTF-16BE" && StartsWithBytes(bytes, {0xFE, 0xFF}))
-            bomLength = 2;
+        // The charset's own mark, by the name as passed: "UTF8" does not count
+        // as UTF-8 here.
+        const ByteBlock mark = BomForCharset(charset, true);
+        if (!mark.IsEmpty() && StartsWithBytes(bytes, mark.View())) bomLength = mark.Size();
     }
     bomFound = bomLength != 0;
 

@@ -20,7 +20,7 @@ void DetectAndConvertToUtf16(ByteBlock& bytes) {
     Text from = DetectCharset(bytes, false, bomLength, Text());
     Text to = u"UTF-16";
     ConvertCharset(bytes, from, to, bomLength, Text());
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) bytes.RemoveFront(2);
+    if (StartsWithBytes(bytes, kUtf16LeMark)) bytes.RemoveFront(static_cast<int>(kUtf16LeMark.size()));
 }
 
 // The line separator of a text: CR LF when it has one, else CR, else LF.
@@ -49,14 +49,16 @@ bool LooksLikeSettings(const Text& text, bool zeroAllowed) {
 // the reading that is valid and looks like settings, UTF-16LE first. False when
 // no reading does: the bytes are no settings.
 bool SettingsBytesToUtf16(ByteBlock& bytes) {
-    if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
-        bytes.RemoveFront(2);
+    if (StartsWithBytes(bytes, kUtf16LeMark)) {
+        bytes.RemoveFront(static_cast<int>(kUtf16LeMark.size()));
         return LooksLikeSettings(Text::FromBytes(bytes), true);
     }
-    const bool utf8Mark = StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF});
+    const bool utf8Mark = StartsWithBytes(bytes, kUtf8Mark);
     if (!utf8Mark && bytes.Size() % 2 == 0 && LooksLikeSettings(Text::FromBytes(bytes), false)) return true;
     Text text;
-    if (!DecodeValidUtf8(bytes.View().substr(utf8Mark ? 3 : 0), text) || !LooksLikeSettings(text, false)) return false;
+    if (!DecodeValidUtf8(bytes.View().substr(utf8Mark ? kUtf8Mark.size() : 0), text) ||
+        !LooksLikeSettings(text, false))
+        return false;
     bytes = ByteBlock::FromText(text);
     return true;
 }
