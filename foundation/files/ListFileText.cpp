@@ -116,6 +116,24 @@ bool IsPlausibleListText(std::u16string_view units) {
     return true;
 }
 
+bool HoldsWhatNoEditorWrites(std::u16string_view units) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') return true;
+        if (u >= 0x7F && u <= 0x9F) return true;                     // DEL and C1
+        if (u >= 0xE000 && u <= 0xF8FF) return true;                 // private use
+        if ((u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE) return true;  // noncharacters
+        // Planes 15 and 16 are private use; the last two of every plane are
+        // noncharacters.
+        if (IsSurrogatePairAt(units, i)) {
+            if (u >= 0xDB80) return true;
+            if ((units[i + 1] & 0x3FE) == 0x3FE && (u & 0x3F) == 0x3F) return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 // Valid UTF-8 without a zero byte: what an editor's UTF-8 list can be, and
@@ -216,12 +234,14 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     Text utf8;
     if (history.kind == ListHistory::None || !DecodeUtf8WithoutZero(raw, utf8)) return ReadWithoutHistory(bytes, form);
     // Bytes another writer left since, or read as UTF-8 before, that read both
-    // ways. A UTF-8 reading that is no list (a control but tab, CR and LF,
-    // private use: 堃 is 03 58, 華為 EF 83 BA 70) is no editor's, and the bytes
-    // are read as the program always read them. Else the reading that is a
-    // list of common Chinese characters wins (UTF-8 read as UTF-16LE is one
-    // only by chance), but for an ASCII word; else the UTF-8 one.
-    if (!IsPlausibleListText(utf8.View())) return ReadWithoutHistory(bytes, form);
+    // ways. A UTF-8 reading that holds what no editor writes (堃 is 03 58, 華為
+    // EF 83 BA 70) is the program's form, and the bytes are read as the
+    // program always read them. Nothing else is asked of it: editors write
+    // every script and sign, far beyond the table of IsPlausibleListText
+    // ("€100", "האב"). Else the reading that is a list of common Chinese
+    // characters wins (UTF-8 read as UTF-16LE is one only by chance), but for
+    // an ASCII word; else the UTF-8 one.
+    if (HoldsWhatNoEditorWrites(utf8.View())) return ReadWithoutHistory(bytes, form);
     if (raw.size() % 2 == 0 && !IsAsciiWord(raw)) {
         Text utf16 = Text::FromBytes(bytes);
         if (IsCommonChineseText(utf16.View())) return utf16;

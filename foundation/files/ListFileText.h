@@ -42,12 +42,12 @@ ByteBlock ListFileBytes(const Text& list);
 // program always read it (an odd last byte dropped). Bytes unchanged since the
 // program last read them as UTF-16LE keep that form. Changed ones, and those
 // read as UTF-8 before, that are valid UTF-8 without a zero byte are read as
-// of no history when their UTF-8 reading is no plausible list (no editor's);
-// else UTF-16LE when that reading is all common Chinese characters
-// (IsCommonChineseText: a list in the program's form copied or saved there
-// without its mark) and the bytes are not four or more ASCII letters, digits
-// and spaces alone (a word such as "nike", 楮敫 as UTF-16LE), else UTF-8 (an
-// editor's). Any other bytes are read as of no history. formRead, when
+// of no history when their UTF-8 reading holds what no editor writes
+// (HoldsWhatNoEditorWrites); else UTF-16LE when that reading is all common
+// Chinese characters (IsCommonChineseText: a list in the program's form copied
+// or saved there without its mark) and the bytes are not four or more ASCII
+// letters, digits and spaces alone (a word such as "nike", 楮敫 as UTF-16LE),
+// else UTF-8 (an editor's). Any other bytes are read as of no history. formRead, when
 // given, receives the form used.
 Text ListFileText(const ByteBlock& bytes, ListHistory history = {}, ListForm* formRead = nullptr);
 
@@ -62,3 +62,8 @@ bool IsCommonChineseText(std::u16string_view units);
 // Chinese or Japanese characters, a mix no list holds but UTF-8 read as UTF-16LE
 // makes.
 bool IsPlausibleListText(std::u16string_view units);
+
+// Whether the units hold what no editor's list holds, while the program's form
+// read as UTF-8 often does: a control but tab, LF and CR (C0, DEL, C1), a
+// private-use character or a noncharacter. Any script or sign is an editor's.
+bool HoldsWhatNoEditorWrites(std::u16string_view units);

@@ -84,7 +84,8 @@ TEST(ListFileText, AnEditorsUtf8ListIsToldWhereverItsShapeAllows) {
 
 // What the program knows of a list's bytes decides where both readings can be
 // lists: bytes it read as UTF-16LE keep that form; bytes changed since are read
-// as of no record when their UTF-8 reading is no list, else UTF-16LE when that
+// as of no record when their UTF-8 reading holds what no editor writes, else
+// UTF-16LE when that
 // reading is common Chinese characters (the program's form put there without
 // its mark) and they are no ASCII word, else UTF-8 (an editor's). A mark
 // decides whatever is known, and bytes with a zero byte or that are no UTF-8
@@ -114,7 +115,8 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 男装 put there since", Utf16(u"男装"), changed, u"男装", ListForm::Utf16, true},
         {"the program's 常正 put there since", Utf16(u"常正"), changed, u"常正", ListForm::Utf16, true},
         {"an earlier reading as UTF-8 of common Chinese", ownOneLine, readAsUtf8, u"正常", ListForm::Utf16, true},
-        // A UTF-8 reading that is no list is no editor's: read as of no record.
+        // A UTF-8 reading with a control or private use is no editor's: read
+        // as of no record.
         {"the program's rare 堃 (03 58) put there since", Utf16(u"堃"), changed, u"堃", ListForm::Utf16, true},
         {"the program's 堃 read as UTF-8 before", Utf16(u"堃"), readAsUtf8, u"堃", ListForm::Utf16, true},
         {"the program's 華為 (private use as UTF-8) put there since", Utf16(u"華為"), changed, u"華為",
@@ -122,7 +124,21 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 資生堂 put there since", Utf16(u"資生堂"), changed, u"資生堂", ListForm::Utf16, true},
         {"the program's 「椭」 put there since", Utf16(u"「椭」"), changed, u"「椭」", ListForm::Utf16, true},
         {"the program's 背包✐ put there since", Utf16(u"背包✐"), changed, u"背包✐", ListForm::Utf16, true},
+        {"the program's 罁 (41 7F, a DEL) put there since", Utf16(u"罁"), changed, u"罁", ListForm::Utf16, true},
+        {"the program's 藂 (C2 85, a C1 control) put there since", Utf16(u"藂"), changed, u"藂", ListForm::Utf16,
+         true},
         {"a control byte of odd length, changed", "a\x01" "b", changed, u"\u0161", ListForm::Utf16, true},
+        // Any other UTF-8 reading may be an editor's, whatever its script or
+        // signs, also where the no-record reading takes UTF-16LE ("€100" is
+        // 苢ㆬ〰, "האב" 铗郗釗, a zero-width space and "jgi" 胢檋楧).
+        {"an editor's €100 over a known list", Utf8(u"€100"), changed, u"€100", ListForm::Utf8, true},
+        {"an editor's האב over a known list", Utf8(u"האב"), changed, u"האב", ListForm::Utf8, true},
+        {"an editor's zero-width space before a word over a known list", Utf8(u"\u200Bjgi"), changed, u"\u200Bjgi",
+         ListForm::Utf8, true},
+        {"an editor's ❤️ over a known list", Utf8(u"❤️"), changed, u"❤️", ListForm::Utf8, true},
+        {"an editor's ❤️ read as UTF-8 before", Utf8(u"❤️"), readAsUtf8, u"❤️", ListForm::Utf8, true},
+        {"an editor's ❤️ of no history", Utf8(u"❤️"), none, u"❤️", ListForm::Utf8, true},
+        {"an editor's Thai over a known list", Utf8(u"รองเท้า"), changed, u"รองเท้า", ListForm::Utf8, true},
         // The cost: a rarer character whose bytes are also an editor's list,
         // or an editor's text that is common Chinese.
         {"the program's rare 㝴 put there since: t7", Utf16(u"㝴"), changed, u"t7", ListForm::Utf8, true},
@@ -181,6 +197,38 @@ TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
         {"a noncharacter", u"\xFFFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlausibleListText(c.units), c.expected) << c.name;
+}
+
+// Controls, private use and noncharacters, never anything of a script or a
+// sign: the UTF-8 readings no editor's list has.
+TEST(ListFileText, WhatNoEditorWritesIsControlsPrivateUseAndNoncharacters) {
+    struct Case {
+        const char* name;
+        std::u16string units;
+        bool expected;
+    } cases[] = {
+        {"tab, CR and LF", u"手机\t1\r\n耳机\n", false},
+        {"currency signs", u"€100 ₩5000 ₹499", false},
+        {"Arabic, Hebrew, Armenian", u"هاتف האב հեռախոս", false},
+        {"Thai and Devanagari with their marks", u"รองเท้า मोबाइल", false},
+        {"zero-width characters and a variation selector", u"\u200Bjgi\u200C\u200D\u2060❤️", false},
+        {"a combining mark alone", u"\u034E", false},
+        {"emoji and plane 2", u"😀𠀀", false},
+        {"the replacement character", u"\uFFFD", false},
+        {"plane 16, private use", u"\U0010FFFD", true},
+        {"a C0 control", u"\x03X", true},
+        {"DEL", u"A\x7F", true},
+        {"a C1 control", u"\x85", true},
+        {"private use", u"\uE000", true},
+        {"the last of private use", u"\uF8FF", true},
+        {"plane 15, private use", u"\U000F0000", true},
+        {"a noncharacter of the Arabic forms", u"\uFDD0", true},
+        {"U+FFFE", u"\uFFFE", true},
+        {"U+1FFFF", u"\U0001FFFF", true},
+        {"U+2FFFE", u"\U0002FFFE", true},
+        {"U+1FFFD, no noncharacter", u"\U0001FFFD", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HoldsWhatNoEditorWrites(c.units), c.expected) << c.name;
 }
 
 // What the program writes reads back as written whatever is known of it, or
