@@ -45,6 +45,35 @@ void WriteAndClose(const TempDir& dir, const Text& list) {
     ASSERT_TRUE(set->SaveToFile(Text()));
 }
 
+// The program's lists whose bare bytes read more than one way, in the folder
+// before: this version's, whose bytes are also UTF-8 or begin like a mark,
+// and an earlier version's without a mark, common Chinese (read so whatever a
+// record says) or not.
+struct OwnList {
+    Text list;
+    bool earlierVersion;
+};
+const OwnList kOwnLists[] = {{u"正常", false}, {u"믯亿", false}, {u"\uFEFF正常", false}, {u"正常", true}, {u"機器", true}};
+
+std::string NameOf(const OwnList& own) {
+    return (own.earlierVersion ? "an earlier version's " : "this version's ") + own.list.ToUtf8();
+}
+
+// Leaves the list in the folder as its writer did, read once by this version;
+// the path of the list records then beside it, empty on a failure.
+std::string LeaveOwnList(const TempDir& dir, const OwnList& own) {
+    if (own.earlierVersion) {
+        std::filesystem::create_directory(dir.File("ini"));
+        EXPECT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), Utf16(own.list)));
+        if (ReadAndClose(dir) != own.list) return {};
+    } else {
+        WriteAndClose(dir, own.list);
+        if (ReadWholeFile(dir.File("ini/[s]n")) != "\xFF\xFE" + Utf16(own.list)) return {};
+    }
+    const std::string records = Start(dir)->ListRecordPath().ToUtf8();
+    return std::filesystem::is_regular_file(records) ? records : std::string();
+}
+
 }  // namespace
 
 // Lists an editor saved as UTF-8 over a list the program wrote or read are
@@ -152,6 +181,10 @@ TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord)
          std::nullopt},
         {"a line of another shape", damaged("TRAP" "UTF-8 [s]m\n"), std::nullopt},
         {"a line with a digest of another shape", damaged("TRAP" + line("ABC", "UTF-8", "[s]m")), std::nullopt},
+        {"a line with a lower-case digest a digit short",
+         damaged("TRAP" + line(otherDigest.substr(1), "UTF-8", "[s]m")), std::nullopt},
+        {"a line with a lower-case digest a digit long", damaged("TRAP" + line(otherDigest + "0", "UTF-8", "[s]m")),
+         std::nullopt},
         {"a line with an upper-case digest",
          damaged("TRAP" + line(std::string(40, 'A'), "UTF-8", "[s]m")), std::nullopt},
         {"a line with another form", damaged("TRAP" + line(otherDigest, "UTF-16", "[s]m")), std::nullopt},
@@ -216,46 +249,42 @@ TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhateverBecomesOfTheRecord)
              return set->SaveToFile(Text());
          },
          std::nullopt},
-        // Last: it needs root.
-        {"the record file another owner's, then 常正 written",
-         [](const TempDir& dir, const std::string& records) {
-             if (!GiveToAnotherOwner(records)) return false;
-             WriteAndClose(dir, u"常正");
-             return true;
-         },
-         u"常正"},
     };
-    // The lists in the folder before: this version's, whose bytes are also
-    // UTF-8 or begin like a mark, and an earlier version's without a mark,
-    // common Chinese (read so whatever a record says) or not.
-    const struct Before {
-        Text list;
-        bool earlierVersion;
-    } befores[] = {{u"正常", false}, {u"믯亿", false}, {u"\uFEFF正常", false}, {u"正常", true}, {u"機器", true}};
-    for (const Before& before : befores) {
-        SCOPED_TRACE((before.earlierVersion ? "an earlier version's " : "this version's ") + before.list.ToUtf8());
-        listDigest = Sha1Hex(ByteBlock::FromText(before.list)).ToUtf8();
+    for (const OwnList& own : kOwnLists) {
+        SCOPED_TRACE(NameOf(own));
+        listDigest = Sha1Hex(ByteBlock::FromText(own.list)).ToUtf8();
         for (const Case& c : cases) {
-            if (c.believed && before.list == Text(u"機器")) continue;
+            if (c.believed && own.list == Text(u"機器")) continue;
             SCOPED_TRACE(c.name);
             TempDir dir;
-            if (before.earlierVersion) {
-                std::filesystem::create_directory(dir.File("ini"));
-                ASSERT_TRUE(WriteWholeFile(dir.File("ini/[s]n"), Utf16(before.list)));
-                ASSERT_EQ(ReadAndClose(dir), before.list);
-            } else {
-                WriteAndClose(dir, before.list);
-                ASSERT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(before.list));
-            }
-            const std::string records = Start(dir)->ListRecordPath().ToUtf8();
-            ASSERT_TRUE(std::filesystem::is_regular_file(records));
-            if (!c.then(dir, records)) GTEST_SKIP() << kNeedsRootToChangeOwners;
-            const Text expected = c.written.value_or(before.list);
+            const std::string records = LeaveOwnList(dir, own);
+            ASSERT_FALSE(records.empty());
+            ASSERT_TRUE(c.then(dir, records));
+            const Text expected = c.written.value_or(own.list);
             if (c.written) {
                 EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(expected));
             }
             for (int start = 1; start <= 3; ++start) EXPECT_EQ(ReadAndClose(dir), expected);
         }
+    }
+}
+
+// The same lists with the record file another owner's: read at each start,
+// and after a start wrote the list. A test of its own, since making a file of
+// another owner needs root: as a normal user it is skipped, the fates above
+// still run.
+TEST(ListRecords, TheProgramsOwnListsKeepTheirMeaningWhenTheRecordIsAnotherOwners) {
+    if (geteuid() != 0) GTEST_SKIP() << kNeedsRootToChangeOwners;
+    for (const OwnList& own : kOwnLists) {
+        SCOPED_TRACE(NameOf(own));
+        TempDir dir;
+        const std::string records = LeaveOwnList(dir, own);
+        ASSERT_FALSE(records.empty());
+        ASSERT_TRUE(GiveToAnotherOwner(records));
+        for (int start = 1; start <= 3; ++start) EXPECT_EQ(ReadAndClose(dir), own.list);
+        WriteAndClose(dir, u"常正");
+        EXPECT_EQ(ReadWholeFile(dir.File("ini/[s]n")), "\xFF\xFE" + Utf16(u"常正"));
+        for (int start = 1; start <= 3; ++start) EXPECT_EQ(ReadAndClose(dir), Text(u"常正"));
     }
 }
 
