@@ -1,8 +1,10 @@
 #pragma once
 // Generated lists as users keep them in list files: keyword, price and shop
 // lists, Chinese (common, traditional, rare), Japanese, Korean, ASCII, emoji,
-// bracketed and mixed, one line and several, with and without a closing line
-// break; the same lists at every run (a fixed seed).
+// bracketed and mixed; Arabic, Hebrew, Armenian, Thai and Devanagari, prices
+// with currency signs and words with zero-width characters, as an editor
+// writes them; one line and several, with and without a closing line break;
+// the same lists at every run (a fixed seed).
 #include "platform/core/Text.h"
 #include "platform/os/Charsets.h"
 
@@ -67,6 +69,14 @@ struct Pools {
                                u"thinkpad", u"switch", u"ps5", u"airpods", u"galaxy s24", u"dyson", u"lego",
                                u"oppo", u"vivo", u"redmi", u"k70", u"macbook air", u"rtx4090"};
     std::vector<Text> shopEnds = {u"官方旗舰店", u"京东自营旗舰店", u"专营店", u"专卖店", u"旗舰店", u"自营"};
+    // Words of scripts an editor writes beyond the program's own lists.
+    std::vector<Text> arabic = {u"هاتف", u"حذاء", u"ساعة", u"حقيبة", u"ملابس", u"سماعات", u"عطر", u"سامسونج"};
+    std::vector<Text> hebrew = {u"טלפון", u"נעליים", u"שעון", u"תיק", u"בגדים", u"אוזניות", u"האב", u"מחשב"};
+    std::vector<Text> armenian = {u"հեռախոս", u"կոշիկ", u"ժամացույց", u"պայուսակ", u"Սամսունգ", u"գին"};
+    std::vector<Text> thai = {u"โทรศัพท์", u"รองเท้า", u"กระเป๋า", u"นาฬิกา", u"เสื้อ", u"หูฟัง", u"ราคา"};
+    std::vector<Text> devanagari = {u"फ़ोन", u"जूते", u"घड़ी", u"बैग", u"कपड़े", u"मोबाइल", u"कीमत", u"सैमसंग"};
+    std::vector<Text> currencies = {u"€", u"₩", u"₹", u"₽", u"₺", u"£", u"¥", u"$"};
+    std::vector<Text> zeroWidth = {u"\u200B", u"\u200C", u"\u200D", u"\u2060"};
 };
 
 class Generator {
@@ -178,6 +188,62 @@ public:
         for (int i = 0; i < n; ++i) t += static_cast<char16_t>(0xAC00 + Below(0xD7A4 - 0xAC00));
         return Below(4) ? t : Pick(p_.words) + t;
     }
+    // A word of an alphabet: letters first to last, each maybe followed by
+    // one of the marks (vowel signs, tones), a few to a word.
+    Text AlphabetWord(char16_t first, char16_t last, char16_t markFirst = 0, char16_t markLast = 0) {
+        Text t;
+        const int n = 2 + Below(6);
+        for (int i = 0; i < n; ++i) {
+            t += static_cast<char16_t>(first + Below(last - first + 1));
+            if (markFirst && Below(3) == 0) t += static_cast<char16_t>(markFirst + Below(markLast - markFirst + 1));
+        }
+        return t;
+    }
+    // A keyword in another script: a word or made-up words, alone, two of
+    // them, or beside a model or a number.
+    Text ScriptKeyword(const std::vector<Text>& words, const std::function<Text()>& word) {
+        const Text w = Below(2) ? Pick(words) : word();
+        switch (Below(4)) {
+            case 0: return w + u" " + (Below(2) ? Pick(words) : word());
+            case 1: return w + u" " + Pick(p_.latin);
+            case 2: return w + u" " + Text::FromInt(Below(2000));
+            default: return w;
+        }
+    }
+    Text ArabicKeyword() {
+        return ScriptKeyword(p_.arabic, [&] { return AlphabetWord(0x0627, 0x064A, 0x064B, 0x0650); });
+    }
+    Text HebrewKeyword() { return ScriptKeyword(p_.hebrew, [&] { return AlphabetWord(0x05D0, 0x05EA); }); }
+    Text ArmenianKeyword() { return ScriptKeyword(p_.armenian, [&] { return AlphabetWord(0x0561, 0x0586); }); }
+    Text ThaiKeyword() { return ScriptKeyword(p_.thai, [&] { return AlphabetWord(0x0E01, 0x0E2E, 0x0E48, 0x0E4B); }); }
+    Text DevanagariKeyword() {
+        return ScriptKeyword(p_.devanagari, [&] { return AlphabetWord(0x0915, 0x0939, 0x093E, 0x094C); });
+    }
+    // A price or a range with a currency sign before or after the number.
+    Text PriceWithSign() {
+        const Text& sign = Pick(p_.currencies);
+        const bool after = Below(4) == 0;
+        const auto amount = [&](int below) {
+            const Text n = Text::FromInt(Below(below));
+            return after ? n + sign : sign + n;
+        };
+        switch (Below(3)) {
+            case 0: return amount(100000);
+            case 1: return amount(500) + u"-" + amount(5000);
+            default: return Pick(p_.words) + u" " + amount(10000);
+        }
+    }
+    // A Chinese or ASCII keyword with a zero-width character before, inside
+    // or after it, as text copied from a page brings them.
+    Text ZeroWidthKeyword() {
+        const Text word = Below(2) ? Pick(p_.words) : Pick(p_.latin);
+        const Text& zw = Pick(p_.zeroWidth);
+        switch (Below(3)) {
+            case 0: return zw + word;
+            case 1: return word + zw;
+            default: return word.Left(1) + zw + word.Mid(1);
+        }
+    }
     Text Price() {
         const Text low = Text::FromInt(Below(500)), high = Text::FromInt(500 + Below(5000));
         switch (Below(3)) {
@@ -240,6 +306,14 @@ inline std::vector<ListSet> MakeSets() {
         {"mixed keywords", [&] { return g.MixedKeyword(); }},
         {"prices", [&] { return g.Price(); }},
         {"shops", [&] { return g.Shop(); }},
+        // What editors write beyond the program's table of list characters.
+        {"Arabic", [&] { return g.ArabicKeyword(); }},
+        {"Hebrew", [&] { return g.HebrewKeyword(); }},
+        {"Armenian", [&] { return g.ArmenianKeyword(); }},
+        {"Thai", [&] { return g.ThaiKeyword(); }},
+        {"Devanagari", [&] { return g.DevanagariKeyword(); }},
+        {"currency signs", [&] { return g.PriceWithSign(); }},
+        {"zero-width characters", [&] { return g.ZeroWidthKeyword(); }},
     };
     std::vector<ListSet> sets;
     for (const Kind& k : kinds) {

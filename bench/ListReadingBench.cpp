@@ -1,18 +1,25 @@
 // How often ListFileText misreads a list file without a mark, in both
-// directions: a list in the program's form (UTF-16LE) put there without its
-// mark, and an editor's UTF-8. Each is read as a file changed since the
+// directions: an editor's UTF-8 and a list in the program's form (UTF-16LE)
+// put there without its mark. Each is read as a file changed since the
 // program last saw it (a record of the file that no longer matches, or that
-// says it was read as UTF-8) and as a file of no record (a first start, a
-// folder from elsewhere). Generated keyword, price and shop lists
-// (GeneratedLists.h); the table goes to the standard output, with the first
-// lists misread in each set, and the benchmark times the reading.
+// says it was read as UTF-8), by the present rule and by earlier versions'
+// rules, and as a file of no record (a first start, a folder from
+// elsewhere). Generated lists (GeneratedLists.h): the figures say how the
+// rules compare on them, not how often users meet a misread. The table goes
+// to the standard output, with the first lists misread in each set, and the
+// benchmark times the reading.
+#include "foundation/files/Charsets.h"
 #include "foundation/files/ListFileText.h"
 #include "GeneratedLists.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,45 +54,74 @@ struct Misreads {
     }
 };
 
-struct Direction {
-    const char* name;
-    ListHistory history;
-    bool utf8;  // an editor's UTF-8, else the program's form without its mark
-};
+// The changed-list rules of earlier versions, kept to weigh the present one
+// against: how they read a changed file whose bytes read both ways (all other
+// bytes every version reads as ListFileText does). ace7d50: UTF-16LE when
+// that reading is common Chinese and the bytes no word of four or more ASCII
+// letters and digits, else UTF-8. 29e0ea1: first, a UTF-8 reading with any
+// character outside IsPlausibleListText's table is read as of no record;
+// words may hold spaces.
+enum class Rule : uint8_t { Ace7d50, Of29e0ea1, Now };
+constexpr const char* kRuleNames[] = {"ace7d50", "29e0ea1", "now"};
 
-constexpr Direction kDirections[] = {
-    {"changed, the program's form", {ListHistory::Changed}, false},
-    {"changed, an editor's UTF-8", {ListHistory::Changed}, true},
-    {"no record, the program's form", {}, false},
-    {"no record, an editor's UTF-8", {}, true},
-};
+bool IsAsciiWord(std::string_view raw, bool spaces) {
+    return raw.size() >= 4 && std::all_of(raw.begin(), raw.end(), [spaces](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      (spaces && c == ' ');
+           });
+}
+
+Text ReadChanged(Rule rule, const ByteBlock& bytes) {
+    const ListHistory changed{ListHistory::Changed};
+    Text utf8;
+    if (rule == Rule::Now || !ListReadingDependsOnHistory(bytes) || !DecodeValidUtf8(bytes.View(), utf8))
+        return ListFileText(bytes, changed);
+    if (rule == Rule::Of29e0ea1 && !IsPlausibleListText(utf8.View())) return ListFileText(bytes, {});
+    if (bytes.Size() % 2 == 0 && !IsAsciiWord(bytes.View(), rule == Rule::Of29e0ea1)) {
+        Text utf16 = Text::FromBytes(bytes);
+        if (IsCommonChineseText(utf16.View())) return utf16;
+    }
+    return utf8;
+}
 
 ByteBlock BytesOf(const Text& list, bool utf8) { return utf8 ? ByteBlock::FromTextUtf8(list) : ByteBlock::FromText(list); }
 
-void PrintTable(const std::vector<ListSet>& sets) {
-    long total = 0;
-    for (const ListSet& set : sets) total += static_cast<long>(set.lists.size());
-    std::printf("List files without a mark misread by ListFileText, of %ld lists (20,000 a set)\n", total);
-    for (const Direction& d : kDirections) {
-        std::printf("%s\n", d.name);
-        long all = 0;
-        for (const ListSet& set : sets) {
-            Misreads bad;
-            long bothWays = 0;
-            for (const Text& list : set.lists) {
-                const ByteBlock bytes = BytesOf(list, d.utf8);
-                bothWays += ListReadingDependsOnHistory(bytes);
-                const Text read = ListFileText(bytes, d.history);
-                if (read != list) bad.Add(list, read);
+double Percent(long part, size_t whole) { return 100.0 * static_cast<double>(part) / static_cast<double>(whole); }
+
+// One direction's lists of every set, read as changed files by each rule and
+// as files of no record; the first lists the present rule misreads.
+void PrintDirection(const std::vector<ListSet>& sets, bool utf8) {
+    std::printf("%s\n  %-22s %10s | %-30s | %s\n", utf8 ? "an editor's UTF-8" : "the program's form without its mark",
+                "", "", "changed, by the rule of", "");
+    std::printf("  %-22s %10s |%10s%10s%10s | %9s\n", "", "read both", "ace7d50", "29e0ea1", "now", "no record");
+    for (const ListSet& set : sets) {
+        long bothWays = 0, noRecord = 0, changed[std::size(kRuleNames)] = {};
+        Misreads now;
+        for (const Text& list : set.lists) {
+            const ByteBlock bytes = BytesOf(list, utf8);
+            bothWays += ListReadingDependsOnHistory(bytes);
+            for (size_t r = 0; r < std::size(kRuleNames); ++r) {
+                const Text read = ReadChanged(static_cast<Rule>(r), bytes);
+                if (read == list) continue;
+                ++changed[r];
+                if (static_cast<Rule>(r) == Rule::Now) now.Add(list, read);
             }
-            std::printf("  %-22s %6.3f %% (%5ld; %5ld read both ways)", set.name,
-                        100.0 * bad.count / static_cast<double>(set.lists.size()), bad.count, bothWays);
-            for (const std::string& e : bad.examples) std::printf("  %s", e.c_str());
-            std::printf("\n");
-            all += bad.count;
+            noRecord += ListFileText(bytes, {}) != list;
         }
-        std::printf("  %-22s %6.3f %% (%5ld)\n", "all", 100.0 * all / static_cast<double>(total), all);
+        std::printf("  %-22s %8.2f %% |", set.name, Percent(bothWays, set.lists.size()));
+        for (long c : changed) std::printf(" %7.3f %%", Percent(c, set.lists.size()));
+        std::printf(" | %7.3f %%", Percent(noRecord, set.lists.size()));
+        for (const std::string& e : now.examples) std::printf("  %s", e.c_str());
+        std::printf("\n");
     }
+}
+
+void PrintTable(const std::vector<ListSet>& sets) {
+    std::printf("List files without a mark misread by ListFileText, 20,000 generated lists a set: read as a file\n"
+                "changed since the program last saw it, by each version's rule, and as a file of no record\n"
+                "(the same in every version); the first lists the present rule misreads after each row\n");
+    PrintDirection(sets, true);
+    PrintDirection(sets, false);
     std::fflush(stdout);
 }
 

@@ -7,7 +7,8 @@
 // with another digest, read as UTF-8); then a new start reads the list.
 // Generated keyword, price and shop lists (GeneratedLists.h) and lists whose
 // bytes begin like a mark; the table goes to the standard output, the
-// benchmark times one session.
+// benchmark times one session. Each session writes and syncs files: with
+// TMPDIR on a memory file system (/dev/shm) the table takes a few minutes.
 #include "foundation/settings/CenWuPeiZhiLei.h"
 #include "GeneratedLists.h"
 
