@@ -21,7 +21,8 @@ The buttons are clicked where the program lays them out for the window's size
   mark-like             the program writes 믯亿 (EF BB BF 4E without a mark) and
                         U+FEFF 正常 (FF FE 63 6B 38 5E): each as written
   editor-utf8           a list the program wrote, then an editor's UTF-8 "iphone",
-                        "ipad pro", "iphone\\nsky" (no closing line break) over it:
+                        "ipad pro", "iphone\\nsky" (no closing line break), "€100",
+                        "האב", a zero-width space and "jgi", "❤️", "รองเท้า" over it:
                         the first line as written
   own-lists-records     the program writes 正常; its list records then kept, deleted,
                         damaged, or replaced by another copy's (which names the list
@@ -262,7 +263,9 @@ def mark_like(check):
 
 def editor_utf8(check):
     cases = []
-    for i, text in enumerate(("iphone", "ipad pro", "iphone\nsky")):
+    # The last ones hold characters beyond the program's own lists, whose
+    # bytes read as Chinese too: "€100" is 苢ㆬ〰 as UTF-16LE, "האב" 铗郗釗.
+    for i, text in enumerate(("iphone", "ipad pro", "iphone\nsky", "€100", "האב", "\u200bjgi", "❤️", "รองเท้า")):
         folder = written_by_program(check, "editor-utf8-%d" % i, "女装")
         write_list(folder, text.encode("utf-8"))
         cases.append(("editor-utf8 %r" % text, folder, text.split("\n")[0]))
