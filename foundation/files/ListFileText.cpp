@@ -120,8 +120,8 @@ bool HoldsWhatNoEditorWrites(std::u16string_view units) {
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
         if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') return true;
-        if (u >= 0x7F && u <= 0x9F) return true;                     // DEL and C1
-        if (u >= 0xE000 && u <= 0xF8FF) return true;                 // private use
+        if (u >= 0x7F && u <= 0x9F) return true;                       // DEL and C1
+        if (u >= 0xE000 && u <= 0xF8FF) return true;                   // private use
         if ((u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE) return true;  // noncharacters
         // Planes 15 and 16 are private use; the last two of every plane are
         // noncharacters.

@@ -37,18 +37,18 @@ ByteBlock ListFileBytes(const Text& list);
 // The list file's bytes as text. After EF BB BF they are UTF-8, after FF FE
 // UTF-16LE (the mark is no part of the text), whatever the history. Without a
 // mark, bytes of no history are UTF-8 only when they are valid UTF-8 with no
-// control byte but tab, CR and LF, and their UTF-16LE reading is no plausible
-// list; else, and whenever both readings are plausible, UTF-16LE, read as the
-// program always read it (an odd last byte dropped). Bytes unchanged since the
-// program last read them as UTF-16LE keep that form. Changed ones, and those
-// read as UTF-8 before, that are valid UTF-8 without a zero byte are read as
-// of no history when their UTF-8 reading holds what no editor writes
-// (HoldsWhatNoEditorWrites); else UTF-16LE when that reading is all common
-// Chinese characters (IsCommonChineseText: a list in the program's form copied
-// or saved there without its mark) and the bytes are not four or more ASCII
-// letters, digits and spaces alone (a word such as "nike", 楮敫 as UTF-16LE),
-// else UTF-8 (an editor's). Any other bytes are read as of no history. formRead, when
-// given, receives the form used.
+// control byte but tab, CR and LF, and their length is odd or their UTF-16LE
+// reading no plausible list; else, and whenever both readings are plausible,
+// UTF-16LE, read as the program always read it (an odd last byte dropped).
+// Bytes unchanged since the program last read them as UTF-16LE keep that
+// form. Changed ones, and those read as UTF-8 before, that are valid UTF-8
+// without a zero byte are read as of no history when their UTF-8 reading
+// holds what no editor writes (HoldsWhatNoEditorWrites); else UTF-16LE when
+// that reading is all common Chinese characters (IsCommonChineseText: a list
+// in the program's form copied or saved there without its mark) and the bytes
+// are not four or more ASCII letters, digits and spaces alone (a word such as
+// "nike", 楮敫 as UTF-16LE), else UTF-8 (an editor's). Any other bytes are
+// read as of no history. formRead, when given, receives the form used.
 Text ListFileText(const ByteBlock& bytes, ListHistory history = {}, ListForm* formRead = nullptr);
 
 // Whether the units are one or more common Chinese characters: the hanzi of
