@@ -30,8 +30,6 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qwindowsysteminterface.h>
-#include <QThread>
-#include <QtCore/private/qthread_p.h>
 
 #include <xcb/xcb.h>
 
@@ -213,11 +211,12 @@ void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move
 void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
 
 void ForgetQuit() {
-    ClearQuitRequest();
     // QCoreApplication::exit outside exec() leaves the thread's quit flag set:
-    // every QEventLoop::exec after it returns at once. exec() clears it; a
-    // test never runs that.
-    if (QThread* thread = QThread::currentThread()) QThreadData::get2(thread)->quitNow = false;
+    // every QEventLoop::exec after it returns at once. Only exec() clears it,
+    // at its start and its end: one that ends at its first turn.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    ClearQuitRequest();
 }
 
 void AnswerMessageBoxWhenShown(int answer, const Text& text, Text* buttonTexts, std::function<void()> whileUp) {
