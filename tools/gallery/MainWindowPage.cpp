@@ -7,17 +7,17 @@
 // "name x y width height" in the window's client coordinates. Scripts that
 // drive the real program under X (tools/xprogram.py) click there, so they
 // follow the layout and the display's DPI scale; run it on the program's
-// display.
+// display. The settings area's lines are its places once "设置" opened it:
+// the list buttons ("proxy-list", "shop-list", "price-list") and the check
+// boxes that turn them on ("proxy-check", ...).
 //   cenwu_gallery --page mainwindow-places --size 1150x720
 
 #include "GalleryPage.h"
+#include "SceneSupport.h"
 
 #include "app/ZhuChuangKou1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
-
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -39,8 +39,7 @@ public:
 
 int PrintPlaces(int& argc, char** argv, const char*) {
     int width = 0, height = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) return 2;
+    if (!gallery::ReadSizeArgument(argc, argv, width, height)) return 2;
     Application::Create(argc, argv);
     int rc = 0;
     {
@@ -57,12 +56,15 @@ int PrintPlaces(int& argc, char** argv, const char*) {
                 const WinControl& control;
             } places[] = {{"paste", panel.pasteButton},   {"keywords", panel.keywordEdit},
                           {"settings", panel.settingsButton}, {"export", panel.exportButton},
-                          {"copy", panel.copyButton},     {"start", panel.startButton}};
-            for (const auto& p : places) {
-                const RectInfo r = p.control.GetScreenRect(false);
-                std::printf("%s %d %d %d %d\n", p.name, r.Left - client.Left, r.Top - client.Top, r.Width(),
-                            r.Height());
-            }
+                          {"copy", panel.copyButton},     {"start", panel.startButton}},
+              settings[] = {{"proxy-check", panel.useProxyCheck},      {"proxy-list", panel.proxyInputButton},
+                            {"shop-check", panel.shopFilterCheck},     {"shop-list", panel.shopFilterInputButton},
+                            {"price-check", panel.priceFilterCheck}, {"price-list", panel.priceFilterInputButton}};
+            for (const auto& p : places) gallery::PrintPlace(p.name, p.control, client);
+            // The settings area floats above the button bar: opening it moves nothing else.
+            panel.ToggleSettingsArea();
+            for (int i = 0; i < 20; ++i) ProcessPendingMessages();
+            for (const auto& p : settings) gallery::PrintPlace(p.name, p.control, client);
         }
     }
     Application::Destroy();
