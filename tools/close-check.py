@@ -9,34 +9,39 @@ Busy loops (and, with --compile, a parallel compile loop) load the machine
 meanwhile.
 
     tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
-                         [--export-message N | --export-during N [--gallery PATH]
+                         [--export-message N | --export-during N
                           | --input-box [--closes N] [--gap S] [--to main|box|both]
                           | --save-box [--closes N] [--gap S] | --under-question run|export|confirm
-                          | --no-result] [--read 3] [--grace 60] [--work DIR]
+                          | --no-result]
+                         [--read 3] [--grace 60] [--work DIR] [--gallery FILE] [--places FILE]
 
-Buttons are found on the screen, not at fixed places: the rows of buttons
-along the bottom of the main window and of the input box are read from their
-pixels (xprogram.bottom_buttons), and a click goes to a part of the button no
-other window of the program covers. The settings area's check boxes and list
-buttons lie at their places from the left end of that row.
+Controls are clicked where the program lays them out: the gallery's places
+pages ("mainwindow-places" for the main window's buttons, the settings
+area's list buttons and their check boxes; "inputbox-places" for the input
+box's 确定 and 取消) are run on the program's display for the window's size
+(the gallery beside --program, or --places FILE; the places are kept in
+--work for the next runs). A click goes to a part of the control no other
+window of the program covers. Message boxes are answered from the keyboard
+(Return for OK, Escape for Cancel) once they have the focus.
 
 With --export-dialog the close comes while the export's save dialog is open
-(opened by a click on "导出" through XTEST): the dialog is cancelled and the
-program closes as without it.
+(opened by a click on "导出"): the dialog is cancelled and the program closes
+as without it.
 
 With --export-message N the save dialog is answered ("export.csv" typed, then
 Return) and the closes come while the export's "已导出" message is up: N of
 them, 0.3 s apart. The message must still be up, and the program running,
---read seconds later; then its OK is clicked, and the program must be gone
-within the time limit after that click (the time printed is from the OK).
+--read seconds later; then its OK is pressed, and the program must be gone
+within the time limit after that (the time printed is from the OK).
 With --export-during N the program is the gallery's "program-export-close"
-scene (the real start-up, window and message boxes, with four rows whose first
-image lies on a host that never answers; it presses "导出" itself): the N
-closes come while the export waits on that host, and its message is checked
-the same way.
+scene (--gallery, by default the one beside --program: the real start-up,
+window and message boxes, with four rows whose first image lies on a host
+that never answers; it presses "导出" itself): the N closes come while the
+export waits on that host, and its message is checked the same way.
 
-The input box's scenarios each open a list's input box ("设置", the list's
-check box checked, then the button beside it) and type a text into it:
+The input box's scenarios each open a list's input box ("设置", then the
+button beside the list's check box, which is checked first where the button
+is off) and type a text into it:
 
   --input-box       --closes N closes, --gap S apart, the first to the main
                     window (to the box with --to box), the others to the main
@@ -68,11 +73,11 @@ check box checked, then the button beside it) and type a text into it:
                     box closed, the box keeping its text.
 
 A late exit is still waited for (--grace seconds) to time it. Every
-marketplace address points at a closed port on 127.0.0.1, except for
---under-question run|export and --no-result: they get a loopback marketplace
-of this script's (every search finds four products whose images lie on a host
-that never answers, or finds nothing). The runs' folders go to --work (by
-default close-check in the temporary folder).
+marketplace address points at a closed port on 127.0.0.1, except for the
+scenarios that run: they get a loopback marketplace of this script's (every
+search finds four products whose images lie on a host that never answers, or
+finds nothing). The runs' folders go to --work (by default close-check in the
+temporary folder).
 
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES).
 """
@@ -80,6 +85,7 @@ Needs python3-xlib and xvfb (both in ./dev's PACKAGES).
 import argparse
 import html
 import http.server
+import json
 import os
 import random
 import shutil
@@ -91,65 +97,19 @@ import threading
 import time
 import urllib.parse
 
-from xprogram import (ROOT, bottom_buttons, click_in, click_ok, find_main_window, find_message, focus, is_shown, pixel,
-                      place_program, press_key, press_return, program_env, read_clipboard, save_screenshot, seed_settings,
-                      send_delete_window, settings_text, settings_written, shown_windows, start_load, stop_load,
-                      type_text, uncovered_x, window_title)
+from xprogram import (ROOT, ControlPlaces, click_in, find_main_window, find_message, find_shown, focus, is_shown,
+                      place_program, press_key, press_return, program_env, read_clipboard, save_screenshot,
+                      seed_settings, send_delete_window, settings_text, settings_written,
+                      shown_windows, start_load, stop_load, type_text, uncovered_x, window_title)
 
-# ---- inside xvfb-run: one start, one close -------------------------------
-
-def send_closes(display, window, count):
-    for i in range(count):
-        if i:
-            time.sleep(0.3)
-        send_delete_window(display, window)
+INPUT_BOX_TEXT = "127.0.0.1:8080"
+QUESTION_WAIT = 20
+# The list files in the settings folder's "ini" (written when the list changed).
+LIST_FILES = {"shop": "[主界面.关键词商品信息]岑雾按钮过滤店铺名称"}
 
 
-def wait_for_message(d, program, window):
-    """The export's message once it is up, else None with the line printed."""
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline and program.poll() is None:
-        box = find_message(d, program.pid, window)
-        if box is not None:
-            return box
-        time.sleep(0.05)
-    print("FAIL no export message (exit %s)" % program.poll())
-    return None
-
-
-def export_message_closes(args, d, program, window):
-    """Answers the save dialog, closes during the export's message, then
-    clicks its OK. Returns 0 (ok) or 1 with the line printed."""
-    try:
-        Session(args, d, program, window).open_export_dialog()
-    except Failure as e:
-        print("FAIL %s" % e)
-        return 1
-    time.sleep(0.5)
-    type_text(d, "export.csv")
-    press_return(d)
-    box = wait_for_message(d, program, window)
-    if box is None:
-        return 1
-    send_closes(d, window, args.export_message)
-    return read_then_ok(args, d, program, box, "%d close(s) at it" % args.export_message)
-
-
-def export_during_closes(args, d, program, window):
-    """Closes while the gallery's export waits on a hanging image host, then
-    checks its message as --export-message does."""
-    waits = os.path.join(args.inner, "export-waits")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(waits) and time.monotonic() < deadline and program.poll() is None:
-        time.sleep(0.05)
-    if not os.path.exists(waits):
-        print("FAIL the export did not reach its image host (exit %s)" % program.poll())
-        return 1
-    send_closes(d, window, args.export_during)
-    box = wait_for_message(d, program, window)
-    if box is None:
-        return 1
-    return read_then_ok(args, d, program, box, "%d close(s) during the export" % args.export_during)
+class Failure(Exception):
+    pass
 
 
 class Marketplace:
@@ -234,157 +194,66 @@ class Marketplace:
         return '%s({"CommentsCount":[%s]});' % (query.get("callback", [""])[0], entries)
 
 
-INPUT_BOX_TEXT = "127.0.0.1:8080"
-QUESTION_WAIT = 20
-# Places in the settings area, from the left end and the button row of the
-# bar along the main window's bottom: (x, y) of a check box's square and of
-# the list button beside it.
-LIST_PLACES = {"proxy": ((116, -95), (201, -95)), "shop": ((885, -103), (1010, -103))}
-# The shop list's file in the settings folder's "ini" (written when the list changed).
-SHOP_LIST = "[主界面.关键词商品信息]岑雾按钮过滤店铺名称"
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for_window(d, program, main, caption, wait):
-    deadline = time.monotonic() + wait
-    while time.monotonic() < deadline and program.poll() is None:
-        box = find_message(d, program.pid, main, caption)
-        if box is not None:
-            return box
-        time.sleep(0.05)
-    return None
+def make_unsavable(folder, which):
+    """A folder where the list's file goes: its save fails, also for root."""
+    path = os.path.join(folder, "ini", LIST_FILES[which])
+    if os.path.isfile(path):
+        os.remove(path)
+    os.makedirs(path, exist_ok=True)
 
 
 class Session:
-    """The program as a user drives it: the buttons found along the bottom of
-    its main window (设置, 导出, 复制, 开始采集), the list's input box once
-    opened and the buttons along its bottom (…, 确定, 取消)."""
+    """The program as a user drives it: its main window's controls and, once
+    opened, a list's input box, each clicked at its place (ControlPlaces);
+    its boxes, closes and exit. Every wait polls through wait()."""
 
-    def __init__(self, args, d, program, main):
-        self.args, self.d, self.program, self.main = args, d, program, main
-        bar = bottom_buttons(main, 4)
-        if bar is None:
-            raise Failure("the main window's four buttons were not found")
-        self.bar_y, spans = bar
-        self.buttons = dict(zip(("settings", "export", "copy", "start"), spans))
+    def __init__(self, args, d, program, main, market):
+        self.args, self.d, self.program, self.main, self.market = args, d, program, main, market
+        # The gallery keeps what Qt writes in the run's folder; the places it
+        # printed are kept for the next runs.
+        scratch = os.path.join(args.inner, "places")
+        os.makedirs(scratch, exist_ok=True)
+        self.places = {page: ControlPlaces(args.places, scratch, page, os.path.join(args.work, "places"))
+                       for page in ("mainwindow-places", "inputbox-places")}
         self.box = None
-        self.box_buttons = None
+        self.settings_open = False
+
+    # ---- waiting and windows ---------------------------------------------------
 
     def alive(self):
         return self.program.poll() is None
 
-    def click_button(self, window, span, y):
-        """Clicks the button where no other window of the program covers it."""
-        x = uncovered_x(self.d, self.program.pid, window, span[0], span[1], y)
-        if x is None:
-            raise Failure("the button at %s is covered" % (span,))
-        click_in(self.d, window, x, y)
-
-    def press(self, name):
-        self.click_button(self.main, self.buttons[name], self.bar_y)
+    def wait(self, found, seconds, step=0.05):
+        """found()'s first true answer within seconds while the program runs, else None."""
+        deadline = time.monotonic() + seconds
+        while True:
+            value = found()
+            if value:
+                return value
+            if time.monotonic() >= deadline or not self.alive():
+                return None
+            time.sleep(step)
 
     def windows(self):
         """The ids of the program's shown windows other than the main window."""
         return {w.id for w in shown_windows(self.d, self.program.pid, self.main)}
 
-    def new_window(self, known, wait, accept=lambda w: True):
-        """A shown window of the program that is none of known (ids), within wait seconds."""
-        deadline = time.monotonic() + wait
-        while time.monotonic() < deadline and self.alive():
-            for w in shown_windows(self.d, self.program.pid, self.main):
-                if w.id not in known and accept(w):
-                    return w
-            time.sleep(0.05)
-        return None
+    def new_window(self, known, seconds, accept=lambda w: True):
+        """A shown window of the program that is none of known (ids), within seconds."""
+        return self.wait(lambda: find_shown(self.d, self.program.pid, self.main,
+                                            lambda w: w.id not in known and accept(w)), seconds)
 
-    def open_export_dialog(self):
-        """Clicks 导出; the save dialog once it is up."""
-        known = self.windows()
-        self.press("export")
-        dialog = self.new_window(known, 10)
-        if dialog is None:
-            raise Failure("the export's save dialog did not open (exit %s)" % self.program.poll())
-        time.sleep(0.5)
-        return dialog
+    def message(self, seconds=QUESTION_WAIT, caption="信息:"):
+        """A shown window of the program with that caption, within seconds."""
+        return self.wait(lambda: find_message(self.d, self.program.pid, self.main, caption), seconds)
 
-    def check(self, place):
-        """Checks the settings area's check box at place (clicked until drawn red)."""
-        x, y = self.buttons["settings"][0] + place[0], self.bar_y + place[1]
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and self.alive():
-            red, green, _ = pixel(self.main, x, y)
-            if red > 200 and green < 160:
-                return
-            # Until the settings area is up this lands on the keyword list,
-            # which takes no harm from a click.
-            click_in(self.d, self.main, x, y)
-            time.sleep(1)
-        raise Failure("the check box at %s did not take (exit %s)" % (place, self.program.poll()))
+    def gone(self, window, seconds=5):
+        return self.wait(lambda: not is_shown(self.d, window), seconds) is not None
 
-    def open_list_box(self, which):
-        """Opens the settings area, checks the list's check box (its button is
-        off without it) and clicks the button until the input box is up."""
-        check_place, button_place = LIST_PLACES[which]
-        self.press("settings")
-        time.sleep(1)
-        self.check(check_place)
-        x, y = self.buttons["settings"][0] + button_place[0], self.bar_y + button_place[1]
-        for _ in range(10):
-            click_in(self.d, self.main, x, y)
-            box = wait_for_window(self.d, self.program, self.main, "输入：", 2)
-            if box is not None:
-                self.box = box
-                # 恢复, 清空, 粘贴, 确定, 取消
-                found = bottom_buttons(box, 5)
-                if found is None:
-                    raise Failure("the input box's five buttons were not found")
-                self.box_buttons = found
-                return box
-        raise Failure("the input box did not open (exit %s)" % self.program.poll())
-
-    def confirm_box(self):
-        """Clicks the input box's 确定 (the last but one button along its bottom)."""
-        y, spans = self.box_buttons
-        self.click_button(self.box, spans[-2], y)
-
-    def type_in_box(self, text):
-        time.sleep(0.5)
-        focus(self.d, self.box)
+    def answer(self, box, key):
+        """Answers a question or message with key: Escape for Cancel, Return for OK."""
         time.sleep(0.3)
-        type_text(self.d, text)
-        time.sleep(0.3)
-        typed = self.box_text()
-        if typed != text:
-            raise Failure("the input box took %r, not the text typed" % typed)
-
-    def box_text(self):
-        """The input box's text, read through the clipboard (Ctrl+A, Ctrl+C)."""
-        focus(self.d, self.box)
-        time.sleep(0.3)
-        press_key(self.d, "a", "Control_L")
-        press_key(self.d, "c", "Control_L")
-        time.sleep(0.3)
-        return read_clipboard(self.d)
-
-    def send_closes(self, first, count, gap, to):
-        """count closes gap seconds apart, the first to first; the others to
-        the main window, to the input box, or to each in turn."""
-        targets = {"main": [self.main], "box": [self.box], "both": [self.main, self.box]}[to]
-        send_delete_window(self.d, first)
-        for i in range(1, count):
-            time.sleep(gap)
-            send_delete_window(self.d, targets[i % len(targets)])
-
-    def question(self, wait=QUESTION_WAIT):
-        return wait_for_window(self.d, self.program, self.main, "信息:", wait)
-
-    def answer(self, question, key):
-        """Answers the question (or message) with key: Escape for Cancel, Return for OK."""
-        time.sleep(0.3)
-        focus(self.d, question)
+        focus(self.d, box)
         time.sleep(0.2)
         press_key(self.d, key)
 
@@ -403,6 +272,168 @@ class Session:
                               "%s went %.2f s after %s" % (gone, after, what))
             time.sleep(0.05)
 
+    # ---- clicks at the controls' places ----------------------------------------
+
+    def click(self, window, page, name):
+        """Clicks the control where no other window of the program covers it."""
+        try:
+            x, y, w, h = self.places[page].place(window, name)
+        except (RuntimeError, subprocess.SubprocessError) as e:
+            raise Failure("no places: %s" % e)
+        except KeyError:
+            raise Failure("%s --page %s names no %s (an older gallery? --places names another)"
+                          % (self.args.places, page, name))
+        middle = y + h // 2
+        free = uncovered_x(self.d, self.program.pid, window, x, x + w, middle)
+        if free is None:
+            raise Failure("%s is covered" % name)
+        click_in(self.d, window, free, middle)
+
+    def press(self, name):
+        """Clicks a control of the main window (settings, export, start, shop-list, ...)."""
+        self.click(self.main, "mainwindow-places", name)
+
+    def press_in_box(self, name):
+        """Clicks a control of the input box (ok, cancel, ...)."""
+        self.click(self.box, "inputbox-places", name)
+
+    # ---- closes and the exit -----------------------------------------------------
+
+    def send_closes(self, count, gap, first=None, to="main"):
+        """count closes gap seconds apart, the first to first (the main window
+        if None); the others to the main window, to the input box, or to each in turn."""
+        targets = {"main": [self.main], "box": [self.box], "both": [self.main, self.box]}[to]
+        for i in range(count):
+            if i:
+                time.sleep(gap)
+            send_delete_window(self.d, (first or self.main) if i == 0 else targets[i % len(targets)])
+
+    def ended_badly(self, settings=True):
+        """What is wrong with a program that ended: its exit code or (if
+        settings) its settings file; None when all is well."""
+        if self.program.returncode != 0:
+            return "exit code %d" % self.program.returncode
+        if settings and not settings_written(self.args.inner):
+            return "settings not written"
+        return None
+
+    def exit_after(self, since, what, answer=None, settings=True):
+        """The seconds from since to the exit, which must come within the time
+        limit with exit code 0 (and the settings written). A late exit is still
+        waited for (--grace seconds) to time it. The boxes that come meanwhile
+        are answered OK (a "失败代码" box closed) once the time limit passed
+        (answer "late") or at once ("now": the limit then runs from the last
+        answer); never with answer None."""
+        answered = 0
+        while self.alive() and time.monotonic() < since + self.args.timeout + self.args.grace:
+            if answer == "now" or (answer == "late" and time.monotonic() > since + self.args.timeout):
+                box = self.answer_one()
+                if box:
+                    answered += 1
+                    since = time.monotonic() if answer == "now" else since
+                    time.sleep(0.5)
+            time.sleep(0.02)
+        gone = time.monotonic() - since
+        boxes = " (%d box(es) answered meanwhile)" % answered if answered else ""
+        if self.alive():
+            raise Failure("no exit %.0f s after %s%s" % (gone, what, boxes))
+        if gone > self.args.timeout:
+            raise Failure("slow: gone %.2f s after %s%s" % (gone, what, boxes))
+        wrong = self.ended_badly(settings)
+        if wrong:
+            raise Failure("%s after %s%s" % (wrong, what, boxes))
+        return gone
+
+    def answer_one(self):
+        """Answers one box of the program that is up: a message OK, a
+        "失败代码" box closed. True when there was one."""
+        box = find_shown(self.d, self.program.pid, self.main, lambda w: is_failure_window(self.d, w))
+        if box is None:
+            return False
+        if window_title(self.d, box) == "信息:":
+            self.answer(box, "Return")
+        else:
+            send_delete_window(self.d, box)
+        return True
+
+    def close_and_confirm(self, what):
+        """Closes the main window, answers the question OK and times the exit."""
+        send_delete_window(self.d, self.main)
+        question = self.message()
+        if question is None:
+            raise Failure("no question at the close %s (exit %s)" % (what, self.program.poll()))
+        self.answer(question, "Return")
+        return self.exit_after(time.monotonic(), "the question's OK")
+
+    def read_then_ok(self, box, closes):
+        """The message must stay up --read seconds with the program running;
+        then its OK, and the program gone within the time limit."""
+        self.stays(self.args.read, "the close", {"the message": box})
+        ok_at = time.monotonic()
+        self.answer(box, "Return")
+        gone = self.exit_after(ok_at, "the message's OK", answer=None)
+        return "message up %.1f s after %s; gone %.2f s after its OK" % (self.args.read, closes, gone)
+
+    # ---- the export and the lists ------------------------------------------------
+
+    def open_export_dialog(self):
+        """Clicks 导出; the save dialog once it is up."""
+        known = self.windows()
+        self.press("export")
+        dialog = self.new_window(known, 10)
+        if dialog is None:
+            raise Failure("the export's save dialog did not open (exit %s)" % self.program.poll())
+        time.sleep(0.5)
+        return dialog
+
+    def open_list_box(self, which):
+        """Opens the settings area (once) and clicks the list's button until the
+        input box is up; the button is off until its check box is checked, so
+        the check box is clicked between the tries."""
+        if not self.settings_open:
+            self.press("settings")
+            self.settings_open = True
+            time.sleep(1)
+        for _ in range(10):
+            box = self.message(0, "输入：") or self.press("%s-list" % which) or self.message(3, "输入：")
+            if box is not None:
+                self.box = box
+                # The box's places are read now, before anything is typed into it.
+                self.places["inputbox-places"].place(box, "ok")
+                return box
+            self.press("%s-check" % which)
+            time.sleep(0.5)
+        raise Failure("the %s list's input box did not open (exit %s)" % (which, self.program.poll()))
+
+    def type_in_box(self, text):
+        time.sleep(0.5)
+        focus(self.d, self.box)
+        time.sleep(0.3)
+        type_text(self.d, text)
+        time.sleep(0.3)
+        typed = self.box_text()
+        if typed != text:
+            raise Failure("the input box took %r, not the text typed" % typed)
+
+    def edit_list(self, which, text):
+        self.open_list_box(which)
+        self.type_in_box(text)
+
+    def box_text(self):
+        """The input box's text, read through the clipboard (Ctrl+A, Ctrl+C)."""
+        focus(self.d, self.box)
+        time.sleep(0.3)
+        press_key(self.d, "a", "Control_L")
+        press_key(self.d, "c", "Control_L")
+        time.sleep(0.3)
+        return read_clipboard(self.d)
+
+    def confirm_box(self, must_go=True):
+        """Clicks the input box's 确定; the box must go if must_go."""
+        self.press_in_box("ok")
+        if must_go and not self.gone(self.box):
+            raise Failure("the input box stayed after its 确定")
+
     def kept_after(self, what, with_text=True):
         """After a cancelled close: the input box and its text there, the settings unwritten."""
         if with_text:
@@ -412,52 +443,93 @@ class Session:
         if settings_written(self.args.inner):
             raise Failure("the cancelled close wrote the settings")
 
-    def exit_after(self, since, what, answer_boxes=False):
-        """The seconds from since to the exit, which must come within the time
-        limit with exit code 0 and the settings written. A late exit is still
-        waited for (--grace seconds), answering the boxes that come meanwhile
-        if answer_boxes, so that its time can be told."""
-        limit = since + self.args.timeout
-        answered = 0
-        while self.alive() and time.monotonic() < since + self.args.timeout + self.args.grace:
-            if answer_boxes and time.monotonic() > limit:
-                box = find_message(self.d, self.program.pid, self.main)
-                if box is not None:
-                    self.answer(box, "Return")
-                    answered += 1
-                    time.sleep(0.5)
-            time.sleep(0.02)
-        gone = time.monotonic() - since
-        boxes = " (%d box(es) answered OK meanwhile)" % answered if answered else ""
-        if self.alive():
-            raise Failure("no exit %.0f s after %s%s" % (gone, what, boxes))
-        if gone > self.args.timeout:
-            raise Failure("slow: gone %.2f s after %s%s" % (gone, what, boxes))
-        wrong = ended_badly(self.args, self.program)
-        if wrong:
-            raise Failure("%s after %s" % (wrong, what))
-        return gone
+    # ---- runs --------------------------------------------------------------------
 
-    def close_and_confirm(self, what):
-        """Closes the main window, answers the question OK and times the exit."""
-        send_delete_window(self.d, self.main)
-        question = self.question()
-        if question is None:
-            raise Failure("no question at the close %s (exit %s)" % (what, self.program.poll()))
-        self.answer(question, "Return")
-        return self.exit_after(time.monotonic(), "the question's OK")
+    def end_message(self, known, seconds=120):
+        """The run's end message ("信息:"), a window none of known, within seconds."""
+        box = self.new_window(known, seconds, lambda w: window_title(self.d, w) == "信息:")
+        if box is None:
+            raise Failure("no end message of the run (exit %s)" % self.program.poll())
+        return box
 
 
-def edited_box(s, which="proxy"):
-    s.open_list_box(which)
-    s.type_in_box(INPUT_BOX_TEXT)
+# ---- scenarios: each drives a session and returns its "ok" line, or raises Failure
+
+def plain_close(s):
+    """Closes the main window (with --export-dialog while the export's save
+    dialog is open) and times the settings' write and the exit."""
+    if s.args.export_dialog:
+        s.open_export_dialog()
+    folder = s.args.inner
+    started = time.monotonic()
+    send_delete_window(s.d, s.main)
+    # The close handler writes the settings; the exit follows once the browser
+    # engine has gone. Both are timed, so that a slow exit is told from a lost close.
+    saved_at = s.wait(lambda: settings_written(folder) and time.monotonic() - started, s.args.timeout)
+    s.wait(lambda: False, started + s.args.timeout - time.monotonic())
+    if s.alive():
+        if saved_at is None and settings_written(folder):
+            saved_at = time.monotonic() - started
+        if saved_at is None:
+            backtrace(s.program.pid, os.path.join(folder, "stuck-backtrace.txt"))
+        try:
+            s.program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            elapsed = time.monotonic() - started
+            if saved_at is None:
+                raise Failure("close ignored (killed after %.1f s, settings not written)" % elapsed)
+            raise Failure("settings written after %.1f s but no exit (killed after %.1f s)" % (saved_at, elapsed))
+    elapsed = time.monotonic() - started
+    if s.program.returncode != 0:
+        raise Failure("exit code %d after %.1f s" % (s.program.returncode, elapsed))
+    if not settings_written(folder):
+        raise Failure("settings not written (exit after %.1f s)" % elapsed)
+    saved = "settings written after %.2f s, " % saved_at if saved_at is not None else ""
+    if elapsed > s.args.timeout:
+        raise Failure("slow: %sexit after %.1f s" % (saved, elapsed))
+    return "%sclosed in %.2f s" % (saved, elapsed)
+
+
+def backtrace(pid, path):
+    if not shutil.which("gdb"):
+        return
+    with open(path, "w") as out:
+        subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply 1 bt"], stdout=out,
+                       stderr=subprocess.STDOUT, timeout=120)
+
+
+def export_message_closes(s):
+    """Answers the save dialog, closes during the export's message, then
+    presses its OK."""
+    s.open_export_dialog()
+    time.sleep(0.5)
+    type_text(s.d, "export.csv")
+    press_return(s.d)
+    box = s.message()
+    if box is None:
+        raise Failure("no export message (exit %s)" % s.program.poll())
+    s.send_closes(s.args.export_message, 0.3)
+    return s.read_then_ok(box, "%d close(s) at it" % s.args.export_message)
+
+
+def export_during_closes(s):
+    """Closes while the gallery's export waits on a hanging image host, then
+    checks its message as --export-message does."""
+    waits = os.path.join(s.args.inner, "export-waits")
+    if not s.wait(lambda: os.path.exists(waits), 30):
+        raise Failure("the export did not reach its image host (exit %s)" % s.program.poll())
+    s.send_closes(s.args.export_during, 0.3)
+    box = s.message()
+    if box is None:
+        raise Failure("no export message (exit %s)" % s.program.poll())
+    return s.read_then_ok(box, "%d close(s) during the export" % s.args.export_during)
 
 
 def cancel_then_check(s, extra=None, with_text=True):
     """Cancels the question and checks that the program, the main window, the
     input box (and extra, {name: window}) and its text stayed --read seconds
     with nothing saved."""
-    question = s.question()
+    question = s.message()
     if question is None:
         raise Failure("no question after the close (exit %s)" % s.program.poll())
     if s.args.shot:
@@ -474,35 +546,41 @@ def cancel_then_check(s, extra=None, with_text=True):
 def input_box_closes(s):
     """Closes with an edited input box (--closes, --gap, --to), cancels the
     question and checks that all stayed; then closes, answers OK and times the exit."""
-    edited_box(s)
     a = s.args
-    s.send_closes(s.box if a.to == "box" else s.main, a.closes, a.gap, a.to)
+    s.edit_list("proxy", INPUT_BOX_TEXT)
+    s.send_closes(a.closes, a.gap, s.box if a.to == "box" else s.main, a.to)
     cancel_then_check(s)
     gone = s.close_and_confirm("after the Cancel")
     return "box and text kept %.1f s after Cancel of %d close(s) to %s; gone %.2f s after OK" % (
         a.read, a.closes, a.to, gone)
 
 
+def export_dialog_with_box(s):
+    """With an edited input box and the export's save dialog open, a close and
+    Cancel: the dialog, the box and its text must stay. Then the dialog is
+    cancelled, and a close with OK times the exit."""
+    s.edit_list("proxy", INPUT_BOX_TEXT)
+    dialog = s.open_export_dialog()
+    send_delete_window(s.d, s.main)
+    # The text is read once the dialog, which holds the keyboard, has gone.
+    cancel_then_check(s, {"the save dialog": dialog}, with_text=False)
+    s.answer(dialog, "Escape")
+    time.sleep(0.5)
+    s.kept_after("the question's Cancel and the dialog's")
+    gone = s.close_and_confirm("after the Cancel")
+    return "save dialog, box and text kept %.1f s after Cancel; gone %.2f s after OK" % (s.args.read, gone)
+
+
 def save_box_closes(s):
-    """Confirms an edited shop list, makes its save fail (a folder at the
-    list file's name), closes (--closes to the main window, --gap apart) and
-    checks that the close's save box and the main window stay until its OK."""
+    """Confirms an edited shop list, makes its save fail, closes (--closes to
+    the main window, --gap apart) and checks that the close's save box and the
+    main window stay until its OK."""
     a = s.args
-    s.open_list_box("shop")
-    s.type_in_box("shop-a")
+    s.edit_list("shop", "shop-a")
     s.confirm_box()
-    deadline = time.monotonic() + 5
-    while is_shown(s.d, s.box) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if is_shown(s.d, s.box):
-        raise Failure("the input box stayed after its 确定")
-    # A folder where the list's file goes fails its save, also for root.
-    path = os.path.join(a.inner, "ini", SHOP_LIST)
-    if os.path.isfile(path):
-        os.remove(path)
-    os.makedirs(path, exist_ok=True)
-    s.send_closes(s.main, a.closes, a.gap, "main")
-    box = s.question()
+    make_unsavable(a.inner, "shop")
+    s.send_closes(a.closes, a.gap)
+    box = s.message()
     if box is None:
         raise Failure("no save box after the close (exit %s)" % s.program.poll())
     s.stays(a.read, "the last close at the save box", {"the main window": s.main, "the save box": box})
@@ -522,16 +600,17 @@ def click_under_question(s):
     market = s.market
     if a.under_question == "export":
         # Rows to export: a run first, its end message answered.
+        known = s.windows()
         s.press("start")
-        end = s.new_window(s.windows(), 90, lambda w: window_title(s.d, w) == "信息:")
-        if end is None or not market.products_served:
+        end = s.end_message(known, 90)
+        if not market.products_served:
             raise Failure("the run before the export collected nothing (exit %s)" % s.program.poll())
         s.answer(end, "Return")
         time.sleep(1)
     # A proxy list would be used by the run: the shop list is only read by exports.
-    edited_box(s, "shop" if a.under_question == "run" else "proxy")
+    s.edit_list("shop" if a.under_question == "run" else "proxy", INPUT_BOX_TEXT)
     send_delete_window(s.d, s.main)
-    question = s.question()
+    question = s.message()
     if question is None:
         raise Failure("no question after the close (exit %s)" % s.program.poll())
     time.sleep(0.5)
@@ -549,24 +628,17 @@ def click_under_question(s):
             focus(s.d, dialog)
             type_text(s.d, "export.csv")
             press_return(s.d)
-            deadline = time.monotonic() + 10
-            while not market.image_asks and time.monotonic() < deadline and s.alive():
-                time.sleep(0.05)
-            if market.image_asks:
+            if s.wait(lambda: market.image_asks, 10):
                 started = "the export ran"
-    else:
-        deadline = time.monotonic() + 3
-        while len(market.searches) == searches and time.monotonic() < deadline and s.alive():
-            time.sleep(0.05)
-        if len(market.searches) > searches:
-            started = "the run searched"
+    elif s.wait(lambda: len(market.searches) > searches, 3):
+        started = "the run searched"
     time.sleep(1)
     if not is_shown(s.d, question):
         raise Failure("%s; the question went with the click" % started)
     ok_at = time.monotonic()
     s.answer(question, "Return")
     try:
-        gone = s.exit_after(ok_at, "the question's OK", answer_boxes=True)
+        gone = s.exit_after(ok_at, "the question's OK", answer="late")
     except Failure as e:
         raise Failure("%s; %s" % (started, e))
     return "%s at a click on %s under the question; gone %.2f s after its OK" % (
@@ -577,7 +649,7 @@ def confirm_under_question(s, question):
     """确定 clicked in the input box under the close's question: it must
     change nothing; the question's Cancel then leaves all as before and the
     next close asks again."""
-    s.confirm_box()
+    s.confirm_box(must_go=False)
     time.sleep(1)
     asked = is_shown(s.d, question)
     seen = "after 确定: question %s, box %s" % ("up" if asked else "gone", "up" if is_shown(s.d, s.box) else "gone")
@@ -591,7 +663,7 @@ def confirm_under_question(s, question):
                                                 if box_up else "")
     since = time.monotonic()
     send_delete_window(s.d, s.main)
-    again = s.question(5)
+    again = s.message(5)
     seen += "; next close %s" % ("asks" if again else "asks nothing")
     if again is not None:
         since = time.monotonic()
@@ -609,20 +681,10 @@ def confirm_under_question(s, question):
     return seen
 
 
-def export_dialog_with_box(s):
-    """With an edited input box and the export's save dialog open, a close and
-    Cancel: the dialog, the box and its text must stay. Then the dialog is
-    cancelled, and a close with OK times the exit."""
-    edited_box(s)
-    dialog = s.open_export_dialog()
-    send_delete_window(s.d, s.main)
-    # The text is read once the dialog, which holds the keyboard, has gone.
-    cancel_then_check(s, {"the save dialog": dialog}, with_text=False)
-    s.answer(dialog, "Escape")
-    time.sleep(0.5)
-    s.kept_after("the question's Cancel and the dialog's")
-    gone = s.close_and_confirm("after the Cancel")
-    return "save dialog, box and text kept %.1f s after Cancel; gone %.2f s after OK" % (s.args.read, gone)
+def is_failure_window(d, w):
+    """A run's failure: its "失败代码" box or a message."""
+    title = window_title(d, w)
+    return title.startswith("失败代码") or title == "信息:"
 
 
 def no_result_with_box(s):
@@ -631,29 +693,26 @@ def no_result_with_box(s):
     the time it took with the box closed, and the box keep its text."""
     a = s.args
 
-    def failure_after_start(known):
+    def failure_after_start(closed):
         """Clicks 开始采集; the failure's window (one of its own, not the
         input box) and the seconds until it showed."""
+        known = s.windows()
         searches = len(s.market.searches)
         s.press("start")
         clicked = time.monotonic()
         wait = a.failure_wait if closed is None else max(a.failure_wait, 4 * closed)
-        window = s.new_window(known, wait,
-                              lambda w: window_title(s.d, w).startswith("失败代码") or window_title(s.d, w) == "信息:")
+        window = s.new_window(known, wait, lambda w: is_failure_window(s.d, w))
         if len(s.market.searches) == searches:
             raise Failure("the run searched nothing (exit %s)" % s.program.poll())
         return window, time.monotonic() - clicked
 
-    closed = None
-    window, closed = failure_after_start(s.windows())
+    window, closed = failure_after_start(None)
     if window is None:
         raise Failure("no failure shown %.0f s after a run with the box closed" % closed)
     send_delete_window(s.d, window)
-    deadline = time.monotonic() + 5
-    while is_shown(s.d, window) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    edited_box(s, "shop")
-    window, opened = failure_after_start(s.windows())
+    s.gone(window)
+    s.edit_list("shop", INPUT_BOX_TEXT)
+    window, opened = failure_after_start(closed)
     seen = "failure shown %.1f s after the start with the box closed" % closed
     if window is None:
         raise Failure("%s, none in %.0f s with the box open" % (seen, opened))
@@ -668,181 +727,92 @@ def no_result_with_box(s):
     return seen + "; box and text kept"
 
 
-def ended_badly(args, program):
-    """What is wrong with a program that ended: its exit code or its settings
-    file; None when it exited 0 with the settings written."""
-    if program.returncode != 0:
-        return "exit code %d" % program.returncode
-    if not settings_written(args.inner):
-        return "settings not written"
-    return None
-
-
-def read_then_ok(args, d, program, box, closes):
-    """The message must stay up --read seconds with the program running; then
-    its OK, and the program gone within the time limit."""
-    closed = time.monotonic()
-    while time.monotonic() < closed + args.read:
-        if program.poll() is not None:
-            print("FAIL the program ended %.2f s after the close, its message unread (exit %d)"
-                  % (time.monotonic() - closed, program.returncode))
-            return 1
-        if not is_shown(d, box):
-            print("FAIL the message went %.2f s after the close" % (time.monotonic() - closed))
-            return 1
-        time.sleep(0.05)
-    ok_at = time.monotonic()
-    click_ok(d, box)
-    while program.poll() is None and time.monotonic() < ok_at + args.timeout:
-        if time.monotonic() > ok_at + 1 and is_shown(d, box):
-            # The click missed the button: the key does what OK does.
-            press_return(d)
-        time.sleep(0.02)
-    gone = time.monotonic() - ok_at
-    if program.poll() is None:
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
-            print("FAIL no exit after the message's OK (killed after %.1f s)" % (time.monotonic() - ok_at))
-            return 1
-        print("FAIL slow: gone %.2f s after the message's OK" % (time.monotonic() - ok_at))
-        return 1
-    wrong = ended_badly(args, program)
-    if wrong:
-        print("FAIL %s after the message's OK" % wrong)
-        return 1
-    print("ok message up %.1f s after %s; gone %.2f s after its OK" % (args.read, closes, gone))
-    return 0
-
-
-def backtrace(pid, path):
-    if not shutil.which("gdb"):
-        return
-    with open(path, "w") as out:
-        subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply 1 bt"], stdout=out,
-                       stderr=subprocess.STDOUT, timeout=120)
+# Each scenario: the flag that names it, its function, its loopback
+# marketplace (products per search, None for none) with the run's page
+# interval, and whether it waits for the main window to show.
+SCENARIOS = [
+    ("export_message", export_message_closes, None, None),
+    ("export_during", export_during_closes, None, None),
+    ("save_box", save_box_closes, None, None),
+    ("under_question", click_under_question, 4, None),
+    ("no_result", no_result_with_box, 0, "0.2"),
+    ("input_box", None, None, None),
+]
 
 
 def scenario_of(args):
-    """The input box's scenario the flags name, or None."""
-    if args.save_box:
-        return save_box_closes
-    if args.under_question:
-        return click_under_question
-    if args.no_result:
-        return no_result_with_box
-    if args.input_box:
-        return export_dialog_with_box if args.export_dialog else input_box_closes
-    return None
+    """(function, products, page interval) of the scenario the flags name;
+    plain_close when they name none."""
+    for flag, run, products, interval in SCENARIOS:
+        if getattr(args, flag):
+            if flag == "input_box":
+                run = export_dialog_with_box if args.export_dialog else input_box_closes
+            if flag == "under_question":
+                # A run clicked under the question goes on long on its own (four
+                # result pages, 10 s apart); the run that gives an export its rows is quick.
+                interval = "10" if args.under_question == "run" else "0.2"
+                products = 4 if args.under_question in ("run", "export") else None
+            return run, products, interval
+    return plain_close, None, None
 
 
-def inner(args):
+# ---- inside xvfb-run: one start, one scenario -----------------------------------
+
+def inner(folder):
     from Xlib import display as xdisplay
-    folder = args.inner
-    env = program_env(folder, args.no_gl)
-    log = open(os.path.join(folder, "program.log"), "w")
+    with open(os.path.join(folder, "check.json")) as f:
+        args = argparse.Namespace(**json.load(f))
+    args.inner = folder
+    run, products, interval = scenario_of(args)
     market = None
-    if args.under_question in ("run", "export") or args.no_result:
-        market = Marketplace(0 if args.no_result else 4)
-        # A run clicked under the question goes on long on its own (four
-        # result pages, 10 s apart); the run that gives an export its rows is quick.
-        interval = "10" if args.under_question == "run" else "0.2"
+    if products is not None:
+        market = Marketplace(products)
         seed_settings(folder, market.address, ["编辑框间隔秒=" + interval, "岑雾选中框导出时下载商品图片=真"])
     # The working folder is the run's: a file named in the save dialog lands there.
     command = [os.path.join(folder, "cenwu")]
     if args.export_during:
         command = [args.gallery, "--page", "program-export-close", "--folder", folder]
-    program = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT, cwd=folder)
-    d = xdisplay.Display()
-    window = None
-    deadline = time.monotonic() + args.start_timeout
-    while window is None and time.monotonic() < deadline and program.poll() is None:
-        window = find_main_window(d, program.pid, args.viewable)
+    log = open(os.path.join(folder, "program.log"), "w")
+    program = subprocess.Popen(command, env=program_env(folder, args.no_gl), stdout=log, stderr=subprocess.STDOUT,
+                               cwd=folder)
+    try:
+        d = xdisplay.Display()
+        viewable = args.viewable or args.export_dialog or run is not plain_close
+        s = Session(args, d, program, None, market)
+        window = s.wait(lambda: find_main_window(d, program.pid, viewable), args.start_timeout)
         if window is None:
-            time.sleep(0.05)
-    if window is None:
-        program.kill()
-        program.wait()
-        print("FAIL no window (exit %s)" % program.returncode)
+            print("FAIL no window (exit %s)" % program.poll())
+            return 1
+        s.main = window
+        time.sleep(args.delay)
+        print("ok " + run(s))
+        return 0
+    except Failure as e:
+        print("FAIL %s" % e)
         return 1
-    time.sleep(args.delay)
-    if args.export_message or args.export_during:
-        run = export_during_closes if args.export_during else export_message_closes
-        rc = run(args, d, program, window)
+    finally:
         if program.poll() is None:
             program.kill()
             program.wait()
-        return rc
-    scenario = scenario_of(args)
-    if scenario or args.export_dialog:
-        try:
-            session = Session(args, d, program, window)
-            session.market = market
-            if not scenario:
-                session.open_export_dialog()
-            else:
-                print("ok " + scenario(session))
-                return 0
-        except Failure as e:
-            print("FAIL %s" % e)
-            return 1
-        finally:
-            if scenario and program.poll() is None:
-                program.kill()
-                program.wait()
-    started = time.monotonic()
-    send_delete_window(d, window)
-    # The close handler writes the settings; the exit follows once the browser
-    # engine has gone. Both are timed, so that a slow exit is told from a lost close.
-    saved_at = None
-    deadline = started + args.timeout
-    while program.poll() is None and time.monotonic() < deadline:
-        if saved_at is None and settings_written(folder):
-            saved_at = time.monotonic() - started
-        time.sleep(0.05)
-    rc = program.poll()
-    if rc is None:
-        if saved_at is None and settings_written(folder):
-            saved_at = time.monotonic() - started
-        if saved_at is None:
-            backtrace(program.pid, os.path.join(folder, "stuck-backtrace.txt"))
-        try:
-            rc = program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            pass
-    elapsed = time.monotonic() - started
-    if rc is None:
-        program.kill()
-        program.wait()
-        if saved_at is None:
-            print("FAIL close ignored (killed after %.1f s, settings not written)" % elapsed)
-        else:
-            print("FAIL settings written after %.1f s but no exit (killed after %.1f s)" % (saved_at, elapsed))
-        return 1
-    if rc != 0:
-        print("FAIL exit code %d after %.1f s" % (rc, elapsed))
-        return 1
-    if not settings_written(folder):
-        print("FAIL settings not written (exit after %.1f s)" % elapsed)
-        return 1
-    saved = "settings written after %.2f s, " % saved_at if saved_at is not None else ""
-    if elapsed > args.timeout:
-        print("FAIL slow: %sexit after %.1f s" % (saved, elapsed))
-        return 1
-    print("ok %sclosed in %.2f s" % (saved, elapsed))
-    return 0
 
 
 # ---- outside: the runs and the load ----------------------------------------
 
 def outer(args):
-    program = os.path.abspath(args.program)
+    program = args.program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         print("no program at %s (build it first)" % program)
         return 2
-    base = os.path.abspath(args.work)
+    beside = os.path.join(os.path.dirname(program), "tools", "cenwu_gallery")
+    args.gallery = os.path.abspath(args.gallery or beside)
+    args.places = os.path.abspath(args.places or beside)
+    for path in (args.gallery, args.places) if args.export_during else (args.places,):
+        if not os.access(path, os.X_OK):
+            print("no gallery at %s (build it, or name one with --gallery/--places)" % path)
+            return 2
+    if args.shot:
+        args.shot = os.path.abspath(args.shot)
+    base = args.work = os.path.abspath(args.work)
     os.makedirs(base, exist_ok=True)
     load = start_load(args.busy, args.compile)
     failures = 0
@@ -855,28 +825,11 @@ def outer(args):
             seed_settings(folder)
             # The close lands in start-up, in its waits or in the idle main loop.
             delay = random.Random(run).uniform(0, args.delay)
+            # The inner run reads every option from the folder: each is forwarded here, once.
+            with open(os.path.join(folder, "check.json"), "w") as f:
+                json.dump(dict(vars(args), delay=round(delay, 2)), f)
             cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, os.path.abspath(__file__),
-                   "--inner", folder, "--timeout", str(args.timeout), "--delay", "%.2f" % delay]
-            if args.no_gl:
-                cmd.append("--no-gl")
-            if args.viewable or args.export_dialog or args.export_message or args.export_during or scenario_of(args):
-                cmd.append("--viewable")
-            for flag in ("input_box", "export_dialog", "save_box", "no_result"):
-                if getattr(args, flag):
-                    cmd.append("--" + flag.replace("_", "-"))
-            if args.under_question:
-                cmd += ["--under-question", args.under_question]
-            cmd += ["--read", str(args.read), "--closes", str(args.closes), "--gap", str(args.gap), "--to", args.to,
-                    "--grace", str(args.grace), "--failure-wait", str(args.failure_wait),
-                    "--failure-margin", str(args.failure_margin)]
-            if args.shot:
-                cmd += ["--shot", os.path.abspath(args.shot)]
-            if args.export_message:
-                cmd += ["--export-message", str(args.export_message)]
-            if args.export_during:
-                cmd += ["--export-during", str(args.export_during),
-                        "--gallery", os.path.abspath(args.gallery or os.path.join(os.path.dirname(program), "tools",
-                                                                                  "cenwu_gallery"))]
+                   "--inner", folder]
             result = subprocess.run(cmd, capture_output=True, text=True)
             # Without a report the last line of the errors says what broke (xvfb-run, the script).
             errors = result.stderr.strip().splitlines()
@@ -921,7 +874,8 @@ def main():
                    help="type into the proxy list's input box, close (--closes, --gap, --to), cancel its question "
                         "and check that all stayed --read seconds; then close, answer OK and check the exit; with "
                         "--export-dialog the close comes while the export's save dialog is open too")
-    p.add_argument("--closes", type=int, default=1, help="closes sent with --input-box or --save-box")
+    p.add_argument("--closes", type=int, default=1,
+                   help="closes sent with --input-box or --save-box")
     p.add_argument("--gap", type=float, default=0.5, help="seconds between those closes")
     p.add_argument("--to", choices=("main", "box", "both"), default="main",
                    help="--input-box's closes go to the main window, the input box, or to each in turn")
@@ -941,16 +895,18 @@ def main():
     p.add_argument("--grace", type=float, default=60.0,
                    help="seconds a late exit is still waited for, to time it")
     p.add_argument("--gallery", help="the gallery for --export-during (default: tools/cenwu_gallery beside --program)")
+    p.add_argument("--places", help="the gallery whose places pages say where the controls are (default: "
+                                    "tools/cenwu_gallery beside --program)")
     p.add_argument("--read", type=float, default=3.0,
                    help="seconds the export's message (or the input box after its question's Cancel) must "
                         "stay up")
     p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "close-check"),
-                   help="folder of the runs' settings folders")
+                   help="folder of the runs' settings folders (and of the places read)")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
     p.add_argument("--shot", help="a screenshot of the screen while the close's question is up (PNG)")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()
-    return inner(args) if args.inner else outer(args)
+    return inner(args.inner) if args.inner else outer(args)
 
 
 if __name__ == "__main__":

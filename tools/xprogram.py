@@ -1,10 +1,10 @@
 """Drives the real program under an X server as a user and a window manager do.
 
 Shared by close-check.py and list-check.py: the settings a check seeds, the
-environment the program runs in, finding its windows by pid, the close a
-window manager sends, where the main window's controls are, clicks, keys and
-focus through XTEST, pixels, the clipboard (given and read), and the busy
-loops that load the machine. Needs python3-xlib.
+environment the program runs in, finding its windows by pid, the close a window manager sends, where the main
+window's and the input box's controls are (the gallery's places pages),
+clicks, keys and focus through XTEST, the clipboard (given and read), and the
+busy loops that load the machine. Needs python3-xlib.
 """
 
 import os
@@ -79,12 +79,16 @@ def program_env(folder, no_gl=False):
 # ---- windows ------------------------------------------------------------------
 
 def window_title(display, w):
-    from Xlib import X
-    net_name = w.get_full_property(display.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
-    if net_name:
-        value = net_name.value
-        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
-    name = w.get_wm_name() or ""
+    """The window's title; "" for a window that has gone."""
+    from Xlib import X, error
+    try:
+        net_name = w.get_full_property(display.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
+        if net_name:
+            value = net_name.value
+            return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+        name = w.get_wm_name() or ""
+    except error.XError:
+        return ""
     return name.decode("utf-8", "replace") if isinstance(name, bytes) else name
 
 
@@ -214,48 +218,7 @@ def save_screenshot(display, path):
                 + chunk(b"IEND", b""))
 
 
-# ---- drawn buttons -------------------------------------------------------------
-
-def button_spans(window, y):
-    """The buttons that row y of window crosses, as (left, right) pairs from
-    the left: a run of one face colour, 8 pixels or more, between two single
-    pixels of one edge colour, the face unlike the window's own background (at
-    its left end). Read from the screen: the row must be uncovered."""
-    from Xlib import X
-    width = window.get_geometry().width
-    data = window.get_image(0, y, width, 1, X.ZPixmap, 0xFFFFFFFF).data
-    runs = []  # [colour, first x, length]
-    for x in range(width):
-        colour = bytes(data[4 * x:4 * x + 3])
-        if runs and runs[-1][0] == colour:
-            runs[-1][2] += 1
-        else:
-            runs.append([colour, x, 1])
-    return [(edge[1], end[1]) for edge, face, end in zip(runs, runs[1:], runs[2:])
-            if edge[2] == 1 and end[2] == 1 and edge[0] == end[0] != face[0] != runs[0][0] and face[2] >= 8]
-
-
-def bottom_buttons(window, count, wait=20):
-    """The row of count buttons along the bottom of window, found from the
-    bottom up once drawn and the same twice in a row (a window still being laid
-    out or painted shows others): (y, spans), y a row inside them; None after
-    wait seconds."""
-    deadline = time.monotonic() + wait
-    last = None
-    while time.monotonic() < deadline:
-        height = window.get_geometry().height
-        found = None
-        for y in range(height - 1, height // 2, -1):
-            if button_spans(window, y):
-                # A little higher: clear of the lower edge and its corners.
-                found = y - 2, button_spans(window, y - 2)
-                break
-        if found is not None and len(found[1]) == count and found == last:
-            return found
-        last = found
-        time.sleep(0.3)
-    return None
-
+# ---- places -------------------------------------------------------------------
 
 def uncovered_x(display, pid, window, left, right, y):
     """An x between left and right on row y of window that no other shown
@@ -275,36 +238,59 @@ def uncovered_x(display, pid, window, left, right, y):
     return None if best is None else (best[0] + best[1]) // 2
 
 
-# ---- places -------------------------------------------------------------------
-
 class ControlPlaces:
-    """Where the main window's controls are, as the program lays them out: the
-    gallery's "mainwindow-places" (BUILD/tools/cenwu_gallery) run on this
-    display for the window's client size, once per size. Names: paste,
-    keywords, settings, export, copy, start."""
+    """Where a window's controls are, as the program lays them out: a places
+    page of the gallery (BUILD/tools/cenwu_gallery), "mainwindow-places" for
+    the main window (paste, keywords, settings, export, copy, start, and in
+    the settings area proxy-check, proxy-list, shop-check, shop-list,
+    price-check, price-list) or "inputbox-places" for a list's input box
+    (edit, restore, clear, paste, ok, cancel), run on this display for the
+    window's client size, once per size. With a cache folder the places are
+    kept there too, for the next run on the same gallery."""
 
-    def __init__(self, gallery, folder):
+    def __init__(self, gallery, folder, page="mainwindow-places", cache=None):
         self.gallery = gallery
         self.folder = folder  # where the gallery keeps what Qt writes
+        self.page = page
+        self.cache = cache
         self.known = {}
+
+    def places(self, size):
+        """{name: (x, y, width, height)} for a client area of size (width, height)."""
+        if size in self.known:
+            return self.known[size]
+        stamp = os.stat(self.gallery)
+        saved = None
+        if self.cache:
+            tag = "%x-%x" % (zlib.crc32(os.path.abspath(self.gallery).encode()), int(stamp.st_mtime))
+            saved = os.path.join(self.cache, "%s-%dx%d-%s.txt" % (self.page, size[0], size[1], tag))
+        if saved and os.path.exists(saved):
+            with open(saved) as f:
+                text = f.read()
+        else:
+            result = subprocess.run([self.gallery, "--page", self.page, "--size", "%dx%d" % size],
+                                    env=program_env(self.folder), cwd=self.folder, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True, timeout=180)
+            text = result.stdout
+            if saved and result.returncode == 0:
+                os.makedirs(self.cache, exist_ok=True)
+                with open(saved + ".new", "w") as f:
+                    f.write(text)
+                os.replace(saved + ".new", saved)
+        places = {}
+        for line in text.splitlines():
+            parts = line.split()
+            if len(parts) == 5:
+                places[parts[0]] = tuple(int(v) for v in parts[1:])
+        if not places:
+            raise RuntimeError("%s --page %s gave no places" % (self.gallery, self.page))
+        self.known[size] = places
+        return places
 
     def place(self, window, name):
         """(x, y, width, height) of the control in window's client coordinates."""
         geometry = window.get_geometry()
-        size = (geometry.width, geometry.height)
-        if size not in self.known:
-            result = subprocess.run([self.gallery, "--page", "mainwindow-places", "--size", "%dx%d" % size],
-                                    env=program_env(self.folder), cwd=self.folder, stdout=subprocess.PIPE,
-                                    stderr=subprocess.DEVNULL, text=True, timeout=180)
-            places = {}
-            for line in result.stdout.splitlines():
-                parts = line.split()
-                if len(parts) == 5:
-                    places[parts[0]] = tuple(int(v) for v in parts[1:])
-            if not places:
-                raise RuntimeError("%s gave no places (exit %d)" % (self.gallery, result.returncode))
-            self.known[size] = places
-        return self.known[size][name]
+        return self.places((geometry.width, geometry.height))[name]
 
     def click(self, display, window, name):
         """Clicks the middle of the control."""
@@ -380,13 +366,6 @@ def focus(display, window):
     from Xlib import X
     window.set_input_focus(X.RevertToParent, X.CurrentTime)
     display.sync()
-
-
-def pixel(window, x, y):
-    """The (red, green, blue) of one pixel of window."""
-    from Xlib import X
-    data = window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
-    return data[2], data[1], data[0]
 
 
 def read_clipboard(display, wait=5):
