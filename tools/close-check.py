@@ -12,7 +12,8 @@ meanwhile.
                          [--export-message N | --export-during N
                           | --input-box [--closes N] [--gap S] [--to main|box|both]
                           | --save-box [--closes N] [--gap S] | --under-question run|export|confirm
-                          | --no-result]
+                          | --no-result | --list-under-run during|end | --list-beside-failure
+                          | --two-lists-in-run | --info-box-kept start|run [--closes N] [--gap S]]
                          [--read 3] [--grace 60] [--work DIR] [--gallery FILE] [--places FILE]
 
 Controls are clicked where the program lays them out: the gallery's places
@@ -71,6 +72,33 @@ is off) and type a text into it:
                     with it open: the failure ("失败代码" or a message box) must
                     show within --failure-margin seconds of its time with the
                     box closed, the box keeping its text.
+  --list-under-run  the price list's box gets ",9999", 开始采集 is clicked with
+                    the box open, then the box's 确定 while the run goes on;
+                    the main window is closed during the run ("during") or
+                    while the run's end message ("采集完成！…") is up, then
+                    its OK ("end").
+  --list-beside-failure
+                    the price list's box gets ",9999" and a run that finds
+                    nothing shows its "失败代码" box beside it (moved aside, as
+                    a user drags it); the box's 确定, then the close.
+  --two-lists-in-run
+                    during a run the shop list's box gets "shopX" and 确定,
+                    then the price list's box ",9999" and 确定; the close comes
+                    after the run's end message is answered.
+  --info-box-kept   a "信息:" box is up and the main window is closed --closes N
+                    times (--gap S apart) meanwhile: the box and the program
+                    must stay --read seconds; after its OK the close goes on.
+                    "start": the settings file is made immutable, and the box
+                    is the start's "软件配置无法保存…" (the settings are then not
+                    required at the exit). "run": the shop list is confirmed,
+                    its file made unwritable, and the box is the one 开始采集's
+                    save shows ("列表文件保存失败…").
+
+After the close of --list-under-run, --list-beside-failure and
+--two-lists-in-run the boxes that come are answered (OK; a "失败代码" box is
+closed), the program must be gone within the time limit of the last answer,
+and each list file edited ("ini/[主界面.关键词商品信息]岑雾按钮过滤价格" and
+"…过滤店铺名称", UTF-16LE) must hold its own text.
 
 A late exit is still waited for (--grace seconds) to time it. Every
 marketplace address points at a closed port on 127.0.0.1, except for the
@@ -99,13 +127,14 @@ import urllib.parse
 
 from xprogram import (ROOT, ControlPlaces, click_in, find_main_window, find_message, find_shown, focus, is_shown,
                       place_program, press_key, press_return, program_env, read_clipboard, save_screenshot,
-                      seed_settings, send_delete_window, settings_text, settings_written,
+                      seed_settings, send_delete_window, set_immutable, settings_text, settings_written,
                       shown_windows, start_load, stop_load, type_text, uncovered_x, window_title)
 
 INPUT_BOX_TEXT = "127.0.0.1:8080"
 QUESTION_WAIT = 20
 # The list files in the settings folder's "ini" (written when the list changed).
-LIST_FILES = {"shop": "[主界面.关键词商品信息]岑雾按钮过滤店铺名称"}
+LIST_FILES = {"shop": "[主界面.关键词商品信息]岑雾按钮过滤店铺名称", "price": "[主界面.关键词商品信息]岑雾按钮过滤价格"}
+SETTINGS_FILE = "软件配置.ini"
 
 
 class Failure(Exception):
@@ -192,6 +221,16 @@ class Marketplace:
         entries = ",".join('{"SkuId":%s,"ProductId":%s,"CommentCountStr":"1万+","CommentCount":10000}' % (s, s)
                            for s in skus)
         return '%s({"CommentsCount":[%s]});' % (query.get("callback", [""])[0], entries)
+
+
+def list_text(folder, which):
+    """The text of a list's file (UTF-16LE, its mark dropped), or None without a readable file."""
+    try:
+        with open(os.path.join(folder, "ini", LIST_FILES[which]), "rb") as f:
+            data = f.read()
+    except OSError:
+        return None
+    return (data[2:] if data[:2] == b"\xff\xfe" else data).decode("utf-16-le", errors="replace")
 
 
 def make_unsavable(folder, which):
@@ -445,12 +484,27 @@ class Session:
 
     # ---- runs --------------------------------------------------------------------
 
+    def start_run(self):
+        """Clicks 开始采集 and waits for the run's first search."""
+        searches = len(self.market.searches)
+        self.press("start")
+        if not self.wait(lambda: len(self.market.searches) > searches, 60):
+            raise Failure("the run searched nothing (exit %s)" % self.program.poll())
+
     def end_message(self, known, seconds=120):
         """The run's end message ("信息:"), a window none of known, within seconds."""
         box = self.new_window(known, seconds, lambda w: window_title(self.d, w) == "信息:")
         if box is None:
             raise Failure("no end message of the run (exit %s)" % self.program.poll())
         return box
+
+    def lists_hold(self, texts, seen):
+        """Each list file ({which: text}) holds its text, else a Failure with seen."""
+        found = {which: list_text(self.args.inner, which) for which in texts}
+        wrong = ["the %s list holds %r" % (which, found[which]) for which in texts if found[which] != texts[which]]
+        if wrong:
+            raise Failure("%s; %s" % (seen, ", ".join(wrong)))
+        return "%s; %s" % (seen, ", ".join("%s list %r" % (w, t) for w, t in texts.items()))
 
 
 # ---- scenarios: each drives a session and returns its "ok" line, or raises Failure
@@ -727,6 +781,96 @@ def no_result_with_box(s):
     return seen + "; box and text kept"
 
 
+PRICE_TEXT = ",9999"
+
+
+def list_under_run(s):
+    """The price list edited, 开始采集 with its box open, the box's 确定
+    during the run; the close during the run or at its end message. The
+    price list file must hold the edit after the exit."""
+    s.edit_list("price", PRICE_TEXT)
+    known = s.windows() | {s.box.id}
+    s.start_run()
+    s.confirm_box()
+    if s.args.list_under_run == "during":
+        seen = "closed during the run"
+        send_delete_window(s.d, s.main)
+    else:
+        end = s.end_message(known)
+        seen = "closed at the end message, then its OK"
+        send_delete_window(s.d, s.main)
+        time.sleep(0.5)
+        s.answer(end, "Return")
+    gone = s.exit_after(time.monotonic(), "the close", answer="now")
+    return s.lists_hold({"price": PRICE_TEXT}, "%s; gone %.2f s after the last answer" % (seen, gone))
+
+
+def list_beside_failure(s):
+    """The price list edited and its box open while a run that finds nothing
+    shows its "失败代码" box; the input box's 确定, then the close. The price
+    list file must hold the edit after the exit."""
+    s.edit_list("price", PRICE_TEXT)
+    known = s.windows() | {s.box.id}
+    s.press("start")
+    failure = s.new_window(known, s.args.failure_wait, lambda w: is_failure_window(s.d, w))
+    if failure is None:
+        raise Failure("no failure shown beside the box (exit %s)" % s.program.poll())
+    seen = "failure shown (%s)" % window_title(s.d, failure)
+    # Dragged aside, as a user would, where it covers the box's buttons.
+    failure.configure(x=0, y=0)
+    s.d.sync()
+    time.sleep(0.5)
+    s.confirm_box()
+    send_delete_window(s.d, s.main)
+    gone = s.exit_after(time.monotonic(), "the close", answer="now")
+    return s.lists_hold({"price": PRICE_TEXT}, "%s, 确定, close; gone %.2f s after the last answer" % (seen, gone))
+
+
+def two_lists_in_run(s):
+    """During a run the shop list gets "shopX" and the price list ",9999",
+    each confirmed in turn; the close after the run. Each file must hold its
+    own text."""
+    known = s.windows()
+    s.start_run()
+    s.edit_list("shop", "shopX")
+    s.confirm_box()
+    s.edit_list("price", PRICE_TEXT)
+    s.confirm_box()
+    end = s.end_message(known)
+    s.answer(end, "Return")
+    time.sleep(0.5)
+    send_delete_window(s.d, s.main)
+    gone = s.exit_after(time.monotonic(), "the close", answer="now")
+    return s.lists_hold({"shop": "shopX", "price": PRICE_TEXT},
+                        "both confirmed during the run, closed after it; gone %.2f s after the last answer" % gone)
+
+
+def info_box_kept(s):
+    """A "信息:" box up (the start's about the settings file, or a run
+    start's about a list file), --closes closes to the main window: the box
+    and the program stay --read seconds; after its OK the program ends."""
+    a = s.args
+    if a.info_box_kept == "run":
+        s.edit_list("shop", "shop-a")
+        s.confirm_box()
+        make_unsavable(a.inner, "shop")
+        known = s.windows()
+        s.press("start")
+        box = s.new_window(known, QUESTION_WAIT, lambda w: window_title(s.d, w) == "信息:")
+        what = "the run start's save box"
+    else:
+        box = s.message()
+        what = "the start's box"
+    if box is None:
+        raise Failure("no %s (exit %s)" % (what, s.program.poll()))
+    s.send_closes(a.closes, a.gap)
+    s.stays(a.read, "%d close(s)" % a.closes, {what: box})
+    ok_at = time.monotonic()
+    s.answer(box, "Return")
+    gone = s.exit_after(ok_at, "its OK", answer="now", settings=a.info_box_kept == "run")
+    return "%s up %.1f s after %d close(s); gone %.2f s after the last answer" % (what, a.read, a.closes, gone)
+
+
 # Each scenario: the flag that names it, its function, its loopback
 # marketplace (products per search, None for none) with the run's page
 # interval, and whether it waits for the main window to show.
@@ -736,6 +880,10 @@ SCENARIOS = [
     ("save_box", save_box_closes, None, None),
     ("under_question", click_under_question, 4, None),
     ("no_result", no_result_with_box, 0, "0.2"),
+    ("list_under_run", list_under_run, 4, "3"),
+    ("list_beside_failure", list_beside_failure, 0, "0.2"),
+    ("two_lists_in_run", two_lists_in_run, 4, "5"),
+    ("info_box_kept", info_box_kept, 4, "10"),
     ("input_box", None, None, None),
 ]
 
@@ -768,6 +916,10 @@ def inner(folder):
     if products is not None:
         market = Marketplace(products)
         seed_settings(folder, market.address, ["编辑框间隔秒=" + interval, "岑雾选中框导出时下载商品图片=真"])
+    settings_locked = args.info_box_kept == "start" and set_immutable(os.path.join(folder, SETTINGS_FILE))
+    if args.info_box_kept == "start" and not settings_locked:
+        print("FAIL the settings file could not be made immutable here")
+        return 1
     # The working folder is the run's: a file named in the save dialog lands there.
     command = [os.path.join(folder, "cenwu")]
     if args.export_during:
@@ -777,7 +929,8 @@ def inner(folder):
                                cwd=folder)
     try:
         d = xdisplay.Display()
-        viewable = args.viewable or args.export_dialog or run is not plain_close
+        # The start's box may come before the window is shown.
+        viewable = args.viewable or args.export_dialog or (run is not plain_close and not settings_locked)
         s = Session(args, d, program, None, market)
         window = s.wait(lambda: find_main_window(d, program.pid, viewable), args.start_timeout)
         if window is None:
@@ -794,6 +947,8 @@ def inner(folder):
         if program.poll() is None:
             program.kill()
             program.wait()
+        if settings_locked:
+            set_immutable(os.path.join(folder, SETTINGS_FILE), False)
 
 
 # ---- outside: the runs and the load ----------------------------------------
@@ -841,6 +996,8 @@ def outer(args):
                 loadavg = f.read().split()[0]
             print("run %2d/%d (load %s, close %.1f s after the window): %s" % (run, args.runs, loadavg, delay, line),
                   flush=True)
+            # A file left immutable would keep the folder from going.
+            set_immutable(os.path.join(folder, SETTINGS_FILE), False)
             if ok and not args.keep:
                 shutil.rmtree(folder, ignore_errors=True)
             elif not ok:
@@ -875,7 +1032,7 @@ def main():
                         "and check that all stayed --read seconds; then close, answer OK and check the exit; with "
                         "--export-dialog the close comes while the export's save dialog is open too")
     p.add_argument("--closes", type=int, default=1,
-                   help="closes sent with --input-box or --save-box")
+                   help="closes sent with --input-box, --save-box or --info-box-kept")
     p.add_argument("--gap", type=float, default=0.5, help="seconds between those closes")
     p.add_argument("--to", choices=("main", "box", "both"), default="main",
                    help="--input-box's closes go to the main window, the input box, or to each in turn")
@@ -888,8 +1045,20 @@ def main():
     p.add_argument("--no-result", action="store_true",
                    help="a run that finds nothing, with the input box closed and then open: the failure must "
                         "show within --failure-margin seconds of its time with the box closed")
+    p.add_argument("--list-under-run", choices=("during", "end"),
+                   help="type ',9999' into the price list's box, start a run, 确定 during it, close during the run "
+                        "or at its end message; the price list file must hold ',9999' after the exit")
+    p.add_argument("--list-beside-failure", action="store_true",
+                   help="with the price list's box edited, a run that finds nothing shows its failure beside it; "
+                        "确定, close: the price list file must hold the edit after the exit")
+    p.add_argument("--two-lists-in-run", action="store_true",
+                   help="during a run the shop list gets 'shopX' and the price list ',9999', each confirmed; "
+                        "close after the run: each file must hold its own text")
+    p.add_argument("--info-box-kept", choices=("start", "run"),
+                   help="close --closes times while the start's box (settings file immutable) or a run start's save "
+                        "box is up: it must stay --read seconds, and the program end after its OK")
     p.add_argument("--failure-wait", type=float, default=60.0,
-                   help="seconds --no-result waits for the failure at least")
+                   help="seconds --no-result and --list-beside-failure wait for the failure at least")
     p.add_argument("--failure-margin", type=float, default=5.0,
                    help="seconds the failure may take longer with the box open")
     p.add_argument("--grace", type=float, default=60.0,
@@ -898,8 +1067,8 @@ def main():
     p.add_argument("--places", help="the gallery whose places pages say where the controls are (default: "
                                     "tools/cenwu_gallery beside --program)")
     p.add_argument("--read", type=float, default=3.0,
-                   help="seconds the export's message (or the input box after its question's Cancel) must "
-                        "stay up")
+                   help="seconds the export's message, the input box after its question's Cancel, or a box "
+                        "closed under must stay up")
     p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "close-check"),
                    help="folder of the runs' settings folders (and of the places read)")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")

@@ -1,7 +1,8 @@
 """Drives the real program under an X server as a user and a window manager do.
 
 Shared by close-check.py and list-check.py: the settings a check seeds, the
-environment the program runs in, finding its windows by pid, the close a window manager sends, where the main
+environment the program runs in, files made unwritable also for root,
+finding its windows by pid, the close a window manager sends, where the main
 window's and the input box's controls are (the gallery's places pages),
 clicks, keys and focus through XTEST, the clipboard (given and read), and the
 busy loops that load the machine. Needs python3-xlib.
@@ -50,6 +51,29 @@ def settings_text(folder):
 def settings_written(folder):
     """True when a close wrote the main window's section into the file."""
     return "[主界面]" in settings_text(folder)
+
+
+def set_immutable(path, on=True):
+    """Sets or clears the kernel's immutable flag (chattr +i) on a file or
+    folder: no write, rename or removal gets through, also for root. False
+    when this process or the file system cannot."""
+    import fcntl
+    get_flags, set_flags, immutable = 0x80086601, 0x40086602, 0x10  # FS_IOC_*FLAGS, FS_IMMUTABLE_FL
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+    except OSError:
+        return False
+    try:
+        buf = bytearray(8)
+        fcntl.ioctl(fd, get_flags, buf)
+        flags = int.from_bytes(buf[:4], "little")
+        flags = flags | immutable if on else flags & ~immutable
+        fcntl.ioctl(fd, set_flags, bytearray(flags.to_bytes(4, "little") + bytes(4)))
+        return True
+    except OSError:
+        return False
+    finally:
+        os.close(fd)
 
 
 def place_program(program, folder, name="cenwu"):
@@ -323,7 +347,7 @@ def click_ok(display, box):
     click_in(display, box, geometry.width - 55, geometry.height - 24)
 
 
-KEYSYMS = {".": "period", "-": "minus", "/": "slash", " ": "space", ":": "colon"}
+KEYSYMS = {".": "period", ",": "comma", "-": "minus", "/": "slash", " ": "space", ":": "colon"}
 
 
 def type_text(display, text):
