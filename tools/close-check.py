@@ -793,7 +793,9 @@ def list_under_run(s):
     s.start_run()
     s.confirm_box()
     if s.args.list_under_run == "during":
-        seen = "closed during the run"
+        if s.new_window(known, 0, lambda w: window_title(s.d, w) == "信息:"):
+            raise Failure("the run had ended before the close")
+        seen = "closed during the run (%d searches done)" % len(s.market.searches)
         send_delete_window(s.d, s.main)
     else:
         end = s.end_message(known)
@@ -836,13 +838,17 @@ def two_lists_in_run(s):
     s.confirm_box()
     s.edit_list("price", PRICE_TEXT)
     s.confirm_box()
+    searched = len(s.market.searches)
+    if s.new_window(known, 0, lambda w: window_title(s.d, w) == "信息:"):
+        raise Failure("the run had ended before the second 确定")
     end = s.end_message(known)
+    seen = "both confirmed during the run (%d of its %d searches done), closed after it" % (
+        searched, len(s.market.searches))
     s.answer(end, "Return")
     time.sleep(0.5)
     send_delete_window(s.d, s.main)
     gone = s.exit_after(time.monotonic(), "the close", answer="now")
-    return s.lists_hold({"shop": "shopX", "price": PRICE_TEXT},
-                        "both confirmed during the run, closed after it; gone %.2f s after the last answer" % gone)
+    return s.lists_hold({"shop": "shopX", "price": PRICE_TEXT}, "%s; gone %.2f s after the last answer" % (seen, gone))
 
 
 def info_box_kept(s):
