@@ -434,7 +434,10 @@ class Session:
             self.settings_open = True
             time.sleep(1)
         for _ in range(10):
-            box = self.message(0, "输入：") or self.press("%s-list" % which) or self.message(3, "输入：")
+            box = self.message(0, "输入：")
+            if box is None:
+                self.press("%s-list" % which)
+                box = self.message(3, "输入：")
             if box is not None:
                 self.box = box
                 # The box's places are read now, before anything is typed into it.
@@ -520,7 +523,7 @@ def plain_close(s):
     # The close handler writes the settings; the exit follows once the browser
     # engine has gone. Both are timed, so that a slow exit is told from a lost close.
     saved_at = s.wait(lambda: settings_written(folder) and time.monotonic() - started, s.args.timeout)
-    s.wait(lambda: False, started + s.args.timeout - time.monotonic())
+    s.wait(lambda: not s.alive(), started + s.args.timeout - time.monotonic())
     if s.alive():
         if saved_at is None and settings_written(folder):
             saved_at = time.monotonic() - started
