@@ -298,9 +298,11 @@ class ControlPlaces:
             text = result.stdout
             if saved and result.returncode == 0:
                 os.makedirs(self.cache, exist_ok=True)
-                with open(saved + ".new", "w") as f:
+                # Checks on one folder may run side by side: each writes its own copy first.
+                fresh = "%s.%d" % (saved, os.getpid())
+                with open(fresh, "w") as f:
                     f.write(text)
-                os.replace(saved + ".new", saved)
+                os.replace(fresh, saved)
         places = {}
         for line in text.splitlines():
             parts = line.split()
