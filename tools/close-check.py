@@ -367,10 +367,11 @@ class Session:
         while self.alive() and time.monotonic() < since + self.args.timeout + self.args.grace:
             if answer == "now" or (answer == "late" and time.monotonic() > since + self.args.timeout):
                 box = self.answer_one()
-                if box:
+                if box is not None:
                     answered += 1
                     since = time.monotonic() if answer == "now" else since
-                    time.sleep(0.5)
+                    # Answered once: the box is given time to go before it is looked for again.
+                    self.wait(lambda: not is_shown(self.d, box), 0.5, 0.02)
             time.sleep(0.02)
         gone = time.monotonic() - since
         boxes = " (%d box(es) answered meanwhile)" % answered if answered else ""
@@ -385,15 +386,15 @@ class Session:
 
     def answer_one(self):
         """Answers one box of the program that is up: a message OK, a
-        "失败代码" box closed. True when there was one."""
+        "失败代码" box closed. The box, or None when none was up."""
         box = find_shown(self.d, self.program.pid, self.main, lambda w: is_failure_window(self.d, w))
         if box is None:
-            return False
+            return None
         if window_title(self.d, box) == "信息:":
             self.answer(box, "Return")
         else:
             send_delete_window(self.d, box)
-        return True
+        return box
 
     def close_and_confirm(self, what):
         """Closes the main window, answers the question OK and times the exit."""
