@@ -1,7 +1,9 @@
 #include "platform/os/MessagePump.h"
 
+#include "platform/os/Clock.h"
 #include "platform/os/MessagePumpService.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -31,6 +33,18 @@ void WaitWithMessagesUntil(const std::function<bool()>& done) {
     }
 }
 
+bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done) {
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        if (done()) return true;
+        // Nothing is dispatched past a quit request: what the wait waits for would never come.
+        if (g_quitRequested.load()) return false;
+        const int64_t left = ms - static_cast<int64_t>(GetTickCount64() - start);
+        if (left <= 0) return false;
+        MessagePumpService::Current().WaitForMessagesFor(static_cast<uint32_t>(std::min<int64_t>(left, UINT32_MAX)));
+    }
+}
+
 void WakeUserInterfaceThread() { MessagePumpService::Current().WakeUp(); }
 
 bool IsUserInterfaceThread() { return MessagePumpService::Current().IsUserInterfaceThread(); }
@@ -42,6 +56,8 @@ int RequestedExitCode() { return g_quitRequested.load() ? g_exitCode.load() : 0;
 void RequestQuit(int exitCode) {
     g_exitCode.store(exitCode);
     g_quitRequested.store(true);
+    // A wait that sleeps until its next message looks at the request now.
+    MessagePumpService::Current().WakeUp();
 }
 
 void ClearQuitRequest() {

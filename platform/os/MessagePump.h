@@ -3,6 +3,7 @@
 // over MessagePumpService::Current() (platform/os/MessagePumpService.h). The
 // quit request state lives here, without a window system.
 
+#include <cstdint>
 #include <functional>
 
 // Dispatches every event waiting for the user-interface thread (input, paint,
@@ -31,6 +32,12 @@ public:
 // thread that makes done() true calls after it. While a quit request is
 // pending nothing is dispatched and done() is looked at every millisecond.
 void WaitWithMessagesUntil(const std::function<bool()>& done);
+// Processes messages until done() holds, ms have passed on the Clock in use
+// or a quit request is pending, sleeping while none arrive: the thread wakes
+// for each message, for WakeUserInterfaceThread and at the time-out, never
+// in turns of its own. True when done() held; 0 or a negative ms only
+// looks at done().
+bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done);
 // Wakes the user-interface thread's WaitWithMessagesUntil to look at its
 // condition again; callable from any thread.
 void WakeUserInterfaceThread();

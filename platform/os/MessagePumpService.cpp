@@ -1,5 +1,8 @@
 #include "platform/os/MessagePumpService.h"
 
+#include "platform/os/Clock.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -27,6 +30,11 @@ MessagePumpService& MessagePumpService::Current() {
 void MessagePumpService::WaitForMessages() {
     ProcessPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void MessagePumpService::WaitForMessagesFor(uint32_t ms) {
+    Clock::Current().Sleep(std::min(ms, kWaitSliceMs));
+    ProcessPendingMessages();
 }
 
 void MessagePumpService::Install(MessagePumpService* service) { g_installed.store(service); }

@@ -4,6 +4,8 @@
 // The window framework (platform/ui) registers the real one when the
 // application object is made; tests may install a FakeMessagePump.
 
+#include <cstdint>
+
 class MessagePumpService {
 public:
     virtual ~MessagePumpService() = default;
@@ -17,6 +19,13 @@ public:
     // message arrives or WakeUp is called (bounded, about 100 ms). This one
     // dispatches and naps 1 ms.
     virtual void WaitForMessages();
+    // One round of a wait with a time-out: dispatches what is pending, or
+    // sleeps until a message arrives, WakeUp is called or ms have passed on
+    // Clock::Current(). This one, for a thread without a window system and
+    // for a clock that no window system can sleep on (a test's), lets that
+    // clock pass up to kWaitSliceMs, then dispatches what came meanwhile.
+    virtual void WaitForMessagesFor(uint32_t ms);
+    static constexpr uint32_t kWaitSliceMs = 10;
     // Ends the user-interface thread's WaitForMessages; callable from any thread.
     virtual void WakeUp() {}
 

@@ -1,5 +1,6 @@
 #include "platform/ui/MessagePump.h"
 
+#include "platform/os/Clock.h"
 #include "platform/os/MessagePumpService.h"
 
 #include <QAbstractEventDispatcher>
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 namespace {
@@ -66,6 +69,24 @@ public:
         QTimer bound;
         bound.setSingleShot(true);
         bound.start(kMaxWaitMs);
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void WaitForMessagesFor(uint32_t ms) override {
+        // Qt's timers run on the system clock: a test's clock passes its time
+        // the plain way, in slices, with what arrived dispatched after each.
+        QAbstractEventDispatcher* dispatcher =
+            IsUserInterfaceThread() ? QThread::currentThread()->eventDispatcher() : nullptr;
+        if (!dispatcher || &Clock::Current() != &Clock::System()) {
+            MessagePumpService::WaitForMessagesFor(ms);
+            return;
+        }
+        // Pending events are dispatched at once; with none, this sleeps until
+        // one arrives, a wake-up is posted or the timer ends the time.
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.setTimerType(Qt::PreciseTimer);
+        bound.start(static_cast<int>(std::min<uint32_t>(ms, INT_MAX)));
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
     }
 

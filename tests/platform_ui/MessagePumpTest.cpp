@@ -89,6 +89,43 @@ TEST(MessagePump, WaitRunsMessagesAndEndsWhenTheWorkerWakesIt) {
     EXPECT_LE(looks, 10);
 }
 
+// A wait with a time-out sleeps to it when nothing comes, and ends when a
+// worker wakes it or a quit is requested from another thread.
+TEST(MessagePump, TimedWaitSleepsToItsTimeOrUntilWoken) {
+    struct Case {
+        const char* name;
+        uint32_t ms;
+        std::function<void(std::atomic<bool>&)> worker;
+        bool done;
+    } cases[] = {
+        {"nothing comes", 100, nullptr, false},
+        {"a worker wakes it", kHangMs,
+         [](std::atomic<bool>& flag) {
+             Sleep(50);
+             flag.store(true);
+             WakeUserInterfaceThread();
+         },
+         true},
+        {"a quit from another thread", kHangMs, [](std::atomic<bool>&) { Sleep(50); RequestQuit(0); }, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> flag{false};
+        std::thread worker;
+        if (c.worker) worker = std::thread(c.worker, std::ref(flag));
+        int looks = 0;
+        EXPECT_EQ(WaitWithMessagesFor(c.ms, [&] {
+                      ++looks;
+                      return flag.load();
+                  }),
+                  c.done)
+            << c.name;
+        if (worker.joinable()) worker.join();
+        // Naps of 1 ms would look fifty to a hundred times.
+        EXPECT_LE(looks, 10) << c.name;
+        ClearQuitRequest();
+    }
+}
+
 TEST(MessagePump, TimersTickThroughThePumpUntilKilled) {
     std::vector<uintptr_t> ticks;
     uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t t) { ticks.push_back(t); });
