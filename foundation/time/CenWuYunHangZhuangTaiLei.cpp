@@ -1,7 +1,6 @@
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 
 #include "platform/core/Streams.h"
-#include "platform/os/Clock.h"
 #include "platform/os/MessagePump.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuYunHangZhuangTaiLei, u"CenWu_MingLingJi.CenWuYunHangZhuangTaiLei")
@@ -20,19 +19,13 @@ bool CenWuYunHangZhuangTaiLei::Wait(int64_t ms) {
     Liveness::Token alive = liveness_.GetToken();
     const std::function<bool()> stopped = StopCheck();
 
-    if (ms > 0) {
-        const uint64_t start = GetTickCount64();
-        while (GetTickCount64() - start < static_cast<uint64_t>(ms)) {
-            if (stopped()) break;
-            Sleep(10);
-            ProcessPendingMessages();
-        }
-    }
-    // A pending quit request ends the pause hold too: nothing would ever release it.
-    while (*alive && !IsQuitRequested() && State.Value == kPaused) {
-        ProcessPendingMessages();
-        Sleep(1);
-    }
+    // Both parts sleep until a message comes (a click that stops, pauses or
+    // continues is one) or their time is up.
+    if (ms > 0) WaitWithMessagesFor(ms, stopped);
+    // A pending quit request ends the pause hold too: nothing would ever
+    // release it. The hold has no time of its own; it looks again now and then.
+    const auto released = [&] { return !*alive || State.Value != kPaused; };
+    while (!released() && !IsQuitRequested()) WaitWithMessagesFor(kHoldLookMs, released);
     return stopped();
 }
 

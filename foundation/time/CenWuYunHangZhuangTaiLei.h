@@ -26,11 +26,14 @@ public:
 
     bool Stopped() const { return State.Value == kStopped; }
 
-    // Waits ms while processing messages in 10 ms slices, leaving early when the
-    // state becomes kStopped; then holds (1 ms slices) while it is kPaused. True
-    // when the run is stopped at the end: kStopped, a pending quit request (the main
-    // window is closing), or this object destroyed by a handler during the wait.
+    // Waits ms while processing messages, leaving early when the state becomes
+    // kStopped; then holds while it is kPaused. Both sleep between messages
+    // (WaitWithMessagesFor). True when the run is stopped at the end:
+    // kStopped, a pending quit request (the main window is closing), or this
+    // object destroyed by a handler during the wait.
     bool Wait(int64_t ms);
+    // How often a pause hold looks at its state without a message to wake it.
+    static constexpr int64_t kHoldLookMs = 60000;
 
     // Whether the run counts as stopped for a wait (kStopped, a pending quit
     // request, or this object destroyed), as a check that may be asked

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -88,7 +89,7 @@ TEST(RunState, WaitRunsItsTimeWhileRunning) {
     run.State.Value = 1;
     const uint64_t start = clock.clock.tick_;
     EXPECT_FALSE(run.Wait(95));
-    EXPECT_EQ(clock.clock.tick_ - start, 100u);  // whole 10 ms slices, at least the time asked
+    EXPECT_EQ(clock.clock.tick_ - start, 95u);  // the time asked, no more
 }
 
 TEST(RunState, StopClickedDuringAWaitEndsItWithinOneCycle) {
@@ -221,7 +222,7 @@ TEST(Delay, StopsOnTheFlagAndOnTime) {
     EXPECT_EQ(DelayWithMessages(1000, BoxedBool(true)), 0);
     EXPECT_EQ(clock.clock.sleeps_, 0);
 
-    EXPECT_EQ(DelayWithMessages(35, BoxedBool(false)), 40);
+    EXPECT_EQ(DelayWithMessages(35, BoxedBool(false)), 35);
 
     // Does not hold on a paused run state: it knows nothing of one.
     BoxedBool stop;
@@ -235,11 +236,83 @@ TEST(Delay, StopsOnTheFlagAndOnTime) {
 
 TEST(Delay, PumpsThroughTheInstalledMessagePump) {
     // The wait knows only the core's pump service: a fake one stands in for the
-    // window system, and its calls run between the slices.
+    // window system. A message already waiting runs at once.
     ScopedFakeClock clock;
     ScopedFakeMessagePump pump;
     BoxedBool stop;
     pump->queued.push_back([&] { stop.Value = true; });
-    EXPECT_EQ(DelayWithMessages(1000, stop), 10);
+    EXPECT_EQ(DelayWithMessages(1000, stop), 0);
     EXPECT_EQ(pump->pumps, 1);
+    EXPECT_EQ(pump->waits, 1);
+}
+
+// A wait wakes for each message and at its time-out, never in turns of its
+// own: over a long delay or a long pause the wake-ups are counted by the
+// messages that came, not by the time.
+TEST(Delay, SleepsUntilAMessageOrItsTime) {
+    struct Case {
+        const char* name;
+        int messages;      // other messages, spread over the delay
+        int64_t stopAt;    // when a message sets the flag (0: never)
+        int64_t elapsed;
+        int wakeUps;
+    } cases[] = {
+        {"quiet", 0, 0, 600000, 1},
+        {"three messages", 3, 0, 600000, 4},
+        {"stopped by a message", 3, 450000, 450000, 4},
+    };
+    for (const Case& c : cases) {
+        ScopedFakeClock clock;
+        ScopedFakeMessagePump pump;
+        const uint64_t start = clock->TickCount64();
+        int ran = 0;
+        for (int i = 1; i <= c.messages; ++i) pump->At(start + i * 150000 - 1, [&] { ++ran; });
+        BoxedBool stop;
+        if (c.stopAt) pump->At(start + c.stopAt, [&] { stop.Value = true; });
+        EXPECT_EQ(DelayWithMessages(600000, stop), c.elapsed) << c.name;
+        EXPECT_EQ(pump->waits, c.wakeUps) << c.name;
+        EXPECT_EQ(clock->SleepCount(), c.wakeUps) << c.name;
+        EXPECT_EQ(ran, std::min<int64_t>(c.messages, c.elapsed / 150000)) << c.name;
+    }
+}
+
+TEST(RunState, PausedRunSleepsUntilAMessageReleasesIt) {
+    struct Case {
+        const char* name;
+        int messages;      // other messages during the pause (a repaint, a timer)
+        int32_t released;  // the state a click sets after ten minutes
+        bool stopped;
+    } cases[] = {
+        {"continued", 0, CenWuYunHangZhuangTaiLei::kRunning, false},
+        {"continued after messages", 5, CenWuYunHangZhuangTaiLei::kRunning, false},
+        {"stopped", 2, CenWuYunHangZhuangTaiLei::kStopped, true},
+    };
+    constexpr int64_t kPause = 600000;
+    for (const Case& c : cases) {
+        ScopedFakeClock clock;
+        ScopedFakeMessagePump pump;
+        CenWuYunHangZhuangTaiLei run;
+        run.State.Value = CenWuYunHangZhuangTaiLei::kPaused;
+        const uint64_t start = clock->TickCount64();
+        for (int i = 1; i <= c.messages; ++i) pump->At(start + 1000 + i * 7001, [] {});
+        pump->At(start + kPause, [&] { run.State.Value = c.released; });
+        EXPECT_EQ(run.Wait(1000), c.stopped) << c.name;
+        EXPECT_EQ(clock->TickCount64() - start, static_cast<uint64_t>(kPause)) << c.name;
+        // The timed part, the messages, the release, and a look now and then
+        // over the pause: 1 ms turns would be six hundred thousand.
+        EXPECT_LE(pump->waits, 1 + c.messages + 1 + kPause / CenWuYunHangZhuangTaiLei::kHoldLookMs) << c.name;
+    }
+}
+
+// A quit request wakes the thread, and ends a pause that nothing else would.
+TEST(RunState, QuitRequestWakesThePumpAndEndsAPause) {
+    ScopedFakeClock clock;
+    ScopedFakeMessagePump pump;
+    CenWuYunHangZhuangTaiLei run;
+    run.State.Value = CenWuYunHangZhuangTaiLei::kPaused;
+    pump->At(clock->TickCount64() + 5000, [] { RequestQuit(0); });
+    EXPECT_TRUE(run.Wait(1000));
+    EXPECT_EQ(pump->wakeUps, 1);
+    EXPECT_EQ(pump->waits, 2);
+    ClearQuitRequest();
 }
