@@ -7,7 +7,6 @@
 #include "foundation/text/TextFunctions.h"
 #include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
-#include "platform/os/Clock.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
@@ -225,15 +224,10 @@ int32_t CenWuYanSeXuanZeChuangKouLei::ShowPopup(WinControl* owner, int32_t colou
     Show();
     Activate();
     Liveness::Token alive = liveness_.GetToken();
-    while (*alive && HasWindow()) {
-        // A pending quit dispatches nothing more: end the picker, not the loop's wait.
-        if (IsQuitRequested()) {
-            DestroyWindow();
-            break;
-        }
-        ProcessPendingMessages();
-        if (*alive && HasWindow()) Sleep(10);
-    }
+    // Sleeps until a message comes: a choice, a close, a quit request.
+    WaitWithMessagesUntil([&] { return !*alive || !HasWindow() || IsQuitRequested(); });
+    // A pending quit dispatches nothing more: end the picker, not the loop's wait.
+    if (*alive && HasWindow()) DestroyWindow();
     return *alive ? Result : -1;
 }
 
