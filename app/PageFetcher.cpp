@@ -18,6 +18,8 @@ namespace {
 // While the user is handed the page, it is checked 3 s in and each second after.
 constexpr uint64_t kHandOverFirstCheckMs = 3000;
 constexpr uint64_t kHandOverCheckMs = 1000;
+// Without auto-continue only a message ends a hand-over; it looks again now and then.
+constexpr int64_t kHandOverQuietLookMs = 60000;
 
 bool MatchesMarkers(const Text& page, const Text& markers) {
     return FindAnyKeyword(page, markers, 0, Text(), u"|");
@@ -163,6 +165,11 @@ int32_t PageFetcher::CheckPageState(const Text& url, const Text& page, Text& tar
     return r.State;
 }
 
+void PageFetcher::SetAutoContinue(bool on) {
+    autoContinue_ = on;
+    if (handOverState_ != 0) title_.ShowStatus(HandOverStatus(handOverState_, on));
+}
+
 void PageFetcher::LeaveHandOverPage() {
     // A verification page may reload itself for ever: with no run to hand it
     // to, the view must not keep asking the marketplace for it.
@@ -173,22 +180,32 @@ void PageFetcher::LeaveHandOverPage() {
 
 HandOverReply PageFetcher::WaitForHandOver(const Text& url, CenWuYunHangZhuangTaiLei& runState) {
     handOverAnswer_ = HandOverReply::None;
+    // A stop, a close of the window or the run's end by a handler all end it.
+    const std::function<bool()> stopped = runState.StopCheck();
+    const auto looking = [&] { return autoContinue_ && browser_; };
     // Counted by the clock: on a busy machine a pass takes longer than its sleep.
     const uint64_t start = GetTickCount64();
     uint64_t nextCheck = kHandOverFirstCheckMs;
     for (;;) {
-        ProcessPendingMessages();
-        Sleep(10);
-        if (runState.Stopped()) return HandOverReply::Stopped;
-        const uint64_t elapsed = GetTickCount64() - start;
-        const bool check = elapsed >= nextCheck;
-        if (check) nextCheck = (elapsed / kHandOverCheckMs + 1) * kHandOverCheckMs;
-        if (autoContinue_ && check && browser_) {
-            Text ignored;
-            if (CheckPageState(url, browser_->PageHtml(), ignored, 1, runState) == kPageClean) {
-                if (window_) window_->RestoreTabs();
-                handOverAnswer_ = HandOverReply::Continue;
-            }
+        // Sleeps until a message (an answer tab's click, a stop, the option
+        // switched) or, with auto-continue, the next look at the page.
+        const bool lookedFor = looking();
+        const int64_t untilLook = static_cast<int64_t>(nextCheck) - static_cast<int64_t>(GetTickCount64() - start);
+        const int64_t sleep = lookedFor ? untilLook : kHandOverQuietLookMs;
+        if (sleep > 0) {
+            WaitWithMessagesFor(sleep, [&] {
+                return handOverAnswer_ != HandOverReply::None || stopped() || looking() != lookedFor;
+            });
+        }
+        if (stopped()) return HandOverReply::Stopped;
+        if (handOverAnswer_ != HandOverReply::None) return handOverAnswer_;
+        const uint64_t now = GetTickCount64() - start;
+        if (!looking() || now < nextCheck) continue;
+        nextCheck = (now / kHandOverCheckMs + 1) * kHandOverCheckMs;
+        Text ignored;
+        if (CheckPageState(url, browser_->PageHtml(), ignored, 1, runState) == kPageClean) {
+            if (window_) window_->RestoreTabs();
+            handOverAnswer_ = HandOverReply::Continue;
         }
         if (handOverAnswer_ != HandOverReply::None) return handOverAnswer_;
     }
@@ -234,7 +251,9 @@ HandOverReply PageFetcher::HandOver(const Text& url, Text target, int32_t pageSt
         window_->ShowAnswerTabs();
         window_->Beep();
     }
+    handOverState_ = pageState;
     const HandOverReply answer = WaitForHandOver(url, run.State());
+    handOverState_ = 0;
     title_.ShowStatus(statusBefore);
     // A cancel stops the run here.
     run.HandOverEnded(answer);

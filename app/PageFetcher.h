@@ -72,7 +72,8 @@ public:
     WindowTitle& Title() { return title_; }
     // Ends a hand-over by itself once the browser page is clean.
     bool AutoContinue() const { return autoContinue_; }
-    void SetAutoContinue(bool on) { autoContinue_ = on; }
+    // A hand-over waiting meanwhile follows it at once: its title says what ends it.
+    void SetAutoContinue(bool on);
     // HTTP fetches so far; a proxy closes its connection at every 60th.
     int32_t RequestCount() const { return requestCount_; }
     void SetRequestCount(int32_t count) { requestCount_ = count; }
@@ -143,6 +144,8 @@ private:
     LoginSession login_;
     WindowTitle title_;
     bool autoContinue_ = false;
+    // The page state of the hand-over waiting for the user (0 when none).
+    int32_t handOverState_ = 0;
     int32_t requestCount_ = 0;
     HandOverReply handOverAnswer_ = HandOverReply::None;
     int32_t httpTimeoutMs_ = kHttpTimeoutMs;

@@ -8,6 +8,7 @@
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
 #include "tests/app/FetchDoubles.h"
+#include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
 #include "tools/testserver/DeadHost.h"
@@ -431,6 +432,43 @@ TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
     EXPECT_EQ(page, clean);
     EXPECT_EQ(window.HandOvers, 1);
     EXPECT_EQ(window.Saves, 1);
+    EXPECT_EQ(run.State.Value, 1);
+}
+
+// The hand-over sleeps until a message comes: ten minutes without
+// auto-continue cost a handful of wake-ups, not one per second. The option
+// switched on meanwhile acts when it is switched: the title says so at once
+// and the page, verified by then, is looked at without another sleep.
+TEST_F(PageFetcherTest, HandOverSleepsUntilAMessageAndFollowsTheOption) {
+    ScopedFakeMessagePump pump;
+    const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
+    int waitsAtStart = -1;
+    bool switched = false;
+    int sleepsAfterSwitch = 0;
+    clock.OnSleep = [&](uint64_t tick) {
+        if (!window.AnswerTabsShown) return;
+        if (switched) ++sleepsAfterSwitch;
+        if (waitsAtStart >= 0) return;
+        waitsAtStart = pump->waits;
+        pump->At(tick + 600000, [&] {
+            browser.PageOverride = &clean;
+            fetcher.SetAutoContinue(true);
+            switched = true;
+        });
+    };
+    const Text page = Fetch(Url("/Search?keyword=verify"), 1, u"J_topPage");
+    EXPECT_EQ(page, clean);
+    EXPECT_EQ(window.HandOvers, 1);
+    ASSERT_GE(waitsAtStart, 0);
+    EXPECT_LE(pump->waits - waitsAtStart, 2 + 660000 / 60000 + 2);
+    EXPECT_EQ(sleepsAfterSwitch, 0);
+    const auto said = [&](const std::string& what) {
+        for (const Text& t : window.Titles)
+            if (t.ToUtf8().find(what) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("完成后点击“我已完成登录或验证，继续采集”"));
+    EXPECT_TRUE(said("完成后自动继续采集"));
     EXPECT_EQ(run.State.Value, 1);
 }
 
