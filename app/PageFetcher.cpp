@@ -309,6 +309,8 @@ FetchResult PageFetcher::Fetch(const PageRequest& request, RunControl& run) {
 
         Text target;
         const int32_t state = CheckPageState(request.Url, load.Page, target, request.InBrowser ? 1 : 0, runState);
+        // A stop during the error reply's wait ends the fetch: its page is that reply.
+        if (runState.Stopped()) return {Text(), FetchEnd::Stopped};
         if (state == kPageClean) {
             // Only the view's own load is stopped: an HTTP fetch never cancels a
             // navigation of the view (such as the blank page still arriving).

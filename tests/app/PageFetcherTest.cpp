@@ -269,7 +269,9 @@ TEST_F(PageFetcherTest, StopDuringTheErrorCodeWait) {
     clock.OnSleep = [&](uint64_t) {
         if (clock.Slept() >= 1000) run.State.Value = -1;
     };
-    Fetch(Url("/errorcode"));
+    // The error reply is no page of the run's.
+    EXPECT_EQ(Fetch(Url("/errorcode")), Text());
+    EXPECT_EQ(end, FetchEnd::Stopped);
     EXPECT_LT(clock.Slept(), 1100u);
     EXPECT_EQ(run.State.Value, -1);
 }
