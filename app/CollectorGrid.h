@@ -16,6 +16,10 @@ public:
     // returns its index.
     virtual int32_t AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) = 0;
     virtual void SetCell(int32_t row, int32_t column, const Text& text) = 0;
+    // Where a row is now: row when its cell in column still holds text, else
+    // the last row whose cell does (a sort moves rows while a run waits); -1
+    // when none does (the rows were cleared).
+    virtual int32_t FindRow(int32_t row, int32_t column, const Text& text) = 0;
     virtual void SetRowValue(int32_t row, int32_t value, bool repaint) = 0;
     // 1 suspends drawing, 2 resumes it and repaints.
     virtual void SetRedraw(int32_t mode) = 0;

@@ -129,8 +129,8 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
         grid_.SetCell(row, column, cells[column]);
     if (immediate) grid_.SetRedraw(2);
 
-    QueryExtras(row, item, c, parser);
-    if (immediate) grid_.SetRowValue(row, 1, true);
+    row = QueryExtras(row, cells[ProductColumn::Address], item, c, parser);
+    if (immediate && row >= 0) grid_.SetRowValue(row, 1, true);
     ++KeywordCollected;
     ++TotalCollected;
     // Only rows that count are counted: the message's parts are parts of its total.
@@ -139,8 +139,8 @@ bool KeywordCollector::AddProduct(const Text& element, const Text& count, PageCo
     return RowLimitReached();
 }
 
-void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageContext& c,
-                                   CenWuWangYeJieXiLei& parser) {
+int32_t KeywordCollector::QueryExtras(int32_t row, const Text& address, const ProductItem& item, PageContext& c,
+                                      CenWuWangYeJieXiLei& parser) {
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
     ExtraQuery queries[] = {
         {Options.ProductParams, u"产品参数", u"查询产品参数 >> >> 访问商品页 ", ProductAddress(endpoints, item.Sku),
@@ -176,7 +176,11 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
         const PageRequest request = PageRequest::OverHttp(query.address, c.listUrl, Proxy());
         const FetchResult fetched = fetcher_.Fetch(request, run_);
         bool read = false;
-        grid_.SetCell(row, query.column, query.read(fetched.Page, parser, Cleaner, &read));
+        const Text cell = query.read(fetched.Page, parser, Cleaner, &read);
+        // A sort during the waits moves the row, a clear takes it away: the
+        // cell goes to the product's row where it is now.
+        row = grid_.FindRow(row, ProductColumn::Address, address);
+        if (row >= 0) grid_.SetCell(row, query.column, cell);
         query.unread = !read;
         const HostGiveUp::Read how =
             HostGiveUp::ReadOf(fetched.End == FetchEnd::NoReply, fetched.End == FetchEnd::Stalled);
@@ -184,6 +188,7 @@ void KeywordCollector::QueryExtras(int32_t row, const ProductItem& item, PageCon
     }
     for (const ExtraQuery& query : queries)
         if (query.unread) ++query.unreadRows;
+    return row;
 }
 
 void KeywordCollector::CollectKeyword(int32_t lineIndex) {

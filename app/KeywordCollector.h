@@ -112,8 +112,11 @@ private:
     // Handles one item of a page; true when the page's product loop ends.
     bool AddProduct(const Text& item, const Text& count, PageContext& context, CenWuWangYeJieXiLei& parser);
     // Fetches the row's parameters and description when they are wanted, into
-    // their cells; a cell that could not be read is counted.
-    void QueryExtras(int32_t row, const ProductItem& item, PageContext& context, CenWuWangYeJieXiLei& parser);
+    // their cells; a cell that could not be read is counted. The row is found
+    // again by its product address after each wait; returns where it is now
+    // (-1 when it is gone).
+    int32_t QueryExtras(int32_t row, const Text& address, const ProductItem& item, PageContext& context,
+                        CenWuWangYeJieXiLei& parser);
     // The review counts of the page's product elements, one per element (all
     // empty when no element has an id); the title says when they were not read.
     TextArray FetchReviewCounts(const TextArray& elements, const PageContext& context, const Text& pageUrl);

@@ -15,6 +15,13 @@ int32_t ResultGridView::AppendRow(const Text& firstCell, int32_t rowValue, int32
 
 void ResultGridView::SetCell(int32_t row, int32_t column, const Text& text) { grid_.SetCellText(row, column, text); }
 
+int32_t ResultGridView::FindRow(int32_t row, int32_t column, const Text& text) {
+    if (grid_.CellView(row, column) == text.View()) return row;
+    for (int32_t r = grid_.RowCount() - 1; r >= 0; --r)
+        if (grid_.CellView(r, column) == text.View()) return r;
+    return -1;
+}
+
 void ResultGridView::SetRowValue(int32_t row, int32_t value, bool repaint) { grid_.SetRowValue(row, value, !repaint); }
 
 void ResultGridView::SetRedraw(int32_t mode) { grid_.SetRedraw(mode); }

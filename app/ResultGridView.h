@@ -14,6 +14,7 @@ public:
     void DeleteAllRows() override;
     int32_t AppendRow(const Text& firstCell, int32_t rowValue, int32_t userValue) override;
     void SetCell(int32_t row, int32_t column, const Text& text) override;
+    int32_t FindRow(int32_t row, int32_t column, const Text& text) override;
     void SetRowValue(int32_t row, int32_t value, bool repaint) override;
     void SetRedraw(int32_t mode) override;
     int32_t AutoRefresh() override;

@@ -168,6 +168,12 @@ public:
         return RowCount() - 1;
     }
     void SetCell(int32_t row, int32_t column, const Text& text) override { Rows.at(row).cells[column] = text; }
+    int32_t FindRow(int32_t row, int32_t column, const Text& text) override {
+        if (row >= 0 && row < RowCount() && Rows[row].cells[column] == text) return row;
+        for (int32_t r = RowCount() - 1; r >= 0; --r)
+            if (Rows[r].cells[column] == text) return r;
+        return -1;
+    }
     void SetRowValue(int32_t row, int32_t value, bool) override { Rows.at(row).rowValue = value; }
     void SetRedraw(int32_t) override {}
     int32_t AutoRefresh() override { return autoRefresh_; }

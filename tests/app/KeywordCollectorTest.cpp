@@ -3,6 +3,7 @@
 #include "app/KeywordCollector.h"
 
 #include "app/PageFetcher.h"
+#include "app/ProductColumns.h"
 #include "app/ProductRows.h"
 #include "app/ResultGridView.h"
 #include "grid/CenWuChaoLieKuang.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <map>
@@ -190,6 +192,39 @@ TEST_F(KeywordCollectorTest, ExtraQueriesAndTheCollectLimit) {
     // The limit ends the line after the first page; its page wait still follows.
     EXPECT_EQ(clock.Slept(), 200u + 6 * 500 + 2000);
     EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "abc,,,98(1/2)  已采集3个，全部已采集3个");
+}
+
+// A header click sorts the grid while a row's queries wait: each cell still
+// goes to its own product's row, and each row is marked complete.
+TEST_F(KeywordCollectorTest, ExtraCellsFollowTheirRowThroughASort) {
+    collector.Options.ProductParams = true;
+    collector.Options.DetailContent = true;
+    collector.Options.CollectLimit = u"3";
+    collector.Options.QueryInterval = u"0.5";
+    // The sort comes once each new row's queries wait.
+    size_t sortedAt = 0;
+    clock.OnSleep = [&](uint64_t) {
+        if (grid.Rows.size() == sortedAt) return;
+        sortedAt = grid.Rows.size();
+        std::reverse(grid.Rows.begin(), grid.Rows.end());
+    };
+    collector.OnStartClick(u"abc");
+    clock.OnSleep = nullptr;
+    ASSERT_EQ(grid.Rows.size(), 3u);
+    std::set<std::string> skus;
+    for (const GridDouble::Row& row : grid.Rows) {
+        const std::string address = row.cells[ProductColumn::Address].ToUtf8();
+        std::string sku;
+        for (int r = 0; r < 3; ++r)
+            if (address.find(FixtureMarketplace::SkuOf("abc", 1, r)) != std::string::npos)
+                sku = FixtureMarketplace::SkuOf("abc", 1, r);
+        ASSERT_FALSE(sku.empty()) << address;
+        skus.insert(sku);
+        EXPECT_EQ(row.cells[ProductColumn::Params].ToUtf8(), "品牌:品牌A; 产地:产地B") << sku;
+        EXPECT_NE(row.cells[ProductColumn::Detail].ToUtf8().find("详情" + sku + "/"), std::string::npos) << sku;
+        EXPECT_EQ(row.rowValue, 1) << sku;
+    }
+    EXPECT_EQ(skus.size(), 3u);
 }
 
 TEST_F(KeywordCollectorTest, SponsoredItemAsksWithItsOwnId) {
