@@ -244,6 +244,8 @@ private:
     CenWuYunHangZhuangTaiLei exportState_;
     // What NoteFilesSaid was told: files, or folders of files.
     TextArray filesSaid_;
+    // The timer that gives the copy button its caption back (0 when none runs).
+    uintptr_t copiedCaptionTimer_ = 0;
 
 public:
     // The owner of every binding; declared last, so it dies first.

@@ -5,8 +5,8 @@
 #include "app/GuanJianCiShangPinXinXiJieMian.h"
 
 #include "controls/WindowHelpers.h"
-#include "foundation/time/Waits.h"
 #include "platform/os/ShellServices.h"
+#include "platform/os/WindowlessTimer.h"
 
 namespace {
 
@@ -53,11 +53,17 @@ void GuanJianCiShangPinXinXiJieMian::ExportClicked() {
 
 void GuanJianCiShangPinXinXiJieMian::CopyClicked() {
     SetClipboardText(RowAddresses(resultGrid));
-    const Liveness::Token alive = eventOwner.GetToken();
     copyButton.SetText(u"已复制");
     copyButton.Redraw();
-    DelayWithMessages(kCopiedCaptionMs, BoxedBool(false));
-    if (!*alive) return;
-    copyButton.SetText(u"复制");
-    copyButton.Redraw();
+    // The caption comes back by a timer, not a wait: a run started meanwhile
+    // would hold a wait, and the caption with it, until the run's end. A
+    // second click starts the time again.
+    if (copiedCaptionTimer_ != 0) WindowlessTimer::Kill(copiedCaptionTimer_);
+    copiedCaptionTimer_ = WindowlessTimer::Start(kCopiedCaptionMs, [this, alive = eventOwner.GetToken()](uintptr_t id) {
+        WindowlessTimer::Kill(id);
+        if (!*alive) return;
+        copiedCaptionTimer_ = 0;
+        copyButton.SetText(u"复制");
+        copyButton.Redraw();
+    });
 }

@@ -267,6 +267,7 @@ auto GuanJianCiShangPinXinXiJieMian::Fields() {
         Field<kFieldUnused>(&P::collector_),
         Field<kFieldUnused>(&P::exportState_),
         Field<kFieldUnused>(&P::filesSaid_),
+        Field<kFieldUnused>(&P::copiedCaptionTimer_),
         Field<kFieldUnused>(&P::eventOwner));
 }
 

@@ -105,14 +105,12 @@ TEST_F(PanelExportTest, StartIsOffWhileAnExportRuns) {
 TEST_F(PanelExportTest, CopyPutsEveryAddressOnTheClipboardAndSaysSoForHalfASecond) {
     AddRow(u"a");
     AddRow(u"b");
-    std::vector<Text> captions;
-    const uintptr_t timer =
-        WindowlessTimer::Start(50, [&](uintptr_t) { captions.push_back(panel.copyButton.GetCaption()); });
+    // The click returns at once; the caption comes back by itself in whatever
+    // loop runs then (a run's waits, here the test's).
     panel.OnButtonClick(&panel.copyButton);
-    WindowlessTimer::Kill(timer);
     EXPECT_EQ(shell->clipboard, Text(u"https://item.example/1.html\r\nhttps://item.example/2.html"));
-    ASSERT_FALSE(captions.empty());
-    EXPECT_EQ(captions.front(), Text(u"已复制"));
+    EXPECT_EQ(panel.copyButton.GetCaption(), Text(u"已复制"));
+    WaitWithMessagesFor(kHangMs, [&] { return panel.copyButton.GetCaption() == Text(u"复制"); });
     EXPECT_EQ(panel.copyButton.GetCaption(), Text(u"复制"));
 
     panel.resultGrid.ClearRows();
