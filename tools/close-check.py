@@ -143,13 +143,14 @@ class Failure(Exception):
 
 class Marketplace:
     """A loopback marketplace (http.server on 127.0.0.1). Every search finds
-    `products` products on one pager page (two result pages), their images
-    on a host that takes the connection and never answers; with products=0 it
-    says that it found nothing. The review counts are answered, anything else
-    with an empty page. It keeps the keywords searched and counts the image
-    requests begun."""
+    `products` products on a pager of `pages` pages (two result pages each),
+    their images on a host that takes the connection and never answers; with
+    products=0 it says that it found nothing. The review counts are answered,
+    anything else with an empty page. It keeps the keywords searched and
+    counts the image requests begun. bench/idle.py runs a paused run on it."""
 
-    def __init__(self, products):
+    def __init__(self, products, pages=1):
+        self.pages = pages
         self.searches = []
         self.products_served = 0
         self.image_asks = 0
@@ -211,9 +212,9 @@ class Marketplace:
                       % (sku, sku, sku, image_base, sku, sku, sku, sku))
         return ('<html><head><meta charset="utf-8"><title>%s - 商品搜索</title></head><body>'
                 '<div id="J_resCount" class="num">100+</div><div id="J_topPage" class="f-pager">'
-                '<span class="fp-text"><b>1</b><em>/</em><i>1</i></span></div>'
+                '<span class="fp-text"><b>1</b><em>/</em><i>%d</i></span></div>'
                 '<div id="J_goodsList"><ul class="gl-warp clearfix">\n%s</ul></div></body></html>'
-                % (html.escape(keyword), items))
+                % (html.escape(keyword), self.pages, items))
 
     @staticmethod
     def review_counts(query):

@@ -318,29 +318,30 @@ class ControlPlaces:
         geometry = window.get_geometry()
         return self.places((geometry.width, geometry.height))[name]
 
-    def click(self, display, window, name):
-        """Clicks the middle of the control."""
+    def click(self, display, window, name, button=1):
+        """Clicks the middle of the control (button 3: a right click)."""
         x, y, w, h = self.place(window, name)
-        click_in(display, window, x + w // 2, y + h // 2)
+        click_in(display, window, x + w // 2, y + h // 2, button)
 
 
 # ---- input --------------------------------------------------------------------
 
-def click(display, x, y):
+def click(display, x, y, button=1):
+    """Clicks with button (1 left, 3 right) at (x, y) of the screen."""
     from Xlib import X
     from Xlib.ext import xtest
     xtest.fake_input(display, X.MotionNotify, x=x, y=y)
-    xtest.fake_input(display, X.ButtonPress, 1)
-    xtest.fake_input(display, X.ButtonRelease, 1)
+    xtest.fake_input(display, X.ButtonPress, button)
+    xtest.fake_input(display, X.ButtonRelease, button)
     display.sync()
 
 
-def click_in(display, window, x, y):
+def click_in(display, window, x, y, button=1):
     """Clicks at (x, y) of window; a negative y counts from its bottom."""
     origin = display.screen().root.translate_coords(window, 0, 0)
     if y < 0:
         y += window.get_geometry().height
-    click(display, origin.x + x, origin.y + y)
+    click(display, origin.x + x, origin.y + y, button)
 
 
 def click_ok(display, box):
