@@ -38,8 +38,8 @@ void WaitWithMessagesUntil(const std::function<bool()>& done);
 // in turns of its own. True when done() held; 0 or a negative ms only
 // looks at done().
 bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done);
-// Wakes the user-interface thread's WaitWithMessagesUntil to look at its
-// condition again; callable from any thread.
+// Wakes the user-interface thread's WaitWithMessagesUntil or
+// WaitWithMessagesFor to look at its condition again; callable from any thread.
 void WakeUserInterfaceThread();
 
 // True on the thread that runs the message loop (the one that made the
