@@ -157,6 +157,8 @@ class PausedRunScene:
         close_check = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(close_check)
         self.market = close_check.Marketplace(30, pages=50)
+        # A program killed after its measure leaves replies half sent: no traceback for them.
+        self.market.server.handle_error = lambda request, address: None
         self.searches = 0
 
     def seed(self, folder):
