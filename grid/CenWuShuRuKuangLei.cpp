@@ -249,7 +249,6 @@ int32_t CenWuShuRuKuangLei::Show(const Text& initial, const Text& prompt, const 
 int32_t CenWuShuRuKuangLei::ShowForEdit(const Text& initial, const Text& prompt, const Text& caption,
                                         ConfirmAction confirmed, const Text& commandList, const Text& commandHint,
                                         const Text& commandSection) {
-    if (!confirmed) confirmed = [](const Text&) {};
     return ShowOpening(initial, prompt, caption, std::move(confirmed), false, commandList, commandHint,
                        commandSection);
 }
@@ -263,34 +262,28 @@ int32_t CenWuShuRuKuangLei::ShowOpening(const Text& initial, const Text& prompt,
     if (!PrepareShow(initial, prompt, caption, informationMode, commandList, commandHint, commandSection))
         return 0;
     closeWithoutQuestion_ = false;
-    // An earlier show whose window is gone but whose loop is still on the
-    // stack has ended: this opening is a new one.
-    EndOpening();
+    // An earlier show whose window went but whose loop is still on the stack
+    // ends here: the box's opening is this one now.
     const auto opening = std::make_shared<Opening>();
     opening->confirmed = std::move(confirmed);
     opening_ = opening;
     if (!CreateForm(nullptr)) {
-        EndOpening();
+        opening_.reset();
         return 0;
     }
     Activate();
     Liveness::Token alive = liveness_.GetToken();
     // Sleeps until something happens: the user's input, a timer, a quit.
-    WaitWithMessagesUntil([&] { return !*alive || !HasWindow() || opening->ended || IsQuitRequested(); });
+    WaitWithMessagesUntil([&] { return !*alive || !HasWindow() || opening_ != opening || IsQuitRequested(); });
     // What was confirmed took effect at the click, also when the box itself
     // went meanwhile.
     if (!*alive) return opening->result;
-    if (opening_ == opening && HasWindow() && IsQuitRequested()) {
+    if (opening_ == opening) {
         // The pump dispatches nothing while a quit waits: close as cancelled.
-        DestroyWindow();
+        if (HasWindow() && IsQuitRequested()) DestroyWindow();
+        opening_.reset();
     }
-    if (opening_ == opening) EndOpening();
     return opening->result;
-}
-
-void CenWuShuRuKuangLei::EndOpening() {
-    if (opening_) opening_->ended = true;
-    opening_.reset();
 }
 
 void CenWuShuRuKuangLei::ShowNotice(const Text& text) {
@@ -368,7 +361,6 @@ void CenWuShuRuKuangLei::OnButtonClick(ObjectBase* sender) {
         // that waits for it does meanwhile, the answer has taken effect.
         if (opening && opening->result == 0) {
             opening->result = 1;
-            opening->ended = true;
             if (opening->confirmed) opening->confirmed(text);
         }
     } else if (sender == &CloseButton) {

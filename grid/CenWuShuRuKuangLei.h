@@ -119,18 +119,17 @@ protected:
     bool SameAs(const CenWuShuRuKuangLei& o) const { return this == &o; }
 
 private:
-    // One show of the box: where its 确定 goes and how it ended. A show's
-    // loop waits for its own opening, not for the window: the window may be
-    // up again for a later opening while an earlier loop is still on the stack.
+    // One show of the box: where its 确定 goes and what it answered. A show's
+    // loop waits while its opening is the box's own (opening_), not for the
+    // window: that may be up again for a later opening while an earlier loop
+    // is still on the stack.
     struct Opening {
         ConfirmAction confirmed;  // null in information mode
-        bool ended = false;
-        int32_t result = 0;  // 1 after 确定
+        int32_t result = 0;       // 1 after 确定
     };
     int32_t ShowOpening(const Text& initial, const Text& prompt, const Text& caption, ConfirmAction confirmed,
                         bool informationMode, const Text& commandList, const Text& commandHint,
                         const Text& commandSection);
-    void EndOpening();
     void PrepareCommandList(const Text& commandList, const Text& commandHint, const Text& commandSection);
     // The selected index when it names an own command, else -1.
     int SelectedCustomCommand() const;
