@@ -41,6 +41,16 @@ protected:
 
 QPointer<QuitWatcher> g_watcher;
 
+// Pending events are dispatched at once; with none, sleeps until one arrives
+// (a wake-up is a posted call) or boundMs have passed.
+void SleepUntilAnEvent(QAbstractEventDispatcher& dispatcher, int boundMs, Qt::TimerType type) {
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.setTimerType(type);
+    bound.start(boundMs);
+    dispatcher.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 class QtMessagePump final : public MessagePumpService {
 public:
     void ProcessPendingMessages() override {
@@ -63,13 +73,8 @@ public:
         if (!IsUserInterfaceThread()) return;
         QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
         if (!dispatcher) return;
-        // Pending events are dispatched at once; with none, this sleeps until
-        // one arrives (a wake-up is a posted call). The timer bounds a wait
-        // whose wake-up went astray.
-        QTimer bound;
-        bound.setSingleShot(true);
-        bound.start(kMaxWaitMs);
-        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+        // The bound ends a wait whose wake-up went astray.
+        SleepUntilAnEvent(*dispatcher, kMaxWaitMs, Qt::CoarseTimer);
     }
 
     void WaitForMessagesFor(uint32_t ms) override {
@@ -81,13 +86,7 @@ public:
             MessagePumpService::WaitForMessagesFor(ms);
             return;
         }
-        // Pending events are dispatched at once; with none, this sleeps until
-        // one arrives, a wake-up is posted or the timer ends the time.
-        QTimer bound;
-        bound.setSingleShot(true);
-        bound.setTimerType(Qt::PreciseTimer);
-        bound.start(static_cast<int>(std::min<uint32_t>(ms, INT_MAX)));
-        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+        SleepUntilAnEvent(*dispatcher, static_cast<int>(std::min<uint32_t>(ms, INT_MAX)), Qt::PreciseTimer);
     }
 
     void WakeUp() override {
