@@ -71,6 +71,9 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return OnMouse(source, static_cast<QMouseEvent*>(event));
+    case QEvent::Leave:
+        if (main) control_->MouseLeave.Fire(control_);
+        return false;
     case QEvent::Wheel:
         return OnWheel(static_cast<QWheelEvent*>(event));
     case QEvent::KeyPress:

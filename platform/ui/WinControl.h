@@ -142,6 +142,9 @@ public:
     EventConnection RightButtonDown, RightButtonUp;
     EventConnection MiddleButtonDown, MiddleButtonUp;
     EventConnection MouseMove;
+    // The pointer left the control's window, or a window came over it under
+    // the pointer. While a press holds the pointer, it comes at the release.
+    EventConnection MouseLeave;
     // Arg1 steps (wheel delta / 120, positive away from the user), Arg2 modifier
     // flags, Arg3 x, Arg4 y (client). Small deltas are summed to whole steps.
     EventConnection MouseWheel;
@@ -266,6 +269,7 @@ private:
                          Field<kFieldUnused>(&ThisClass::RightButtonUp),
                          Field<kFieldUnused>(&ThisClass::MiddleButtonDown),
                          Field<kFieldUnused>(&ThisClass::MiddleButtonUp), Field<kFieldUnused>(&ThisClass::MouseMove),
+                         Field<kFieldUnused>(&ThisClass::MouseLeave),
                          Field<kFieldUnused>(&ThisClass::MouseWheel), Field<kFieldUnused>(&ThisClass::KeyDown),
                          Field<kFieldUnused>(&ThisClass::KeyUp), Field<kFieldUnused>(&ThisClass::CharInput),
                          Field<kFieldUnused>(&ThisClass::FocusGained), Field<kFieldUnused>(&ThisClass::FocusLost),

@@ -299,6 +299,22 @@ void ClickAsTheWindowSystemDoes(WinControl& c) {
                                                    QEvent::MouseButtonRelease);
 }
 
+void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y) {
+    QWindow* window = TopLevelWindowOf(c);
+    if (!window) return;
+    QWidget* w = c.NativeWidget();
+    const QPointF local = w->mapTo(w->window(), QPointF(x, y));
+    const QPointF global = w->window()->mapToGlobal(local);
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    // Off its window the pointer is the window's no more: it is told so, not moved.
+    if (!QRectF(QPointF(0, 0), window->size()).contains(local)) {
+        QWindowSystemInterface::handleLeaveEvent<Sync>(window);
+        return;
+    }
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::NoButton,
+                                                   QEvent::MouseMove);
+}
+
 namespace {
 
 QList<QFileDialog*> FileDialogsUp() {

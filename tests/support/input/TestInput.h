@@ -69,6 +69,11 @@ void CloseAsTheWindowSystemDoes(WinControl& c);
 // A left click at the centre of c through the window system's road (press and
 // release): a window that a modal one blocks does not get it.
 void ClickAsTheWindowSystemDoes(WinControl& c);
+// The pointer moved to c's client point (x, y), which may lie outside c, through
+// the window system's road: the widgets it leaves get their leave events. Off
+// c's top-level window the window is told the pointer left it. Qt drops a move
+// to where the pointer already is.
+void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y);
 // True while a modal dialog or box is up.
 bool IsModalDialogUp();
 // True when the modal dialog or box that is up asks the window system to keep
