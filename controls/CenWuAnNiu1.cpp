@@ -3,6 +3,7 @@
 #include "platform/os/DpiScale.h"
 #include "controls/IconCache.h"
 #include "controls/TextMetrics.h"
+#include "controls/WindowHelpers.h"
 #include "controls/ZengJiangWeiTuLei.h"
 #include "platform/core/Arrays.h"
 #include "platform/core/Streams.h"
@@ -333,15 +334,18 @@ void CenWuAnNiu1::OnMouseUp() {
     if (state != 3) RightClick.Fire(this);
 }
 
+void CenWuAnNiu1::FollowPointer(int x, int y) {
+    if (hoverTimer.GetInterval() != 0) return;
+    mouseX = x;
+    mouseY = y;
+    PointInfo cursor = GetCursorPos();
+    cursorX = cursor.X;
+    cursorY = cursor.Y;
+    hoverTimer.SetInterval(kHoverPollMs);
+}
+
 void CenWuAnNiu1::OnMouseMove(int x, int y, int keys) {
-    if (hoverTimer.GetInterval() == 0) {
-        mouseX = x;
-        mouseY = y;
-        PointInfo cursor = GetCursorPos();
-        cursorX = cursor.X;
-        cursorY = cursor.Y;
-        hoverTimer.SetInterval(kHoverPollMs);
-    }
+    FollowPointer(x, y);
     if (state == 0) {
         state = 1;
         Redraw();
@@ -369,11 +373,28 @@ void CenWuAnNiu1::OnFocusLost(ObjectBase* source) {
     if (source == &surface) hasFocus = 0;
 }
 
-void CenWuAnNiu1::OnHoverTimer() {
+void CenWuAnNiu1::OnHoverTimer() { LookAtPointer(); }
+
+void CenWuAnNiu1::LookAtPointer() {
     PointInfo cursor = GetCursorPos();
     int rx = mouseX + cursor.X - cursorX;
     int ry = mouseY + cursor.Y - cursorY;
-    if (rx >= 0 && rx <= canvas.GetClientWidth() && ry >= 0 && ry <= canvas.GetClientHeight()) return;
+    if (rx >= 0 && rx <= canvas.GetClientWidth() && ry >= 0 && ry <= canvas.GetClientHeight()) {
+        // At rest the poll sleeps until the next move or leave event. A held
+        // mouse button keeps it going: a drag out reaches the window only at
+        // the release, and the pressed look must end before that.
+        const bool held = IsKeyDown(VK_LBUTTON) || IsKeyDown(VK_RBUTTON);
+        if (!held && cursor.X == cursorX && cursor.Y == cursorY) {
+            hoverTimer.SetInterval(0);
+            return;
+        }
+        mouseX = rx;
+        mouseY = ry;
+        cursorX = cursor.X;
+        cursorY = cursor.Y;
+        if (hoverTimer.GetInterval() == 0) hoverTimer.SetInterval(kHoverPollMs);
+        return;
+    }
     hoverTimer.SetInterval(0);
     if (state != 3) {
         state = 0;
@@ -428,13 +449,22 @@ void CenWuAnNiu1::BindEvents() {
     });
     bind(Shown, [this](ObjectBase*, EventArgs&) { OnShown(); });
     for (PainterControl* p : {&canvas, &surface}) {
-        bind(p->LeftButtonDown, [this](ObjectBase*, EventArgs&) { OnPress(); });
+        bind(p->LeftButtonDown, [this](ObjectBase*, EventArgs& a) {
+            FollowPointer(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+            OnPress();
+        });
         bind(p->LeftButtonUp, [this](ObjectBase*, EventArgs&) { OnMouseUpNoClick(); });
         bind(p->LeftDoubleClick, [this](ObjectBase*, EventArgs&) { OnDoubleClick(); });
-        bind(p->RightButtonDown, [this](ObjectBase*, EventArgs&) { OnMouseDown(); });
+        bind(p->RightButtonDown, [this](ObjectBase*, EventArgs& a) {
+            FollowPointer(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+            OnMouseDown();
+        });
         bind(p->RightButtonUp, [this](ObjectBase*, EventArgs&) { OnMouseUp(); });
         bind(p->MouseMove, [this](ObjectBase*, EventArgs& a) {
             OnMouseMove(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2), static_cast<int>(a.Arg3));
+        });
+        bind(p->MouseLeave, [this](ObjectBase*, EventArgs&) {
+            if (state == 1 || state == 2) LookAtPointer();
         });
         bind(p->KeyDown, [this](ObjectBase* s, EventArgs& a) {
             OnKeyDown(s, static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));

@@ -8,7 +8,10 @@
 // Every frame is drawn into the hidden `canvas` and copied in one step onto the
 // visible `surface`, which takes the mouse, the keys and the tool-tip; nothing
 // is drawn before the first shown event. `hoverTimer` polls the cursor every
-// 50 ms while hovering and ends the hover look once the cursor has left.
+// 50 ms while the pointer moves over the button or presses it, and ends the
+// hover look once the cursor has left. A tick that finds the pointer at rest
+// inside stops it; the next move arms it again and the surface's leave event
+// looks at once, so a pointer resting on a button costs nothing.
 //
 // Colours are 0x00BBGGRR; each list is indexed by visual state. Special values:
 // -2 the list's normal entry, 0xFF000000 `backColour`, -1 the system face colour.
@@ -119,6 +122,11 @@ public:
     void OnMouseDown();
     void OnMouseUp();
     void OnMouseMove(int x, int y, int keys);
+    // Arms the hover timer, anchored at the pointer's (x, y), unless it runs.
+    void FollowPointer(int x, int y);
+    // Ends the hover look when the cursor is off the button; otherwise keeps
+    // following it, or lets the poll sleep while it rests (no press held).
+    void LookAtPointer();
     void OnKeyDown(ObjectBase* source, int key, int flags);
     void OnFocusGained(ObjectBase* source);
     void OnFocusLost(ObjectBase* source);

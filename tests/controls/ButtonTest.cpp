@@ -190,6 +190,76 @@ TEST_F(ButtonFixture, HoverEntersOnAMoveAndLeavesOnTheTickAfterTheCursorLeft) {
     EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
 }
 
+// A pointer resting on a button costs no poll; the window system's leave event
+// ends the hover look at once, wherever the pointer went.
+TEST_F(ButtonFixture, APointerAtRestLetsThePollSleepUntilAMoveOrItsLeave) {
+    auto pointerTo = [&](int x, int y) {
+        CursorAt(x, y);
+        TestInput::MoveAsTheWindowSystemDoes(button.surface, x, y);
+    };
+    struct Case {
+        const char* name;
+        int leaveX, leaveY;  // where the pointer goes from its rest on the button
+        int state;           // the state after that
+    } cases[] = {
+        {"onto the painter beside it", 200 - kLeft, 20, 0},
+        {"off the form's right edge at once", 400, 20, 0},
+        {"onto the form below it", 30, kHeight + 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointerTo(30, 20);
+        EXPECT_EQ(button.state, 1);
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 50);
+        pointerTo(35, 22);
+        Tick();  // moved since the move that armed it: it follows
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 50);
+        Tick();  // at rest
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+        EXPECT_EQ(button.state, 1);
+        pointerTo(36, 22);  // the next move arms it again
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 50);
+        Tick();
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+        pointerTo(c.leaveX, c.leaveY);
+        EXPECT_EQ(button.state, c.state);
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+    }
+    EXPECT_EQ(log, "");
+}
+
+// A press at rest keeps the poll going, so a drag out ends the pressed look at
+// the next tick, before the window system says anything at the release. A leave
+// while the pointer is still over the button (a window came over it) keeps the
+// hover look.
+TEST_F(ButtonFixture, APressKeepsThePollAndALeaveOverTheButtonKeepsTheHover) {
+    CursorAt(30, 20);
+    TestInput::MoveAsTheWindowSystemDoes(button.surface, 30, 20);
+    Tick();
+    ASSERT_EQ(button.hoverTimer.GetInterval(), 0);
+    input->SetKeyDown(VK_LBUTTON, true);
+    TestInput::MouseDown(button.surface, TestInput::Left, 30, 20);
+    EXPECT_EQ(button.state, 2);
+    EXPECT_EQ(button.hoverTimer.GetInterval(), 50);
+    Tick();  // pressed and still: no sleep
+    EXPECT_EQ(button.hoverTimer.GetInterval(), 50);
+    CursorAt(200, 10);
+    Tick();
+    EXPECT_EQ(button.state, 0);
+    // Released over the painter beside it: the button never hears of it, and
+    // its poll still sleeps when the pointer comes back to rest on it.
+    input->SetKeyDown(VK_LBUTTON, false);
+    TestInput::MouseUp(button.surface, TestInput::Left, 200, 10);
+
+    CursorAt(32, 20);
+    TestInput::MoveAsTheWindowSystemDoes(button.surface, 32, 20);
+    Tick();
+    ASSERT_EQ(button.state, 1);
+    button.surface.MouseLeave.Fire(&button.surface);
+    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+}
+
 TEST_F(ButtonFixture, ADisabledButtonRaisesNothingButMovesAndKeys) {
     button.state = 3;
     int moves = 0;
