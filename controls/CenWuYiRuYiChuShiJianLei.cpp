@@ -25,6 +25,10 @@ bool CenWuYiRuYiChuShiJianLei::IsInside(WinControl* c, int x, int y) const {
     return x >= 0 && x <= c->GetWidth() + ExtraWidth - 1 && y >= 0 && y <= c->GetHeight() + ExtraHeight - 1;
 }
 
+bool CenWuYiRuYiChuShiJianLei::IsOnComponent(WinControl* c, int x, int y) {
+    return x >= 0 && x < c->GetWidth() && y >= 0 && y < c->GetHeight();
+}
+
 void CenWuYiRuYiChuShiJianLei::Track(WinControl* component) {
     tracked_ = component;
     trackedAlive_ = component ? component->GetLivenessToken() : nullptr;
@@ -56,12 +60,18 @@ void CenWuYiRuYiChuShiJianLei::Raise(const EventConnection& ev, WinControl* comp
 }
 
 int CenWuYiRuYiChuShiJianLei::HitTestAndDispatch(WinControl* component, int x, int y) {
-    if (PollTimer.Interval() != 0) {
-        WinControl* current = TrackedComponent();
+    const bool polling = PollTimer.Interval() != 0;
+    WinControl* current = TrackedComponent();
+    if (polling || current) {
         if (!(current && current != component)) {
-            if (!current && component) return 0;
-            if (!component) return 0;
-            // The same component: re-anchor when it has moved.
+            if (!current || !component) return 0;
+            // The same component: a resting poll follows the pointer again;
+            // a running one re-anchors when the component has moved.
+            if (!polling) {
+                Anchor(component, x, y);
+                PollTimer.SetInterval(kPollMs);
+                return 0;
+            }
             if (component->GetLeft() == ComponentLeft && component->GetTop() == ComponentTop) return 0;
             Anchor(component, x, y);
             return 0;
@@ -102,12 +112,41 @@ int CenWuYiRuYiChuShiJianLei::OnPollTimer(ObjectBase* source) {
     const PointInfo cursor = GetCursorPos();
     int x = EntryX + cursor.X - EntryScreenX;
     int y = EntryY + cursor.Y - EntryScreenY;
-    if (IsInside(component, x, y)) return 0;
+    if (!IsInside(component, x, y)) {
+        Leave();
+        return 0;
+    }
+    // At rest on the component itself the poll sleeps; its leave event or the
+    // next report takes over. In the extra size only the poll can tell.
+    if (cursor.X == EntryScreenX && cursor.Y == EntryScreenY && IsOnComponent(component, x, y)) {
+        PollTimer.Stop();
+        return 0;
+    }
+    EntryX = x;
+    EntryY = y;
+    EntryScreenX = cursor.X;
+    EntryScreenY = cursor.Y;
+    return 0;
+}
+
+void CenWuYiRuYiChuShiJianLei::PointerLeft(WinControl* component) {
+    WinControl* current = TrackedComponent();
+    if (!current || current != component) return;
+    const PointInfo cursor = GetCursorPos();
+    int x = EntryX + cursor.X - EntryScreenX;
+    int y = EntryY + cursor.Y - EntryScreenY;
+    if (!IsInside(current, x, y)) {
+        Leave();
+        return;
+    }
+    if (PollTimer.Interval() == 0) PollTimer.SetInterval(kPollMs);
+}
+
+void CenWuYiRuYiChuShiJianLei::Leave() {
     PollTimer.Stop();
     int32_t value = EventValue;
     WinControl* old = Untrack();
     Raise(MouseLeave, old, value);
-    return 0;
 }
 
 void CenWuYiRuYiChuShiJianLei::Load(InputStream& in) {

@@ -3,6 +3,10 @@
 // components (HitTestAndDispatch); the tracker raises MouseEnter when the
 // pointer comes onto a component and, polling the cursor every 50 ms, MouseLeave
 // once it has left. Both events: Pointer = the component, Arg1 = event value.
+// The poll sleeps while the pointer rests on the component (a tick finds it
+// where the last one did); the next report wakes it, and the owner passes on
+// the leave events of the component's windows (PointerLeft), which look at
+// the pointer at once.
 //
 // The tracked component is held only while this tracker follows it. A copied
 // or loaded tracker starts idle: the address in the stream is read and dropped,
@@ -32,6 +36,10 @@ public:
     int HitTestAndDispatch(WinControl* component, int x, int y);
     // The poll timer's tick: raises MouseLeave once the pointer is outside.
     int OnPollTimer(ObjectBase* source);
+    // A window of the component says the pointer left it: for the tracked
+    // component, MouseLeave when the pointer is outside, else the poll follows
+    // it (onto another part of the component, or under a window over it).
+    void PointerLeft(WinControl* component);
 
     WinControl* TrackedComponent() const;
 
@@ -59,6 +67,10 @@ protected:
 
 private:
     bool IsInside(WinControl* component, int x, int y) const;
+    // Inside without the extra size: where the component's own leave event tells.
+    static bool IsOnComponent(WinControl* component, int x, int y);
+    // Stops polling, lets the tracked component go and raises MouseLeave for it.
+    void Leave();
     void Track(WinControl* component);
     // Notes the component's place and the pointer in it and on the screen, so
     // that ticks can follow the pointer from the cursor alone.

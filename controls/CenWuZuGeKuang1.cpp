@@ -129,6 +129,15 @@ void CenWuZuGeKuang1::BindEvents() {
     bind(EditPart.KeyUp, [this](ObjectBase*, EventArgs& a) {
         return OnEditKeyUp(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
     });
+    // The edit part lies over the surface: a leave of either may still be over the box.
+    bind(EditPart.MouseLeave, [this](ObjectBase*, EventArgs&) {
+        HoverTracker.PointerLeft(this);
+        return 0;
+    });
+    bind(Surface.MouseLeave, [this](ObjectBase*, EventArgs&) {
+        HoverTracker.PointerLeft(this);
+        return 0;
+    });
     // Both painters are bound; only the visible surface acts.
     for (PainterControl* p : {&BackBuffer, &Surface}) {
         auto surface = [this](ObjectBase* s) { return s == &Surface; };

@@ -271,6 +271,47 @@ TEST_F(ComboFixture, ClickOnAnotherControlClosesWithoutChoice) {
     EXPECT_EQ(log, "");
 }
 
+// The edit part lies over most of the face and reports no moves: the hover
+// lasts while the pointer is on it, the poll sleeps while the pointer rests, and
+// the hover ends at once when the pointer leaves the box from either part.
+TEST_F(ComboFixture, TheHoverLastsOverTheEditPartAndEndsWhenThePointerLeavesTheBox) {
+    ScopedFakeInputState input;
+    combo.Mode = 1;
+    combo.SetListText(Lines(3));
+    Create(&form, 20, 20);
+    ASSERT_TRUE(combo.EditPart.IsVisible());
+    auto pointerTo = [&](int x, int y) {
+        PointInfo p = combo.ClientToScreen(PointInfo{x, y});
+        input->SetCursorPos(p.X, p.Y);
+        TestInput::MoveAsTheWindowSystemDoes(combo.Surface, x, y);
+    };
+    auto tick = [&] { CenWuShiZhongLei::OnTimer(nullptr, 0, combo.HoverTracker.PollTimer.TimerId(), 0); };
+    struct Case {
+        const char* name;
+        int lastX;  // where the pointer rests last before it leaves
+    } cases[] = {{"from the edit part", 10}, {"from the drop button", combo.GetClientWidth() - 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int y = combo.FaceHeight / 2;
+        pointerTo(combo.GetClientWidth() - 4, y);  // onto the drop button
+        ASSERT_EQ(combo.Hovered, 1);
+        pointerTo(10, y);  // onto the edit part
+        EXPECT_EQ(combo.Hovered, 1);
+        tick();  // moved since the enter: it follows
+        tick();
+        EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+        pointerTo(c.lastX + 1, y);
+        pointerTo(c.lastX, y);
+        tick();
+        tick();
+        EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+        EXPECT_EQ(combo.Hovered, 1);
+        pointerTo(300, 150);  // off the box, onto the form
+        EXPECT_EQ(combo.Hovered, 0);
+        EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+    }
+}
+
 TEST_F(ComboFixture, OutsideClickPoll) {
     ScopedFakeInputState input;
     combo.SetListText(Lines(3));

@@ -167,6 +167,63 @@ TEST_F(HoverFixture, MovingFromAToBGivesLeaveThenEnter) {
     EXPECT_EQ(tracker.TrackedComponent(), &b);
 }
 
+// A pointer resting on a component costs no poll: the next report wakes it, and
+// a leave event of one of the component's windows looks at the pointer at once.
+TEST_F(HoverFixture, AtRestThePollSleepsAndALeaveEventLooksAtOnce) {
+    PointerInA(10, 5);
+    EXPECT_EQ(tracker.HitTestAndDispatch(&a, 10, 5), 1);
+    Tick();  // where it entered
+    EXPECT_EQ(tracker.PollTimer.Interval(), 0);
+    EXPECT_EQ(tracker.Hovering, 1);
+    EXPECT_EQ(tracker.TrackedComponent(), &a);
+    PointerInA(11, 5);
+    EXPECT_EQ(tracker.HitTestAndDispatch(&a, 11, 5), 0);  // no second enter
+    EXPECT_EQ(tracker.PollTimer.Interval(), 50);
+    Tick();
+    EXPECT_EQ(tracker.PollTimer.Interval(), 0);
+
+    tracker.PointerLeft(&b);  // not the tracked one
+    PointerInA(30, 10);       // onto another part of a (an edit part over it)
+    tracker.PointerLeft(&a);
+    EXPECT_EQ(log, "enterA ");
+    EXPECT_EQ(tracker.PollTimer.Interval(), 50);
+    Tick();  // moved since the last look: it follows
+    EXPECT_EQ(tracker.PollTimer.Interval(), 50);
+    Tick();
+    EXPECT_EQ(tracker.PollTimer.Interval(), 0);
+    PointerInA(80, 5);  // left in one jump, no tick between
+    tracker.PointerLeft(&a);
+    EXPECT_EQ(log, "enterA leaveA ");
+    EXPECT_EQ(tracker.Hovering, 0);
+    EXPECT_EQ(tracker.TrackedComponent(), nullptr);
+
+    // From a resting poll straight onto another component.
+    PointerInA(10, 5);
+    tracker.HitTestAndDispatch(&a, 10, 5);
+    Tick();
+    ASSERT_EQ(tracker.PollTimer.Interval(), 0);
+    EXPECT_EQ(tracker.HitTestAndDispatch(&b, 5, 5), 1);
+    EXPECT_EQ(log, "enterA leaveA enterA leaveA enterB ");
+    EXPECT_EQ(tracker.PollTimer.Interval(), 50);
+}
+
+// Off the component but within its extra size no window of it can say when the
+// pointer goes on: the poll keeps looking there.
+TEST_F(HoverFixture, InTheExtraSizeThePollNeverSleeps) {
+    tracker.ExtraWidth = 5;
+    PointerInA(10, 5);
+    tracker.HitTestAndDispatch(&a, 10, 5);
+    PointerInA(52, 5);
+    tracker.PointerLeft(&a);
+    Tick();
+    Tick();
+    EXPECT_EQ(tracker.PollTimer.Interval(), 50);
+    EXPECT_EQ(log, "enterA ");
+    PointerInA(60, 5);
+    Tick();
+    EXPECT_EQ(log, "enterA leaveA ");
+}
+
 TEST_F(HoverFixture, ComparedWithItselfOnly) {
     CenWuYiRuYiChuShiJianLei other;
     EXPECT_TRUE(tracker.Equals(tracker));
