@@ -304,6 +304,8 @@ private:
     void OnVerticalPosition(int32_t position);
     void OnHorizontalPosition(int32_t position);
     void OnWheel(int32_t steps);
+    // Follows the pointer over the header, armed by its moves and looking once
+    // at its leave event; resets the hot column once the pointer is off it.
     void HoverTick();
     // The hot column and the border under header x (ResizeColumn, -1 none),
     // with the cursor shape and the hot look.

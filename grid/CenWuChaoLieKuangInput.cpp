@@ -155,6 +155,9 @@ void CenWuChaoLieKuang::HoverTick() {
     }
     if (ResizeTimer.IsRunning()) return;
     UpdateHotHeader(c);
+    // The hot column is where the pointer is: the poll sleeps until the next
+    // move over the header or its leave event.
+    HoverTimer.SetInterval(0);
 }
 
 void CenWuChaoLieKuang::UpdateHotHeader(int32_t c) {

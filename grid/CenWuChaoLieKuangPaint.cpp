@@ -112,6 +112,10 @@ void CenWuChaoLieKuang::BindEvents() {
             return 0;
         }, 0, owner);
     }
+    HeaderSurface.MouseLeave.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+        HoverTick();
+        return 0;
+    }, 0, owner);
     for (TimerControl* t : {&HoverTimer, &ResizeTimer, &DragTimer}) {
         t->Tick.Bind([this](ObjectBase* src, intptr_t, EventArgs&) { DragTimerTick(src); return 0; }, 0, owner);
     }

@@ -180,6 +180,34 @@ TEST_F(GridWindow, ColumnDragChangesTheWidthAndNeverHidesIt) {
     EXPECT_FALSE(grid.ResizeTimer.IsRunning());
 }
 
+// The header's hover looks once after a move and then sleeps while the pointer
+// rests; the header's leave event ends the hot look wherever the pointer went.
+TEST_F(GridWindow, TheHeadersHoverSleepsAtRestAndEndsWhenThePointerLeaves) {
+    AddRows(3);
+    const PointInfo origin = grid.HeaderSurface.ClientToScreen(PointInfo{0, 0});
+    auto pointerTo = [&](int x, int y) {
+        input->SetCursorPos(origin.X + x, origin.Y + y);
+        TestInput::MoveAsTheWindowSystemDoes(grid.HeaderSurface, x, y);
+    };
+    struct Case {
+        const char* name;
+        int x, y;  // where the pointer goes off the header (header coordinates)
+    } cases[] = {{"into the body", 5, 200}, {"off the window", 900, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointerTo(221, 5);
+        pointerTo(220, 5);
+        ASSERT_TRUE(grid.HoverTimer.IsRunning());
+        grid.DragTimerTick(&grid.HoverTimer);
+        EXPECT_EQ(grid.HotColumn, 2);
+        EXPECT_FALSE(grid.HoverTimer.IsRunning());
+        pointerTo(c.x, c.y);
+        EXPECT_EQ(grid.HotColumn, -1);
+        EXPECT_EQ(grid.PaintedHotColumn, -1);
+        EXPECT_FALSE(grid.HoverTimer.IsRunning());
+    }
+}
+
 // A press on the header acts on the column under the press, also when the
 // hover timer has not looked since the pointer came back (a busy machine, or
 // the pointer coming from another control): not on what the hover saw last.
