@@ -222,8 +222,9 @@ def measure(command, env, scratch, label, settle, seconds, server, scene=None, f
     if fault:
         raise SystemExit(fault)
     used = sum(ticks - before.get(pid, 0) for pid, ticks in after.items())
+    own = after.get(process.pid, 0) - before.get(process.pid, 0)
     hz = ticks_per_second()
-    return used / hz / wall, (server_after - server_before) / hz / wall
+    return used / hz / wall, (server_after - server_before) / hz / wall, own / hz / wall
 
 
 def scene_program(build, scratch, scene):
@@ -275,24 +276,26 @@ def main():
         if "skeleton" in scenes:
             runs["skeleton"] = (skeleton, base, None)
             runs["skeleton, software Qt Quick"] = (skeleton, dict(base, QT_QUICK_BACKEND="software"), None)
-        shares = {label: ([], []) for label in runs}
+        shares = {label: ([], [], []) for label in runs}
         for _ in range(args.rounds):
             for label, (command, env, scene) in runs.items():
                 folder = None
                 if scene:
                     command, folder = scene_program(build, scratch, scene)
-                own, display_share = measure(command, env, scratch, label.split(",")[0], args.settle, args.seconds,
-                                             server, scene, folder)
+                own, display_share, main_process = measure(command, env, scratch, label.split(",")[0],
+                                                            args.settle, args.seconds, server, scene, folder)
                 shares[label][0].append(own)
                 shares[label][1].append(display_share)
+                shares[label][2].append(main_process)
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
     print(f"idle share of one core over {args.seconds:g} s, median of {args.rounds} alternating rounds "
           f"({'no GL' if args.no_gl else 'default environment'}, load average {load}):")
-    median = {label: statistics.median(own) for label, (own, _) in shares.items()}
-    for label, (own, display_share) in shares.items():
+    median = {label: statistics.median(own) for label, (own, _, _) in shares.items()}
+    for label, (own, display_share, main_process) in shares.items():
         server_text = f"   display server {statistics.median(display_share):.3f}" if server else ""
-        print(f"  {label:28s} {median[label]:.3f}{server_text}")
+        print(f"  {label:28s} {median[label]:.3f}   own process {statistics.median(main_process):.3f}"
+              f"   helpers {statistics.median(a - b for a, b in zip(own, main_process)):.3f}{server_text}")
     if "program" not in median:
         return
     for label in runs:
