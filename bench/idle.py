@@ -12,7 +12,8 @@ Each run starts, settles (its home page fails at once: every marketplace
 address points at a closed loopback port), then its processor time (user +
 system, from /proc, the process and its helper processes) is taken over the
 measuring window. Prints each one's share of one core (median over the
-rounds), the display server's share meanwhile, and the program's ratio to each
+rounds; the process itself and its helper processes apart too), the display
+server's share meanwhile, and the program's ratio to each
 skeleton; the target is at most 0.02 of a core for the program.
 
 Two more runs of the program join each round: "list box open" opens the
