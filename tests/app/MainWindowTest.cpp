@@ -994,7 +994,9 @@ TEST_F(MainWindowTest, ACloseThatWaitedForWorkWaitsForTheBoxsOwnQuestion) {
         EXPECT_EQ(boxStayed, answer == IDCANCEL);
         EXPECT_EQ(w.HasWindow(), answer == IDCANCEL);
         EXPECT_FALSE(w.ClosePending());
-        if (w.HasWindow()) EXPECT_TRUE(w.Close());
+        if (w.HasWindow()) {
+            EXPECT_TRUE(w.Close());
+        }
         TestInput::ForgetQuit();
     }
 }
