@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/CaretBlinkRest.h"
 #include "platform/ui/Dpi.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ModalClose.h"
@@ -129,6 +130,7 @@ void Application::Create(int& argc, char** argv) {
     UpdateDpiScaleFromScreen();
     WatchQuitEvents();
     HonourCloseOfBlockedWindows(true);
+    CaretBlinkRest::Install();
     if (const char* probe = getenv("CENWU_EXIT_AT_FIRST_WINDOW"); probe && *probe == '1')
         g_app->installEventFilter(new FirstWindowExit(g_app.get()));
     // Code below the window framework pumps messages and runs timers through

@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QTextDocument>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -298,6 +299,10 @@ void ClickAsTheWindowSystemDoes(WinControl& c) {
     QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::LeftButton,
                                                    QEvent::MouseButtonRelease);
 }
+
+int CaretFlashTime() { return QGuiApplication::styleHints()->cursorFlashTime(); }
+
+void SetDesktopCaretFlashTime(int ms) { QGuiApplication::styleHints()->setCursorFlashTime(ms); }
 
 void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y) {
     QWindow* window = TopLevelWindowOf(c);

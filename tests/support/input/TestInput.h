@@ -69,6 +69,10 @@ void CloseAsTheWindowSystemDoes(WinControl& c);
 // A left click at the centre of c through the window system's road (press and
 // release): a window that a modal one blocks does not get it.
 void ClickAsTheWindowSystemDoes(WinControl& c);
+// The caret flash time in force (ms; 0 no blink), and the desktop's own
+// setting of it changed, as a user's choice in the desktop's settings does.
+int CaretFlashTime();
+void SetDesktopCaretFlashTime(int ms);
 // The pointer moved to c's client point (x, y), which may lie outside c, through
 // the window system's road: the widgets it leaves get their leave events. Off
 // c's top-level window the window is told the pointer left it. Qt drops a move
