@@ -12,8 +12,10 @@ Each run starts, settles (its home page fails at once: every marketplace
 address points at a closed loopback port), then its processor time (user +
 system, from /proc, the process and its helper processes) is taken over the
 measuring window. Prints each one's share of one core (median over the
-rounds; the process itself and its helper processes apart too), the display
-server's share meanwhile, and the program's ratio to each
+rounds, and the rounds' spread; the process itself and its helper processes
+apart too), the display server's share meanwhile, how often the user-interface
+thread woke a second (its voluntary context switches: what a poll costs shows
+there without the noise of the shares), and the program's ratio to each
 skeleton; the target is at most 0.02 of a core for the program.
 
 Two more runs of the program join each round: "list box open" opens the
@@ -105,6 +107,16 @@ def display_server():
         if args and os.path.basename(args[0]).startswith(b"X") and display.encode() in args[1:]:
             return int(name)
     return None
+
+
+def thread_wakeups(pid):
+    """How often the process's main thread (the user-interface thread) has gone
+    to sleep and woken: its voluntary context switches."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
 
 
 def server_ticks(pid):
@@ -211,8 +223,10 @@ def measure(command, env, scratch, label, settle, seconds, server, scene=None, f
         if process.poll() is not None:
             raise SystemExit(f"{label} ended early with {process.returncode}")
         before, server_before, start = tree_ticks(process.pid), server_ticks(server), time.monotonic()
+        wakeups_before = thread_wakeups(process.pid)
         time.sleep(seconds)
         after, server_after, wall = tree_ticks(process.pid), server_ticks(server), time.monotonic() - start
+        wakeups = thread_wakeups(process.pid) - wakeups_before
         fault = scene.fault() if scene else None
     finally:
         os.killpg(process.pid, signal.SIGKILL)
@@ -225,7 +239,7 @@ def measure(command, env, scratch, label, settle, seconds, server, scene=None, f
     used = sum(ticks - before.get(pid, 0) for pid, ticks in after.items())
     own = after.get(process.pid, 0) - before.get(process.pid, 0)
     hz = ticks_per_second()
-    return used / hz / wall, (server_after - server_before) / hz / wall, own / hz / wall
+    return used / hz / wall, (server_after - server_before) / hz / wall, own / hz / wall, wakeups / wall
 
 
 def scene_program(build, scratch, scene):
@@ -277,26 +291,30 @@ def main():
         if "skeleton" in scenes:
             runs["skeleton"] = (skeleton, base, None)
             runs["skeleton, software Qt Quick"] = (skeleton, dict(base, QT_QUICK_BACKEND="software"), None)
-        shares = {label: ([], [], []) for label in runs}
+        shares = {label: ([], [], [], []) for label in runs}
         for _ in range(args.rounds):
             for label, (command, env, scene) in runs.items():
                 folder = None
                 if scene:
                     command, folder = scene_program(build, scratch, scene)
-                own, display_share, main_process = measure(command, env, scratch, label.split(",")[0],
-                                                            args.settle, args.seconds, server, scene, folder)
+                own, display_share, main_process, wakeups = measure(command, env, scratch, label.split(",")[0],
+                                                                     args.settle, args.seconds, server, scene, folder)
                 shares[label][0].append(own)
                 shares[label][1].append(display_share)
                 shares[label][2].append(main_process)
+                shares[label][3].append(wakeups)
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
     print(f"idle share of one core over {args.seconds:g} s, median of {args.rounds} alternating rounds "
           f"({'no GL' if args.no_gl else 'default environment'}, load average {load}):")
-    median = {label: statistics.median(own) for label, (own, _, _) in shares.items()}
-    for label, (own, display_share, main_process) in shares.items():
+    median = {label: statistics.median(own) for label, (own, _, _, _) in shares.items()}
+    woken = {label: statistics.median(w) for label, (_, _, _, w) in shares.items()}
+    for label, (own, display_share, main_process, _) in shares.items():
         server_text = f"   display server {statistics.median(display_share):.3f}" if server else ""
-        print(f"  {label:28s} {median[label]:.3f}   own process {statistics.median(main_process):.3f}"
-              f"   helpers {statistics.median(a - b for a, b in zip(own, main_process)):.3f}{server_text}")
+        print(f"  {label:28s} {median[label]:.3f} (rounds {min(own):.3f}-{max(own):.3f})"
+              f"   own process {statistics.median(main_process):.3f}"
+              f"   helpers {statistics.median(a - b for a, b in zip(own, main_process)):.3f}{server_text}"
+              f"   UI thread wake-ups {woken[label]:.1f}/s")
     if "program" not in median:
         return
     for label in runs:
@@ -306,7 +324,8 @@ def main():
     for label in runs:
         if label.startswith("program,"):
             verdict = "at or below" if median[label] <= median["program"] else "above"
-            print(f"  {label}: {median[label]:.3f}, {verdict} the main window alone ({median['program']:.3f})")
+            print(f"  {label}: {median[label]:.3f}, {verdict} the main window alone ({median['program']:.3f});"
+                  f" UI thread wake-ups {woken[label]:.1f}/s against {woken['program']:.1f}/s")
     print(f"  program {median['program']:.3f} (target at most 0.02)")
 
 
