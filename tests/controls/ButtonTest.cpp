@@ -193,10 +193,7 @@ TEST_F(ButtonFixture, HoverEntersOnAMoveAndLeavesOnTheTickAfterTheCursorLeft) {
 // A pointer resting on a button costs no poll; the window system's leave event
 // ends the hover look at once, wherever the pointer went.
 TEST_F(ButtonFixture, APointerAtRestLetsThePollSleepUntilAMoveOrItsLeave) {
-    auto pointerTo = [&](int x, int y) {
-        CursorAt(x, y);
-        TestInput::MoveAsTheWindowSystemDoes(button.surface, x, y);
-    };
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, button.surface, x, y); };
     struct Case {
         const char* name;
         int leaveX, leaveY;  // where the pointer goes from its rest on the button
@@ -233,8 +230,7 @@ TEST_F(ButtonFixture, APointerAtRestLetsThePollSleepUntilAMoveOrItsLeave) {
 // while the pointer is still over the button (a window came over it) keeps the
 // hover look.
 TEST_F(ButtonFixture, APressKeepsThePollAndALeaveOverTheButtonKeepsTheHover) {
-    CursorAt(30, 20);
-    TestInput::MoveAsTheWindowSystemDoes(button.surface, 30, 20);
+    TestInput::PointerTo(*input, button.surface, 30, 20);
     Tick();
     ASSERT_EQ(button.hoverTimer.GetInterval(), 0);
     input->SetKeyDown(VK_LBUTTON, true);
@@ -251,8 +247,7 @@ TEST_F(ButtonFixture, APressKeepsThePollAndALeaveOverTheButtonKeepsTheHover) {
     input->SetKeyDown(VK_LBUTTON, false);
     TestInput::MouseUp(button.surface, TestInput::Left, 200, 10);
 
-    CursorAt(32, 20);
-    TestInput::MoveAsTheWindowSystemDoes(button.surface, 32, 20);
+    TestInput::PointerTo(*input, button.surface, 32, 20);
     Tick();
     ASSERT_EQ(button.state, 1);
     button.surface.MouseLeave.Fire(&button.surface);

@@ -280,11 +280,7 @@ TEST_F(ComboFixture, TheHoverLastsOverTheEditPartAndEndsWhenThePointerLeavesTheB
     combo.SetListText(Lines(3));
     Create(&form, 20, 20);
     ASSERT_TRUE(combo.EditPart.IsVisible());
-    auto pointerTo = [&](int x, int y) {
-        PointInfo p = combo.ClientToScreen(PointInfo{x, y});
-        input->SetCursorPos(p.X, p.Y);
-        TestInput::MoveAsTheWindowSystemDoes(combo.Surface, x, y);
-    };
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, combo.Surface, x, y); };
     auto tick = [&] { CenWuShiZhongLei::OnTimer(nullptr, 0, combo.HoverTracker.PollTimer.TimerId(), 0); };
     struct Case {
         const char* name;

@@ -184,11 +184,7 @@ TEST_F(GridWindow, ColumnDragChangesTheWidthAndNeverHidesIt) {
 // rests; the header's leave event ends the hot look wherever the pointer went.
 TEST_F(GridWindow, TheHeadersHoverSleepsAtRestAndEndsWhenThePointerLeaves) {
     AddRows(3);
-    const PointInfo origin = grid.HeaderSurface.ClientToScreen(PointInfo{0, 0});
-    auto pointerTo = [&](int x, int y) {
-        input->SetCursorPos(origin.X + x, origin.Y + y);
-        TestInput::MoveAsTheWindowSystemDoes(grid.HeaderSurface, x, y);
-    };
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, grid.HeaderSurface, x, y); };
     struct Case {
         const char* name;
         int x, y;  // where the pointer goes off the header (header coordinates)

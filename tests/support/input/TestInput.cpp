@@ -1,5 +1,7 @@
 #include "tests/support/input/TestInput.h"
 
+#include "tests/support/input/FakeInputState.h"
+
 #include "platform/core/Arrays.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/QtConvert.h"
@@ -318,6 +320,12 @@ void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y) {
     }
     QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::NoButton,
                                                    QEvent::MouseMove);
+}
+
+void PointerTo(FakeInputState& input, WinControl& c, int x, int y) {
+    const PointInfo p = c.ClientToScreen(PointInfo{x, y});
+    input.SetCursorPos(p.X, p.Y);
+    MoveAsTheWindowSystemDoes(c, x, y);
 }
 
 namespace {

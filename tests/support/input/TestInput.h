@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class FakeInputState;
 class WinControl;
 
 namespace TestInput {
@@ -78,6 +79,9 @@ void SetDesktopCaretFlashTime(int ms);
 // c's top-level window the window is told the pointer left it. Qt drops a move
 // to where the pointer already is.
 void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y);
+// The same move with the fake input state's cursor put there first, where the
+// controls' polls read it.
+void PointerTo(FakeInputState& input, WinControl& c, int x, int y);
 // True while a modal dialog or box is up.
 bool IsModalDialogUp();
 // True when the modal dialog or box that is up asks the window system to keep
