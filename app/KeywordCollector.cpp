@@ -320,10 +320,9 @@ void KeywordCollector::Run(const Text& keywordListText) {
     UnreadParamRows = 0;
     UnreadDetailRows = 0;
     ShowLine(u"正在采集 " + Text::FromInt(KeywordLines.Count()) + u" 个关键词");
-    for (int32_t i = 0; i < KeywordLines.Count(); ++i) {
-        CollectKeyword(i);
-        if (run_.Stopped()) break;
-    }
+    // Stopped before each keyword is asked for: a close during the save's box
+    // above stops the run before its first request.
+    for (int32_t i = 0; i < KeywordLines.Count() && !run_.Stopped(); ++i) CollectKeyword(i);
     // The report and its message box come while the run unwinds: a right click
     // there changes nothing.
     run_.Stop();

@@ -200,7 +200,10 @@ public:
         caption_ = caption;
         Captions.Add(caption);
     }
-    void SaveSettings() override { ++Saves; }
+    void SaveSettings() override {
+        ++Saves;
+        if (OnSave) OnSave();
+    }
     void BringWindowToFront() override {}
     void ShowFailureCode(const Text& text) override {
         FailureShown = true;
@@ -215,6 +218,8 @@ public:
     TextArray Captions;
     // Runs when the end of a run is reported, before the caption returns to idle.
     std::function<void()> OnReport;
+    // Runs in the run start's save, where its box about lost files waits.
+    std::function<void()> OnSave;
     int Saves = 0;
     bool FailureShown = false;
     Text FailureText, Information;

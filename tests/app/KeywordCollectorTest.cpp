@@ -373,6 +373,28 @@ TEST_F(KeywordCollectorTest, PauseContinueAndStop) {
     EXPECT_EQ(collector.RunState.State.Value, -1);
 }
 
+// A stop while the run's start saves (a close of the window under the box
+// that says what the save lost) ends the run before it asks the marketplace
+// for anything: no search page, no review; the run ends as a stop, with no
+// failure box for its empty grid.
+TEST_F(KeywordCollectorTest, AStopWhileTheStartSavesEndsTheRunBeforeItsFirstRequest) {
+    grid.AppendRow(u"1", 1, 0);  // the last run's row
+    const int32_t navigations = browser.Navigations.Count();
+    panel.OnSave = [&] {
+        EXPECT_EQ(collector.Phase(), RunPhase::Running);
+        collector.OnStartClick(Text());
+    };
+    collector.OnStartClick(u"abc\ndef");
+    EXPECT_EQ(panel.Saves, 1);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(browser.Navigations.Count(), navigations);
+    EXPECT_FALSE(panel.FailureShown);
+    EXPECT_EQ(panel.Information.ToUtf8(), "采集完成！总共已采集 0 个");
+    EXPECT_TRUE(grid.Rows.empty());
+    EXPECT_EQ(panel.StartCaption().ToUtf8(), "开始采集");
+    EXPECT_TRUE(collector.Idle());
+}
+
 // A login hand-over is a phase of the run: the caption stays the interrupted
 // run's, a pause given meanwhile holds once the hand-over has ended, and
 // "continue" returns the run to where it was.

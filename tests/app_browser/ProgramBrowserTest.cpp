@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -234,6 +235,57 @@ TEST(ProgramBrowserTest, ClosingDuringAWaitOfTheRunClosesAtOnce) {
         OverrideSettingsFolder(Text());
         ClearQuitRequest();
     }
+}
+
+// A close while a run's start says what its save lost waits for that box's
+// OK; the run it stopped then ends before it asks the marketplace for
+// anything: no search page is loaded, the run ends as a stop (no "失败代码"
+// box), and the window goes after its end message and the close's own box.
+TEST(ProgramBrowserTest, ACloseUnderARunStartsBoxStopsTheRunBeforeItsFirstSearch) {
+    TestServer server;
+    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    ASSERT_TRUE(server.Start());
+    TempDir dir;
+    OverrideSettingsFolder(Text::FromUtf8(dir.Path()));
+    WriteUtf16Ini(dir.File("软件配置.ini"), LoopbackEndpointsSection(server.BaseUrl()) +
+                                              "[主界面.关键词商品信息]\r\n编辑框间隔秒=0\r\n");
+    ScopedFakeShell shell;
+    {
+        startup_class startup;
+        ZhuChuangKou1& w = startup.MainWindow;
+        ASSERT_TRUE(App::StartUp(startup));
+        ASSERT_TRUE(shell->boxes.empty());
+        GuanJianCiShangPinXinXiJieMian& panel = w.KeywordPanel;
+        panel.keywordEdit.SetText(u"abc");
+        // A folder where the shop list's file goes, made after the start: the
+        // run's start is the first to find that the changed list is not kept.
+        std::filesystem::create_directories(dir.File("ini/[主界面.关键词商品信息]岑雾按钮过滤店铺名称"));
+        panel.shopFilterInputButton.SetName(u"店甲");
+        bool closePendingUnderTheBox = false;
+        shell->whileShown = [&](const FakeShell::Box& box) {
+            if (!box.text.StartsWith(u"列表文件保存失败") || !panel.EnsureCollector() ||
+                panel.EnsureCollector()->Idle())
+                return;
+            for (int i = 0; i < 2; ++i) {
+                TestInput::CloseAsTheWindowSystemDoes(w);
+                TestInput::ProcessEvents();
+            }
+            closePendingUnderTheBox = w.HasWindow() && w.ClosePending();
+        };
+        panel.OnButtonClick(&panel.startButton);
+        shell->whileShown = nullptr;
+        EXPECT_TRUE(closePendingUnderTheBox);
+        EXPECT_TRUE(server.RequestsTo("/Search").empty());
+        EXPECT_FALSE(w.HasWindow());
+        EXPECT_FALSE(w.Busy().IsBusy());
+        // The run start's box, the run's end as a stop, the close's box.
+        ASSERT_EQ(shell->boxes.size(), 3u);
+        EXPECT_TRUE(shell->boxes[0].text.StartsWith(u"列表文件保存失败"));
+        EXPECT_EQ(U8(shell->boxes[1].text), "采集完成！总共已采集 0 个");
+        EXPECT_TRUE(shell->boxes[2].text.StartsWith(u"列表文件保存失败"));
+    }
+    OverrideSettingsFolder(Text());
+    ClearQuitRequest();
 }
 
 }  // namespace
