@@ -92,7 +92,8 @@ is off) and type a text into it:
                     is the start's "软件配置无法保存…" (the settings are then not
                     required at the exit). "run": the shop list is confirmed,
                     its file made unwritable, and the box is the one 开始采集's
-                    save shows ("列表文件保存失败…").
+                    save shows ("列表文件保存失败…"); the run the close
+                    stopped must ask for no search page.
 
 After the close of --list-under-run, --list-beside-failure and
 --two-lists-in-run the boxes that come are answered (OK; a "失败代码" box is
@@ -876,10 +877,18 @@ def info_box_kept(s):
         raise Failure("no %s (exit %s)" % (what, s.program.poll()))
     s.send_closes(a.closes, a.gap)
     s.stays(a.read, "%d close(s)" % a.closes, {what: box})
+    if a.shot:
+        save_screenshot(s.d, a.shot)
     ok_at = time.monotonic()
     s.answer(box, "Return")
     gone = s.exit_after(ok_at, "its OK", answer="now", settings=a.info_box_kept == "run")
-    return "%s up %.1f s after %d close(s); gone %.2f s after the last answer" % (what, a.read, a.closes, gone)
+    line = "%s up %.1f s after %d close(s); gone %.2f s after the last answer" % (what, a.read, a.closes, gone)
+    if a.info_box_kept != "run":
+        return line
+    # The close stopped the run under its box: it ends before its first request.
+    if s.market.searches:
+        raise Failure("%s; yet the run asked for %d search page(s)" % (line, len(s.market.searches)))
+    return line + "; 0 searches"
 
 
 # Each scenario: the flag that names it, its function, its loopback
@@ -1083,7 +1092,8 @@ def main():
     p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "close-check"),
                    help="folder of the runs' settings folders (and of the places read)")
     p.add_argument("--keep", action="store_true", help="keep the folders of passed runs too")
-    p.add_argument("--shot", help="a screenshot of the screen while the close's question is up (PNG)")
+    p.add_argument("--shot", help="a screenshot of the screen while the close's question (--input-box) or the "
+                        "kept box (--info-box-kept) is up (PNG)")
     p.add_argument("--inner", help=argparse.SUPPRESS)
     args = p.parse_args()
     return inner(args.inner) if args.inner else outer(args)
