@@ -6,13 +6,53 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 std::atomic<bool> g_quitRequested{false};
 std::atomic<int> g_exitCode{0};
 std::atomic<int> g_holds{0};
+
+// Wake-ups counted for a wait that dispatches nothing (a quit is pending).
+std::mutex g_wakeLock;
+std::condition_variable g_woken;
+uint64_t g_wakes = 0;
+// The bound of such a sleep, the pump's own (a wake-up gone astray).
+constexpr auto kLostWakeBound = std::chrono::milliseconds(100);
+
+uint64_t WakesSoFar() {
+    std::lock_guard guard(g_wakeLock);
+    return g_wakes;
+}
+
+void CountWake() {
+    {
+        std::lock_guard guard(g_wakeLock);
+        ++g_wakes;
+    }
+    g_woken.notify_all();
+}
+
+// Sleeps until a wake-up after the one counted as seen, or the bound.
+void SleepUntilWokenAfter(uint64_t seen) {
+    std::unique_lock lock(g_wakeLock);
+    g_woken.wait_for(lock, kLostWakeBound, [seen] { return g_wakes != seen; });
+}
+
+bool WaitFor(int64_t ms, const std::function<bool()>& done, MessagePumpService::UserInput input) {
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        if (done()) return true;
+        // Nothing is dispatched past a quit request: what the wait waits for would never come.
+        if (g_quitRequested.load()) return false;
+        const int64_t left = ms - static_cast<int64_t>(GetTickCount64() - start);
+        if (left <= 0) return false;
+        MessagePumpService::Current().WaitForMessagesFor(static_cast<uint32_t>(std::min<int64_t>(left, UINT32_MAX)),
+                                                         input);
+    }
+}
 
 }  // namespace
 
@@ -21,31 +61,35 @@ PendingMessagesHold::~PendingMessagesHold() { --g_holds; }
 
 void ProcessPendingMessages() {
     if (g_quitRequested.load() || g_holds.load() > 0) return;
-    MessagePumpService::Current().ProcessPendingMessages();
+    MessagePumpService::Current().ProcessPendingMessages(MessagePumpService::UserInput::Held);
 }
 
 void WaitWithMessagesUntil(const std::function<bool()>& done) {
-    while (!done()) {
+    for (;;) {
+        // Counted before the look: a wake-up that comes after it ends the sleep.
+        const uint64_t seen = WakesSoFar();
+        if (done()) return;
         if (g_quitRequested.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            SleepUntilWokenAfter(seen);
         else
             MessagePumpService::Current().WaitForMessages();
     }
 }
 
 bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done) {
-    const uint64_t start = GetTickCount64();
-    for (;;) {
-        if (done()) return true;
-        // Nothing is dispatched past a quit request: what the wait waits for would never come.
-        if (g_quitRequested.load()) return false;
-        const int64_t left = ms - static_cast<int64_t>(GetTickCount64() - start);
-        if (left <= 0) return false;
-        MessagePumpService::Current().WaitForMessagesFor(static_cast<uint32_t>(std::min<int64_t>(left, UINT32_MAX)));
-    }
+    return WaitFor(ms, done, MessagePumpService::UserInput::Dispatched);
 }
 
-void WakeUserInterfaceThread() { MessagePumpService::Current().WakeUp(); }
+bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done) {
+    const bool held = WaitFor(ms, done, MessagePumpService::UserInput::Held);
+    MessagePumpService::Current().EndHeldRounds();
+    return held;
+}
+
+void WakeUserInterfaceThread() {
+    CountWake();
+    MessagePumpService::Current().WakeUp();
+}
 
 bool IsUserInterfaceThread() { return MessagePumpService::Current().IsUserInterfaceThread(); }
 
@@ -57,6 +101,7 @@ void RequestQuit(int exitCode) {
     g_exitCode.store(exitCode);
     g_quitRequested.store(true);
     // A wait that sleeps until its next message looks at the request now.
+    CountWake();
     MessagePumpService::Current().WakeUp();
 }
 

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <functional>
 
-// Dispatches every event waiting for the user-interface thread (input, paint,
-// timers, posted calls), and those that handlers post meanwhile, until none is
-// left (for at most about 20 ms), then returns. A quit request is never consumed here: once
-// one is pending, nothing more is dispatched and it stays pending for the main
-// loop. Without an application object, or off the user-interface thread, it does
-// nothing.
+// Keeps the window alive inside long work (an export's time slices, the page
+// parser, a read of dropped folders): dispatches what waits for the
+// user-interface thread (paints, timers, posted calls, the window system's
+// own events) and what handlers post meanwhile, until none is left (for at
+// most about 20 ms), then returns. The user's input (clicks, keys, the wheel,
+// pointer moves, a window's close button) is not dispatched here: it stays
+// queued, in its order, for the next wait or the main loop, so the work a
+// click starts (a run, an export, a box) never runs inside the handler that
+// pumps, only once it has returned. A quit request is never consumed here:
+// once one is pending, nothing more is dispatched and it stays pending for
+// the main loop. Without an application object, or off the user-interface
+// thread, it does nothing.
 void ProcessPendingMessages();
 
 // While one lives, ProcessPendingMessages dispatches nothing; waits
@@ -27,17 +33,24 @@ public:
     PendingMessagesHold& operator=(const PendingMessagesHold&) = delete;
 };
 
-// Processes messages until done() holds, sleeping while none arrive: the
-// thread wakes for each message, and for WakeUserInterfaceThread, which the
-// thread that makes done() true calls after it. While a quit request is
-// pending nothing is dispatched and done() is looked at every millisecond.
+// Processes messages, the user's input too, until done() holds, sleeping
+// while none arrive: the thread wakes for each message, for
+// WakeUserInterfaceThread, which the thread that makes done() true calls
+// after it, and after 100 ms without either (a wake-up gone astray). While a
+// quit request is pending nothing is dispatched: the thread sleeps until
+// WakeUserInterfaceThread, with the same bound.
 void WaitWithMessagesUntil(const std::function<bool()>& done);
-// Processes messages until done() holds, ms have passed on the Clock in use
-// or a quit request is pending, sleeping while none arrive: the thread wakes
-// for each message, for WakeUserInterfaceThread and at the time-out, never
-// in turns of its own. True when done() held; 0 or a negative ms only
-// looks at done().
+// Processes messages, the user's input too, until done() holds, ms have
+// passed on the Clock in use or a quit request is pending, sleeping while
+// none arrive: the thread wakes for each message, for WakeUserInterfaceThread
+// and at the time-out, never in turns of its own. True when done() held; 0
+// or a negative ms only looks at done().
 bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done);
+// WaitWithMessagesFor without the user's input, which stays queued as in
+// ProcessPendingMessages: for a synchronous call that waits on the window
+// system's own work (a script's result from the browser engine), so that no
+// handler of the user's runs inside it.
+bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done);
 // Wakes the user-interface thread's WaitWithMessagesUntil or
 // WaitWithMessagesFor to look at its condition again; callable from any thread.
 void WakeUserInterfaceThread();

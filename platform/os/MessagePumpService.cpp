@@ -11,7 +11,7 @@ namespace {
 
 class NoUserInterface final : public MessagePumpService {
 public:
-    void ProcessPendingMessages() override {}
+    void ProcessPendingMessages(UserInput) override {}
     bool IsUserInterfaceThread() override { return false; }
 };
 
@@ -28,13 +28,13 @@ MessagePumpService& MessagePumpService::Current() {
 }
 
 void MessagePumpService::WaitForMessages() {
-    ProcessPendingMessages();
+    ProcessPendingMessages(UserInput::Dispatched);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void MessagePumpService::WaitForMessagesFor(uint32_t ms) {
+void MessagePumpService::WaitForMessagesFor(uint32_t ms, UserInput input) {
     Clock::Current().Sleep(std::min(ms, kWaitSliceMs));
-    ProcessPendingMessages();
+    ProcessPendingMessages(input);
 }
 
 void MessagePumpService::Install(MessagePumpService* service) { g_installed.store(service); }

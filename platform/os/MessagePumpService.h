@@ -10,22 +10,31 @@ class MessagePumpService {
 public:
     virtual ~MessagePumpService() = default;
 
+    // Whether a round dispatches the user's input (clicks, keys, the wheel,
+    // pointer moves, a window's close button) or leaves it queued, in its
+    // order, for a round that does.
+    enum class UserInput { Dispatched, Held };
+
     // Dispatches what waits for the user-interface thread (see
     // platform/os/MessagePump.h); does nothing off that thread.
-    virtual void ProcessPendingMessages() = 0;
+    virtual void ProcessPendingMessages(UserInput input) = 0;
     // True on the thread that runs the message loop.
     virtual bool IsUserInterfaceThread() = 0;
-    // One round of a wait: dispatches what is pending, or sleeps until a
-    // message arrives or WakeUp is called (bounded, about 100 ms). This one
-    // dispatches and naps 1 ms.
+    // One round of a wait: dispatches what is pending, the user's input
+    // too, or sleeps until a message arrives or WakeUp is called (bounded,
+    // about 100 ms). This one dispatches and naps 1 ms.
     virtual void WaitForMessages();
-    // One round of a wait with a time-out: dispatches what is pending, or
-    // sleeps until a message arrives, WakeUp is called or ms have passed on
-    // Clock::Current(). This one, for a thread without a window system and
-    // for a clock that no window system can sleep on (a test's), lets that
-    // clock pass up to kWaitSliceMs, then dispatches what came meanwhile.
-    virtual void WaitForMessagesFor(uint32_t ms);
+    // One round of a wait with a time-out: dispatches what is pending (the
+    // user's input as input says), or sleeps until a message arrives, WakeUp
+    // is called or ms have passed on Clock::Current(). This one, for a thread
+    // without a window system and for a clock that no window system can
+    // sleep on (a test's), lets that clock pass up to kWaitSliceMs, then
+    // dispatches what came meanwhile.
+    virtual void WaitForMessagesFor(uint32_t ms, UserInput input);
     static constexpr uint32_t kWaitSliceMs = 10;
+    // Called when a wait whose rounds held the user's input ends, so that the
+    // next round that takes input finds what they left at once.
+    virtual void EndHeldRounds() {}
     // Ends the user-interface thread's WaitForMessages; callable from any thread.
     virtual void WakeUp() {}
 

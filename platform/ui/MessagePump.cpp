@@ -41,19 +41,34 @@ protected:
 
 QPointer<QuitWatcher> g_watcher;
 
+QEventLoop::ProcessEventsFlags FlagsFor(MessagePumpService::UserInput input) {
+    // Qt keeps the input it leaves out queued, in order, for a round that takes it.
+    return input == MessagePumpService::UserInput::Held ? QEventLoop::ExcludeUserInputEvents
+                                                        : QEventLoop::AllEvents;
+}
+
+// Input left queued wakes the dispatcher no more: the next round that takes
+// input would sleep on it until some other event came. One wake-up when the
+// held dispatch returns lets that round look at once (not after each round of
+// a held wait: its next round would not sleep).
+void WakeForHeldInput(QAbstractEventDispatcher& dispatcher, MessagePumpService::UserInput input) {
+    if (input == MessagePumpService::UserInput::Held) dispatcher.wakeUp();
+}
+
 // Pending events are dispatched at once; with none, sleeps until one arrives
 // (a wake-up is a posted call) or boundMs have passed.
-void SleepUntilAnEvent(QAbstractEventDispatcher& dispatcher, int boundMs, Qt::TimerType type) {
+void SleepUntilAnEvent(QAbstractEventDispatcher& dispatcher, int boundMs, Qt::TimerType type,
+                       MessagePumpService::UserInput input) {
     QTimer bound;
     bound.setSingleShot(true);
     bound.setTimerType(type);
     bound.start(boundMs);
-    dispatcher.processEvents(QEventLoop::WaitForMoreEvents);
+    dispatcher.processEvents(QEventLoop::WaitForMoreEvents | FlagsFor(input));
 }
 
 class QtMessagePump final : public MessagePumpService {
 public:
-    void ProcessPendingMessages() override {
+    void ProcessPendingMessages(UserInput input) override {
         if (!IsUserInterfaceThread()) return;
         // Like a PeekMessage loop: events that handlers post while they run are
         // dispatched too, until the queue is empty. The browser engine runs its
@@ -64,9 +79,11 @@ public:
         if (!dispatcher) return;
         QElapsedTimer clock;
         clock.start();
-        for (int round = 1; dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+        const QEventLoop::ProcessEventsFlags flags = FlagsFor(input);
+        for (int round = 1; dispatcher->processEvents(flags); ++round) {
             if (IsQuitRequested() || (round >= kMinDrainRounds && clock.elapsed() >= kMaxDrainMs)) break;
         }
+        WakeForHeldInput(*dispatcher, input);
     }
 
     void WaitForMessages() override {
@@ -74,19 +91,25 @@ public:
         QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
         if (!dispatcher) return;
         // The bound ends a wait whose wake-up went astray.
-        SleepUntilAnEvent(*dispatcher, kMaxWaitMs, Qt::CoarseTimer);
+        SleepUntilAnEvent(*dispatcher, kMaxWaitMs, Qt::CoarseTimer, UserInput::Dispatched);
     }
 
-    void WaitForMessagesFor(uint32_t ms) override {
+    void WaitForMessagesFor(uint32_t ms, UserInput input) override {
         // Qt's timers run on the system clock: a test's clock passes its time
         // the plain way, in slices, with what arrived dispatched after each.
         QAbstractEventDispatcher* dispatcher =
             IsUserInterfaceThread() ? QThread::currentThread()->eventDispatcher() : nullptr;
         if (!dispatcher || &Clock::Current() != &Clock::System()) {
-            MessagePumpService::WaitForMessagesFor(ms);
+            MessagePumpService::WaitForMessagesFor(ms, input);
             return;
         }
-        SleepUntilAnEvent(*dispatcher, static_cast<int>(std::min<uint32_t>(ms, INT_MAX)), Qt::PreciseTimer);
+        SleepUntilAnEvent(*dispatcher, static_cast<int>(std::min<uint32_t>(ms, INT_MAX)), Qt::PreciseTimer, input);
+    }
+
+    void EndHeldRounds() override {
+        QAbstractEventDispatcher* dispatcher =
+            IsUserInterfaceThread() ? QThread::currentThread()->eventDispatcher() : nullptr;
+        if (dispatcher) WakeForHeldInput(*dispatcher, UserInput::Held);
     }
 
     void WakeUp() override {

@@ -1,6 +1,8 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/PainterControl.h"
+#include "platform/ui/WinForm.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/input/TestInput.h"
@@ -288,4 +290,109 @@ TEST(MessagePump, WorkThatNeverRunsDryDoesNotHoldTheCaller) {
     EXPECT_TRUE(PumpUntil([&] { return chain->done == seen + 1; }));
     PumpFor(20);
     EXPECT_EQ(chain->done, seen + 1);
+}
+
+namespace {
+
+// A shown form with a painter that counts the clicks it gets and whether each
+// came while a handler that pumps (a timer's tick) was still on the stack.
+struct ClickTarget {
+    WinForm form;
+    PainterControl face;
+    int clicks = 0;
+    bool insideTick = false;
+    bool clickedInsideTick = false;
+
+    ClickTarget() {
+        form.Move(100, 100, 200, 100);
+        EXPECT_TRUE(form.CreateForm());
+        EXPECT_TRUE(face.CreateAt(&form, 0, 0, 200, 100));
+        TestInput::ShowAndActivate(form);
+        face.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
+            ++clicks;
+            clickedInsideTick = clickedInsideTick || insideTick;
+            return 0;
+        });
+    }
+};
+
+}  // namespace
+
+// The user's input stays queued through the pump and through a wait without
+// input, which still sleeps (it does not spin on the input it leaves), and
+// comes in order at the next wait that takes input; other work goes on.
+TEST(MessagePump, ThePumpLeavesTheUsersInputForTheNextWait) {
+    struct Case {
+        const char* name;
+        std::function<void(int& looks)> dispatch;
+    } cases[] = {
+        {"the pump", [](int&) { ProcessPendingMessages(); }},
+        {"a wait without input",
+         [](int& looks) {
+             EXPECT_FALSE(WaitWithoutInputFor(100, [&] {
+                 ++looks;
+                 return false;
+             }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickTarget target;
+        TestInput::QueueClickAsTheWindowSystemDoes(target.face);
+        TestInput::QueueClickAsTheWindowSystemDoes(target.face);
+        int posted = 0, looks = 0;
+        TestInput::PostQueuedCall([&] { ++posted; });
+        c.dispatch(looks);
+        EXPECT_EQ(posted, 1);
+        EXPECT_EQ(target.clicks, 0);
+        // Naps, or a spin on the input left queued, would look tens of times.
+        EXPECT_LE(looks, 10);
+        // It comes at once: a wait that slept on it would end only at its time-out.
+        EXPECT_TRUE(WaitWithMessagesFor(2000, [&] { return target.clicks == 2; }));
+    }
+}
+
+// A click that waits while a tick falls due (the program held, then let go)
+// runs after the tick, also when the tick's handler pumps: the work a click
+// starts never runs inside another handler.
+TEST(MessagePump, AClickQueuedWithADueTickRunsAfterTheTick) {
+    ClickTarget target;
+    int ticks = 0;
+    const uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t) {
+        ++ticks;
+        target.insideTick = true;
+        ProcessPendingMessages();
+        target.insideTick = false;
+    });
+    ASSERT_NE(id, 0u);
+    for (int i = 0; i < 5; ++i) {
+        const int seen = target.clicks;
+        TestInput::QueueClickAsTheWindowSystemDoes(target.face);
+        Sleep(25);  // the tick falls due behind the click
+        EXPECT_TRUE(WaitWithMessagesFor(2000, [&] { return target.clicks > seen; }));
+    }
+    WindowlessTimer::Kill(id);
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(target.clickedInsideTick);
+}
+
+// While a quit is pending a wait dispatches nothing; it sleeps until the
+// worker that ends it wakes it, not in naps of its own.
+TEST(MessagePump, AWaitWithAQuitPendingSleepsUntilTheWorkerWakesIt) {
+    RequestQuit(0);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Sleep(50);
+        done.store(true);
+        WakeUserInterfaceThread();
+    });
+    int looks = 0;
+    WaitWithMessagesUntil([&] {
+        ++looks;
+        return done.load();
+    });
+    worker.join();
+    ClearQuitRequest();
+    // Naps of 1 ms would look about fifty times.
+    EXPECT_LE(looks, 5);
 }

@@ -14,7 +14,8 @@
 
 class FakeMessagePump final : public MessagePumpService {
 public:
-    void ProcessPendingMessages() override {
+    // No input of the user's comes here: every queued call is dispatched.
+    void ProcessPendingMessages(UserInput) override {
         ++pumps;
         // Calls queued by a running call wait for the next pump.
         std::deque<std::function<void()>> now;
@@ -25,7 +26,7 @@ public:
     // A queued call is a message already waiting: it runs without time passing.
     // Else the clock moves to the first call scheduled within ms, which runs,
     // or on by ms when none is.
-    void WaitForMessagesFor(uint32_t ms) override {
+    void WaitForMessagesFor(uint32_t ms, UserInput input) override {
         ++waits;
         if (queued.empty()) {
             Clock& clock = Clock::Current();
@@ -39,7 +40,7 @@ public:
                 clock.Sleep(ms);
             }
         }
-        ProcessPendingMessages();
+        ProcessPendingMessages(input);
     }
     void WakeUp() override { ++wakeUps; }
 

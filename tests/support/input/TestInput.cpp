@@ -289,17 +289,29 @@ void CloseAsTheWindowSystemDoes(WinControl& c) {
     if (QWindow* window = TopLevelWindowOf(c)) QWindowSystemInterface::handleCloseEvent<Sync>(window);
 }
 
-void ClickAsTheWindowSystemDoes(WinControl& c) {
+namespace {
+
+template <class Delivery>
+void ClickThroughTheWindowSystem(WinControl& c) {
     QWindow* window = TopLevelWindowOf(c);
     if (!window) return;
     QWidget* w = c.NativeWidget();
     const QPointF local = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
     const QPointF global = w->window()->mapToGlobal(local);
-    using Sync = QWindowSystemInterface::SynchronousDelivery;
-    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                   QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                   QEvent::MouseButtonRelease);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonRelease);
+}
+
+}  // namespace
+
+void ClickAsTheWindowSystemDoes(WinControl& c) {
+    ClickThroughTheWindowSystem<QWindowSystemInterface::SynchronousDelivery>(c);
+}
+
+void QueueClickAsTheWindowSystemDoes(WinControl& c) {
+    ClickThroughTheWindowSystem<QWindowSystemInterface::AsynchronousDelivery>(c);
 }
 
 int CaretFlashTime() { return QGuiApplication::styleHints()->cursorFlashTime(); }

@@ -70,6 +70,9 @@ void CloseAsTheWindowSystemDoes(WinControl& c);
 // A left click at the centre of c through the window system's road (press and
 // release): a window that a modal one blocks does not get it.
 void ClickAsTheWindowSystemDoes(WinControl& c);
+// The same click left in the window system's queue, as a click the program
+// has not read yet: the next dispatch that takes the user's input delivers it.
+void QueueClickAsTheWindowSystemDoes(WinControl& c);
 // The caret flash time in force (ms; 0 no blink), and the desktop's own
 // setting of it changed, as a user's choice in the desktop's settings does.
 int CaretFlashTime();
