@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -19,7 +18,6 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
@@ -27,7 +25,6 @@
 #include <QWebEngineView>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 CENWU_IMPLEMENT_CLASS(WebViewHostWnd, u"CenWu_Platform.WebViewHostWnd")
@@ -40,25 +37,6 @@ constexpr size_t kEarlierTargets = 8;
 bool IsWebScheme(const QUrl& url) {
     QString s = url.scheme().toLower();
     return s == QLatin1String("http") || s == QLatin1String("https");
-}
-
-// Dispatches pending messages, sleeping until the next one arrives, until
-// done() holds or timeoutMs have passed. Handlers of other user actions run
-// inside. A pending quit request ends the wait: nothing more is dispatched
-// then, and the answer would never come.
-bool PumpUntil(int timeoutMs, const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.setSingleShot(true);
-    ProcessPendingMessages();
-    while (!done() && !IsQuitRequested()) {
-        qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        wake.start(static_cast<int>(std::min<qint64>(left, 20)));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return done();
 }
 
 // The page of our views: quiet console, no pop-up windows, no certificate
@@ -296,7 +274,10 @@ Text WebViewHostWnd::ExecuteScriptSync(const Text& script, int* status) {
         slot->done = true;
     });
     Liveness::Token alive = liveness_.GetToken();
-    PumpUntil(kSyncWaitMs, [slot, alive]() { return slot->done || !*alive; });
+    // The result arrives as an event: the thread sleeps until it (or another
+    // event) comes. The user's input waits for the caller's next wait, so no
+    // click's work runs inside this call; a quit request ends the wait.
+    WaitWithoutInputFor(kSyncWaitMs, [slot, alive]() { return slot->done || !*alive; });
     if (!*alive || !slot->done) {
         if (status && *alive) *status = -2;
         return Text();

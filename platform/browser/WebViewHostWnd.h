@@ -81,7 +81,8 @@ public:
     virtual Text GetLastWebAddress() const;
 
     // Runs the script in the page and gives its result as JSON text, waiting at
-    // most kSyncWaitMs while pending messages are processed. "" when the result
+    // most kSyncWaitMs while pending messages other than the user's input are
+    // processed (WaitWithoutInputFor). "" when the result
     // is null or undefined, the script fails, times out or there is no view; a
     // late result is dropped. status (optional): 0 result, -1 failure or no
     // view, -2 time-out.
