@@ -4,7 +4,6 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 #include "web/CenWuWangYeFangWenLei.h"
 
@@ -292,13 +291,8 @@ int32_t CenWuPinPaiHengFuLei1::HandleTimer(TimerControl* timer) {
 }
 
 void CenWuPinPaiHengFuLei1::SlideStep() {
-    // A tick that arrives while the pump below runs would move twice.
-    if (sliding_) return;
-    sliding_ = true;
-    Liveness::Token alive = liveness_.GetToken();
-    ProcessPendingMessages();
-    if (!*alive) return;
-    sliding_ = false;
+    // A tick only moves the logo: it dispatches nothing, so a click never
+    // runs inside it and the next tick always finds the logo free to move.
     if (!HasWindow() || !LogoButton.HasWindow()) return;
     // Minimized or covered, the logo waits where it is: nothing would show the
     // step, and each one is a move and a paint.

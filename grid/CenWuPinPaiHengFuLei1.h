@@ -131,7 +131,6 @@ private:
     void CreateImageButton(CenWuAnNiu1& button, const Text& toolTip, int x, int y, int w, int h, int id);
     void BindExtraSlot(int i);
 
-    bool sliding_ = false;
     bool arranged_ = false;
     Liveness liveness_;
 
@@ -174,7 +173,6 @@ private:
                          Field<kFieldUnused>(&ThisClass::HelpRequested),
                          Field<kFieldUnused>(&ThisClass::BackgroundPressed),
                          Field<kFieldUnused>(&ThisClass::StripCreated),
-                         Field<kFieldUnused>(&ThisClass::sliding_),
                          Field<kFieldUnused>(&ThisClass::arranged_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }

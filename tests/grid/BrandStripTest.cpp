@@ -200,6 +200,21 @@ TEST_F(BrandStripTest, TheLogoSlidesOnePixelPerTickAndTurnsAtItsBounds) {
     EXPECT_EQ(strip.LogoButton.GetLeft(), 413);
 }
 
+// A tick only moves the logo: what waits for the thread (a posted call, a
+// click) runs after it, never inside it, and every tick moves.
+TEST_F(BrandStripTest, ATickDispatchesNothing) {
+    Create();
+    int calls = 0;
+    TestInput::PostQueuedCall([&] { ++calls; });
+    strip.SlideStep();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(strip.LogoButton.GetLeft(), 468);
+    TestInput::PostQueuedCall([&] { strip.SlideStep(); });
+    strip.SlideStep();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(strip.LogoButton.GetLeft(), 470);
+}
+
 // The slide draws nothing while the window is minimized: the logo waits where
 // it is and goes on from there once the window is back.
 TEST_F(BrandStripTest, TheLogoWaitsWhileTheWindowIsMinimized) {
