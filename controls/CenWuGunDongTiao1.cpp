@@ -4,7 +4,6 @@
 #include "controls/WindowHelpers.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/MessagePump.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -118,8 +117,6 @@ void CenWuGunDongTiao1::Paint(int highlight, int pressed, int now) {
         return;
     }
     Liveness::Token alive = GetLivenessToken();
-    ProcessPendingMessages();
-    if (!*alive) return;
     PaintQueue.push_back(PaintRequest{highlight, pressed});
     if (QueueBusy != 0) return;  // the drain that is running paints it
     const Mutex paintLock = PaintLock;  // outlives the bar if a handler destroys it

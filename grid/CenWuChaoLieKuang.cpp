@@ -8,7 +8,6 @@
 #include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Limits.h"
 #include "platform/core/Streams.h"
-#include "platform/ui/MessagePump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,7 +328,6 @@ void CenWuChaoLieKuang::PaintRows(int32_t row, int32_t column, int32_t updateBar
         return;
     bool onView = row == -1 || (row >= TopRow && row <= TopRow + VisibleRowCount - 1);
     if (!onView && updateBars == 0) return;
-    ProcessPendingMessages();
     rowQueue_.push_back(request);
     if (RowQueueBusy == 0) DrainRowPaintQueue();
 }
@@ -340,7 +338,6 @@ void CenWuChaoLieKuang::PaintHeader(int32_t headerOnly, int32_t now) {
         return;
     }
     if (AutoRefresh != 1 || Shown != 1) return;
-    ProcessPendingMessages();
     headerQueue_.push_back(headerOnly);
     if (HeaderQueueBusy == 0) DrainHeaderPaintQueue();
 }

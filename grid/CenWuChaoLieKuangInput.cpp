@@ -9,7 +9,6 @@
 #include "controls/WindowHelpers.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/MessagePump.h"
 
 #include <algorithm>
 
@@ -62,8 +61,6 @@ void CenWuChaoLieKuang::EnsureVisible(int32_t row, int32_t column) {
     if (IsRow(row) && (row < TopRow || row > TopRow + VisibleRowCount + extra - 3))
         TopRow = std::max(0, row + (HorizontalBarShown ? 1 : 0) - VisibleRowCount + 2);
     Liveness::Token alive = GetLivenessToken();
-    ProcessPendingMessages();
-    if (!*alive) return;
     if (column >= 0 && column < ColumnCount()) {
         if (column < FirstVisibleColumn) FirstVisibleColumn = column;
         else if (!VisibleColumns.IsEmpty() && column > VisibleColumns.Last())
@@ -410,14 +407,10 @@ void CenWuChaoLieKuang::MoveSelectionTo(int32_t b, bool down) {
     if (down || b >= TopRow) {
         if (b < TopRow || b > TopRow + VisibleRowCount + (HorizontalBarShown ? 0 : 1) - 3)
             TopRow = std::max(0, b + (HorizontalBarShown ? 1 : 0) - VisibleRowCount + 2);
-        ProcessPendingMessages();
-        if (!*alive) return;
         LayoutScrollBars();
         SyncVerticalBar(b, 0);
     } else {
         TopRow = b;
-        ProcessPendingMessages();
-        if (!*alive) return;
         SyncVerticalBar(-1, 1);
     }
     if (!*alive) return;
