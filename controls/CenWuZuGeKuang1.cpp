@@ -9,7 +9,6 @@
 #include "foundation/containers/ValueArrayStream.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 #include "web/UrlEncoding.h"
 
@@ -378,7 +377,6 @@ void CenWuZuGeKuang1::ApplyColourChoice(int row) {
         // The preset "custom colour" keeps the custom colour it stands for.
         CustomColour = Item(row)->Value;
     }
-    ProcessPendingMessages();
     if (*alive) ColourChosen.Fire(this);
 }
 
@@ -436,8 +434,7 @@ void CenWuZuGeKuang1::ToggleDropDown() {
             } else if (Mode == 1) {
                 EditModeChosen.Fire(this);
             } else {
-                ProcessPendingMessages();
-                if (*alive) RaiseSelectionChanged();
+                RaiseSelectionChanged();
             }
         }
     }

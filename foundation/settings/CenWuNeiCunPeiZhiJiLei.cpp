@@ -8,7 +8,6 @@
 #include "platform/core/Streams.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
-#include "platform/os/MessagePump.h"
 
 CENWU_IMPLEMENT_CLASS(CenWuNeiCunPeiZhiJiLei, u"CenWu_MingLingJi::CenWuNeiCunPeiZhiJiLei")
 
@@ -173,8 +172,6 @@ Text CenWuNeiCunPeiZhiJiLei::BuildText() {
     Text out;
     out.Reserve(static_cast<int>(names.size()) * 50);
     for (const Text& name : names) {
-        // Handlers run here and may add or clear sections: look each one up afresh.
-        ProcessPendingMessages();
         auto it = index_.find(name);
         if (it == index_.end()) continue;
         const Section& section = sections_[static_cast<size_t>(it->second)];

@@ -6,7 +6,6 @@
 #include "foundation/text/TaggedRangeFilter.h"
 #include "platform/core/Maps.h"
 #include "platform/os/Random.h"
-#include "platform/os/MessagePump.h"
 
 #include <algorithm>
 #include <bit>
@@ -89,7 +88,6 @@ void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker
     }
     bool first = true;
     while (position->Value >= 0) {
-        ProcessPendingMessages();
         int64_t before = position->Value;
         int foundBefore = foundStarts ? foundStarts->Count() : 0;
         Text section = TextBetween(text, startMarker, endMarker, *position, true, foundStarts);

@@ -4,6 +4,7 @@
 #include "foundation/files/Digests.h"
 #include "platform/core/Streams.h"
 #include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/AnotherOwner.h"
 #include "tests/support/common/LockedFiles.h"
@@ -992,25 +993,24 @@ TEST(CenWuNeiCunPeiZhiJiLei, MissingFileInModeTwoFallsBackToTheTitledFile) {
     OverrideSettingsFolder(Text());
 }
 
-TEST(CenWuNeiCunPeiZhiJiLei, HandlersThatRunDuringBuildTextMayChangeTheSet) {
+// The text is built in one go: a handler due meanwhile (a timer's tick) runs
+// after it, so the text is the set as it was when the build began.
+TEST(CenWuNeiCunPeiZhiJiLei, NoHandlerRunsWhileTheTextIsBuilt) {
     CenWuNeiCunPeiZhiJiLei set;
     for (const char16_t* s : {u"a", u"b", u"c"}) set.SetValue(s, u"k", u"v");
     bool ran = false;
-    uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t self) {
+    uintptr_t id = WindowlessTimer::Start(1, [&](uintptr_t self) {
         WindowlessTimer::Kill(self);
         ran = true;
         set.Clear();
         set.SetValue(u"0", u"k", u"v");
     });
     ASSERT_NE(id, 0u);
-    Text text;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
-    while (!ran && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        text = set.BuildText();
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the tick is due
+    EXPECT_EQ(set.BuildText(), Text(u"[a]\r\nk=v\r\n[b]\r\nk=v\r\n[c]\r\nk=v\r\n"));
+    EXPECT_FALSE(ran);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (!ran && std::chrono::steady_clock::now() < end) ProcessPendingMessages();
     ASSERT_TRUE(ran);
-    // Sections cleared by the handler are left out; the one it made is not in this text.
-    EXPECT_FALSE(text.Contains(u"[0]"));
     EXPECT_EQ(set.BuildText(), Text(u"[0]\r\nk=v\r\n"));
 }
