@@ -1364,3 +1364,43 @@ TEST_F(MainWindowTest, AnswerTabsComeAndGo) {
 }
 
 }  // namespace
+
+// A click on 开始采集 that waits while the logo's tick falls due (the program
+// held, then let go) starts its run after the tick, never inside it: the logo
+// moves on during the run.
+TEST_F(MainWindowTest, ARunClickedWhileTheLogosTickIsDueLeavesTheLogoMoving) {
+    ZhuChuangKou1& w = Start();
+    TestInput::ShowAndActivate(w);
+    GuanJianCiShangPinXinXiJieMian& panel = Panel();
+    // A search page never comes (no browser engine): the run waits for it until stopped.
+    panel.keywordEdit.SetText(u"连衣裙");
+    CenWuAnNiu1& logo = w.BrandStrip.LogoButton;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        bool ran = false, ended = false, moved = false;
+        int leftAtStart = 0;
+        uint64_t runStart = 0;
+        // Looks at the logo during the run; stops the run once it has moved,
+        // or after a second without a move.
+        const uintptr_t watch = WindowlessTimer::Start(30, [&](uintptr_t) {
+            if (!w.Busy().IsBusy()) {
+                ended = ran;
+                return;
+            }
+            if (!ran) {
+                ran = true;
+                leftAtStart = logo.GetLeft();
+                runStart = GetTickCount64();
+                return;
+            }
+            moved = moved || logo.GetLeft() != leftAtStart;
+            if (moved || GetTickCount64() - runStart > 1000) panel.RequestStop();
+        });
+        TestInput::QueueClickAsTheWindowSystemDoes(panel.startButton);
+        Sleep(30);  // the tick falls due behind the click
+        EXPECT_TRUE(WaitWithMessagesFor(20000, [&] { return ended; }));
+        WindowlessTimer::Kill(watch);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(moved);
+    }
+}
