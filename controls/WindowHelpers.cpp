@@ -3,7 +3,6 @@
 #include "platform/core/Arrays.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/InputState.h"
-#include "platform/ui/MessagePump.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/WinForm.h"
 
@@ -28,13 +27,11 @@ int BringWindowToFront(WinForm& form) {
     if (!visible) return 0;
     if (form.GetWindowState() == WindowMinimized) form.SetWindowState(WindowNormal);
     bool wasTopmost = form.IsTopmost();
-    if (wasTopmost) {
-        form.SetTopmost(false);
-        ProcessPendingMessages();
-    }
+    // The window system applies each change in order: nothing needs to run
+    // between them.
+    if (wasTopmost) form.SetTopmost(false);
     int result = form.SetTopmost(true);
     if (wasTopmost) return result;
-    ProcessPendingMessages();
     return form.SetTopmost(false);
 }
 
