@@ -46,8 +46,12 @@ public:
     int32_t CommandApplyMode = 0;  // 0: a chosen command replaces the edit text
     Text CommandListText;           // the user's own commands, one per line
     Text CommandSection;            // their settings section
-    Text ResultText;                // the edit text taken by the last 确定
-    int32_t Confirmed = 0;          // 1 once 确定 was pressed in this show
+    // The stream form's record of the last 确定: its text, and 1 once 确定 was
+    // pressed since the latest show was prepared (the next one sets 0). Not
+    // an answer to read: an opening's answer goes to its own output or action
+    // at the click, and its show's return value says whether it came.
+    Text ResultText;
+    int32_t Confirmed = 0;
     CenWuWeiZhiLei TextMetrics;     // Value10 character width (at least 1), Value11 line height
     int32_t CommandListLocked = 0;  // 1 while the box changes the list itself
 
@@ -76,8 +80,8 @@ public:
                      const Text& commandList = Text(), const Text& commandHint = Text(),
                      const Text& commandSection = Text());
     using WinForm::Show;
-    // Prepares, creates the window and waits in the local loop until it is gone;
-    // see ShowInputBox.
+    // Prepares, creates the window and waits in the local loop until this
+    // opening has ended and what ran under it has returned; see ShowInputBox.
     int32_t Show(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                  const Text& commandList = Text(), const Text& commandHint = Text(),
                  const Text& commandSection = Text());
@@ -190,16 +194,21 @@ CenWuShuRuKuangLei* ReadingBox();
 // Closes every such box (a text for reading goes without a question).
 void CloseReadingBoxes();
 
-// Shows the input box and returns when it is closed: 1 when the user pressed
-// 确定 (output then holds the edited text), 0 otherwise, and 0 at once, changing
-// nothing, when the box is already open. initial "-1" keeps the edit text of the
+// Shows the input box and waits in a local loop that dispatches the user's
+// input. Returns when this opening has ended (确定, 取消 or a close, the box
+// opened again for another caller, a quit request) and what ran under it has
+// returned: work started during the wait (a run begun under the box) holds
+// the return until it ends, which may be long after the box went. 1 when 确定
+// was pressed in this opening (output was written at the click), 0 otherwise,
+// and 0 at once, changing nothing, when the box is already open. initial "-1" keeps the edit text of the
 // previous show. output null selects information mode. An empty command list
 // hides the command row.
 int32_t ShowInputBox(const Text& initial, const Text& prompt, const Text& caption, Text* output,
                      const Text& commandList = Text(), const Text& commandHint = Text(),
                      const Text& commandSection = Text());
 // Shows the input box to edit initial; 确定 runs confirmed with the edited text
-// when it is clicked (not when this returns). Returns as ShowInputBox.
+// when it is clicked (not when this returns). Returns as ShowInputBox: when
+// the opening has ended and what ran under it has returned.
 int32_t EditInInputBox(const Text& initial, const Text& prompt, const Text& caption,
                        CenWuShuRuKuangLei::ConfirmAction confirmed);
 int32_t ShowInputBoxSimple(const Text& initial, const Text& prompt, const Text& caption, Text* output,
