@@ -3,7 +3,7 @@
 start was clicked: the real program under xvfb-run, one start per run.
 
     tools/logo-check.py [--runs 10] [--busy N] [--hold] [--program build/cenwu]
-                        [--pages 1] [--interval 0.5] [--work DIR]
+                        [--pages 1] [--interval 0.5] [--work DIR] [--shots DIR]
 
 Each run starts the program on close-check's loopback marketplace (every
 search finds four products on --pages result pages, --interval seconds
@@ -14,7 +14,9 @@ so that the click and the logo's 20 ms tick wait together, then let go
 (SIGCONT). From the click to the run's end message the logo's band of the
 window (the strip's top 80 pixels) is read back every 0.2 s: a run whose
 band never changes had its logo standing still. A run passes when the band
-changed between at least half of the consecutive reads.
+changed between at least half of the consecutive reads. --shots saves the
+screen at the run's first read and after its last (run-N-first.png,
+run-N-last.png).
 
 Needs python3-xlib and xvfb (both in ./dev's PACKAGES).
 """
@@ -32,7 +34,7 @@ import time
 import zlib
 
 from xprogram import (ROOT, ControlPlaces, click_in, find_main_window, find_message, place_program, program_env,
-                      seed_settings, start_load, stop_load)
+                      save_screenshot, seed_settings, start_load, stop_load)
 
 
 def close_check():
@@ -88,9 +90,13 @@ def inner(args):
             if find_message(d, program.pid, window) is not None:
                 break
             reads.append(band(d, window))
+            if args.shots and len(reads) == 1:
+                save_screenshot(d, os.path.join(args.shots, "run-%d-first.png" % args.run))
         else:
             print("FAIL no end message of the run (exit %s)" % program.poll())
             return 1
+        if args.shots:
+            save_screenshot(d, os.path.join(args.shots, "run-%d-last.png" % args.run))
         changes = sum(1 for a, b in zip(reads, reads[1:]) if a != b)
         pairs = max(len(reads) - 1, 0)
         line = "%d searches, the logo's band changed in %d of %d reads" % (len(market.searches), changes, pairs)
@@ -123,7 +129,8 @@ def outer(args):
             delay = random.Random(run).uniform(0, 2)
             cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, os.path.abspath(__file__),
                    "--inner", folder, "--places", places, "--work", base, "--delay", "%.2f" % delay,
-                   "--pages", str(args.pages), "--interval", str(args.interval)] + (["--hold"] if args.hold else [])
+                   "--pages", str(args.pages), "--interval", str(args.interval), "--run", str(run)]
+            cmd += (["--hold"] if args.hold else []) + (["--shots", os.path.abspath(args.shots)] if args.shots else [])
             result = subprocess.run(cmd, capture_output=True, text=True)
             errors = result.stderr.strip().splitlines()
             line = (result.stdout.strip().splitlines() or
@@ -151,10 +158,14 @@ def main():
     p.add_argument("--pages", type=int, default=1, help="result pages per search")
     p.add_argument("--interval", type=float, default=0.5, help="seconds between the run's pages")
     p.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "logo-check"))
+    p.add_argument("--shots", help="folder for a screenshot at each run's first and last read")
     p.add_argument("--inner", help=argparse.SUPPRESS)
+    p.add_argument("--run", type=int, default=1, help=argparse.SUPPRESS)
     p.add_argument("--places", help=argparse.SUPPRESS)
     p.add_argument("--delay", type=float, default=0.0, help=argparse.SUPPRESS)
     args = p.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
     return inner(args) if args.inner else outer(args)
 
 
