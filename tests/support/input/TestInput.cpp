@@ -318,6 +318,11 @@ int CaretFlashTime() { return QGuiApplication::styleHints()->cursorFlashTime(); 
 
 void SetDesktopCaretFlashTime(int ms) { QGuiApplication::styleHints()->setCursorFlashTime(ms); }
 
+namespace {
+// The window the pointer is in, as the window system last told the program.
+QPointer<QWindow> g_pointerWindow;
+}  // namespace
+
 void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y) {
     QWindow* window = TopLevelWindowOf(c);
     if (!window) return;
@@ -328,7 +333,14 @@ void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y) {
     // Off its window the pointer is the window's no more: it is told so, not moved.
     if (!QRectF(QPointF(0, 0), window->size()).contains(local)) {
         QWindowSystemInterface::handleLeaveEvent<Sync>(window);
+        if (g_pointerWindow == window) g_pointerWindow = nullptr;
         return;
+    }
+    // Coming into a window, the pointer enters it first (and leaves the last one).
+    if (g_pointerWindow != window) {
+        if (g_pointerWindow) QWindowSystemInterface::handleLeaveEvent<Sync>(g_pointerWindow);
+        QWindowSystemInterface::handleEnterEvent<Sync>(window, local, global);
+        g_pointerWindow = window;
     }
     QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, Qt::NoButton,
                                                    QEvent::MouseMove);
@@ -338,6 +350,14 @@ void PointerTo(FakeInputState& input, WinControl& c, int x, int y) {
     const PointInfo p = c.ClientToScreen(PointInfo{x, y});
     input.SetCursorPos(p.X, p.Y);
     MoveAsTheWindowSystemDoes(c, x, y);
+}
+
+void PointerCoveredAsTheWindowSystemDoes(WinControl& c) {
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindow* window = TopLevelWindowOf(c);
+    if (!window) return;
+    QWindowSystemInterface::handleLeaveEvent<Sync>(window);
+    if (g_pointerWindow == window) g_pointerWindow = nullptr;
 }
 
 namespace {

@@ -85,6 +85,9 @@ void MoveAsTheWindowSystemDoes(WinControl& c, int x, int y);
 // The same move with the fake input state's cursor put there first, where the
 // controls' polls read it.
 void PointerTo(FakeInputState& input, WinControl& c, int x, int y);
+// The window system tells c's top-level window that the pointer left it while
+// the pointer stays where it is: another program's window came over it.
+void PointerCoveredAsTheWindowSystemDoes(WinControl& c);
 // True while a modal dialog or box is up.
 bool IsModalDialogUp();
 // True when the modal dialog or box that is up asks the window system to keep
