@@ -50,7 +50,10 @@ CenWuAnNiu1::CenWuAnNiu1() {
     surface.SetId(103);
 }
 
-CenWuAnNiu1::~CenWuAnNiu1() { hoverTimer.SetInterval(0); }
+CenWuAnNiu1::~CenWuAnNiu1() {
+    hoverTimer.SetInterval(0);
+    hoverWatch_.Stop();
+}
 
 // --- text, font, tool-tip ------------------------------------------------------
 
@@ -335,6 +338,7 @@ void CenWuAnNiu1::OnMouseUp() {
 }
 
 void CenWuAnNiu1::FollowPointer(int x, int y) {
+    if (!hoverWatch_.Following()) hoverWatch_.Follow(*this);
     if (hoverTimer.GetInterval() != 0) return;
     mouseX = x;
     mouseY = y;
@@ -379,7 +383,7 @@ void CenWuAnNiu1::LookAtPointer() {
     PointInfo cursor = GetCursorPos();
     int rx = mouseX + cursor.X - cursorX;
     int ry = mouseY + cursor.Y - cursorY;
-    if (rx >= 0 && rx <= canvas.GetClientWidth() && ry >= 0 && ry <= canvas.GetClientHeight()) {
+    if (rx >= 0 && rx < canvas.GetClientWidth() && ry >= 0 && ry < canvas.GetClientHeight()) {
         // At rest the poll sleeps until the next move or leave event. A held
         // mouse button keeps it going: a drag out reaches the window only at
         // the release, and the pressed look must end before that.
@@ -395,7 +399,12 @@ void CenWuAnNiu1::LookAtPointer() {
         if (hoverTimer.GetInterval() == 0) hoverTimer.SetInterval(kHoverPollMs);
         return;
     }
+    EndHover();
+}
+
+void CenWuAnNiu1::EndHover() {
     hoverTimer.SetInterval(0);
+    hoverWatch_.Stop();
     if (state != 3) {
         state = 0;
         Redraw();

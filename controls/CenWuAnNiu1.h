@@ -7,11 +7,14 @@
 //
 // Every frame is drawn into the hidden `canvas` and copied in one step onto the
 // visible `surface`, which takes the mouse, the keys and the tool-tip; nothing
-// is drawn before the first shown event. `hoverTimer` polls the cursor every
-// 50 ms while the pointer moves over the button or presses it, and ends the
-// hover look once the cursor has left. A tick that finds the pointer at rest
-// inside stops it; the next move arms it again and the surface's leave event
-// looks at once, so a pointer resting on a button costs nothing.
+// is drawn before the first shown event. The hover look lasts only while the
+// pointer is over the button. `hoverTimer` polls the cursor every 50 ms while
+// the pointer moves over the button or presses it, and ends the look once the
+// cursor has left. A tick that finds the pointer at rest inside stops it; the
+// next move arms it again and the surface's leave event looks at once, so a
+// pointer resting on a button costs nothing. What else takes the pointer from
+// it (a window shown over it, a move elsewhere in the program, its window
+// losing the pointer or the activation) ends the look through a HoverWatch.
 //
 // Colours are 0x00BBGGRR; each list is indexed by visual state. Special values:
 // -2 the list's normal entry, 0xFF000000 `backColour`, -1 the system face colour.
@@ -24,6 +27,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/ComponentHost.h"
+#include "platform/ui/HoverWatch.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/TimerControl.h"
 
@@ -127,6 +131,8 @@ public:
     // Ends the hover look when the cursor is off the button; otherwise keeps
     // following it, or lets the poll sleep while it rests (no press held).
     void LookAtPointer();
+    // Stops the poll and the watch and shows the normal look (unless disabled).
+    void EndHover();
     void OnKeyDown(ObjectBase* source, int key, int flags);
     void OnFocusGained(ObjectBase* source);
     void OnFocusLost(ObjectBase* source);
@@ -155,6 +161,8 @@ private:
     void NormalImageChanged();
 
     bool hoverFromNormal_ = false;
+    // Follows the button while it shows a hover or pressed look.
+    HoverWatch hoverWatch_{[this] { EndHover(); }};
 
 public:
     // The owner record every binding of BindEvents carries. Declared last, so
@@ -212,6 +220,7 @@ private:
                          Field<kFieldCopiedStreamed>(&ThisClass::faceColours),
                          Field<kFieldCopiedStreamed>(&ThisClass::borderColours),
                          Field<kFieldCopied>(&ThisClass::hoverFromNormal_),
+                         Field<kFieldUnused>(&ThisClass::hoverWatch_),
                          Field<kFieldUnused>(&ThisClass::MouseMoved),
                          Field<kFieldUnused>(&ThisClass::Click),
                          Field<kFieldUnused>(&ThisClass::DoubleClick),

@@ -13,6 +13,7 @@
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeClock.h"
 #include "tests/support/input/FakeInputState.h"
+#include "tests/support/input/PointerWaysOff.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -181,13 +182,18 @@ TEST_F(ButtonFixture, HoverEntersOnAMoveAndLeavesOnTheTickAfterTheCursorLeft) {
     TestInput::MouseMove(button.surface, 40, 20, 0, KeyFlagShift);
     EXPECT_EQ(button.mouseX, 30);
     EXPECT_EQ(moves, 2);
-    CursorAt(kWidth, kHeight);  // the far edge still counts as inside
+    CursorAt(kWidth - 1, kHeight - 1);  // the last pixel inside
     Tick();
     EXPECT_EQ(button.state, 1);
-    CursorAt(kWidth + 1, 20);
+    CursorAt(kWidth, 20);  // the pixel past the right edge is off it
     Tick();
     EXPECT_EQ(button.state, 0);
     EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+    CursorAt(30, 20);
+    TestInput::MouseMove(button.surface, 30, 20, 0, KeyFlagShift);
+    CursorAt(30, kHeight);  // and so is the one past the bottom edge
+    Tick();
+    EXPECT_EQ(button.state, 0);
 }
 
 // A pointer resting on a button costs no poll; the window system's leave event
@@ -226,10 +232,8 @@ TEST_F(ButtonFixture, APointerAtRestLetsThePollSleepUntilAMoveOrItsLeave) {
 }
 
 // A press at rest keeps the poll going, so a drag out ends the pressed look at
-// the next tick, before the window system says anything at the release. A leave
-// while the pointer is still over the button (a window came over it) keeps the
-// hover look.
-TEST_F(ButtonFixture, APressKeepsThePollAndALeaveOverTheButtonKeepsTheHover) {
+// the next tick, before the window system says anything at the release.
+TEST_F(ButtonFixture, APressKeepsThePollUntilThePointerIsOff) {
     TestInput::PointerTo(*input, button.surface, 30, 20);
     Tick();
     ASSERT_EQ(button.hoverTimer.GetInterval(), 0);
@@ -249,10 +253,40 @@ TEST_F(ButtonFixture, APressKeepsThePollAndALeaveOverTheButtonKeepsTheHover) {
 
     TestInput::PointerTo(*input, button.surface, 32, 20);
     Tick();
-    ASSERT_EQ(button.state, 1);
-    button.surface.MouseLeave.Fire(&button.surface);
     EXPECT_EQ(button.state, 1);
     EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+}
+
+// The hover look lasts only while the pointer is over the button: each way the
+// pointer goes from a rest on it ends the look, with the poll asleep, a move
+// over the form after it leaves it ended, and the next move onto the button
+// brings it back.
+TEST_F(ButtonFixture, TheHoverLookEndsEachWayThePointerGoes) {
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, button.surface, x, y); };
+    for (const PointerWayOff& way : PointerWaysOff()) {
+        SCOPED_TRACE(way.name);
+        TestInput::ShowAndActivate(form);
+        pointerTo(31, 20);
+        pointerTo(30, 20);
+        Tick();
+        Tick();
+        ASSERT_EQ(button.state, 1);
+        ASSERT_EQ(button.hoverTimer.GetInterval(), 0);  // at rest: the poll sleeps
+        PointerRest rest{*input, button.surface, 30, 20, [&] { Tick(); }, [&] { return button.state == 1; }};
+        std::shared_ptr<void> window = way.go(rest);
+        EXPECT_FALSE(rest.lookNotBack);
+        EXPECT_EQ(button.state, 0);
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+        window.reset();
+        TestInput::ShowAndActivate(form);
+        pointerTo(kWidth + 40, kHeight + 20);  // over the form
+        EXPECT_EQ(button.state, 0);
+        pointerTo(30, 20);
+        EXPECT_EQ(button.state, 1);
+        pointerTo(kWidth + 40, kHeight + 20);
+        ASSERT_EQ(button.state, 0);
+    }
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(ButtonFixture, ADisabledButtonRaisesNothingButMovesAndKeys) {
