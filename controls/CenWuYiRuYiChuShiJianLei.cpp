@@ -32,6 +32,7 @@ bool CenWuYiRuYiChuShiJianLei::IsOnComponent(WinControl* c, int x, int y) {
 void CenWuYiRuYiChuShiJianLei::Track(WinControl* component) {
     tracked_ = component;
     trackedAlive_ = component ? component->GetLivenessToken() : nullptr;
+    if (component) watch_.Follow(*component);
 }
 
 void CenWuYiRuYiChuShiJianLei::Anchor(WinControl* component, int x, int y) {
@@ -48,6 +49,7 @@ WinControl* CenWuYiRuYiChuShiJianLei::Untrack() {
     WinControl* old = TrackedComponent();
     tracked_ = nullptr;
     trackedAlive_.reset();
+    watch_.Stop();
     Hovering = 0;
     return old;
 }

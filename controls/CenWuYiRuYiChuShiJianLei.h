@@ -6,7 +6,10 @@
 // The poll sleeps while the pointer rests on the component (a tick finds it
 // where the last one did); the next report wakes it, and the owner passes on
 // the leave events of the component's windows (PointerLeft), which look at
-// the pointer at once.
+// the pointer at once. What else takes the pointer from the component (a
+// window shown over it, a move elsewhere in the program, its window losing
+// the pointer or the activation) raises MouseLeave through a HoverWatch; the
+// extra size thus holds for the poll only.
 //
 // The tracked component is held only while this tracker follows it. A copied
 // or loaded tracker starts idle: the address in the stream is read and dropped,
@@ -16,6 +19,7 @@
 #include "platform/core/EventConnection.h"
 #include "platform/core/FieldTable.h"
 #include "platform/core/ObjectBase.h"
+#include "platform/ui/HoverWatch.h"
 
 #include <cstdint>
 
@@ -81,6 +85,7 @@ private:
 
     WinControl* tracked_ = nullptr;
     Liveness::Token trackedAlive_;
+    HoverWatch watch_{[this] { Leave(); }};
     Liveness liveness_;
 
     // The tracked component's address (8 bytes, 0 when none): written, never
@@ -108,6 +113,7 @@ private:
                          Field<kFieldUnused>(&ThisClass::MouseEnter),
                          Field<kFieldUnused>(&ThisClass::tracked_),
                          Field<kFieldUnused>(&ThisClass::trackedAlive_),
+                         Field<kFieldUnused>(&ThisClass::watch_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }
 };

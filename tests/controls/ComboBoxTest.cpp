@@ -10,6 +10,7 @@
 #include "tests/support/doubles/FakeClock.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/FakeInputState.h"
+#include "tests/support/input/PointerWaysOff.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,42 @@ TEST_F(ComboFixture, TheHoverLastsOverTheEditPartAndEndsWhenThePointerLeavesTheB
         EXPECT_EQ(combo.Hovered, 0);
         EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
     }
+}
+
+// The hover look lasts only while the pointer is over the box: each way the
+// pointer goes from a rest on it ends the look with the poll asleep, a move
+// over the form after it leaves it ended, and the next move brings it back.
+TEST_F(ComboFixture, TheHoverEndsEachWayThePointerGoes) {
+    ScopedFakeInputState input;
+    combo.SetListText(Lines(3));
+    Create(&form, 20, 20);
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, combo.Surface, x, y); };
+    auto tick = [&] { CenWuShiZhongLei::OnTimer(nullptr, 0, combo.HoverTracker.PollTimer.TimerId(), 0); };
+    const int x = 30, y = combo.FaceHeight / 2;
+    for (const PointerWayOff& way : PointerWaysOff()) {
+        SCOPED_TRACE(way.name);
+        TestInput::ShowAndActivate(form);
+        pointerTo(x + 1, y);
+        pointerTo(x, y);
+        tick();
+        tick();
+        ASSERT_EQ(combo.Hovered, 1);
+        ASSERT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);  // at rest: the poll sleeps
+        PointerRest rest{*input, combo.Surface, x, y, tick, [&] { return combo.Hovered == 1; }};
+        std::shared_ptr<void> window = way.go(rest);
+        EXPECT_FALSE(rest.lookNotBack);
+        EXPECT_EQ(combo.Hovered, 0);
+        EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+        window.reset();
+        TestInput::ShowAndActivate(form);
+        pointerTo(300, 150);  // over the form
+        EXPECT_EQ(combo.Hovered, 0);
+        pointerTo(x, y);
+        EXPECT_EQ(combo.Hovered, 1);
+        pointerTo(300, 150);
+        ASSERT_EQ(combo.Hovered, 0);
+    }
+    EXPECT_EQ(combo.ListOpen, 0);
 }
 
 TEST_F(ComboFixture, OutsideClickPoll) {
