@@ -20,6 +20,7 @@
 #include "platform/ui/BitmapObject.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/HoverWatch.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/TimerControl.h"
 
@@ -307,6 +308,8 @@ private:
     // Follows the pointer over the header, armed by its moves and looking once
     // at its leave event; resets the hot column once the pointer is off it.
     void HoverTick();
+    // No hot column any more: the poll and the watch stop, the header repaints.
+    void EndHeaderHover();
     // The hot column and the border under header x (ResizeColumn, -1 none),
     // with the cursor shape and the hot look.
     void UpdateHotHeader(int32_t x);
@@ -330,6 +333,9 @@ private:
     mutable std::vector<GridRowsSnapshot*> snapshots_;
     std::vector<RowPaintRequest> rowQueue_;
     std::vector<int32_t> headerQueue_;
+    // Follows the header while it shows a hot column: what else takes the
+    // pointer from it (a window over it, a move elsewhere) ends the look.
+    HoverWatch headerWatch_{[this] { EndHeaderHover(); }};
     // The selection a load read, taken once the rows it names are read too.
     IntArray selectionRead_;
 
@@ -496,6 +502,7 @@ private:
                          Field<kFieldUnused>(&ThisClass::VerticalBarBack),
                          Field<kFieldUnused>(&ThisClass::HeaderSurface),
                          Field<kFieldUnused>(&ThisClass::HoverTimer),
+                         Field<kFieldUnused>(&ThisClass::headerWatch_),
                          Field<kFieldUnused>(&ThisClass::ResizeTimer),
                          Field<kFieldUnused>(&ThisClass::DragTimer),
                          Field<kFieldUnused>(&ThisClass::BodySurface),

@@ -124,6 +124,7 @@ void CenWuChaoLieKuang::UpdateHotCell(int32_t x, int32_t y, int32_t force) {
 
 void CenWuChaoLieKuang::HandleMouseMove(ObjectBase* source, int32_t x, int32_t y) {
     if (source == &HeaderSurface) {
+        if (!headerWatch_.Following()) headerWatch_.Follow(HeaderSurface);
         if (!HoverTimer.IsRunning()) {
             PointInfo cursor = GetCursorPos();
             HeaderOriginX = cursor.X - x;
@@ -144,10 +145,7 @@ void CenWuChaoLieKuang::HoverTick() {
     PointInfo cursor = GetCursorPos();
     int c = cursor.X - HeaderOriginX, d = cursor.Y - HeaderOriginY;
     if (c < 0 || c >= HeaderSurface.GetClientWidth() || d < 0 || d >= HeaderSurface.GetClientHeight()) {
-        HoverTimer.SetInterval(0);
-        HotColumn = -1;
-        PaintedHotColumn = -1;
-        PaintHeader(1, 0);
+        EndHeaderHover();
         return;
     }
     if (ResizeTimer.IsRunning()) return;
@@ -155,6 +153,14 @@ void CenWuChaoLieKuang::HoverTick() {
     // The hot column is where the pointer is: the poll sleeps until the next
     // move over the header or its leave event.
     HoverTimer.SetInterval(0);
+}
+
+void CenWuChaoLieKuang::EndHeaderHover() {
+    HoverTimer.SetInterval(0);
+    headerWatch_.Stop();
+    HotColumn = -1;
+    PaintedHotColumn = -1;
+    PaintHeader(1, 0);
 }
 
 void CenWuChaoLieKuang::UpdateHotHeader(int32_t c) {

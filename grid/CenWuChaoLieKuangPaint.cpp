@@ -113,7 +113,8 @@ void CenWuChaoLieKuang::BindEvents() {
         }, 0, owner);
     }
     HeaderSurface.MouseLeave.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-        HoverTick();
+        // Only a hot look still on has to look; an ended one stays ended.
+        if (headerWatch_.Following()) HoverTick();
         return 0;
     }, 0, owner);
     for (TimerControl* t : {&HoverTimer, &ResizeTimer, &DragTimer}) {

@@ -9,6 +9,7 @@
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/input/FakeInputState.h"
+#include "tests/support/input/PointerWaysOff.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,39 @@ TEST_F(GridWindow, TheHeadersHoverSleepsAtRestAndEndsWhenThePointerLeaves) {
         EXPECT_EQ(grid.HotColumn, -1);
         EXPECT_EQ(grid.PaintedHotColumn, -1);
         EXPECT_FALSE(grid.HoverTimer.IsRunning());
+    }
+}
+
+// The hot look lasts only while the pointer is over the header: each way the
+// pointer goes from a rest on it ends the look with the poll asleep, a move
+// over the body after it leaves it ended, and the next move brings it back.
+TEST_F(GridWindow, TheHeadersHotLookEndsEachWayThePointerGoes) {
+    AddRows(3);
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, grid.HeaderSurface, x, y); };
+    auto tick = [&] { grid.DragTimerTick(&grid.HoverTimer); };
+    for (const PointerWayOff& way : PointerWaysOff()) {
+        SCOPED_TRACE(way.name);
+        TestInput::ShowAndActivate(form);
+        pointerTo(221, 5);
+        pointerTo(220, 5);
+        tick();
+        ASSERT_EQ(grid.HotColumn, 2);
+        ASSERT_FALSE(grid.HoverTimer.IsRunning());  // at rest: the poll sleeps
+        PointerRest rest{*input, grid.HeaderSurface, 220, 5, tick, [&] { return grid.HotColumn == 2; }};
+        std::shared_ptr<void> window = way.go(rest);
+        EXPECT_FALSE(rest.lookNotBack);
+        EXPECT_EQ(grid.HotColumn, -1);
+        EXPECT_EQ(grid.PaintedHotColumn, -1);
+        EXPECT_FALSE(grid.HoverTimer.IsRunning());
+        window.reset();
+        TestInput::ShowAndActivate(form);
+        pointerTo(220, 200);  // over the body
+        EXPECT_EQ(grid.HotColumn, -1);
+        pointerTo(220, 5);
+        tick();
+        EXPECT_EQ(grid.HotColumn, 2);
+        pointerTo(220, 200);
+        ASSERT_EQ(grid.HotColumn, -1);
     }
 }
 
