@@ -150,6 +150,8 @@ private:
 #include "app/CollectorGrid.h"
 #include "app/CollectorPanel.h"
 
+#include <gtest/gtest.h>
+
 class GridDouble : public CollectorGrid {
 public:
     struct Row {
@@ -168,10 +170,12 @@ public:
         return RowCount() - 1;
     }
     void SetCell(int32_t row, int32_t column, const Text& text) override { Rows.at(row).cells[column] = text; }
+    // The double's rows never move: a test that sorts or clears them during a
+    // run uses the real grid through ResultGridView, whose search is the one
+    // the program runs.
     int32_t FindRow(int32_t row, int32_t column, const Text& text) override {
         if (row >= 0 && row < RowCount() && Rows[row].cells[column] == text) return row;
-        for (int32_t r = RowCount() - 1; r >= 0; --r)
-            if (Rows[r].cells[column] == text) return r;
+        ADD_FAILURE() << "row " << row << " of the grid double moved: use the real grid";
         return -1;
     }
     void SetRowValue(int32_t row, int32_t value, bool) override { Rows.at(row).rowValue = value; }

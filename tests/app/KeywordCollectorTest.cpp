@@ -194,39 +194,6 @@ TEST_F(KeywordCollectorTest, ExtraQueriesAndTheCollectLimit) {
     EXPECT_EQ(panel.Captions[panel.Captions.Count() - 2].ToUtf8(), "abc,,,98(1/2)  已采集3个，全部已采集3个");
 }
 
-// A header click sorts the grid while a row's queries wait: each cell still
-// goes to its own product's row, and each row is marked complete.
-TEST_F(KeywordCollectorTest, ExtraCellsFollowTheirRowThroughASort) {
-    collector.Options.ProductParams = true;
-    collector.Options.DetailContent = true;
-    collector.Options.CollectLimit = u"3";
-    collector.Options.QueryInterval = u"0.5";
-    // The sort comes once each new row's queries wait.
-    size_t sortedAt = 0;
-    clock.OnSleep = [&](uint64_t) {
-        if (grid.Rows.size() == sortedAt) return;
-        sortedAt = grid.Rows.size();
-        std::reverse(grid.Rows.begin(), grid.Rows.end());
-    };
-    collector.OnStartClick(u"abc");
-    clock.OnSleep = nullptr;
-    ASSERT_EQ(grid.Rows.size(), 3u);
-    std::set<std::string> skus;
-    for (const GridDouble::Row& row : grid.Rows) {
-        const std::string address = row.cells[ProductColumn::Address].ToUtf8();
-        std::string sku;
-        for (int r = 0; r < 3; ++r)
-            if (address.find(FixtureMarketplace::SkuOf("abc", 1, r)) != std::string::npos)
-                sku = FixtureMarketplace::SkuOf("abc", 1, r);
-        ASSERT_FALSE(sku.empty()) << address;
-        skus.insert(sku);
-        EXPECT_EQ(row.cells[ProductColumn::Params].ToUtf8(), "品牌:品牌A; 产地:产地B") << sku;
-        EXPECT_NE(row.cells[ProductColumn::Detail].ToUtf8().find("详情" + sku + "/"), std::string::npos) << sku;
-        EXPECT_EQ(row.rowValue, 1) << sku;
-    }
-    EXPECT_EQ(skus.size(), 3u);
-}
-
 TEST_F(KeywordCollectorTest, SponsoredItemAsksWithItsOwnId) {
     collector.Options.DetailContent = true;
     collector.Options.CollectLimit = u"4";
@@ -1162,22 +1129,34 @@ TEST_F(KeywordCollectorTest, EmptyKeywordList) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
+namespace {
+
+// The collector over the real product grid, through the view the panel gives it.
+class KeywordCollectorGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        const char16_t* titles[] = {u"序号", u"关键词", u"价格", u"评论数", u"销售额", u"商品标题", u"商品地址",
+                                    u"商品图片", u"店铺名称", u"店铺地址", u"标签", u"产品参数#", u"详情内容#"};
+        for (const char16_t* title : titles) grid.AddColumn(title, 80, -1);
+        fetcher.SetEndpoints(LoopbackEndpoints(Text::FromUtf8(server.BaseUrl())));
+    }
+
     TestServer server;
-    ASSERT_TRUE(server.Start());
-    FixtureMarketplace market(server, TestDataPath("marketplace-real"));
+    FixtureMarketplace market{server, TestDataPath("marketplace-real")};
     ScriptedClock clock;
     BrowserDouble browser;
     WindowDouble window;
     PanelDouble panel;
     CenWuChaoLieKuang grid;
-    const char16_t* titles[] = {u"序号", u"关键词", u"价格", u"评论数", u"销售额", u"商品标题", u"商品地址",
-                                u"商品图片", u"店铺名称", u"店铺地址", u"标签", u"产品参数#", u"详情内容#"};
-    for (const char16_t* title : titles) grid.AddColumn(title, 80, -1);
-    ResultGridView view(grid);
-    PageFetcher fetcher(&browser, &window);
-    fetcher.SetEndpoints(LoopbackEndpoints(Text::FromUtf8(server.BaseUrl())));
-    KeywordCollector collector(fetcher, view, panel);
+    ResultGridView view{grid};
+    PageFetcher fetcher{&browser, &window};
+    KeywordCollector collector{fetcher, view, panel};
+};
+
+}  // namespace
+
+TEST_F(KeywordCollectorGrid, RowsReachTheProductGrid) {
     collector.Options.ProductParams = true;
     collector.Options.CollectLimit = u"2";
     collector.OnStartClick(u"abc");
@@ -1191,4 +1170,41 @@ TEST(KeywordCollectorGrid, RowsReachTheProductGrid) {
     EXPECT_EQ(grid.GetUserValue(1), 0);
     EXPECT_EQ(grid.GetColumnTitle(1).ToUtf8(), "2.关键词(2)");
     EXPECT_EQ(grid.AutoRefresh, 1);
+}
+
+// The grid is sorted while a row's queries wait (the newest row to the top,
+// away from the index the collector was given): each cell still goes to its
+// own product's row, and each row is marked complete.
+TEST_F(KeywordCollectorGrid, ExtraCellsFollowTheirRowThroughASort) {
+    collector.Options.ProductParams = true;
+    collector.Options.DetailContent = true;
+    collector.Options.CollectLimit = u"3";
+    collector.Options.QueryInterval = u"0.5";
+    const int32_t savedDirection = GridSortAscending;
+    int32_t sortedAt = 0;
+    clock.OnSleep = [&](uint64_t) {
+        if (grid.RowCount() == sortedAt) return;
+        sortedAt = grid.RowCount();
+        GridSortAscending = 0;
+        grid.SortRows(static_cast<int32_t>(ColumnSort::Number), ProductColumn::Serial);
+    };
+    collector.OnStartClick(u"abc");
+    clock.OnSleep = nullptr;
+    GridSortAscending = savedDirection;
+    ASSERT_EQ(grid.RowCount(), 3);
+    std::set<std::string> skus;
+    for (int32_t r = 0; r < grid.RowCount(); ++r) {
+        const std::string address = grid.GetCellText(r, ProductColumn::Address).ToUtf8();
+        std::string sku;
+        for (int i = 0; i < 3; ++i)
+            if (address.find(FixtureMarketplace::SkuOf("abc", 1, i)) != std::string::npos)
+                sku = FixtureMarketplace::SkuOf("abc", 1, i);
+        ASSERT_FALSE(sku.empty()) << address;
+        skus.insert(sku);
+        EXPECT_EQ(grid.GetCellText(r, ProductColumn::Params).ToUtf8(), "品牌:品牌A; 产地:产地B") << sku;
+        EXPECT_NE(grid.GetCellText(r, ProductColumn::Detail).ToUtf8().find("详情" + sku + "/"), std::string::npos)
+            << sku;
+        EXPECT_EQ(grid.GetRowValue(r), 1) << sku;
+    }
+    EXPECT_EQ(skus.size(), 3u);
 }
