@@ -1064,30 +1064,69 @@ TEST_F(MainWindowTest, ACloseWhileTheStartsBoxIsUpWaitsForItsOk) {
 }
 
 // A decided close ends the export's save dialog as cancelled: a name typed
-// there starts no export, also when a run holds the close.
+// there starts no export, also when a run holds the close. A name accepted
+// over a file that exists has the dialog ask whether to replace it: the close
+// ends that question too, so no 是 given afterwards hands the file to an
+// export under the decided close.
 TEST_F(MainWindowTest, ADecidedCloseEndsTheExportsSaveDialogAsCancelled) {
-    for (const bool duringARun : {false, true}) {
-        SCOPED_TRACE(duringARun ? "during a run" : "idle");
+    struct Case {
+        const char* name;
+        bool duringARun;
+        bool replacing;
+    } cases[] = {
+        {"idle", false, false},
+        {"during a run", true, false},
+        {"asked to replace, idle", false, true},
+        {"asked to replace, during a run", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ZhuChuangKou1& w = Start();
         GuanJianCiShangPinXinXiJieMian& panel = Panel();
         CommonDialog::SetTestResponder(nullptr);
-        const std::string file = dir.File("typed.csv");
-        bool dialogStayed = true;
+        const std::string file = dir.File(c.replacing ? "kept.csv" : "typed.csv");
+        if (c.replacing) {
+            ASSERT_TRUE(WriteWholeFile(file, "old"));
+        }
+        bool dialogStayed = true, asked = false, questionStayed = true;
         shell->boxes.clear();
+        const auto closeNow = [&] {
+            w.RequestClose();
+            TestInput::ProcessEvents();
+        };
         const auto exportThenClose = [&] {
-            TestInput::TypeIntoFileDialogWhenShown(Text::FromUtf8(file), [&] {
-                w.RequestClose();
-                TestInput::ProcessEvents();
-                dialogStayed = TestInput::CancelFileDialogs();
-            });
+            if (c.replacing) {
+                TestInput::AcceptFileDialogWhenShown(Text::FromUtf8(file), [&](bool wasAsked) {
+                    asked = wasAsked;
+                    // The close is handled by the question's own loop, as the
+                    // window manager's is; then the user answers 是 to what is
+                    // still on the screen.
+                    w.RequestClose();
+                    TestInput::PostZeroTimer([&] {
+                        questionStayed = TestInput::AnswerFileDialogsQuestionYes();
+                        dialogStayed = TestInput::CancelFileDialogs();
+                    });
+                });
+            } else {
+                TestInput::TypeIntoFileDialogWhenShown(Text::FromUtf8(file), [&] {
+                    closeNow();
+                    dialogStayed = TestInput::CancelFileDialogs();
+                });
+            }
             panel.OnButtonClick(&panel.exportButton);
         };
-        if (duringARun) panel.RunStartHandler(exportThenClose);
+        if (c.duringARun) panel.RunStartHandler(exportThenClose);
         else exportThenClose();
         TestInput::ProcessEvents();
         EXPECT_FALSE(dialogStayed);
         EXPECT_FALSE(w.HasWindow());
-        EXPECT_FALSE(std::filesystem::exists(file));
+        if (c.replacing) {
+            EXPECT_TRUE(asked);
+            EXPECT_FALSE(questionStayed);
+            EXPECT_EQ(ReadWholeFile(file), "old");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
         EXPECT_TRUE(shell->boxes.empty());
         TestInput::ForgetQuit();
     }

@@ -380,6 +380,58 @@ void TypeIntoFileDialogWhenShown(const Text& name, std::function<void()> then) {
     });
 }
 
+namespace {
+
+// The question a file dialog asks (a file to replace): a message box of its
+// own, found also when the dialog itself has gone from the screen.
+QMessageBox* FileDialogQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->isVisible() && qobject_cast<QFileDialog*>(box->parentWidget()))
+            return box;
+    return nullptr;
+}
+
+}  // namespace
+
+void AcceptFileDialogWhenShown(const Text& name, std::function<void(bool asked)> whileAsked) {
+    TypeIntoFileDialogWhenShown(name, [whileAsked] {
+        QPointer<QFileDialog> dialog = FileDialogsUp().last();
+        auto ran = std::make_shared<bool>(false);
+        // The question's own loop runs the look; about two seconds without it
+        // and the dialog has not asked.
+        auto tries = std::make_shared<int>(0);
+        auto look = std::make_shared<std::function<void()>>();
+        *look = [ran, tries, look, whileAsked] {
+            if (*ran) return;
+            if (FileDialogQuestion()) {
+                *ran = true;
+                whileAsked(true);
+            } else if (++*tries > 200) {
+                *ran = true;
+                whileAsked(false);
+            } else {
+                QTimer::singleShot(10, *look);
+            }
+        };
+        QTimer::singleShot(0, *look);
+        // As its save button: QFileDialog keeps its override protected.
+        if (dialog) static_cast<QDialog*>(dialog.data())->accept();
+        if (!*ran) {
+            *ran = true;
+            whileAsked(false);
+        }
+        *look = nullptr;
+    });
+}
+
+bool AnswerFileDialogsQuestionYes() {
+    QMessageBox* box = FileDialogQuestion();
+    if (!box || !box->button(QMessageBox::Yes)) return false;
+    box->button(QMessageBox::Yes)->click();
+    return true;
+}
+
 bool CancelFileDialogs() {
     const QList<QFileDialog*> dialogs = FileDialogsUp();
     for (QFileDialog* d : dialogs) d->reject();

@@ -96,6 +96,14 @@ bool ModalDialogStaysOnTop();
 // Once a file dialog is up, types name into it as the user does (not yet
 // accepted) and runs then.
 void TypeIntoFileDialogWhenShown(const Text& name, std::function<void()> then);
+// Once a file dialog is up, types name into it and accepts it as its save
+// button does. When it asks whether to replace the file, whileAsked(true) runs
+// once that question is up, inside the question's loop; else whileAsked(false)
+// runs once the dialog has taken the name.
+void AcceptFileDialogWhenShown(const Text& name, std::function<void(bool asked)> whileAsked);
+// Answers Yes to a file dialog's question that is still up (a file to
+// replace), also when the dialog itself was ended; false when none is up.
+bool AnswerFileDialogsQuestionYes();
 // Cancels every file dialog still up, so that a test fails rather than hangs;
 // true when there was one.
 bool CancelFileDialogs();
