@@ -21,7 +21,10 @@ class ScriptedClock final : public Clock {
 public:
     ScriptedClock() { Clock::Install(this); }
     ~ScriptedClock() override { Clock::Install(nullptr); }
-    uint64_t TickCount64() override { return tick_; }
+    uint64_t TickCount64() override {
+        if (OnRead) OnRead();
+        return tick_;
+    }
     int64_t UnixTime() override { return 1700000000 + static_cast<int64_t>(tick_ / 1000); }
     void Sleep(uint32_t ms) override {
         tick_ += ms + Lag;
@@ -30,6 +33,8 @@ public:
     }
     uint64_t Slept() const { return slept_; }
     std::function<void(uint64_t)> OnSleep;
+    // Runs at each read of the tick count.
+    std::function<void()> OnRead;
     // Milliseconds each sleep takes beyond the asked time, as on a busy machine.
     uint32_t Lag = 0;
 

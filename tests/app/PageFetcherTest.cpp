@@ -7,10 +7,13 @@
 
 #include "foundation/time/CenWuYunHangZhuangTaiLei.h"
 #include "foundation/GlobalObjects.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/Application.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/input/TestInput.h"
 #include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/ImageHost.h"
@@ -440,7 +443,9 @@ TEST_F(PageFetcherTest, BrowserVerificationAutoContinue) {
 // The hand-over sleeps until a message comes: ten minutes without
 // auto-continue cost a handful of wake-ups, not one per second. The option
 // switched on meanwhile acts when it is switched: the title says so at once
-// and the page, verified by then, is looked at without another sleep.
+// and the page, verified by then, is looked at without another sleep. It is
+// switched between two of the quiet wait's one-minute looks, so that only a
+// wait the switch wakes passes.
 TEST_F(PageFetcherTest, HandOverSleepsUntilAMessageAndFollowsTheOption) {
     ScopedFakeMessagePump pump;
     const Text clean = Text::FromUtf8("<div id=\"J_topPage\"><i>1</i></div>");
@@ -452,7 +457,7 @@ TEST_F(PageFetcherTest, HandOverSleepsUntilAMessageAndFollowsTheOption) {
         if (switched) ++sleepsAfterSwitch;
         if (waitsAtStart >= 0) return;
         waitsAtStart = pump->waits;
-        pump->At(tick + 600000, [&] {
+        pump->At(tick + 610000, [&] {
             browser.PageOverride = &clean;
             fetcher.SetAutoContinue(true);
             switched = true;
@@ -472,6 +477,37 @@ TEST_F(PageFetcherTest, HandOverSleepsUntilAMessageAndFollowsTheOption) {
     EXPECT_TRUE(said("完成后点击“我已完成登录或验证，继续采集”"));
     EXPECT_TRUE(said("完成后自动继续采集"));
     EXPECT_EQ(run.State.Value, 1);
+}
+
+// A quit asked of the application (the desktop session ending), not through
+// the main window's close, ends a hand-over as a stop: its wait, which returns
+// at once while a quit is pending, must not go round again.
+TEST_F(PageFetcherTest, AQuitOfTheApplicationEndsAHandOver) {
+    bool quitAsked = false, spun = false;
+    int reads = 0;
+    clock.OnSleep = [&](uint64_t) {
+        if (!window.AnswerTabsShown || quitAsked) return;
+        quitAsked = true;
+        // A hand-over that goes on past the quit spins without sleeping: it
+        // reads the clock, and is stopped here so that it fails, not hangs.
+        clock.OnRead = [&] {
+            if (++reads <= 100000 || spun) return;
+            spun = true;
+            run.State.Value = -1;
+        };
+        Application::Quit(0);
+    };
+    Fetch(Url("/3030303.html"));
+    clock.OnRead = nullptr;
+    clock.OnSleep = nullptr;
+    const bool quitStillPending = IsQuitRequested();
+    TestInput::ForgetQuit();
+    EXPECT_TRUE(quitAsked);
+    EXPECT_FALSE(spun) << "the hand-over went round " << reads << " times past the quit";
+    EXPECT_EQ(end, FetchEnd::Stopped);
+    EXPECT_FALSE(window.AnswerTabsShown);
+    // The quit is the program's to act on afterwards.
+    EXPECT_TRUE(quitStillPending);
 }
 
 // On a busy machine each 10 ms pass of the hand-over wait takes longer: the
