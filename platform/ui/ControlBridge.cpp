@@ -261,10 +261,12 @@ bool ControlBridge::OnDrop(QEvent* event) {
         if (url.isLocalFile()) paths->Add(FromQString(url.toLocalFile()));
     de->acceptProposedAction();
     if (paths->IsEmpty()) return true;
-    // Handled once the drop has ended, so the source is not kept waiting.
+    // Handled once the drop has ended, so the source is not kept waiting; only
+    // by the window it was dropped on: a control whose window went meanwhile
+    // (a box confirmed and opened again for something else) does not get it.
     Liveness::Token alive = self->GetLivenessToken();
-    QTimer::singleShot(0, this, [self, alive, paths]() {
-        if (!*alive) return;
+    QTimer::singleShot(0, this, [self, alive, paths, droppedOn = widget_]() {
+        if (!*alive || self->NativeWidget() != droppedOn) return;
         EventArgs args;
         args.Pointer = paths.get();
         self->DroppedFiles.Fire(self, args);

@@ -490,4 +490,59 @@ TEST_F(InputBoxTest, DroppedFilesReplaceTheText) {
     EXPECT_EQ(InputBox().EditArea.GetText(), a + u"\r\n" + b);
 }
 
+// Files dropped on the box land only in the opening they were dropped on: not
+// in the box opened for another list once the first is confirmed, whether
+// that comes before the drop is handled (the drop is handled on a later turn)
+// or while the files are read (the read asks about the folder and pumps
+// messages).
+TEST_F(InputBoxTest, DroppedFilesLandOnlyInTheOpeningTheyWereDroppedOn) {
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir.File("a.txt"), "1"));
+    const Text file = Text::FromUtf8(dir.File("a.txt"));
+    struct Case {
+        const char* name;
+        bool beforeTheRead;
+    } cases[] = {
+        {"confirmed and opened again before the drop is handled", true},
+        {"confirmed and opened again while the files are read", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text first, second, secondShown;
+        bool secondOpened = false;
+        const auto confirmAndOpenForAnother = [&] {
+            Press(InputBox().OkButton);
+            WhenShown([&] {
+                // Whatever was still due for the box arrives now.
+                TestInput::ProcessEvents();
+                secondShown = InputBox().EditArea.GetText();
+                Press(InputBox().OkButton);
+            });
+            secondOpened = true;
+            EditInInputBox(u"乙", u"", u"", [&](const Text& text) { second = text; });
+        };
+        WhenShown([&] {
+            if (c.beforeTheRead) {
+                TestInput::DropFiles(InputBox().EditArea, file, 10, 10);
+                confirmAndOpenForAnother();
+                return;
+            }
+            // The folder's question comes from inside the read.
+            shell->whileShown = [&](const FakeShell::Box&) {
+                shell->whileShown = nullptr;
+                confirmAndOpenForAnother();
+            };
+            TestInput::DropFiles(InputBox().EditArea, Text::FromUtf8(dir.Path()), 10, 10);
+        });
+        EXPECT_EQ(EditInInputBox(u"甲", u"", u"", [&](const Text& text) { first = text; }), 1);
+        TestInput::ProcessEvents();
+        shell->whileShown = nullptr;
+        EXPECT_TRUE(secondOpened);
+        EXPECT_EQ(first.ToUtf8(), "甲");
+        EXPECT_EQ(secondShown.ToUtf8(), "乙");
+        EXPECT_EQ(second.ToUtf8(), "乙");
+        EXPECT_FALSE(InputBox().HasWindow());
+    }
+}
+
 }  // namespace
