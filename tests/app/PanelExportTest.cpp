@@ -13,6 +13,7 @@
 #include "platform/ui/CommonDialog.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/doubles/FakeTimerService.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,29 @@ TEST_F(PanelExportTest, CopyPutsEveryAddressOnTheClipboardAndSaysSoForHalfASecon
     panel.resultGrid.ClearRows();
     panel.OnButtonClick(&panel.copyButton);
     EXPECT_EQ(shell->clipboard, Text());
+}
+
+// A second click starts the caption's time again: "已复制" stays its whole half
+// second after the second click, and the first click's time running out
+// changes nothing.
+TEST_F(PanelExportTest, ASecondCopyClickStartsTheCaptionsTimeAgain) {
+    AddRow(u"a");
+    ScopedFakeTimers timers;
+    panel.OnButtonClick(&panel.copyButton);
+    const std::vector<uintptr_t> first = timers->RunningWithInterval(500);
+    ASSERT_EQ(first.size(), 1u);
+    panel.OnButtonClick(&panel.copyButton);
+    const std::vector<uintptr_t> running = timers->RunningWithInterval(500);
+    ASSERT_FALSE(running.empty());
+    const uintptr_t second = running.back();
+    ASSERT_NE(second, first[0]);
+    // The first click's half second ends.
+    timers->Tick(first[0]);
+    EXPECT_EQ(panel.copyButton.GetCaption(), Text(u"已复制"));
+    // The second's.
+    EXPECT_TRUE(timers->Tick(second));
+    EXPECT_EQ(panel.copyButton.GetCaption(), Text(u"复制"));
+    EXPECT_TRUE(timers->RunningWithInterval(500).empty());
 }
 
 TEST_F(PanelExportTest, BigImageFollowsItsCheckBox) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class FakeTimerService final : public TimerService {
 public:
@@ -23,6 +24,13 @@ public:
         auto procedure = it->second.procedure;
         (*procedure)(id);
         return true;
+    }
+    // The running timers started with intervalMs, oldest first.
+    std::vector<uintptr_t> RunningWithInterval(int intervalMs) const {
+        std::vector<uintptr_t> ids;
+        for (const auto& [id, timer] : timers_)
+            if (timer.intervalMs == intervalMs) ids.push_back(id);
+        return ids;
     }
     // The interval a running timer was started with (-1 when it does not run).
     int IntervalOf(uintptr_t id) const {
