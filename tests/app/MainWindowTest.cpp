@@ -198,11 +198,16 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
         {"the settings folder immutable, no ini folder", [&] { return noIni() && lock(dir.Path()); },
          settingsLine + "\r\n" + listsLine + dir.File("ini"), settingsLost + "\r\n" + keywordsLost},
     };
+    CasesNotMade notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PutSettingsAndKeywordList();
         locks.emplace();
-        if (!c.make()) GTEST_SKIP() << kNeedsFileFlags;
+        if (!c.make()) {
+            notMade.Add(c.name);
+            locks.reset();
+            continue;
+        }
         shell->boxes.clear();
         ZhuChuangKou1& w = Start();
         ASSERT_EQ(shell->boxes.size(), c.said.empty() ? 0u : 1u);
@@ -224,6 +229,7 @@ TEST_F(MainWindowTest, ListsThatCannotBeSavedAreSaidWithTheSettingsInOneBox) {
         EXPECT_EQ(ReadWholeFile(keywords) == std::string(ListFileBytes(u"手机").View()), !listsSaid);
         locks.reset();
     }
+    if (!notMade.Empty()) GTEST_SKIP() << notMade.Said();
 }
 
 TEST_F(MainWindowTest, AnotherOwnersSettingsFileIsSaidAndLeftAlone) {
@@ -315,8 +321,6 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         unsigned long long fileLimit;  // bytes the close may write a file with; 0: any
         std::string lost;              // empty: no box
     } cases[] = {
-        // Those that need file flags (root) come last: the first the sandbox
-        // cannot make skips the rest.
         {"all kept", [] { return true; }, 0, ""},
         {"a full disk", [] { return true; }, 1, settingsLost + "\r\n" + shopsLost + "\r\n" + keywordsLost},
         {"the keyword list made immutable", [&] { return locks->Lock(keywords); }, 0, keywordsLost},
@@ -324,6 +328,7 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         {"the ini folder made immutable", [&] { return locks->Lock(dir.File("ini")); }, 0,
          shopsLost + "\r\n" + keywordsLost},
     };
+    CasesNotMade notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PutSettingsAndKeywordList();
@@ -334,7 +339,12 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         ZhuChuangKou1& w = Start();
         ASSERT_TRUE(shell->boxes.empty());
         locks.emplace();
-        if (!c.fail()) GTEST_SKIP() << kNeedsFileFlags;
+        if (!c.fail()) {
+            notMade.Add(c.name);
+            locks.reset();
+            EXPECT_TRUE(w.Close());
+            continue;
+        }
         Panel().keywordEdit.SetText(u"手机");
         Panel().shopFilterInputButton.SetName(u"店乙");
         Panel().pageIntervalEdit.SetText(u"4");
@@ -358,6 +368,7 @@ TEST_F(MainWindowTest, EachSaveThatFailsAtTheCloseIsSaidBeforeTheWindowGoes) {
         EXPECT_EQ(ReadWholeFile(shops) == shopsBefore, c.lost.find(shopsLost) != std::string::npos);
         EXPECT_EQ(ReadWholeFile(IniPath()) == iniBefore, c.lost.find(settingsLost) != std::string::npos);
     }
+    if (!notMade.Empty()) GTEST_SKIP() << notMade.Said();
 }
 
 // A run's start saves the settings and lists too: what that save did not keep
@@ -391,15 +402,27 @@ TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnceUnlessTheStartSaidIt)
         }
         shell->boxes.clear();
     };
+    CasesNotMade notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PutSettingsAndKeywordList();
         locks.emplace();
-        if (!c.beforeStart()) GTEST_SKIP() << kNeedsFileFlags;
+        if (!c.beforeStart()) {
+            notMade.Add(c.name);
+            locks.reset();
+            continue;
+        }
         shell->boxes.clear();
         ZhuChuangKou1& w = Start();
         expectBox(c.atStart);
-        if (!c.afterStart()) GTEST_SKIP() << kNeedsFileFlags;
+        if (!c.afterStart()) {
+            notMade.Add(c.name);
+            locks.reset();
+            EXPECT_TRUE(w.Close());
+            shell->boxes.clear();
+            TestInput::ForgetQuit();
+            continue;
+        }
         // An empty list: each run ends at once, in its "失败代码" window.
         Panel().keywordEdit.SetText(Text());
         int failureWindows = 0;
@@ -420,6 +443,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAtARunsStartIsSaidOnceUnlessTheStartSaidIt)
         // failure window waits on it.
         TestInput::ForgetQuit();
     }
+    if (!notMade.Empty()) GTEST_SKIP() << notMade.Said();
 }
 
 TEST_F(MainWindowTest, HelpTextHasSeventeenLinesAfterTheCredit) {

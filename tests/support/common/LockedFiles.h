@@ -58,3 +58,15 @@ public:
 private:
     std::vector<std::unique_ptr<ScopedFileFlags>> locks_;
 };
+
+// The cases of a table that this process could not make: the test runs every
+// other case, and its skip at the end names those left out and why.
+class CasesNotMade {
+public:
+    void Add(const char* name) { names_ += (names_.empty() ? "" : "; ") + std::string(name); }
+    bool Empty() const { return names_.empty(); }
+    std::string Said() const { return "not run: " + names_ + " (" + kNeedsFileFlags + ")"; }
+
+private:
+    std::string names_;
+};
