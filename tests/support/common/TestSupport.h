@@ -6,8 +6,14 @@
 
 // The ceiling of a wait for something that is bound to happen: long enough
 // that only a hang reaches it, however busy the machine. How fast things
-// happen is the benchmarks' business, never a test's.
-constexpr uint32_t kHangMs = 120000;
+// happen is the benchmarks' business, never a test's. CTest's limit for one
+// test leaves room for several such ceilings, so that a hang is reported by
+// the test's own message, not cut short by CTest's kill.
+constexpr uint32_t kHangMs = 60000;
+#ifdef CENWU_TEST_TIMEOUT_S
+static_assert(uint64_t{kHangMs} * 4 <= uint64_t{CENWU_TEST_TIMEOUT_S} * 1000,
+              "CTest's per-test limit must leave room for several waits that reach kHangMs");
+#endif
 
 // A fresh temporary folder for one test, removed with everything in it on destruction.
 class TempDir {
