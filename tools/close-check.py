@@ -82,8 +82,9 @@ is off) and type a text into it:
                     nothing shows its "失败代码" box beside it (moved aside, as
                     a user drags it); the box's 确定, then the close.
   --two-lists-in-run
-                    during a run the shop list's box gets "shopX" and 确定,
-                    then the price list's box ",9999" and 确定; the close comes
+                    the price list's box gets ",9999" and 开始采集 is clicked
+                    with the box open; during the run the box's 确定, then the
+                    shop list's box gets "shopX" and 确定; the close comes
                     after the run's end message is answered.
   --info-box-kept   a "信息:" box is up and the main window is closed --closes N
                     times (--gap S apart) meanwhile: the box and the program
@@ -835,14 +836,15 @@ def list_beside_failure(s):
 
 
 def two_lists_in_run(s):
-    """During a run the shop list gets "shopX" and the price list ",9999",
-    each confirmed in turn; the close after the run. Each file must hold its
-    own text."""
-    known = s.windows()
-    s.start_run()
-    s.edit_list("shop", "shopX")
-    s.confirm_box()
+    """The price list's box opened with ",9999" before the run and 开始采集
+    clicked under it (the run holds that box's loop), its 确定 during the run;
+    then the shop list's box, opened again in the same run, gets "shopX" and
+    确定; the close after the run. Each file must hold its own text."""
     s.edit_list("price", PRICE_TEXT)
+    known = s.windows() | {s.box.id}
+    s.start_run()
+    s.confirm_box()
+    s.edit_list("shop", "shopX")
     s.confirm_box()
     searched = len(s.market.searches)
     if s.new_window(known, 0, lambda w: window_title(s.d, w) == "信息:"):
