@@ -65,6 +65,43 @@ TEST(DetectCharset, OrderedRules) {
     }
 }
 
+// A mark is its whole bytes: UTF-8 text that begins with U+FEC0-U+FEFE
+// (EF BB 80-BE) shares the mark's first two bytes and keeps its first
+// character, as text read from a file does.
+TEST(StartsWithBytes, AMarkIsItsWholeBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string_view mark;
+        bool expected;
+    } cases[] = {
+        {"UTF-8's mark", "\xEF\xBB\xBF" "a", kUtf8Mark, true},
+        {"UTF-8's mark alone", "\xEF\xBB\xBF", kUtf8Mark, true},
+        {"U+FEC0, EF BB 80", "\xEF\xBB\x80", kUtf8Mark, false},
+        {"U+FEFE, EF BB BE", "\xEF\xBB\xBE" "a", kUtf8Mark, false},
+        {"the mark's first two bytes alone", "\xEF\xBB", kUtf8Mark, false},
+        {"UTF-16LE's mark", "\xFF\xFE" "a", kUtf16LeMark, true},
+        {"the first byte alone", "\xFF", kUtf16LeMark, false},
+        {"FF FF", "\xFF\xFF", kUtf16LeMark, false},
+        {"empty", "", kUtf16BeMark, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StartsWithBytes(Bytes(c.bytes), c.mark), c.expected) << c.name;
+}
+
+TEST(DetectCharset, TextThatBeginsLikeUtf8sMarkIsReadWhole) {
+    for (char16_t first : {u'\uFEC0', u'\uFEE0', u'\uFEFE'}) {
+        const Text text = Text(1, first) + u"中文";
+        ByteBlock bytes = ByteBlock::FromTextUtf8(text);
+        int32_t bom = -7;
+        Text charset = DetectCharset(bytes, false, bom, Text());
+        EXPECT_EQ(charset, Text(u"UTF-8")) << text.ToUtf8();
+        EXPECT_EQ(bom, -7) << text.ToUtf8();
+        Text to = u"UTF-16";
+        ConvertCharset(bytes, charset, to, 0, Text());
+        EXPECT_EQ(Text::FromBytes(bytes), text);
+    }
+}
+
 TEST(MetaCharset, FirstMetaTagThatNamesOne) {
     struct Case { const char16_t* html; const char16_t* expected; } cases[] = {
         {u"<HTML><META CHARSET=\"UTF-8\"></HTML>", u"UTF-8"},

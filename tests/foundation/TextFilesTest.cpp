@@ -66,6 +66,9 @@ TEST(ReadTextFile, DetectsOrTakesTheNamedCharset) {
     ASSERT_TRUE(WriteWholeFile(dir.File("bom8.txt"), "\xEF\xBB\xBF" "a\xE4\xB8\xAD"));
     ASSERT_TRUE(WriteWholeFile(dir.File("gbk.txt"), "a\xD6\xD0"));
     ASSERT_TRUE(WriteWholeFile(dir.File("be.txt"), std::string("\xFE\xFF\0a", 4)));
+    // U+FEC0 and U+FEFE as UTF-8 begin with the mark's first two bytes.
+    ASSERT_TRUE(WriteWholeFile(dir.File("fec0.txt"), "\xEF\xBB\x80" "a\xE4\xB8\xAD"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("fefe.txt"), "\xEF\xBB\xBE" "a\xE4\xB8\xAD"));
     struct Case {
         const char* file;
         const char16_t* charset;
@@ -82,6 +85,10 @@ TEST(ReadTextFile, DetectsOrTakesTheNamedCharset) {
         {"gbk.txt", u"", u"系统默认", u"a中", u"GBK", false},
         {"gbk.txt", u"ANSI", u"默认", u"a中", u"GBK", false},
         {"be.txt", u"", u"", u"a", u"UTF-16BE", true},
+        {"fec0.txt", u"", u"", u"\uFEC0a中", u"UTF-8", false},
+        {"fec0.txt", u"utf-8", u"", u"\uFEC0a中", u"UTF-8", false},
+        {"fefe.txt", u"", u"", u"\uFEFEa中", u"UTF-8", false},
+        {"fefe.txt", u"UTF-8", u"", u"\uFEFEa中", u"UTF-8", false},
         {"missing.txt", u"", u"", u"", u"GBK", false},
     };
     for (const auto& c : cases) {
