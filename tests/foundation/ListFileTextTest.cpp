@@ -128,6 +128,26 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 藂 (C2 85, a C1 control) put there since", Utf16(u"藂"), changed, u"藂", ListForm::Utf16,
          true},
         {"a control byte of odd length, changed", "a\x01" "b", changed, u"\u0161", ListForm::Utf16, true},
+        // So is an editor's list that holds private use or a noncharacter:
+        // read as saved wherever the no-record reading takes UTF-8 (an odd
+        // length, a UTF-16LE reading that is no list), else as UTF-16LE.
+        {"an editor's private use alone over a known list", Utf8(u"\uE000"), changed, u"\uE000", ListForm::Utf8,
+         true},
+        {"an editor's private use read as UTF-8 before", Utf8(u"\uE000"), readAsUtf8, u"\uE000", ListForm::Utf8,
+         true},
+        {"an editor's 手机 and private use over a known list", Utf8(u"手机\uE000"), changed, u"手机\uE000",
+         ListForm::Utf8, true},
+        {"an editor's private use and a line feed (\u80EE\u0A80 as UTF-16LE)", Utf8(u"\uE000\n"), changed,
+         u"\uE000\n", ListForm::Utf8, true},
+        {"an editor's plane-16 private use (\u8FF4\uBDBF)", Utf8(u"\U0010FFFD"), changed, u"\U0010FFFD",
+         ListForm::Utf8, true},
+        {"an editor's noncharacter U+FDD0 and x (\uB7EF\u7890)", Utf8(u"\uFDD0x"), changed, u"\uFDD0x",
+         ListForm::Utf8, true},
+        {"an editor's noncharacter U+FFFE", Utf8(u"\uFFFE"), changed, u"\uFFFE", ListForm::Utf8, true},
+        {"an editor's noncharacter U+1FFFF (\u9FF0\uBFBF)", Utf8(u"\U0001FFFF"), changed, u"\U0001FFFF",
+         ListForm::Utf8, true},
+        {"an editor's ab, private use and c: a list as UTF-16LE", Utf8(u"ab\uE000c"), changed,
+         Text::FromBytes("ab\xEE\x80\x80" "c", 6), ListForm::Utf16, true},
         // Any other UTF-8 reading may be an editor's, whatever its script or
         // signs, also where the no-record reading takes UTF-16LE ("€100" is
         // 苢ㆬ〰, "האב" 铗郗釗, a zero-width space and "jgi" 胢檋楧).
