@@ -56,10 +56,12 @@ void WakeForHeldInput(QAbstractEventDispatcher& dispatcher, MessagePumpService::
 }
 
 // Pending events are dispatched at once; with none, sleeps until one arrives
-// (a wake-up is a posted call) or boundMs have passed.
+// (a wake-up is a posted call) or boundMs have passed. The bound is the
+// dispatcher's child meanwhile, named kWaitRoundBoundName.
 void SleepUntilAnEvent(QAbstractEventDispatcher& dispatcher, int boundMs, Qt::TimerType type,
                        MessagePumpService::UserInput input) {
-    QTimer bound;
+    QTimer bound(&dispatcher);
+    bound.setObjectName(QLatin1StringView(kWaitRoundBoundName));
     bound.setSingleShot(true);
     bound.setTimerType(type);
     bound.start(boundMs);

@@ -5,6 +5,7 @@
 #include "platform/os/MessagePump.h"
 #include "platform/os/ShellServices.h"
 #include "platform/os/WindowlessTimer.h"
+#include "tests/support/doubles/FakeClock.h"
 #include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/doubles/FakeTimerService.h"
@@ -42,6 +43,35 @@ TEST(UiThreadServices, FakePumpRunsQueuedCallsUntilAQuitIsRequested) {
     ProcessPendingMessages();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(pump->pumps, 2);
+}
+
+// A timed wait sleeps each round for the time it has left, never for the
+// pump's own bound (an untimed round's, about 100 ms): a short wait ends at
+// its time, and a message in between leaves the rest to the next round.
+TEST(UiThreadServices, ATimedWaitSleepsEachRoundForTheTimeLeft) {
+    struct Case {
+        const char* name;
+        uint32_t ms;
+        std::vector<uint64_t> messages;  // ticks after the start
+        std::vector<uint32_t> bounds;
+    } cases[] = {
+        {"a short wait", 30, {}, {30}},
+        {"a wait longer than the pump's bound", 250, {}, {250}},
+        {"a message in between", 30, {10}, {30, 20}},
+        {"messages in a long wait", 250, {100, 220}, {250, 150, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFakeClock clock;
+        ScopedFakeMessagePump pump;
+        const uint64_t start = clock->TickCount64();
+        for (uint64_t at : c.messages) pump->At(start + at, [] {});
+        // Bounded, so that a wait whose rounds let the clock stand fails here.
+        int looks = 0;
+        EXPECT_FALSE(WaitWithMessagesFor(c.ms, [&] { return ++looks > 20; }));
+        EXPECT_EQ(pump->bounds, c.bounds);
+        EXPECT_EQ(clock->TickCount64() - start, c.ms);
+    }
 }
 
 TEST(UiThreadServices, FakeTimersServeTheWindowsCalls) {

@@ -128,6 +128,22 @@ TEST(MessagePump, TimedWaitSleepsToItsTimeOrUntilWoken) {
     }
 }
 
+// A timed wait's round sleeps for the time the wait has left, never for the
+// pump's own longer bound, so a short wait ends at its time. Seen from a
+// message that runs inside the round: no clock decides.
+TEST(MessagePump, ATimedWaitsRoundSleepsNoLongerThanTheTimeLeft) {
+    for (uint32_t ms : {1u, 30u, 90u}) {
+        std::vector<int> bounds;
+        TestInput::PostQueuedCall([&] { bounds = TestInput::WaitRoundBoundsMs(); });
+        const uint64_t start = GetTickCount64();
+        while (bounds.empty() && GetTickCount64() - start < kHangMs)
+            WaitWithMessagesFor(ms, [&] { return !bounds.empty(); });
+        ASSERT_EQ(bounds.size(), 1u) << ms;
+        EXPECT_GT(bounds[0], 0) << ms;
+        EXPECT_LE(bounds[0], static_cast<int>(ms)) << ms;
+    }
+}
+
 TEST(MessagePump, TimersTickThroughThePumpUntilKilled) {
     std::vector<uintptr_t> ticks;
     uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t t) { ticks.push_back(t); });

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 class FakeMessagePump final : public MessagePumpService {
 public:
@@ -28,6 +29,7 @@ public:
     // or on by ms when none is.
     void WaitForMessagesFor(uint32_t ms, UserInput input) override {
         ++waits;
+        bounds.push_back(ms);
         if (queued.empty()) {
             Clock& clock = Clock::Current();
             const uint64_t now = clock.TickCount64();
@@ -53,6 +55,8 @@ public:
     int pumps = 0;
     // Rounds of timed waits: each is a wake-up of the thread.
     int waits = 0;
+    // The time-out of each round, in order.
+    std::vector<uint32_t> bounds;
     int wakeUps = 0;
 };
 

@@ -4,10 +4,12 @@
 
 #include "platform/core/Arrays.h"
 #include "platform/os/MessagePump.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/WinControl.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -210,6 +213,16 @@ void PostQueuedCall(std::function<void()> call) {
 }
 
 void PostZeroTimer(std::function<void()> call) { QTimer::singleShot(0, std::move(call)); }
+
+std::vector<int> WaitRoundBoundsMs() {
+    std::vector<int> bounds;
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    if (!dispatcher) return bounds;
+    for (const QTimer* t : dispatcher->findChildren<QTimer*>(QLatin1StringView(kWaitRoundBoundName),
+                                                             Qt::FindDirectChildrenOnly))
+        bounds.push_back(t->interval());
+    return bounds;
+}
 
 void QuitAsTheSystemDoes() { QCoreApplication::quit(); }
 

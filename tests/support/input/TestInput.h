@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FakeInputState;
 class WinControl;
@@ -46,6 +47,9 @@ void DeactivateApplication();
 // and a zero-time single-shot timer, both run by the next dispatch.
 void PostQueuedCall(std::function<void()> call);
 void PostZeroTimer(std::function<void()> call);
+// The bounds (ms) of the waits' rounds sleeping on this thread now, the
+// outermost first: called from a message that runs inside a round.
+std::vector<int> WaitRoundBoundsMs();
 // A quit request as the window system makes it (the last window closed).
 void QuitAsTheSystemDoes();
 // Forgets a quit request, the program's and the toolkit's: a closed main
