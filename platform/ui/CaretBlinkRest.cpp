@@ -22,6 +22,11 @@ public:
         rest_.start();
     }
     bool Resting() const { return resting_; }
+    int RestMs() const { return rest_.interval(); }
+    void SetRestMs(int restMs) {
+        Wake();
+        rest_.start(restMs);
+    }
     void Wake() {
         if (!resting_) return;
         resting_ = false;
@@ -81,3 +86,11 @@ void CaretBlinkRest::Uninstall() {
 }
 
 bool CaretBlinkRest::Resting() { return g_watch && g_watch->Resting(); }
+
+int CaretBlinkRest::RestMs() { return g_watch ? g_watch->RestMs() : 0; }
+
+bool CaretBlinkRest::SetRestMs(int restMs) {
+    if (!g_watch) return false;
+    g_watch->SetRestMs(restMs);
+    return true;
+}

@@ -17,4 +17,10 @@ public:
     static void Uninstall();
     // True while the carets rest.
     static bool Resting();
+    // The installed watch's rest; 0 when none is installed.
+    static int RestMs();
+    // Gives the installed watch a new rest, counted from now, and the carets
+    // their blink back meanwhile (tests shorten it); false when none is
+    // installed.
+    static bool SetRestMs(int restMs);
 };

@@ -15,13 +15,20 @@ constexpr int kRestMs = 30;
 
 int FlashTime() { return TestInput::CaretFlashTime(); }
 
+// The program's own application object watches for the rest, with the
+// desktop toolkit's ten seconds; the fixture below only shortens it.
+TEST(CaretBlinkRest, TheApplicationObjectInstallsTheRest) {
+    EXPECT_EQ(CaretBlinkRest::RestMs(), CaretBlinkRest::kRestMs);
+}
+
 struct CaretFixture : ::testing::Test {
     WinForm form;
     EditControl edit;
     int userFlash = 0;
 
     void SetUp() override {
-        CaretBlinkRest::Uninstall();  // the application's own watch, with its long rest
+        // The application's own watch, its rest shortened.
+        ASSERT_TRUE(CaretBlinkRest::SetRestMs(kRestMs)) << "the application object installs no rest";
         userFlash = FlashTime();
         form.Move(100, 100, 200, 100);
         ASSERT_TRUE(form.CreateForm());
@@ -29,7 +36,8 @@ struct CaretFixture : ::testing::Test {
         TestInput::ShowAndActivate(form);
     }
     void TearDown() override {
-        CaretBlinkRest::Uninstall();
+        CaretBlinkRest::Install();  // after a test's Uninstall
+        CaretBlinkRest::SetRestMs(CaretBlinkRest::kRestMs);
         TestInput::SetDesktopCaretFlashTime(userFlash);
     }
     static bool WaitForRest() {
@@ -39,7 +47,6 @@ struct CaretFixture : ::testing::Test {
 
 TEST_F(CaretFixture, CaretsRestAfterAQuietSpellAndBlinkAgainAtInput) {
     TestInput::SetDesktopCaretFlashTime(1000);
-    CaretBlinkRest::Install(kRestMs);
     ASSERT_TRUE(WaitForRest());
     EXPECT_EQ(FlashTime(), 0);
     struct Case {
@@ -70,15 +77,13 @@ TEST_F(CaretFixture, CaretsRestAfterAQuietSpellAndBlinkAgainAtInput) {
 // all is left alone.
 TEST_F(CaretFixture, TheUsersOwnBlinkIsKept) {
     TestInput::SetDesktopCaretFlashTime(1000);
-    CaretBlinkRest::Install(kRestMs);
     TestInput::SetDesktopCaretFlashTime(600);
     ASSERT_TRUE(WaitForRest());
     TestInput::KeyDown(edit, 'A', 0, u"a");
     EXPECT_EQ(FlashTime(), 600);
-    CaretBlinkRest::Uninstall();
 
     TestInput::SetDesktopCaretFlashTime(0);
-    CaretBlinkRest::Install(kRestMs);
+    TestInput::KeyDown(edit, 'A', 0, u"a");
     EXPECT_FALSE(WaitWithMessagesFor(10 * kRestMs, [] { return CaretBlinkRest::Resting(); }));
     EXPECT_EQ(FlashTime(), 0);
 }
