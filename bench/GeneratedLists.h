@@ -3,12 +3,14 @@
 // lists, Chinese (common, traditional, rare), Japanese, Korean, ASCII, emoji,
 // bracketed and mixed; Arabic, Hebrew, Armenian, Thai and Devanagari, prices
 // with currency signs and words with zero-width characters, as an editor
-// writes them; one line and several, with and without a closing line break;
+// writes them, and ASCII and Chinese lists with a stray control character an
+// editor kept; one line and several, with and without a closing line break;
 // the same lists at every run (a fixed seed).
 #include "platform/core/Text.h"
 #include "platform/os/Charsets.h"
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -244,6 +246,22 @@ public:
             default: return word.Left(1) + zw + word.Mid(1);
         }
     }
+    // A list as an editor may keep it with a stray control character in it:
+    // VT, FF, another C0 control, DEL, or a C1 character (Windows-1252's "€",
+    // quotes or dash converted as Latin-1), anywhere but inside a CR LF.
+    Text WithStrayControl(Text list) {
+        static constexpr char16_t kControls[] = {0x0B, 0x0C, 0x01, 0x08, 0x1B, 0x1F, 0x7F,
+                                                 0x80, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96};
+        // Mostly one; now and then the same one again (a "€" in each price).
+        const char16_t control = kControls[Below(static_cast<int>(std::size(kControls)))];
+        const int count = Below(4) ? 1 : 2 + Below(2);
+        for (int i = 0; i < count; ++i) {
+            int at = Below(list.Length() + 1);
+            if (at > 0 && at < list.Length() && list[at - 1] == u'\r' && list[at] == u'\n') ++at;
+            list = list.Left(at) + Text(1, control) + list.Mid(at);
+        }
+        return list;
+    }
     Text Price() {
         const Text low = Text::FromInt(Below(500)), high = Text::FromInt(500 + Below(5000));
         switch (Below(3)) {
@@ -315,12 +333,32 @@ inline std::vector<ListSet> MakeSets() {
         {"currency signs", [&] { return g.PriceWithSign(); }},
         {"zero-width characters", [&] { return g.ZeroWidthKeyword(); }},
     };
+    // Editors' lists with a stray control character, made of the lines above.
+    struct StrayKind {
+        const char* name;
+        std::function<Text()> line;
+    } strays[] = {
+        {"ASCII with a control", [&] { return g.Below(3) ? g.AsciiKeyword() : g.Price(); }},
+        {"Chinese with a control",
+         [&] {
+             switch (g.Below(3)) {
+                 case 0: return g.ChineseKeyword();
+                 case 1: return g.MixedKeyword();
+                 default: return g.Shop();
+             }
+         }},
+    };
     std::vector<ListSet> sets;
     for (const Kind& k : kinds) {
         ListSet set{k.name, {}};
         for (int i = 0; i < 20000; ++i) set.lists.push_back(std::string_view(k.name) == "one Chinese character"
                                                                 ? k.line()
                                                                 : g.List(k.line));
+        sets.push_back(std::move(set));
+    }
+    for (const StrayKind& k : strays) {
+        ListSet set{k.name, {}};
+        for (int i = 0; i < 20000; ++i) set.lists.push_back(g.WithStrayControl(g.List(k.line)));
         sets.push_back(std::move(set));
     }
     return sets;

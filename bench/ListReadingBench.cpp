@@ -60,9 +60,10 @@ struct Misreads {
 // that reading is common Chinese and the bytes no word of four or more ASCII
 // letters and digits, else UTF-8. 29e0ea1: first, a UTF-8 reading with any
 // character outside IsPlausibleListText's table is read as of no record;
-// words may hold spaces.
-enum class Rule : uint8_t { Ace7d50, Of29e0ea1, Now };
-constexpr const char* kRuleNames[] = {"ace7d50", "29e0ea1", "now"};
+// words may hold spaces. baeca61: as now, but a UTF-8 reading with a control
+// is read as of no record too.
+enum class Rule : uint8_t { Ace7d50, Of29e0ea1, Baeca61, Now };
+constexpr const char* kRuleNames[] = {"ace7d50", "29e0ea1", "baeca61", "now"};
 
 bool IsAsciiWord(std::string_view raw, bool spaces) {
     return raw.size() >= 4 && std::all_of(raw.begin(), raw.end(), [spaces](char c) {
@@ -76,6 +77,7 @@ Text ReadChanged(Rule rule, const ByteBlock& bytes) {
     Text utf8;
     if (rule == Rule::Now || !ListReadingDependsOnHistory(bytes) || !DecodeValidUtf8(bytes.View(), utf8))
         return ListFileText(bytes, changed);
+    if (rule == Rule::Baeca61) return HoldsControl(utf8.View()) ? ListFileText(bytes, {}) : ListFileText(bytes, changed);
     if (rule == Rule::Of29e0ea1 && !IsPlausibleListText(utf8.View())) return ListFileText(bytes, {});
     if (bytes.Size() % 2 == 0 && !IsAsciiWord(bytes.View(), rule == Rule::Of29e0ea1)) {
         Text utf16 = Text::FromBytes(bytes);
@@ -91,9 +93,10 @@ double Percent(long part, size_t whole) { return 100.0 * static_cast<double>(par
 // One direction's lists of every set, read as changed files by each rule and
 // as files of no record; the first lists the present rule misreads.
 void PrintDirection(const std::vector<ListSet>& sets, bool utf8) {
-    std::printf("%s\n  %-22s %10s | %-30s | %s\n", utf8 ? "an editor's UTF-8" : "the program's form without its mark",
+    std::printf("%s\n  %-22s %10s | %-40s | %s\n", utf8 ? "an editor's UTF-8" : "the program's form without its mark",
                 "", "", "changed, by the rule of", "");
-    std::printf("  %-22s %10s |%10s%10s%10s | %9s\n", "", "read both", "ace7d50", "29e0ea1", "now", "no record");
+    std::printf("  %-22s %10s |%10s%10s%10s%10s | %9s\n", "", "read both", "ace7d50", "29e0ea1", "baeca61", "now",
+                "no record");
     for (const ListSet& set : sets) {
         long bothWays = 0, noRecord = 0, changed[std::size(kRuleNames)] = {};
         Misreads now;

@@ -116,11 +116,15 @@ bool IsPlausibleListText(std::u16string_view units) {
     return true;
 }
 
+bool HoldsControl(std::u16string_view units) {
+    return std::any_of(units.begin(), units.end(), [](char16_t u) {
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+    });
+}
+
 bool HoldsWhatNoEditorWrites(std::u16string_view units) {
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
-        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') return true;
-        if (u >= 0x7F && u <= 0x9F) return true;                       // DEL and C1
         if (u >= 0xE000 && u <= 0xF8FF) return true;                   // private use
         if ((u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE) return true;  // noncharacters
         // Planes 15 and 16 are private use; the last two of every plane are
@@ -135,6 +139,26 @@ bool HoldsWhatNoEditorWrites(std::u16string_view units) {
 }
 
 namespace {
+
+// The zero-width space, non-joiner and joiner and the word joiner: text copied
+// from a page brings them into the program's lists, and their bytes are a
+// control and a space (U+200B is 0B 20).
+bool IsZeroWidth(char16_t u) { return (u >= 0x200B && u <= 0x200D) || u == 0x2060; }
+
+// Whether UTF-16LE units read from bytes whose UTF-8 reading holds a control
+// can be the program's list: a plausible list once zero-width characters are
+// set aside, or a word of one alphabet whose letters' high byte is a control
+// or a tab (Greek to Tibetan and on, below U+2000: Arabic, Armenian, Thai and
+// Devanagari lists read as UTF-8 are a control or a tab every other byte).
+bool CanBeTheProgramsListBesideAControl(std::u16string_view units) {
+    std::u16string rest;
+    for (char16_t u : units)
+        if (!IsZeroWidth(u)) rest += u;
+    if (IsPlausibleListText(rest)) return true;
+    const char16_t block = units.empty() ? 0 : units.front() >> 8;
+    return block >= 0x01 && block < 0x20 &&
+           std::all_of(units.begin(), units.end(), [block](char16_t u) { return u >> 8 == block; });
+}
 
 // Valid UTF-8 without a zero byte: what an editor's UTF-8 list can be, and
 // what the program's own lists are only on one line without ASCII.
@@ -234,14 +258,25 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     Text utf8;
     if (history.kind == ListHistory::None || !DecodeUtf8WithoutZero(raw, utf8)) return ReadWithoutHistory(bytes, form);
     // Bytes another writer left since, or read as UTF-8 before, that read both
-    // ways. A UTF-8 reading that holds what no editor writes (堃 is 03 58, 華為
-    // EF 83 BA 70) is the program's form, and the bytes are read as the
-    // program always read them. Nothing else is asked of it: editors write
-    // every script and sign, far beyond the table of IsPlausibleListText
-    // ("€100", "האב"). Else the reading that is a list of common Chinese
-    // characters wins (UTF-8 read as UTF-16LE is one only by chance), but for
-    // an ASCII word; else the UTF-8 one.
+    // ways. A UTF-8 reading that holds what no editor writes (華為 is EF 83 BA
+    // 70, private use and "p") is the program's form, and the bytes are read
+    // as the program always read them. One with a control (堃 is 03 58, "\x03X")
+    // is the program's form too where the UTF-16LE reading can be its list;
+    // else an editor's, who kept a stray one (a VT from a word processor, a
+    // Windows-1252 "€" taken for Latin-1). Nothing else is asked of it:
+    // editors write every script and sign, far beyond the table of
+    // IsPlausibleListText ("€100", "האב"). Else the reading that is a list of
+    // common Chinese characters wins (UTF-8 read as UTF-16LE is one only by
+    // chance), but for an ASCII word; else the UTF-8 one.
     if (HoldsWhatNoEditorWrites(utf8.View())) return ReadWithoutHistory(bytes, form);
+    if (HoldsControl(utf8.View())) {
+        if (raw.size() % 2 == 0) {
+            Text utf16 = Text::FromBytes(bytes);
+            if (CanBeTheProgramsListBesideAControl(utf16.View())) return utf16;
+        }
+        form = ListForm::Utf8;
+        return utf8;
+    }
     if (raw.size() % 2 == 0 && !IsAsciiWord(raw)) {
         Text utf16 = Text::FromBytes(bytes);
         if (IsCommonChineseText(utf16.View())) return utf16;

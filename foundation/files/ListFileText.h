@@ -43,12 +43,16 @@ ByteBlock ListFileBytes(const Text& list);
 // Bytes unchanged since the program last read them as UTF-16LE keep that
 // form. Changed ones, and those read as UTF-8 before, that are valid UTF-8
 // without a zero byte are read as of no history when their UTF-8 reading
-// holds what no editor writes (HoldsWhatNoEditorWrites); else UTF-16LE when
-// that reading is all common Chinese characters (IsCommonChineseText: a list
-// in the program's form copied or saved there without its mark) and the bytes
-// are not four or more ASCII letters, digits and spaces alone (a word such as
-// "nike", 楮敫 as UTF-16LE), else UTF-8 (an editor's). Any other bytes are
-// read as of no history. formRead, when given, receives the form used.
+// holds what no editor writes (HoldsWhatNoEditorWrites). When it holds a
+// control (HoldsControl) they are UTF-16LE where that reading can be the
+// program's list (an even length, plausible once zero-width characters are
+// set aside, or a word of one alphabet below U+2000), else UTF-8: an editor's
+// list with a stray control. Else UTF-16LE when that reading is all common
+// Chinese characters (IsCommonChineseText: a list in the program's form
+// copied or saved there without its mark) and the bytes are not four or more
+// ASCII letters, digits and spaces alone (a word such as "nike", 楮敫 as
+// UTF-16LE), else UTF-8 (an editor's). Any other bytes are read as of no
+// history. formRead, when given, receives the form used.
 Text ListFileText(const ByteBlock& bytes, ListHistory history = {}, ListForm* formRead = nullptr);
 
 // Whether the units are one or more common Chinese characters: the hanzi of
@@ -64,6 +68,11 @@ bool IsCommonChineseText(std::u16string_view units);
 bool IsPlausibleListText(std::u16string_view units);
 
 // Whether the units hold what no editor's list holds, while the program's form
-// read as UTF-8 often does: a control but tab, LF and CR (C0, DEL, C1), a
-// private-use character or a noncharacter. Any script or sign is an editor's.
+// read as UTF-8 often does: a private-use character or a noncharacter. Any
+// script or sign is an editor's.
 bool HoldsWhatNoEditorWrites(std::u16string_view units);
+
+// Whether the units hold a control but tab, LF and CR (C0, DEL, C1): what the
+// program's form read as UTF-8 often holds, and an editor's list now and then
+// (a stray VT, a Windows-1252 "€" converted as Latin-1).
+bool HoldsControl(std::u16string_view units);

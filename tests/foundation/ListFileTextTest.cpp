@@ -115,8 +115,9 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 男装 put there since", Utf16(u"男装"), changed, u"男装", ListForm::Utf16, true},
         {"the program's 常正 put there since", Utf16(u"常正"), changed, u"常正", ListForm::Utf16, true},
         {"an earlier reading as UTF-8 of common Chinese", ownOneLine, readAsUtf8, u"正常", ListForm::Utf16, true},
-        // A UTF-8 reading with a control or private use is no editor's: read
-        // as of no record.
+        // A UTF-8 reading with private use is no editor's: read as of no
+        // record. One with a control is the program's where the UTF-16LE
+        // reading can be its list.
         {"the program's rare 堃 (03 58) put there since", Utf16(u"堃"), changed, u"堃", ListForm::Utf16, true},
         {"the program's 堃 read as UTF-8 before", Utf16(u"堃"), readAsUtf8, u"堃", ListForm::Utf16, true},
         {"the program's 華為 (private use as UTF-8) put there since", Utf16(u"華為"), changed, u"華為",
@@ -127,7 +128,6 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 罁 (41 7F, a DEL) put there since", Utf16(u"罁"), changed, u"罁", ListForm::Utf16, true},
         {"the program's 藂 (C2 85, a C1 control) put there since", Utf16(u"藂"), changed, u"藂", ListForm::Utf16,
          true},
-        {"a control byte of odd length, changed", "a\x01" "b", changed, u"\u0161", ListForm::Utf16, true},
         // So is an editor's list that holds private use or a noncharacter:
         // read as saved wherever the no-record reading takes UTF-8 (an odd
         // length, a UTF-16LE reading that is no list), else as UTF-16LE.
@@ -148,6 +148,33 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
          ListForm::Utf8, true},
         {"an editor's ab, private use and c: a list as UTF-16LE", Utf8(u"ab\uE000c"), changed,
          Text::FromBytes("ab\xEE\x80\x80" "c", 6), ListForm::Utf16, true},
+        // Else it is an editor's list that kept a stray control: as saved.
+        {"an editor's a, SOH, b (odd) over a known list", "a\x01" "b", changed, u"a\x01" "b", ListForm::Utf8,
+         true},
+        {"an editor's 女, FF, 装自营 and CR LF over a known list", Utf8(u"女\x0C装自营\r\n"), changed,
+         u"女\x0C装自营\r\n", ListForm::Utf8, true},
+        {"an editor's lines with a VT over a known list (\u7669\u0B6F... as UTF-16LE)", "vivo\x0B\r\nsony",
+         changed, u"vivo\x0B\r\nsony", ListForm::Utf8, true},
+        {"an editor's 手机 and a Latin-1 €: U+0080 (C2 80)", Utf8(u"手机\u0080" u"100"), changed,
+         u"手机\u0080" u"100", ListForm::Utf8, true},
+        {"an editor's 手机 and a Latin-1 € read as UTF-8 before", Utf8(u"手机\u0080" u"100"), readAsUtf8,
+         u"手机\u0080" u"100", ListForm::Utf8, true},
+        {"an editor's 手机 and a Latin-1 € of no history: as ever", Utf8(u"手机\u0080" u"100"), none,
+         u"手机\u0080" u"100", ListForm::Utf8, true},
+        {"an editor's a VT at the start of iphone of no history: as ever", "\x0Biphone\r\n", none,
+         Text::FromBytes("\x0Biphone\r\n", 9), ListForm::Utf16, true},
+        // The cost: an editor's ASCII with a control whose UTF-16LE reading is
+        // a list.
+        {"an editor's VT and ssd: 猋摳", "\x0Bssd", changed, u"猋摳", ListForm::Utf16, true},
+        {"an editor's air and DEL: 楡署", "air\x7F", changed, u"楡署", ListForm::Utf16, true},
+        {"an editor's U+0080 and 1000: 胂〱〰", Utf8(u"\u0080" u"1000"), changed, u"胂〱〰", ListForm::Utf16, true},
+        // The program's words of one alphabet whose letters' high byte is a
+        // control, and its lists with zero-width characters (U+200B is 0B 20).
+        {"the program's Arabic put there since", Utf16(u"هاتف"), changed, u"هاتف", ListForm::Utf16, true},
+        {"the program's Thai put there since", Utf16(u"รองเท้า"), changed, u"รองเท้า", ListForm::Utf16, true},
+        {"the program's Devanagari put there since", Utf16(u"कीमत"), changed, u"कीमत", ListForm::Utf16, true},
+        {"the program's 平板 and a zero-width space put there since", Utf16(u"平板\u200B"), changed,
+         u"平板\u200B", ListForm::Utf16, true},
         // Any other UTF-8 reading may be an editor's, whatever its script or
         // signs, also where the no-record reading takes UTF-16LE ("€100" is
         // 苢ㆬ〰, "האב" 铗郗釗, a zero-width space and "jgi" 胢檋楧).
@@ -219,36 +246,45 @@ TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
     for (const Case& c : cases) EXPECT_EQ(IsPlausibleListText(c.units), c.expected) << c.name;
 }
 
-// Controls, private use and noncharacters, never anything of a script or a
-// sign: the UTF-8 readings no editor's list has.
-TEST(ListFileText, WhatNoEditorWritesIsControlsPrivateUseAndNoncharacters) {
+// Private use and noncharacters, never anything of a script or a sign: the
+// UTF-8 readings no editor's list has. Controls but tab, CR and LF apart: an
+// editor's list may keep a stray one.
+TEST(ListFileText, WhatNoEditorWritesIsPrivateUseAndNoncharactersAndControlsApart) {
     struct Case {
         const char* name;
         std::u16string units;
-        bool expected;
+        bool noEditors;
+        bool control;
     } cases[] = {
-        {"tab, CR and LF", u"手机\t1\r\n耳机\n", false},
-        {"currency signs", u"€100 ₩5000 ₹499", false},
-        {"Arabic, Hebrew, Armenian", u"هاتف האב հեռախոս", false},
-        {"Thai and Devanagari with their marks", u"รองเท้า मोबाइल", false},
-        {"zero-width characters and a variation selector", u"\u200Bjgi\u200C\u200D\u2060❤️", false},
-        {"a combining mark alone", u"\u034E", false},
-        {"emoji and plane 2", u"😀𠀀", false},
-        {"the replacement character", u"\uFFFD", false},
-        {"plane 16, private use", u"\U0010FFFD", true},
-        {"a C0 control", u"\x03X", true},
-        {"DEL", u"A\x7F", true},
-        {"a C1 control", u"\x85", true},
-        {"private use", u"\uE000", true},
-        {"the last of private use", u"\uF8FF", true},
-        {"plane 15, private use", u"\U000F0000", true},
-        {"a noncharacter of the Arabic forms", u"\uFDD0", true},
-        {"U+FFFE", u"\uFFFE", true},
-        {"U+1FFFF", u"\U0001FFFF", true},
-        {"U+2FFFE", u"\U0002FFFE", true},
-        {"U+1FFFD, no noncharacter", u"\U0001FFFD", false},
+        {"tab, CR and LF", u"手机\t1\r\n耳机\n", false, false},
+        {"currency signs", u"€100 ₩5000 ₹499", false, false},
+        {"Arabic, Hebrew, Armenian", u"هاتف האב հեռախոս", false, false},
+        {"Thai and Devanagari with their marks", u"รองเท้า मोबाइल", false, false},
+        {"zero-width characters and a variation selector", u"\u200Bjgi\u200C\u200D\u2060❤️", false, false},
+        {"a combining mark alone", u"\u034E", false, false},
+        {"emoji and plane 2", u"😀𠀀", false, false},
+        {"the replacement character", u"\uFFFD", false, false},
+        {"U+00A0, after C1", u"\u00A0", false, false},
+        {"plane 16, private use", u"\U0010FFFD", true, false},
+        {"a C0 control", u"\x03X", false, true},
+        {"a vertical tab", u"\x0Bssd", false, true},
+        {"DEL", u"A\x7F", false, true},
+        {"the first C1 control", u"\x80" u"1000", false, true},
+        {"the last C1 control", u"\x9F", false, true},
+        {"private use", u"\uE000", true, false},
+        {"the last of private use", u"\uF8FF", true, false},
+        {"plane 15, private use", u"\U000F0000", true, false},
+        {"a noncharacter of the Arabic forms", u"\uFDD0", true, false},
+        {"U+FFFE", u"\uFFFE", true, false},
+        {"U+1FFFF", u"\U0001FFFF", true, false},
+        {"U+2FFFE", u"\U0002FFFE", true, false},
+        {"U+1FFFD, no noncharacter", u"\U0001FFFD", false, false},
+        {"private use and a control", u"\uE000\x01", true, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(HoldsWhatNoEditorWrites(c.units), c.expected) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(HoldsWhatNoEditorWrites(c.units), c.noEditors) << c.name;
+        EXPECT_EQ(HoldsControl(c.units), c.control) << c.name;
+    }
 }
 
 // What the program writes reads back as written whatever is known of it, or
