@@ -222,6 +222,81 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
     }
 }
 
+// The table of lists saved without a mark (docs/DESIGN.md, list encodings),
+// row by row with its examples: the form each is read in over a list the
+// program knows and with no record. Where that is not the form it was saved
+// in, the list is misread, as the table says.
+TEST(ListFileText, TheTableOfListsSavedWithoutAMarkHolds) {
+    constexpr ListForm U8 = ListForm::Utf8, U16 = ListForm::Utf16;
+    struct Case {
+        const char* row;
+        std::string bytes;
+        ListForm overKnown;
+        ListForm noRecord;
+    } cases[] = {
+        {"UTF-16LE with ASCII, a space or a line break", Utf16(u"手机 iphone"), U16, U16},
+        {"UTF-16LE with ASCII, a space or a line break", Utf16(u"手机\r\n耳机"), U16, U16},
+        {"UTF-16LE, common Chinese", Utf16(u"手机"), U16, U16},
+        {"UTF-16LE, common Chinese", Utf16(u"正常"), U16, U16},
+        {"UTF-16LE, common Chinese whose bytes are an ASCII word: EQ5uhV", Utf16(u"充电器"), U8, U16},
+        {"UTF-16LE, a control or private use as UTF-8", Utf16(u"堃"), U16, U16},
+        {"UTF-16LE, a control or private use as UTF-8", Utf16(u"華為"), U16, U16},
+        {"UTF-16LE, a control or private use as UTF-8", Utf16(u"資生堂"), U16, U16},
+        {"UTF-16LE, a control or private use as UTF-8", Utf16(u"「椭」"), U16, U16},
+        {"UTF-16LE, a word of one alphabet with controls as UTF-8", Utf16(u"هاتف"), U16, U16},
+        {"UTF-16LE, a word of one alphabet with controls as UTF-8", Utf16(u"รองเท้า"), U16, U16},
+        {"UTF-16LE, rarer characters: _jhV", Utf16(u"機器"), U8, U16},
+        {"UTF-16LE, rarer characters: t7", Utf16(u"㝴"), U8, U16},
+        {"UTF-16LE, rarer characters: ï", Utf16(u"꿃"), U8, U16},
+        {"UTF-16LE, rarer characters: ۺ", Utf16(u"뫛"), U8, U16},
+        {"UTF-16LE, rarer characters: H0Y0", Utf16(u"えす"), U8, U16},
+        {"UTF-16LE, rarer characters: &&", Utf16(u"☦"), U8, U16},
+        {"UTF-16LE, outside the table: y-", Utf16(u"⵹"), U8, U8},
+        {"UTF-16LE, outside the table: +\\t<\\tK\\t(\\t", Utf16(u"फ़ोन"), U8, U8},
+        {"UTF-16LE, Korean beside Chinese: s^\\x7Fgܯ", Utf16(u"平板꿜"), U8, U8},
+        {"UTF-16LE, outside the table, a zero-width joiner beside a DEL", Utf16(u"平板\u200D"), U16, U8},
+        {"UTF-8 that ends with a line break", "iphone\n", U8, U8},
+        {"UTF-8 with a CR LF", "ipad\r\nsony", U8, U8},
+        {"UTF-8 with two Chinese characters side by side", Utf8(u"女装自营"), U8, U8},
+        {"UTF-8, ASCII on one line", "iphone", U8, U16},
+        {"UTF-8, ASCII on one line", "nike air", U8, U16},
+        {"UTF-8, ASCII on one line", "ASUS", U8, U16},
+        {"UTF-8, ASCII on one line", ",719", U8, U16},
+        {"UTF-8, ASCII on one line", "ok", U8, U16},
+        {"UTF-8, ASCII on one line, common Chinese as UTF-16LE: 捡", "ac", U16, U16},
+        {"UTF-8, ASCII on one line, common Chinese as UTF-16LE: 慵", "ua", U16, U16},
+        {"UTF-8, ASCII on one line, common Chinese as UTF-16LE: 正常", "ck8^", U16, U16},
+        {"UTF-8, ASCII on one line, common Chinese as UTF-16LE: 愉物", "\tair", U16, U16},
+        {"UTF-8, ASCII lines joined by LF alone: 慬灭㜴...", "lamp47 Jbl\nbag17 CABLE", U8, U16},
+        {"UTF-8, ASCII lines joined by LF alone: 灩潨敮猊祫", "iphone\nsky", U8, U16},
+        {"UTF-8, Chinese and ASCII common Chinese as UTF-16LE: 迥疫扳", Utf8(u"叫usb"), U16, U16},
+        {"UTF-8, emoji alone", Utf8(u"😀"), U8, U16},
+        {"UTF-8, another script or signs", Utf8(u"€100"), U8, U16},
+        {"UTF-8, another script or signs", Utf8(u"האב"), U8, U16},
+        {"UTF-8, another script or signs", Utf8(u"\u200Bjgi"), U8, U16},
+        {"UTF-8, another script or signs", Utf8(u"❤️"), U8, U8},
+        {"UTF-8, another script, common Chinese as UTF-16LE: 铗鳗", Utf8(u"הל"), U16, U16},
+        {"UTF-8 with a control, no list as UTF-16LE", Utf8(u"女\x0C装自营\r\n"), U8, U16},
+        {"UTF-8 with a control, no list as UTF-16LE", "vivo\x0B\r\nsony", U8, U16},
+        {"UTF-8 with a control, no list as UTF-16LE", "a\x01" "b", U8, U16},
+        {"UTF-8 with DEL or C1 alone, no list as UTF-16LE", Utf8(u"手机\u0080" u"10"), U8, U8},
+        {"UTF-8 with a control, a list as UTF-16LE: 猋摳", "\x0Bssd", U16, U16},
+        {"UTF-8 with a control, a list as UTF-16LE: 楡署", "air\x7F", U16, U16},
+        {"UTF-8 with a control, a list as UTF-16LE: 胂〱〰", Utf8(u"\u0080" u"1000"), U16, U16},
+    };
+    const ListHistory known{ListHistory::Changed}, none{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + ": " + c.bytes);
+        for (const auto& [history, form] : {std::pair{known, c.overKnown}, std::pair{none, c.noRecord}}) {
+            const Text expected =
+                form == U8 ? Text::FromUtf8(c.bytes) : Text::FromBytes(c.bytes.data(), static_cast<int>(c.bytes.size()));
+            ListForm read = form == U8 ? U16 : U8;
+            EXPECT_EQ(ListFileText(ByteBlock(c.bytes), history, &read), expected);
+            EXPECT_EQ(read, form) << (history.kind == ListHistory::None ? "with no record" : "over a known list");
+        }
+    }
+}
+
 TEST(ListFileText, PlausibleListTextRefusesWhatUtf8ReadAsUtf16Makes) {
     struct Case {
         const char* name;
