@@ -22,8 +22,8 @@ The buttons are clicked where the program lays them out for the window's size
                         U+FEFF 正常 (FF FE 63 6B 38 5E): each as written
   editor-utf8           a list the program wrote, then an editor's UTF-8 "iphone",
                         "ipad pro", "iphone\\nsky" (no closing line break), "€100",
-                        "האב", a zero-width space and "jgi", "❤️", "รองเท้า" over it:
-                        the first line as written
+                        "האב", a zero-width space and "jgi", "❤️", "รองเท้า", "iphone" and
+                        "sony" with a VT on CR LF lines over it: the first line as written
   own-lists-records     the program writes 正常; its list records then kept, deleted,
                         damaged, or replaced by another copy's (which names the list
                         with another digest, read as UTF-8): 正常. And an earlier
@@ -265,10 +265,13 @@ def editor_utf8(check):
     cases = []
     # The last ones hold characters beyond the program's own lists, whose
     # bytes read as Chinese too: "€100" is 苢ㆬ〰 as UTF-16LE, "האב" 铗郗釗.
-    for i, text in enumerate(("iphone", "ipad pro", "iphone\nsky", "€100", "האב", "\u200bjgi", "❤️", "รองเท้า")):
+    # The last holds a stray control (a VT), which no longer sends its bytes to
+    # the reading of no record: that read them as 灩潨敮...
+    for i, text in enumerate(("iphone", "ipad pro", "iphone\nsky", "€100", "האב", "\u200bjgi", "❤️", "รองเท้า",
+                              "iphone\r\nsony\x0b\r\n")):
         folder = written_by_program(check, "editor-utf8-%d" % i, "女装")
         write_list(folder, text.encode("utf-8"))
-        cases.append(("editor-utf8 %r" % text, folder, text.split("\n")[0]))
+        cases.append(("editor-utf8 %r" % text, folder, text.split("\r\n")[0].split("\n")[0]))
     return cases
 
 
