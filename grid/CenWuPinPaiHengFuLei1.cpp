@@ -4,6 +4,7 @@
 #include "foundation/GlobalObjects.h"
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/core/Streams.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 #include "web/CenWuWangYeFangWenLei.h"
 
@@ -285,8 +286,15 @@ int32_t CenWuPinPaiHengFuLei1::OnButtonRightClick(ObjectBase* component) {
 }
 
 int32_t CenWuPinPaiHengFuLei1::HandleTimer(TimerControl* timer) {
-    if (timer == &NewsTimer) DownloadNews();
-    else if (timer == &SlideTimer) SlideStep();
+    if (timer == &NewsTimer) {
+        // The download waits on the network and takes the user's clicks in its
+        // wait: never inside another handler's work. The timer runs on and
+        // looks again at its next tick.
+        if (IsInsideHeldDispatch()) return 0;
+        DownloadNews();
+    } else if (timer == &SlideTimer) {
+        SlideStep();
+    }
     return 0;
 }
 

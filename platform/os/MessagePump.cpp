@@ -14,6 +14,15 @@ namespace {
 std::atomic<bool> g_quitRequested{false};
 std::atomic<int> g_exitCode{0};
 std::atomic<int> g_holds{0};
+// Dispatches that hold the user's input, nested (user-interface thread only).
+int g_heldDispatches = 0;
+
+struct HeldDispatch {
+    HeldDispatch() { ++g_heldDispatches; }
+    ~HeldDispatch() { --g_heldDispatches; }
+    HeldDispatch(const HeldDispatch&) = delete;
+    HeldDispatch& operator=(const HeldDispatch&) = delete;
+};
 
 // Wake-ups counted for a wait that dispatches nothing (a quit is pending).
 std::mutex g_wakeLock;
@@ -61,6 +70,7 @@ PendingMessagesHold::~PendingMessagesHold() { --g_holds; }
 
 void ProcessPendingMessages() {
     if (g_quitRequested.load() || g_holds.load() > 0) return;
+    HeldDispatch held;
     MessagePumpService::Current().ProcessPendingMessages(MessagePumpService::UserInput::Held);
 }
 
@@ -81,10 +91,16 @@ bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done) {
 }
 
 bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done) {
-    const bool held = WaitFor(ms, done, MessagePumpService::UserInput::Held);
+    bool held = false;
+    {
+        HeldDispatch dispatch;
+        held = WaitFor(ms, done, MessagePumpService::UserInput::Held);
+    }
     MessagePumpService::Current().EndHeldRounds();
     return held;
 }
+
+bool IsInsideHeldDispatch() { return g_heldDispatches > 0; }
 
 void WakeUserInterfaceThread() {
     CountWake();

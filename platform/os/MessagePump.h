@@ -51,6 +51,10 @@ bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done);
 // system's own work (a script's result from the browser engine), so that no
 // handler of the user's runs inside it.
 bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done);
+// True while ProcessPendingMessages or WaitWithoutInputFor dispatches, that
+// is while a handler runs inside another handler's work: a handler that would
+// start work of the user's (ask in a box) waits until this is false.
+bool IsInsideHeldDispatch();
 // Wakes the user-interface thread's WaitWithMessagesUntil or
 // WaitWithMessagesFor to look at its condition again; callable from any thread.
 void WakeUserInterfaceThread();

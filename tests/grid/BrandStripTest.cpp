@@ -8,6 +8,7 @@
 #include "grid/CenWuShuRuKuangLei.h"
 #include "platform/os/DpiScale.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellServices.h"
 #include "platform/ui/WinForm.h"
 #include "tests/support/common/TestSupport.h"
@@ -125,6 +126,16 @@ TEST_F(BrandStripTest, NewsDelayArmsTheOneShotTimer) {
     Create(2);
     EXPECT_TRUE(strip.NewsTimer.IsRunning());
     EXPECT_EQ(strip.NewsTimer.GetInterval(), 2000);
+    // A tick inside another handler's pump leaves the download (a wait) for a
+    // later tick.
+    bool ticked = false;
+    TestInput::PostQueuedCall([&] {
+        strip.HandleTimer(&strip.NewsTimer);
+        ticked = true;
+    });
+    ProcessPendingMessages();
+    ASSERT_TRUE(ticked);
+    EXPECT_TRUE(strip.NewsTimer.IsRunning());
     strip.HandleTimer(&strip.NewsTimer);  // no storage host: nothing fetched
     EXPECT_FALSE(strip.NewsTimer.IsRunning());
 }

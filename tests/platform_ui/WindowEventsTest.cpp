@@ -1,10 +1,13 @@
 // Mouse, wheel, key, focus and drop events as the controls expect them.
 #include "platform/core/Arrays.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/ComponentHost.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/PainterControl.h"
 #include "platform/ui/WinForm.h"
+#include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeClock.h"
 #include "tests/support/input/TestInput.h"
 
@@ -251,6 +254,34 @@ TEST(DroppedFiles, ArriveAfterTheDropHasEnded) {
     ASSERT_EQ(got.Count(), 2);
     EXPECT_EQ(got[0], Text(u"/tmp/a.txt"));
     EXPECT_EQ(got[1], Text(u"/tmp/b.txt"));
+}
+
+// A drop handler may read for seconds and ask in a box: it must not run inside
+// another handler's work that keeps the window alive by pumping.
+TEST(DroppedFiles, WaitForTheWorkThatPumpsToEnd) {
+    PainterControl target;
+    target.Move(0, 0, 50, 50);
+    target.SetAcceptFiles(true);
+    ASSERT_TRUE(target.Create(nullptr));
+    TestInput::ShowAndActivate(target);
+    int raised = 0;
+    bool insideWork = false;
+    bool raisedInsideWork = false;
+    target.DroppedFiles.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        ++raised;
+        raisedInsideWork = raisedInsideWork || insideWork;
+        return 0;
+    });
+    TestInput::DropFiles(target, u"/tmp/a.txt", 5, 5);
+    // Long work: pumps past several of the held drop's looks.
+    insideWork = true;
+    const uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < 60) ProcessPendingMessages();
+    insideWork = false;
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(WaitWithMessagesFor(kHangMs, [&] { return raised > 0; }));
+    EXPECT_FALSE(raisedInsideWork);
+    EXPECT_EQ(raised, 1);
 }
 
 }  // namespace
