@@ -194,7 +194,7 @@ int32_t KeywordCollector::QueryExtras(int32_t row, const Text& address, const Pr
 void KeywordCollector::CollectKeyword(int32_t lineIndex) {
     KeywordCollected = 0;
     PageContext c{lineIndex, KeywordLines.Count() > lineIndex && lineIndex >= 0 ? KeywordLines[lineIndex] : Text(), 1,
-                  0, Text()};
+                  0, Text(), HostGiveUp(), HostGiveUp()};
     fetcher_.Title().ShowStatus(u"准备采集 >> " + c.line);
     CenWuWangYeJieXiLei list, items;
     const MarketplaceEndpoints& endpoints = fetcher_.Endpoints();
