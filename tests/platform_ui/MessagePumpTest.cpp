@@ -37,6 +37,24 @@ void PumpFor(uint32_t ms) {
     }
 }
 
+// Waits until a worker ends the wait 50 ms on and wakes the thread; returns
+// how often the wait looked at its condition.
+int LooksOfAWaitAWorkerEnds() {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Sleep(50);
+        done.store(true);
+        WakeUserInterfaceThread();
+    });
+    int looks = 0;
+    WaitWithMessagesUntil([&] {
+        ++looks;
+        return done.load();
+    });
+    worker.join();
+    return looks;
+}
+
 }  // namespace
 
 TEST(MessagePump, DispatchesPostedEvents) {
@@ -74,18 +92,7 @@ TEST(MessagePump, HoldKeepsThePumpButNotWaitsFromDispatching) {
 TEST(MessagePump, WaitRunsMessagesAndEndsWhenTheWorkerWakesIt) {
     int calls = 0;
     TestInput::PostQueuedCall([&] { ++calls; });
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        Sleep(50);
-        done.store(true);
-        WakeUserInterfaceThread();
-    });
-    int looks = 0;
-    WaitWithMessagesUntil([&] {
-        ++looks;
-        return done.load();
-    });
-    worker.join();
+    const int looks = LooksOfAWaitAWorkerEnds();
     EXPECT_EQ(calls, 1);
     // Naps of 1 ms would look about fifty times.
     EXPECT_LE(looks, 10);
@@ -396,18 +403,7 @@ TEST(MessagePump, AClickQueuedWithADueTickRunsAfterTheTick) {
 // worker that ends it wakes it, not in naps of its own.
 TEST(MessagePump, AWaitWithAQuitPendingSleepsUntilTheWorkerWakesIt) {
     RequestQuit(0);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        Sleep(50);
-        done.store(true);
-        WakeUserInterfaceThread();
-    });
-    int looks = 0;
-    WaitWithMessagesUntil([&] {
-        ++looks;
-        return done.load();
-    });
-    worker.join();
+    const int looks = LooksOfAWaitAWorkerEnds();
     ClearQuitRequest();
     // Naps of 1 ms would look about fifty times.
     EXPECT_LE(looks, 5);
