@@ -10,6 +10,7 @@ meanwhile.
 
     tools/close-check.py [--runs 20] [--busy N] [--compile] [--no-gl] [--timeout 5] [--export-dialog]
                          [--export-message N | --export-during N
+                          | --export-replace idle|run [--closes N] [--gap S]
                           | --input-box [--closes N] [--gap S] [--to main|box|both]
                           | --save-box [--closes N] [--gap S] | --under-question run|export|confirm
                           | --no-result | --list-under-run during|end | --list-beside-failure
@@ -39,6 +40,13 @@ scene (--gallery, by default the one beside --program: the real start-up,
 window and message boxes, with four rows whose first image lies on a host
 that never answers; it presses "导出" itself): the N closes come while the
 export waits on that host, and its message is checked the same way.
+With --export-replace the save dialog gets the name of a file that exists
+(kept.csv in the run's folder, typed as a whole path, then Return), after a
+run ("idle") or during one ("run"); the closes (--closes N, --gap S apart)
+come while the dialog asks whether to replace it. The question and the
+dialog must end as cancelled, the file keep its bytes, and the program exit
+within the time limit with its settings written (a run's end message that
+comes meanwhile is answered).
 
 The input box's scenarios each open a list's input box ("设置", then the
 button beside the list's check box, which is checked first where the button
@@ -586,6 +594,62 @@ def export_during_closes(s):
     return s.read_then_ok(box, "%d close(s) during the export" % s.args.export_during)
 
 
+REPLACED_BYTES = b"kept,bytes\r\n"
+
+
+def export_replace_closes(s):
+    """Rows from a run, then 导出 and the name of a file that exists, so that
+    the save dialog asks whether to replace it; --closes N to the main window
+    while that question is up. The question and the dialog must go as
+    cancelled, the file keep its bytes and the program exit with its settings
+    written."""
+    a = s.args
+    known = s.windows()
+    if a.export_replace == "run":
+        # The export is asked for while the run goes on, once it has rows.
+        s.start_run()
+        if not s.wait(lambda: s.market.products_served, 60):
+            raise Failure("the run collected nothing (exit %s)" % s.program.poll())
+        time.sleep(1)
+    else:
+        s.press("start")
+        end = s.end_message(known, 90)
+        if not s.market.products_served:
+            raise Failure("the run before the export collected nothing (exit %s)" % s.program.poll())
+        s.answer(end, "Return")
+        time.sleep(1)
+    kept = os.path.join(a.inner, "kept.csv")
+    with open(kept, "wb") as f:
+        f.write(REPLACED_BYTES)
+    dialog = s.open_export_dialog()
+    focus(s.d, dialog)
+    time.sleep(0.3)
+    # The whole name, whatever folder the dialog shows.
+    press_key(s.d, "a", "Control_L")
+    type_text(s.d, kept)
+    press_return(s.d)
+    question = s.new_window(known | {dialog.id}, 10)
+    if question is None:
+        raise Failure("no question whether to replace the file (exit %s)" % s.program.poll())
+    time.sleep(0.5)
+    if a.shot:
+        save_screenshot(s.d, a.shot)
+    since = time.monotonic()
+    s.send_closes(a.closes, a.gap)
+    try:
+        # A run's end message may come meanwhile: it is answered.
+        gone = s.exit_after(since, "%d close(s) at the question" % a.closes,
+                            answer="now" if a.export_replace == "run" else None)
+    except Failure as e:
+        raise Failure("%s; the file holds %r" % (e, open(kept, "rb").read()[:40]))
+    with open(kept, "rb") as f:
+        held = f.read()
+    if held != REPLACED_BYTES:
+        raise Failure("gone %.2f s after the close(s), but the file holds %r" % (gone, held[:40]))
+    return "gone %.2f s after %d close(s) at the replace question%s; the file kept its %d bytes" % (
+        gone, a.closes, " during a run" if a.export_replace == "run" else "", len(held))
+
+
 def cancel_then_check(s, extra=None, with_text=True):
     """Cancels the question and checks that the program, the main window, the
     input box (and extra, {name: window}) and its text stayed --read seconds
@@ -899,6 +963,7 @@ def info_box_kept(s):
 SCENARIOS = [
     ("export_message", export_message_closes, None, None),
     ("export_during", export_during_closes, None, None),
+    ("export_replace", export_replace_closes, 4, None),
     ("save_box", save_box_closes, None, None),
     ("under_question", click_under_question, 4, None),
     ("no_result", no_result_with_box, 0, "0.2"),
@@ -917,6 +982,9 @@ def scenario_of(args):
         if getattr(args, flag):
             if flag == "input_box":
                 run = export_dialog_with_box if args.export_dialog else input_box_closes
+            if flag == "export_replace":
+                # The run under the dialog goes on (four result pages, 3 s apart).
+                interval = "3" if args.export_replace == "run" else "0.2"
             if flag == "under_question":
                 # A run clicked under the question goes on long on its own (four
                 # result pages, 10 s apart); the run that gives an export its rows is quick.
@@ -1049,12 +1117,16 @@ def main():
     p.add_argument("--export-during", type=int, default=0, metavar="N",
                    help="close N times while an export (the gallery's program-export-close) waits on a hanging "
                         "image host, then check its message as --export-message does")
+    p.add_argument("--export-replace", choices=("idle", "run"),
+                   help="export over a file that exists (after a run, or during one) and close (--closes, --gap) "
+                        "while the save dialog asks whether to replace it: it must end as cancelled, the file keep "
+                        "its bytes, the program exit with its settings written")
     p.add_argument("--input-box", action="store_true",
                    help="type into the proxy list's input box, close (--closes, --gap, --to), cancel its question "
                         "and check that all stayed --read seconds; then close, answer OK and check the exit; with "
                         "--export-dialog the close comes while the export's save dialog is open too")
     p.add_argument("--closes", type=int, default=1,
-                   help="closes sent with --input-box, --save-box or --info-box-kept")
+                   help="closes sent with --input-box, --save-box, --info-box-kept or --export-replace")
     p.add_argument("--gap", type=float, default=0.5, help="seconds between those closes")
     p.add_argument("--to", choices=("main", "box", "both"), default="main",
                    help="--input-box's closes go to the main window, the input box, or to each in turn")

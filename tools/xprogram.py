@@ -350,7 +350,7 @@ def click_ok(display, box):
     click_in(display, box, geometry.width - 55, geometry.height - 24)
 
 
-KEYSYMS = {".": "period", ",": "comma", "-": "minus", "/": "slash", " ": "space", ":": "colon"}
+KEYSYMS = {".": "period", ",": "comma", "-": "minus", "/": "slash", " ": "space", ":": "colon", "_": "underscore"}
 
 
 def type_text(display, text):
