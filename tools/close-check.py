@@ -46,7 +46,8 @@ run ("idle") or during one ("run"); the closes (--closes N, --gap S apart)
 come while the dialog asks whether to replace it. The question and the
 dialog must end as cancelled, the file keep its bytes, and the program exit
 within the time limit with its settings written (a run's end message that
-comes meanwhile is answered).
+comes meanwhile is answered). A question still up after the time limit gets
+its 是, and the line says what became of the file.
 
 The input box's scenarios each open a list's input box ("设置", then the
 button beside the list's check box, which is checked first where the button
@@ -636,6 +637,18 @@ def export_replace_closes(s):
         save_screenshot(s.d, a.shot)
     since = time.monotonic()
     s.send_closes(a.closes, a.gap)
+    if s.wait(lambda: not is_shown(s.d, question), a.timeout) is None and s.alive():
+        # Left up, the question takes a 是: does it hand the file to an export?
+        focus(s.d, question)
+        time.sleep(0.2)
+        press_key(s.d, "y", "Alt_L")
+        time.sleep(3)
+        with open(kept, "rb") as f:
+            held = f.read()
+        raise Failure("the question stayed %.0f s after %d close(s); after its 是 (question %s, program %s) the "
+                      "file %s" % (a.timeout, a.closes, "up" if is_shown(s.d, question) else "gone",
+                                   "running" if s.alive() else "ended %d" % s.program.returncode,
+                                   "kept its bytes" if held == REPLACED_BYTES else "holds %r" % held[:40]))
     try:
         # A run's end message may come meanwhile: it is answered.
         gone = s.exit_after(since, "%d close(s) at the question" % a.closes,
