@@ -402,6 +402,16 @@ void CenWuAnNiu1::LookAtPointer() {
     EndHover();
 }
 
+void CenWuAnNiu1::LookAfterRelease(int x, int y) {
+    // The release puts the hover look back, but the press may have ended the
+    // hover meanwhile (its click opened a box over the button, and a quick
+    // release came inside the box's wait): follow the pointer again from the
+    // release, so the look goes once it is off the button.
+    if (state != 1) return;
+    FollowPointer(x, y);
+    LookAtPointer();
+}
+
 void CenWuAnNiu1::EndHover() {
     hoverTimer.SetInterval(0);
     hoverWatch_.Stop();
@@ -462,13 +472,21 @@ void CenWuAnNiu1::BindEvents() {
             FollowPointer(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
             OnPress();
         });
-        bind(p->LeftButtonUp, [this](ObjectBase*, EventArgs&) { OnMouseUpNoClick(); });
+        bind(p->LeftButtonUp, [this](ObjectBase*, EventArgs& a) {
+            Liveness::Token alive = GetLivenessToken();
+            OnMouseUpNoClick();
+            if (*alive) LookAfterRelease(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+        });
         bind(p->LeftDoubleClick, [this](ObjectBase*, EventArgs&) { OnDoubleClick(); });
         bind(p->RightButtonDown, [this](ObjectBase*, EventArgs& a) {
             FollowPointer(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
             OnMouseDown();
         });
-        bind(p->RightButtonUp, [this](ObjectBase*, EventArgs&) { OnMouseUp(); });
+        bind(p->RightButtonUp, [this](ObjectBase*, EventArgs& a) {
+            Liveness::Token alive = GetLivenessToken();
+            OnMouseUp();
+            if (*alive) LookAfterRelease(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2));
+        });
         bind(p->MouseMove, [this](ObjectBase*, EventArgs& a) {
             OnMouseMove(static_cast<int>(a.Arg1), static_cast<int>(a.Arg2), static_cast<int>(a.Arg3));
         });

@@ -125,6 +125,8 @@ public:
     void OnDoubleClick();
     void OnMouseDown();
     void OnMouseUp();
+    // After a release: the hover look it shows lasts only while the pointer is on the button.
+    void LookAfterRelease(int x, int y);
     void OnMouseMove(int x, int y, int keys);
     // Arms the hover timer, anchored at the pointer's (x, y), unless it runs.
     void FollowPointer(int x, int y);

@@ -289,6 +289,46 @@ TEST_F(ButtonFixture, TheHoverLookEndsEachWayThePointerGoes) {
     EXPECT_EQ(log, "");
 }
 
+// A list's button opens its box on the press, over the button; a quick release
+// comes inside the box's wait, after the box ended the hover but before the
+// window system has put the box under the pointer, so the release reaches the
+// button. Its look must still go with the pointer, as any hover look does.
+TEST_F(ButtonFixture, AReleaseUnderTheBoxItsPressOpenedKeepsNoLookOnceThePointerGoes) {
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, button.surface, x, y); };
+    pointerTo(31, 20);
+    pointerTo(30, 20);
+    Tick();
+    Tick();
+    ASSERT_EQ(button.state, 1);
+    const PointInfo p = button.surface.ClientToScreen(PointInfo{30, 20});
+    std::shared_ptr<WinForm> box;
+    button.Click.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+        // Shown and active, not yet where it will lie.
+        box = std::make_shared<WinForm>();
+        box->Move(p.X + 400, p.Y, 160, 90);
+        EXPECT_TRUE(box->CreateForm());
+        TestInput::ShowAndActivate(*box);
+        return 0;
+    });
+    TestInput::MouseDown(button.surface, TestInput::Left, 30, 20);
+    ASSERT_TRUE(box);
+    TestInput::MouseUp(button.surface, TestInput::Left, 30, 20);
+    // The box comes over the button, which the window system tells as a leave
+    // with the pointer still at rest over the button's place; the pointer goes
+    // over the box to its buttons, the box is confirmed, and the pointer moves
+    // on over the form.
+    box->Move(p.X - 40, p.Y - 30, 160, 90);
+    TestInput::PointerCoveredAsTheWindowSystemDoes(button.surface);
+    // No tick of the poll here: it sleeps, the pointer having rested.
+    TestInput::PointerTo(*input, *box, 100, 60);
+    EXPECT_EQ(button.state, 0);
+    box.reset();
+    TestInput::ShowAndActivate(form);
+    pointerTo(kWidth + 40, kHeight + 20);
+    EXPECT_EQ(button.state, 0);
+    EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+}
+
 TEST_F(ButtonFixture, ADisabledButtonRaisesNothingButMovesAndKeys) {
     button.state = 3;
     int moves = 0;
