@@ -17,9 +17,14 @@ std::atomic<int> g_holds{0};
 // Dispatches that hold the user's input, nested (user-interface thread only).
 int g_heldDispatches = 0;
 
+// Input left queued wakes the dispatcher no more: a held dispatch ends with
+// one wake-up of it, so the next round that takes input finds what it left.
 struct HeldDispatch {
     HeldDispatch() { ++g_heldDispatches; }
-    ~HeldDispatch() { --g_heldDispatches; }
+    ~HeldDispatch() {
+        --g_heldDispatches;
+        MessagePumpService::Current().EndHeldRounds();
+    }
     HeldDispatch(const HeldDispatch&) = delete;
     HeldDispatch& operator=(const HeldDispatch&) = delete;
 };
@@ -91,13 +96,8 @@ bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done) {
 }
 
 bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done) {
-    bool held = false;
-    {
-        HeldDispatch dispatch;
-        held = WaitFor(ms, done, MessagePumpService::UserInput::Held);
-    }
-    MessagePumpService::Current().EndHeldRounds();
-    return held;
+    HeldDispatch held;
+    return WaitFor(ms, done, MessagePumpService::UserInput::Held);
 }
 
 bool IsInsideHeldDispatch() { return g_heldDispatches > 0; }

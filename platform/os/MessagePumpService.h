@@ -32,8 +32,8 @@ public:
     // dispatches what came meanwhile.
     virtual void WaitForMessagesFor(uint32_t ms, UserInput input);
     static constexpr uint32_t kWaitSliceMs = 10;
-    // Called when a wait whose rounds held the user's input ends, so that the
-    // next round that takes input finds what they left at once.
+    // Called when a dispatch or a wait that held the user's input ends, so that
+    // the next round that takes input finds what it left at once.
     virtual void EndHeldRounds() {}
     // Ends the user-interface thread's WaitForMessages; callable from any thread.
     virtual void WakeUp() {}

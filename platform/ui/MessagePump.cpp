@@ -47,14 +47,6 @@ QEventLoop::ProcessEventsFlags FlagsFor(MessagePumpService::UserInput input) {
                                                         : QEventLoop::AllEvents;
 }
 
-// Input left queued wakes the dispatcher no more: the next round that takes
-// input would sleep on it until some other event came. One wake-up when the
-// held dispatch returns lets that round look at once (not after each round of
-// a held wait: its next round would not sleep).
-void WakeForHeldInput(QAbstractEventDispatcher& dispatcher, MessagePumpService::UserInput input) {
-    if (input == MessagePumpService::UserInput::Held) dispatcher.wakeUp();
-}
-
 // Pending events are dispatched at once; with none, sleeps until one arrives
 // (a wake-up is a posted call) or boundMs have passed. The bound is the
 // dispatcher's child meanwhile, named kWaitRoundBoundName.
@@ -85,7 +77,6 @@ public:
         for (int round = 1; dispatcher->processEvents(flags); ++round) {
             if (IsQuitRequested() || (round >= kMinDrainRounds && clock.elapsed() >= kMaxDrainMs)) break;
         }
-        WakeForHeldInput(*dispatcher, input);
     }
 
     void WaitForMessages() override {
@@ -111,7 +102,7 @@ public:
     void EndHeldRounds() override {
         QAbstractEventDispatcher* dispatcher =
             IsUserInterfaceThread() ? QThread::currentThread()->eventDispatcher() : nullptr;
-        if (dispatcher) WakeForHeldInput(*dispatcher, UserInput::Held);
+        if (dispatcher) dispatcher->wakeUp();
     }
 
     void WakeUp() override {
