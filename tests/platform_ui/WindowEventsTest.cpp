@@ -237,12 +237,18 @@ TEST(EditControlInput, MultiLineGivesCrLf) {
     EXPECT_EQ(edit.GetText(), Text(u"a\r\nb\r\nc"));
 }
 
-TEST(DroppedFiles, ArriveAfterTheDropHasEnded) {
+// A shown control that takes dropped files.
+struct DropTarget : ::testing::Test {
     PainterControl target;
-    target.Move(0, 0, 50, 50);
-    target.SetAcceptFiles(true);
-    ASSERT_TRUE(target.Create(nullptr));
-    TestInput::ShowAndActivate(target);
+    void SetUp() override {
+        target.Move(0, 0, 50, 50);
+        target.SetAcceptFiles(true);
+        ASSERT_TRUE(target.Create(nullptr));
+        TestInput::ShowAndActivate(target);
+    }
+};
+
+TEST_F(DropTarget, FilesArriveAfterTheDropHasEnded) {
     TextArray got;
     target.DroppedFiles.Bind([&](ObjectBase*, intptr_t, EventArgs& a) {
         got = *static_cast<const TextArray*>(a.Pointer);
@@ -258,12 +264,7 @@ TEST(DroppedFiles, ArriveAfterTheDropHasEnded) {
 
 // A drop handler may read for seconds and ask in a box: it must not run inside
 // another handler's work that keeps the window alive by pumping.
-TEST(DroppedFiles, WaitForTheWorkThatPumpsToEnd) {
-    PainterControl target;
-    target.Move(0, 0, 50, 50);
-    target.SetAcceptFiles(true);
-    ASSERT_TRUE(target.Create(nullptr));
-    TestInput::ShowAndActivate(target);
+TEST_F(DropTarget, FilesWaitForTheWorkThatPumpsToEnd) {
     int raised = 0;
     bool insideWork = false;
     bool raisedInsideWork = false;
