@@ -23,7 +23,7 @@ struct HeldDispatch {
     HeldDispatch() { ++g_heldDispatches; }
     ~HeldDispatch() {
         --g_heldDispatches;
-        MessagePumpService::Current().EndHeldRounds();
+        MessagePumpService::Current().WakeDispatcher();
     }
     HeldDispatch(const HeldDispatch&) = delete;
     HeldDispatch& operator=(const HeldDispatch&) = delete;

@@ -32,9 +32,11 @@ public:
     // dispatches what came meanwhile.
     virtual void WaitForMessagesFor(uint32_t ms, UserInput input);
     static constexpr uint32_t kWaitSliceMs = 10;
-    // Called when a dispatch or a wait that held the user's input ends, so that
-    // the next round that takes input finds what it left at once.
-    virtual void EndHeldRounds() {}
+    // Wakes the user-interface thread's event dispatcher once, so that its next
+    // round looks at its queue again; a dispatch or a wait that held the user's
+    // input calls it as it ends, so the next round that takes input finds what
+    // it left at once (the window system does not wake for input left queued).
+    virtual void WakeDispatcher() {}
     // Ends the user-interface thread's WaitForMessages; callable from any thread.
     virtual void WakeUp() {}
 

@@ -99,7 +99,7 @@ public:
         SleepUntilAnEvent(*dispatcher, static_cast<int>(std::min<uint32_t>(ms, INT_MAX)), Qt::PreciseTimer, input);
     }
 
-    void EndHeldRounds() override {
+    void WakeDispatcher() override {
         QAbstractEventDispatcher* dispatcher =
             IsUserInterfaceThread() ? QThread::currentThread()->eventDispatcher() : nullptr;
         if (dispatcher) dispatcher->wakeUp();
