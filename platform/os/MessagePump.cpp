@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -16,6 +18,13 @@ std::atomic<int> g_exitCode{0};
 std::atomic<int> g_holds{0};
 // Dispatches that hold the user's input, nested (user-interface thread only).
 int g_heldDispatches = 0;
+
+void AbortOnRefusal(const char* what) {
+    std::fprintf(stderr, "%s inside a held dispatch: the user's input would run inside another handler\n", what);
+    std::abort();
+}
+
+HeldDispatchRefusalHandler g_refusalHandler = AbortOnRefusal;
 
 // Input left queued wakes the dispatcher no more: a held dispatch ends with
 // one wake-up of it, so the next round that takes input finds what it left.
@@ -80,6 +89,7 @@ void ProcessPendingMessages() {
 }
 
 void WaitWithMessagesUntil(const std::function<bool()>& done) {
+    RefuseInsideHeldDispatch("WaitWithMessagesUntil");
     for (;;) {
         // Counted before the look: a wake-up that comes after it ends the sleep.
         const uint64_t seen = WakesSoFar();
@@ -92,6 +102,7 @@ void WaitWithMessagesUntil(const std::function<bool()>& done) {
 }
 
 bool WaitWithMessagesFor(int64_t ms, const std::function<bool()>& done) {
+    RefuseInsideHeldDispatch("WaitWithMessagesFor");
     return WaitFor(ms, done, MessagePumpService::UserInput::Dispatched);
 }
 
@@ -101,6 +112,26 @@ bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done) {
 }
 
 bool IsInsideHeldDispatch() { return g_heldDispatches > 0; }
+
+void RefuseInsideHeldDispatch([[maybe_unused]] const char* what) {
+#ifdef CENWU_PUMP_CHECKS
+    if (g_heldDispatches > 0) g_refusalHandler(what);
+#endif
+}
+
+bool HeldDispatchRefusalsCompiledIn() {
+#ifdef CENWU_PUMP_CHECKS
+    return true;
+#else
+    return false;
+#endif
+}
+
+HeldDispatchRefusalHandler SetHeldDispatchRefusalHandler(HeldDispatchRefusalHandler handler) {
+    const HeldDispatchRefusalHandler before = g_refusalHandler;
+    g_refusalHandler = handler ? handler : AbortOnRefusal;
+    return before == AbortOnRefusal ? nullptr : before;
+}
 
 void WakeUserInterfaceThread() {
     CountWake();

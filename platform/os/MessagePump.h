@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <functional>
 
-// Keeps the window alive inside long work (an export's time slices, the page
-// parser, a read of dropped folders): dispatches what waits for the
-// user-interface thread (paints, timers, posted calls, the window system's
-// own events) and what handlers post meanwhile, until none is left (for at
-// most about 20 ms), then returns. The user's input (clicks, keys, the wheel,
-// pointer moves, a window's close button) is not dispatched here: it stays
-// queued, in its order, for the next wait or the main loop, so the work a
+// Holds the user's input: dispatches everything else that waits for the
+// user-interface thread, never a click, a key, the wheel, a pointer move or a
+// window's close button, which stay queued in their order for the next wait or
+// the main loop. Keeps the window alive inside long work (an export's time
+// slices, the page parser, a read of dropped folders): paints, timers, posted
+// calls, the window system's own events and what handlers post meanwhile run
+// until none is left (for at most about 20 ms), then it returns. So the work a
 // click starts (a run, an export, a box) never runs inside the handler that
-// pumps, only once it has returned. A quit request is never consumed here:
-// once one is pending, nothing more is dispatched and it stays pending for
-// the main loop. Without an application object, or off the user-interface
-// thread, it does nothing.
+// pumps, only once it has returned; a handler it runs does not wait or ask
+// (IsInsideHeldDispatch). A quit request is never consumed here: once one is
+// pending, nothing more is dispatched and it stays pending for the main loop.
+// Without an application object, or off the user-interface thread, it does
+// nothing.
 void ProcessPendingMessages();
 
 // While one lives, ProcessPendingMessages dispatches nothing; waits
@@ -55,6 +56,19 @@ bool WaitWithoutInputFor(int64_t ms, const std::function<bool()>& done);
 // is while a handler runs inside another handler's work: a handler that would
 // start work of the user's (ask in a box) waits until this is false.
 bool IsInsideHeldDispatch();
+// Refuses what takes the user's input (a wait, a box, a dialog, a menu; what
+// names it) while a held dispatch is under it: a click there would start its
+// work inside another handler's. Compiled in Debug and RelWithDebInfo builds
+// (the tests' and ./dev run's), where a refusal calls the handler in force,
+// by default one that writes what it refused to stderr and aborts; a Release
+// build leaves it out. The caller goes on when the handler returns.
+void RefuseInsideHeldDispatch(const char* what);
+using HeldDispatchRefusalHandler = void (*)(const char* what);
+// For tests: the handler a refusal calls from now on (nullptr: the default);
+// returns the one before.
+HeldDispatchRefusalHandler SetHeldDispatchRefusalHandler(HeldDispatchRefusalHandler handler);
+// True in the builds that refuse (Debug, RelWithDebInfo).
+bool HeldDispatchRefusalsCompiledIn();
 // Wakes the user-interface thread's WaitWithMessagesUntil or
 // WaitWithMessagesFor to look at its condition again; callable from any thread.
 void WakeUserInterfaceThread();

@@ -1,5 +1,7 @@
 #include "platform/os/ShellServices.h"
 
+#include "platform/os/MessagePump.h"
+
 #include <atomic>
 
 namespace {
@@ -40,6 +42,8 @@ bool SetClipboardText(const Text& text) { return ShellServices::Current().SetCli
 Text GetClipboardText() { return ShellServices::Current().GetClipboardText(); }
 
 int MessageBoxW(void*, const Text& text, const Text& caption, unsigned style) {
+    // The box's local loop takes the user's input.
+    RefuseInsideHeldDispatch("A message box");
     return ShellServices::Current().ShowMessageBox(text, caption, style);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/CommonDialog.h"
 
 #include "platform/core/Arrays.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/WinControl.h"
 
@@ -34,6 +35,7 @@ Text CommonDialog::ToNativeFilter(const Text& filter) {
 }
 
 bool CommonDialog::Open() {
+    RefuseInsideHeldDispatch("A file dialog");
     if (TestResponder()) return TestResponder()(*this);
     // The owner's window may go while the dialog runs (a close of it ends the
     // dialog first), taking its child dialog along: the dialog is held weakly.

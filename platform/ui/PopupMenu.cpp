@@ -1,6 +1,7 @@
 #include "platform/ui/PopupMenu.h"
 
 #include "platform/core/Arrays.h"
+#include "platform/os/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/WinControl.h"
 
@@ -96,6 +97,7 @@ int PopupMenu::ItemCount() const { return GetModel() ? static_cast<int>(GetModel
 PointInfo PopupMenu::LastPopupPosition() { return LastPosition(); }
 
 int PopupMenu::TrackPopup(WinControl& owner, int screenX, int screenY) {
+    RefuseInsideHeldDispatch("A popup menu");
     if (!EnsureBuilt()) return 0;
     LastPosition() = PointInfo{screenX, screenY};
     Model* model = GetModel();
