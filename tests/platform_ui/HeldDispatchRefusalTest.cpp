@@ -137,3 +137,36 @@ TEST_F(HeldDispatchRefusal, WhatTakesInputIsRefusedUnderAHeldDispatchOnly) {
         }
     }
 }
+
+// A close the window system delivers just before a held dispatch (a wait's
+// last round, then a page read or a drop's read) asks its question after that
+// dispatch, at the next round that takes input: never inside it.
+TEST_F(HeldDispatchRefusal, AClosesQuestionWaitsUntilTheHeldDispatchHasEnded) {
+    const std::function<void()> held[] = {
+        [] { ProcessPendingMessages(); },
+        [] { EXPECT_FALSE(WaitWithoutInputFor(50, [] { return false; })); },
+    };
+    for (const auto& dispatch : held) {
+        WinForm form;
+        form.Move(100, 100, 200, 100);
+        ASSERT_TRUE(form.CreateForm());
+        TestInput::ShowAndActivate(form);
+        int asked = 0;
+        bool askedInside = false;
+        form.Closing.Bind([&](ObjectBase*, intptr_t, EventArgs&) {
+            ++asked;
+            askedInside = askedInside || IsInsideHeldDispatch();
+            return MessageBoxW(nullptr, u"内容已经修改，确认要放弃？", u"信息:", MB_OKCANCEL | MB_TASKMODAL) == IDOK
+                       ? 0
+                       : 1;
+        });
+        shell_->answers.push_back(IDCANCEL);
+        TestInput::CloseAsTheWindowSystemDoes(form);
+        dispatch();
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(WaitWithMessagesFor(2000, [&] { return asked == 1; }));
+        EXPECT_FALSE(askedInside);
+        EXPECT_TRUE(form.HasWindow());
+        EXPECT_TRUE(Refusals().empty());
+    }
+}
