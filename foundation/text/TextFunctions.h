@@ -28,9 +28,9 @@ Text TextBetween(const Text& text, const Text& startMarker, const Text& endMarke
 
 // Every non-empty section between the markers (case ignored), from position on.
 // Clears out and foundStarts first. A null or null-flagged position starts at 0 and
-// is made present; a negative one returns at once. Pending window messages are
-// dispatched before each section. Stops when a section does not move the position
-// on (an empty start marker finds only the first section).
+// is made present; a negative one returns at once. Dispatches no messages. Stops
+// when a section does not move the position on (an empty start marker finds only
+// the first section).
 void CollectAllBetween(TextArray& out, const Text& text, const Text& startMarker,
                        const Text& endMarker, BoxedInt* position = nullptr,
                        IntArray* foundStarts = nullptr);
