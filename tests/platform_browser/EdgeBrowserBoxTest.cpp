@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/BrowserTestSupport.h"
+#include "tests/support/input/ClickTarget.h"
 #include "tests/support/input/TestInput.h"
 #include "tools/testserver/TestCertificate.h"
 
@@ -129,6 +130,36 @@ TEST_F(EdgeBrowserBoxTest, SlowScriptTimesOutAndItsResultIsDropped) {
         return status != -2;
     });
     EXPECT_EQ(third, Text(u"\"third\""));
+}
+
+// A click given while a script runs waits for the caller: the call takes no
+// input, so no click's work (an export, a list's box) runs inside a page's
+// read and holds its result past the call's limit.
+TEST_F(EdgeBrowserBoxTest, AClickDuringAScriptComesAfterTheCallReturns) {
+    TestReply held = ClosingPage("");
+    held.Stream = {{"slow", "done"}};
+    server_.On("/held", held);
+    ASSERT_TRUE(Load(server_.Url("/page")));
+    ClickTarget target;
+    ASSERT_TRUE(PumpUntil(kHangMs, [&] { return TestInput::IsOnScreen(target.face); }));
+    // Runs inside the call while the script waits at the gate: the click
+    // comes, then the script may end.
+    TestInput::PostQueuedCall([&] {
+        TestInput::QueueClickAsTheWindowSystemDoes(target.face);
+        server_.OpenGate("slow");
+    });
+    target.busy = true;
+    int status = 0;
+    const Text result = box_.GetHostWnd()->ExecuteScriptSync(
+        T("(function(){var r=new XMLHttpRequest();r.open('GET','" + server_.Url("/held") +
+          "',false);r.send();return 'slow';})()"),
+        &status);
+    target.busy = false;
+    EXPECT_EQ(target.clicks, 0);
+    EXPECT_FALSE(target.clickedWhileBusy);
+    // A busy engine may answer after the limit; an answer in time is the script's.
+    if (status == 0) EXPECT_EQ(result, Text(u"\"slow\""));
+    EXPECT_TRUE(WaitWithMessagesFor(kHangMs, [&] { return target.clicks == 1; }));
 }
 
 TEST_F(EdgeBrowserBoxTest, ResultsComeBackAsJsonText) {

@@ -1,10 +1,9 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
-#include "platform/ui/PainterControl.h"
-#include "platform/ui/WinForm.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/input/ClickTarget.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -315,32 +314,6 @@ TEST(MessagePump, WorkThatNeverRunsDryDoesNotHoldTheCaller) {
     EXPECT_EQ(chain->done, seen + 1);
 }
 
-namespace {
-
-// A shown form with a painter that counts the clicks it gets and whether each
-// came while a handler that pumps (a timer's tick) was still on the stack.
-struct ClickTarget {
-    WinForm form;
-    PainterControl face;
-    int clicks = 0;
-    bool insideTick = false;
-    bool clickedInsideTick = false;
-
-    ClickTarget() {
-        form.Move(100, 100, 200, 100);
-        EXPECT_TRUE(form.CreateForm());
-        EXPECT_TRUE(face.CreateAt(&form, 0, 0, 200, 100));
-        TestInput::ShowAndActivate(form);
-        face.LeftButtonUp.Bind([this](ObjectBase*, intptr_t, EventArgs&) {
-            ++clicks;
-            clickedInsideTick = clickedInsideTick || insideTick;
-            return 0;
-        });
-    }
-};
-
-}  // namespace
-
 // The user's input stays queued through the pump and through a wait without
 // input, which still sleeps (it does not spin on the input it leaves), and
 // comes in order at the next wait that takes input; other work goes on.
@@ -383,9 +356,9 @@ TEST(MessagePump, AClickQueuedWithADueTickRunsAfterTheTick) {
     int ticks = 0;
     const uintptr_t id = WindowlessTimer::Start(10, [&](uintptr_t) {
         ++ticks;
-        target.insideTick = true;
+        target.busy = true;
         ProcessPendingMessages();
-        target.insideTick = false;
+        target.busy = false;
     });
     ASSERT_NE(id, 0u);
     for (int i = 0; i < 5; ++i) {
@@ -396,7 +369,7 @@ TEST(MessagePump, AClickQueuedWithADueTickRunsAfterTheTick) {
     }
     WindowlessTimer::Kill(id);
     EXPECT_GT(ticks, 0);
-    EXPECT_FALSE(target.clickedInsideTick);
+    EXPECT_FALSE(target.clickedWhileBusy);
 }
 
 // While a quit is pending a wait dispatches nothing; it sleeps until the
