@@ -43,7 +43,7 @@ std::mutex g_wakeLock;
 std::condition_variable g_woken;
 uint64_t g_wakes = 0;
 // The bound of such a sleep, the pump's own (a wake-up gone astray).
-constexpr auto kLostWakeBound = std::chrono::milliseconds(100);
+constexpr uint64_t kLostWakeBoundMs = 100;
 
 uint64_t WakesSoFar() {
     std::lock_guard guard(g_wakeLock);
@@ -58,10 +58,17 @@ void CountWake() {
     g_woken.notify_all();
 }
 
-// Sleeps until a wake-up after the one counted as seen, or the bound.
+// Sleeps until a wake-up after the one counted as seen, or until the bound
+// has passed on the Clock in use: on a test's clock that stands still only
+// the wake-up ends it.
 void SleepUntilWokenAfter(uint64_t seen) {
+    const uint64_t start = GetTickCount64();
     std::unique_lock lock(g_wakeLock);
-    g_woken.wait_for(lock, kLostWakeBound, [seen] { return g_wakes != seen; });
+    while (g_wakes == seen) {
+        const uint64_t passed = GetTickCount64() - start;
+        if (passed >= kLostWakeBoundMs) return;
+        g_woken.wait_for(lock, std::chrono::milliseconds(kLostWakeBoundMs - passed));
+    }
 }
 
 bool WaitFor(int64_t ms, const std::function<bool()>& done, MessagePumpService::UserInput input) {

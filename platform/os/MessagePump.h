@@ -39,7 +39,7 @@ public:
 // WakeUserInterfaceThread, which the thread that makes done() true calls
 // after it, and after 100 ms without either (a wake-up gone astray). While a
 // quit request is pending nothing is dispatched: the thread sleeps until
-// WakeUserInterfaceThread, with the same bound.
+// WakeUserInterfaceThread, with the same bound on the Clock in use.
 void WaitWithMessagesUntil(const std::function<bool()>& done);
 // Processes messages, the user's input too, until done() holds, ms have
 // passed on the Clock in use or a quit request is pending, sleeping while

@@ -3,12 +3,14 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeClock.h"
 #include "tests/support/input/ClickTarget.h"
 #include "tests/support/input/TestInput.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -373,11 +375,37 @@ TEST(MessagePump, AClickQueuedWithADueTickRunsAfterTheTick) {
 }
 
 // While a quit is pending a wait dispatches nothing; it sleeps until the
-// worker that ends it wakes it, not in naps of its own.
+// worker that ends it wakes it, neither in naps of its own nor to the bound
+// for a wake-up gone astray: on a clock that stands still that bound never
+// comes, and only a wake-up that does not count would leave the wait asleep.
 TEST(MessagePump, AWaitWithAQuitPendingSleepsUntilTheWorkerWakesIt) {
+    ScopedFakeClock clock;
     RequestQuit(0);
-    const int looks = LooksOfAWaitAWorkerEnds();
+    std::atomic<int> looks{0};
+    std::atomic<bool> done{false}, ended{false}, boundReached{false};
+    std::thread worker([&] {
+        while (looks.load() == 0) std::this_thread::yield();
+        // Time for naps to show in the looks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        done.store(true);
+        WakeUserInterfaceThread();
+        // Only a hang gets here: the bound passes and ends the sleep, late.
+        const auto hang = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
+        while (!ended.load() && std::chrono::steady_clock::now() < hang)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!ended.load()) {
+            boundReached.store(true);
+            clock->Advance(1000);
+        }
+    });
+    WaitWithMessagesUntil([&] {
+        ++looks;
+        return done.load();
+    });
+    ended.store(true);
+    worker.join();
     ClearQuitRequest();
+    EXPECT_FALSE(boundReached.load()) << "the worker's wake-up did not end the sleep";
     // Naps of 1 ms would look about fifty times.
-    EXPECT_LE(looks, 5);
+    EXPECT_LE(looks.load(), 5);
 }
