@@ -198,6 +198,9 @@ void Proc(void* window, unsigned message, uintptr_t id, uint32_t) {
 }  // namespace
 
 TEST(MessagePump, SetTimerAndKillTimerOverTheSameTimers) {
+    // Counted afresh: a repeated run starts with the last run's calls.
+    g_procCalls = 0;
+    g_procId = 0;
     EXPECT_EQ(SetTimer(reinterpret_cast<void*>(1), 5, 10, Proc), 0u);  // only window-less timers
     EXPECT_EQ(SetTimer(nullptr, 5, 10, nullptr), 0u);
     uintptr_t id = SetTimer(nullptr, 1700000000, 10, Proc);
