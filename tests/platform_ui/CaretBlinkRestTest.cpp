@@ -16,7 +16,7 @@ constexpr int kRestMs = 30;
 int FlashTime() { return TestInput::CaretFlashTime(); }
 
 // The program's own application object watches for the rest, with the
-// desktop toolkit's ten seconds; the fixture below only shortens it.
+// desktop toolkit's ten seconds; the tests below only shorten it.
 TEST(CaretBlinkRest, TheApplicationObjectInstallsTheRest) {
     EXPECT_EQ(CaretBlinkRest::RestMs(), CaretBlinkRest::kRestMs);
 }
@@ -27,8 +27,11 @@ struct CaretFixture : ::testing::Test {
     int userFlash = 0;
 
     void SetUp() override {
-        // The application's own watch, its rest shortened.
-        ASSERT_TRUE(CaretBlinkRest::SetRestMs(kRestMs)) << "the application object installs no rest";
+        // The application's own watch, with its own rest while the form is
+        // made: a test shortens it only once the desktop's blink is set
+        // (StartRest), or a slow set-up would rest under the blink the test
+        // sets and take it for the user's.
+        ASSERT_TRUE(CaretBlinkRest::SetRestMs(CaretBlinkRest::kRestMs)) << "the application object installs no rest";
         userFlash = FlashTime();
         form.Move(100, 100, 200, 100);
         ASSERT_TRUE(form.CreateForm());
@@ -40,6 +43,8 @@ struct CaretFixture : ::testing::Test {
         CaretBlinkRest::SetRestMs(CaretBlinkRest::kRestMs);
         TestInput::SetDesktopCaretFlashTime(userFlash);
     }
+    // The short rest, counted from now.
+    static void StartRest() { CaretBlinkRest::SetRestMs(kRestMs); }
     static bool WaitForRest() {
         return WaitWithMessagesFor(kHangMs, [] { return CaretBlinkRest::Resting(); });
     }
@@ -47,6 +52,7 @@ struct CaretFixture : ::testing::Test {
 
 TEST_F(CaretFixture, CaretsRestAfterAQuietSpellAndBlinkAgainAtInput) {
     TestInput::SetDesktopCaretFlashTime(1000);
+    StartRest();
     ASSERT_TRUE(WaitForRest());
     EXPECT_EQ(FlashTime(), 0);
     struct Case {
@@ -78,6 +84,7 @@ TEST_F(CaretFixture, CaretsRestAfterAQuietSpellAndBlinkAgainAtInput) {
 TEST_F(CaretFixture, TheUsersOwnBlinkIsKept) {
     TestInput::SetDesktopCaretFlashTime(1000);
     TestInput::SetDesktopCaretFlashTime(600);
+    StartRest();
     ASSERT_TRUE(WaitForRest());
     TestInput::KeyDown(edit, 'A', 0, u"a");
     EXPECT_EQ(FlashTime(), 600);
