@@ -2,9 +2,9 @@
 // byte form and the object stream.
 #include "grid/CenWuChaoLieKuang.h"
 
-#include "platform/os/DpiScale.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/BitmapObject.h"
+#include "tests/support/common/ScopedDpiScale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,8 @@ ByteBlock Hex(const char* hex) {
 }
 
 struct GridFixture : ::testing::Test {
+    ScopedDpiScale scale;  // ahead of the grid, which reads it when made
     CenWuChaoLieKuang grid;
-    void SetUp() override {
-        SetDpiScale(1.0);
-        ResetControlDpiFactor();
-    }
     void AddColumns(int n) {
         for (int i = 0; i < n; ++i) grid.AddColumn(u"c" + Text::FromInt(i), 100, -1);
     }
@@ -47,8 +44,7 @@ TEST_F(GridFixture, DefaultsFollowTheScale) {
     EXPECT_EQ(grid.CellMargin, 5);
     EXPECT_EQ(grid.CellFontName, Text(u"微软雅黑"));
     EXPECT_EQ(grid.DesignWidth(), 500);
-    SetDpiScale(1.5);
-    ResetControlDpiFactor();
+    scale.Set(1.5);
     CenWuChaoLieKuang scaled;
     EXPECT_EQ(scaled.CheckBoxSize, 22);
     EXPECT_EQ(scaled.CellMargin, 7);
@@ -91,8 +87,7 @@ TEST_F(GridFixture, ColumnWidthIsLimitedByTheBodyOnlyWhenThatLimitIsPositive) {
         {10, 150, false, 17, 1},
     };
     for (const Case& c : cases) {
-        SetDpiScale(c.scale10 / 10.0);
-        ResetControlDpiFactor();
+        scale.Set(c.scale10 / 10.0);
         grid.BodyBuffer.SetWidth(c.bodyWidth);
         EXPECT_TRUE(grid.SetColumnWidth(1, c.width, c.fromPixels, true));
         EXPECT_EQ(grid.GetColumnWidth(1), c.stored) << c.width << " body " << c.bodyWidth;
@@ -412,8 +407,7 @@ TEST_F(GridFixture, RowMetricsFollowTheSettingAndTheFont) {
     EXPECT_EQ(grid.RowHeight, std::max(grid.TextHeight + 6, 15));
     struct Case { double scale; int setting; int rowHeight; } cases[] = {{1.25, 30, 37}, {1.0, 30, 30}, {2.0, 40, 80}};
     for (const Case& c : cases) {
-        SetDpiScale(c.scale);
-        ResetControlDpiFactor();
+        scale.Set(c.scale);
         CenWuChaoLieKuang g;
         g.RowHeightSetting = c.setting;
         g.UpdateMetrics();
