@@ -27,7 +27,8 @@ protected:
         AddStandardPages(server);
         ASSERT_TRUE(server.Start());
     }
-    bool Get(const std::string& path, const TextArray& headers = {}, const Text& cookies = {}, int timeoutMs = 5000) {
+    bool Get(const std::string& path, const TextArray& headers = {}, const Text& cookies = {},
+             int timeoutMs = kAnswerMs) {
         return net.SendRequest(reply, T(server.Url(path)), NetAccess::Get, nullptr, headers, cookies, {}, {}, {}, {},
                                timeoutMs);
     }
@@ -85,13 +86,14 @@ TEST_F(NetAccessTest, MethodsAndBodies) {
     for (const auto& c : cases) {
         server.ClearRequests();
         ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/echo")), c.method, c.withBody ? &body : nullptr, {}, {}, {},
-                                    {}, {}, {}, 5000)) << c.name;
+                                    {}, {}, {}, kAnswerMs)) << c.name;
         auto r = server.Requests().at(0);
         EXPECT_EQ(r.Method, c.name);
         EXPECT_EQ(r.Body, c.withBody ? "a=1&b=2" : "") << c.name;
     }
     server.ClearRequests();
-    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/echo")), NetAccess::Head, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    ASSERT_TRUE(
+        net.SendRequest(reply, T(server.Url("/echo")), NetAccess::Head, nullptr, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_EQ(server.Requests().at(0).Method, "HEAD");
     EXPECT_TRUE(reply.Body.IsEmpty());
     EXPECT_EQ(reply.StatusCode, 200);
@@ -164,7 +166,8 @@ TEST_F(NetAccessTest, CookieEngineKeepsCookiesUntilCleared) {
     EXPECT_TRUE(HasBothCookies(server.Requests().back()));
     NetAccess copy;
     ASSERT_TRUE(copy.Assign(net));  // copies share the handle
-    ASSERT_TRUE(copy.SendRequest(reply, T(server.Url("/echo")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    ASSERT_TRUE(
+        copy.SendRequest(reply, T(server.Url("/echo")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_TRUE(HasBothCookies(server.Requests().back()));
     net.ClearCookies();
     ASSERT_TRUE(Get("/echo"));
@@ -178,13 +181,14 @@ TEST_F(NetAccessTest, CookieEngineKeepsCookiesUntilCleared) {
 TEST_F(NetAccessTest, PostRedirectedWith303ContinuesAsGet) {
     server.On("/form", TestReply::Redirect(303, "/echo"));
     ByteBlock body(std::string_view("x=1"));
-    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/form")), NetAccess::Post, &body, {}, {}, {}, {}, {}, {}, 5000));
+    ASSERT_TRUE(
+        net.SendRequest(reply, T(server.Url("/form")), NetAccess::Post, &body, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_EQ(std::string(reply.Body.View()), "GET /echo");
 }
 
 TEST_F(NetAccessTest, FailuresGiveAnEmptyBody) {
     // Time-out with a partial wait: nothing of a late reply is kept.
-    server.On("/slow", TestReply::Page("late").WithDelay(1500));
+    server.On("/slow", TestReply::Page("late").WithDelay(kHangMs));
     EXPECT_FALSE(Get("/slow", {}, {}, 200));
     EXPECT_TRUE(reply.Body.IsEmpty());
     EXPECT_NE(reply.ErrorCode, 0);
@@ -194,7 +198,7 @@ TEST_F(NetAccessTest, FailuresGiveAnEmptyBody) {
     ASSERT_TRUE(gone.Start());
     std::string url = gone.Url("/x");
     gone.Stop();
-    EXPECT_FALSE(net.SendRequest(reply, T(url), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 3000));
+    EXPECT_FALSE(net.SendRequest(reply, T(url), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_TRUE(reply.Body.IsEmpty());
 
     // A body above the limit ends the transfer, with or without a length announced.
@@ -291,7 +295,7 @@ TEST_F(NetAccessTest, RefusalsNameTheirReason) {
         NetRequest request;
         request.url = T(server.Url(c.path));
         request.method = c.method;
-        request.timeoutMs = 5000;
+        request.timeoutMs = kAnswerMs;
         EXPECT_FALSE(net.SendRequest(reply, request)) << c.path;
         EXPECT_TRUE(reply.Body.IsEmpty()) << c.path;
         EXPECT_NE(reply.ErrorCode, 0) << c.path;
@@ -303,7 +307,7 @@ TEST_F(NetAccessTest, OnlyHttpAndHttpsAreSpoken) {
     TempDir dir;
     ASSERT_TRUE(WriteWholeFile(dir.File("secret.txt"), "secret"));
     EXPECT_FALSE(net.SendRequest(reply, T("file://" + dir.File("secret.txt")), NetAccess::Get, nullptr, {}, {}, {}, {},
-                                 {}, {}, 3000));
+                                 {}, {}, kAnswerMs));
     EXPECT_TRUE(reply.Body.IsEmpty());
     server.On("/to-file", TestReply::Redirect(302, "file://" + dir.File("secret.txt")));
     EXPECT_FALSE(Get("/to-file"));
@@ -317,7 +321,7 @@ TEST_F(NetAccessTest, ProxyFormRequestsAndCookiesStayWithinTheSite) {
     server.OnHost("elsewhere.test", "/away", TestReply::Redirect(302, "http://www.shop.test/back"));
     server.OnHost("www.shop.test", "/back", TestReply::Page("home"));
     ASSERT_TRUE(net.SendRequest(reply, u"http://www.shop.test/start", NetAccess::Get, nullptr, {}, u"sid=42", {},
-                                T("http://" + server.HostPort()), {}, {}, 5000));
+                                T("http://" + server.HostPort()), {}, {}, kAnswerMs));
     EXPECT_EQ(std::string(reply.Body.View()), "home");
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 4u);
@@ -333,7 +337,7 @@ TEST_F(NetAccessTest, ProxyFormRequestsAndCookiesStayWithinTheSite) {
 TEST_F(NetAccessTest, ProxyCredentialsAreSent) {
     server.OnHost("site.test", "/p", TestReply::Page("ok"));
     ASSERT_TRUE(net.SendRequest(reply, u"http://site.test/p", NetAccess::Get, nullptr, {}, {}, {},
-                                T("http://" + server.HostPort()), u"user", u"pw", 5000));
+                                T("http://" + server.HostPort()), u"user", u"pw", kAnswerMs));
     EXPECT_EQ(server.Requests().at(0).Header("Proxy-Authorization"), "Basic dXNlcjpwdw==");
 }
 
@@ -394,7 +398,8 @@ protected:
 };
 
 TEST_F(NetAccessTlsTest, UntrustedCertificateFails) {
-    EXPECT_FALSE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    EXPECT_FALSE(
+        net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_TRUE(reply.Body.IsEmpty());
     EXPECT_NE(reply.ErrorCode, 0);
 }
@@ -403,7 +408,8 @@ TEST_F(NetAccessTlsTest, TrustedCertificateWorks) {
     TempDir dir;
     ASSERT_TRUE(cert.WriteCertificatePem(dir.File("ca.pem")));
     net.SetCaFile(T(dir.File("ca.pem")));
-    ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, 5000));
+    ASSERT_TRUE(
+        net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, {}, {}, {}, kAnswerMs));
     EXPECT_EQ(std::string(reply.Body.View()), "secret page");
 }
 
@@ -412,14 +418,14 @@ TEST_F(NetAccessTlsTest, HttpsThroughAProxyIsTunnelledAndStillChecked) {
     ASSERT_TRUE(proxy.Start());
     const Text proxyAddress = T("http://" + proxy.HostPort());
     EXPECT_FALSE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, proxyAddress,
-                                 u"u", u"p", 5000));
+                                 u"u", u"p", kAnswerMs));
     EXPECT_TRUE(reply.Body.IsEmpty());
 
     TempDir dir;
     ASSERT_TRUE(cert.WriteCertificatePem(dir.File("ca.pem")));
     net.SetCaFile(T(dir.File("ca.pem")));
     ASSERT_TRUE(net.SendRequest(reply, T(server.Url("/secure")), NetAccess::Get, nullptr, {}, {}, {}, proxyAddress,
-                                u"u", u"p", 5000)) << reply.ErrorText.ToUtf8();
+                                u"u", u"p", kAnswerMs)) << reply.ErrorText.ToUtf8();
     EXPECT_EQ(std::string(reply.Body.View()), "secret page");
     auto targets = proxy.Targets();
     ASSERT_EQ(targets.size(), 2u);

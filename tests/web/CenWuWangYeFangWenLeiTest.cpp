@@ -44,7 +44,7 @@ protected:
         WebRequest request;
         request.url = T(server.Url(path));
         request.selector = selector;
-        request.timeoutMs = 5000;
+        request.timeoutMs = kAnswerMs;
         request.cookies = cookies;
         request.referer = referer;
         request.userAgent = userAgent;
@@ -61,7 +61,7 @@ protected:
 TEST_F(WebAccessTest, AddressCompletion) {
     ByteBlock result;
     std::string bare = server.HostPort() + "/echo#frag#more";
-    web.PerformRequest(result, T(bare), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    web.PerformRequest(result, T(bare), std::nullopt, -1, kAnswerMs, {}, {}, {}, {}, {}, {});
     EXPECT_EQ(S(result), "GET /echo");
     EXPECT_EQ(web.RequestUrl, T("http://" + server.HostPort() + "/echo#"));
     auto requests = server.Requests();
@@ -93,8 +93,8 @@ TEST_F(WebAccessTest, DefaultAndExtraHeaders) {
     for (const Case& c : cases) {
         server.ClearRequests();
         ByteBlock result;
-        web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 5000, {}, {}, c.referer, c.contentType,
-                           c.userAgent, c.extra);
+        web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, kAnswerMs, {}, {}, c.referer,
+                           c.contentType, c.userAgent, c.extra);
         ASSERT_EQ(server.RequestCount(), 1) << c.name;
         TestRequest r = server.Requests()[0];
         if (!c.expectReferer) {
@@ -131,11 +131,11 @@ TEST_F(WebAccessTest, EmptyBodyIsTriedExactlyOnceMore) {
 
 TEST_F(WebAccessTest, PostBodyAndPostedText) {
     ByteBlock result;
-    web.SendRequest(result, T(server.Url("/echo")), Text(u"q=中"), 5000);
+    web.SendRequest(result, T(server.Url("/echo")), Text(u"q=中"), kAnswerMs);
     EXPECT_EQ(S(result), "POST /echo");
     EXPECT_EQ(server.Requests().back().Body, "q=" + std::string("\xD6\xD0"));  // system code page
     EXPECT_FALSE(web.PostedText.IsEmpty());
-    web.SendRequest(result, T(server.Url("/echo")), Text(), 5000);
+    web.SendRequest(result, T(server.Url("/echo")), Text(), kAnswerMs);
     EXPECT_EQ(S(result), "POST /echo");
     EXPECT_TRUE(web.PostedText.IsEmpty());
     web.SendRequest(result, T(server.Url("/echo")));
@@ -143,13 +143,14 @@ TEST_F(WebAccessTest, PostBodyAndPostedText) {
     // Raw: the reply as received, the charset name left alone.
     Text charsetName = u"unchanged";
     ByteBlock raw;
-    web.SendRequest(result, T(server.Url("/gbk-plain")), std::nullopt, 5000, {}, {}, {}, {}, {}, {}, &charsetName, &raw);
+    web.SendRequest(result, T(server.Url("/gbk-plain")), std::nullopt, kAnswerMs, {}, {}, {}, {}, {}, {}, &charsetName,
+                    &raw);
     EXPECT_NE(S(result).find(kChinesePageTextGbk), std::string::npos);
     EXPECT_EQ(S(raw), S(result));
     EXPECT_EQ(charsetName, u"unchanged");
 
     ByteBlock body(std::string_view("\x00\x41\x4E\x2D", 4));  // "A中" in UTF-16BE
-    web.PerformRequest(result, T(server.Url("/echo")), body, 4, 5000, {}, {}, {}, {}, {}, {});
+    web.PerformRequest(result, T(server.Url("/echo")), body, 4, kAnswerMs, {}, {}, {}, {}, {}, {});
     EXPECT_EQ(web.PostedText, u"A中");
 }
 
@@ -178,7 +179,7 @@ TEST_F(WebAccessTest, CharsetBySelectorAndByDetection) {
     EXPECT_EQ(charset, u"");
     ByteBlock raw;
     ByteBlock result;
-    web.PerformRequest(result, T(server.Url("/gbk-meta")), std::nullopt, 0, 5000, {}, {}, {}, {}, {}, {}, &charset,
+    web.PerformRequest(result, T(server.Url("/gbk-meta")), std::nullopt, 0, kAnswerMs, {}, {}, {}, {}, {}, {}, &charset,
                        &raw);
     EXPECT_NE(S(raw).find(kChinesePageTextGbk), std::string::npos);
 }
@@ -215,8 +216,8 @@ TEST_F(WebAccessTest, PageRedirectsKeepCookiesWithinTheSiteAndRefuseFiles) {
     server.OnHost("elsewhere.test", "/away", meta("http://www.shop.test/home"));
     server.OnHost("www.shop.test", "/home", meta("file:///etc/passwd"));
     ByteBlock result;
-    web.PerformRequest(result, u"http://www.shop.test/start", std::nullopt, 0, 5000, u"sid=9", proxy, {}, {}, {}, {},
-                       nullptr, nullptr, 1, 0);
+    web.PerformRequest(result, u"http://www.shop.test/start", std::nullopt, 0, kAnswerMs, u"sid=9", proxy, {}, {}, {},
+                       {}, nullptr, nullptr, 1, 0);
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 4u);
     const char* cookies[] = {"sid=9", "sid=9", "", "sid=9"};
@@ -258,7 +259,8 @@ TEST_F(WebAccessTest, RawBodyAndCharsetComeFromTheLastPage) {
     server.On("/first", TestReply::Page("<head><meta http-equiv=refresh content=\"0;url=/last\"></head>"));
     server.On("/last", TestReply::Page("<head><meta charset=\"utf-8\"></head>\xE4\xB8\xAD"));
     ByteBlock raw, result;
-    web.PerformRequest(result, T(server.Url("/first")), std::nullopt, 0, 5000, {}, {}, {}, {}, {}, {}, &charset, &raw, 1, 0);
+    web.PerformRequest(result, T(server.Url("/first")), std::nullopt, 0, kAnswerMs, {}, {}, {}, {}, {}, {}, &charset,
+                       &raw, 1, 0);
     EXPECT_EQ(S(raw), "<head><meta charset=\"utf-8\"></head>\xE4\xB8\xAD");
     EXPECT_EQ(charset, u"utf-8");
     EXPECT_EQ(AsText(result), u"<head><meta charset=\"utf-8\"></head>中");
@@ -279,7 +281,7 @@ TEST_F(WebAccessTest, ConvertedBytesAreWhatConvertCharsetMakesOfTheReply) {
     for (const Case& c : cases) {
         server.On("/case", TestReply::Page(c.body, c.contentType));
         ByteBlock result, raw;
-        web.PerformRequest(result, T(server.Url("/case")), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
+        web.PerformRequest(result, T(server.Url("/case")), std::nullopt, c.selector, kAnswerMs, {}, {}, {}, {}, {}, {},
                            &charset, &raw);
         ASSERT_EQ(S(raw), c.body) << c.name;
         Text from = charset, to = u"UTF-16";
@@ -298,12 +300,12 @@ TEST_F(WebAccessTest, PageRequestGivesTheTextOfWhatPerformRequestGives) {
     for (const auto& c : cases) {
         ByteBlock bytes, raw, pageRaw;
         Text charsetOfBytes, charsetOfText, page(u"stale");
-        web.PerformRequest(bytes, T(server.Url(c.path)), std::nullopt, c.selector, 5000, {}, {}, {}, {}, {}, {},
+        web.PerformRequest(bytes, T(server.Url(c.path)), std::nullopt, c.selector, kAnswerMs, {}, {}, {}, {}, {}, {},
                            &charsetOfBytes, &raw, c.follow, 0);
         WebRequest request;
         request.url = T(server.Url(c.path));
         request.selector = c.selector;
-        request.timeoutMs = 5000;
+        request.timeoutMs = kAnswerMs;
         request.follow = c.follow != 0;
         web.PerformPageRequest(page, request, &charsetOfText, &pageRaw);
         EXPECT_EQ(page, c.selector == -1 ? Text::FromAnsiBytes(bytes) : AsText(bytes)) << c.path << " " << c.selector;
@@ -321,7 +323,7 @@ TEST_F(WebAccessTest, ProxyListIsTakenLineByLine) {
     std::string bodies;
     for (int i = 0; i < 3; ++i) {
         ByteBlock result;
-        web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, list, {}, {}, {}, {});
+        web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, kAnswerMs, {}, list, {}, {}, {}, {});
         bodies += S(result);
     }
     EXPECT_EQ(bodies, "onetwoone");
@@ -336,8 +338,8 @@ TEST_F(WebAccessTest, ProxyWithASchemeAndAnEmptyUserPiece) {
     server.OnHost("site.test", "/p", TestReply::Page("ok"));
     // The scheme is kept; the empty middle piece is dropped, so "pw" is the user.
     ByteBlock result;
-    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, T("http://" + server.HostPort() + ",,pw"),
-                       {}, {}, {}, {});
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, kAnswerMs, {},
+                       T("http://" + server.HostPort() + ",,pw"), {}, {}, {}, {});
     EXPECT_EQ(S(result), "ok");
     ASSERT_EQ(server.RequestCount(), 1);
     EXPECT_TRUE(server.Requests()[0].ProxyForm);
@@ -350,11 +352,11 @@ TEST_F(WebAccessTest, SystemProxyIsTheEnvironmentsAndEmptyIsDirect) {
     unsetenv("no_proxy");
     unsetenv("NO_PROXY");
     ByteBlock result;
-    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, 5000, {}, u"IE", {}, {}, {}, {});
+    web.PerformRequest(result, u"http://site.test/p", std::nullopt, -1, kAnswerMs, {}, u"IE", {}, {}, {}, {});
     EXPECT_EQ(S(result), "via proxy");
     EXPECT_TRUE(server.Requests().back().ProxyForm);
     // An empty proxy text ignores the environment.
-    web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    web.PerformRequest(result, T(server.Url("/echo")), std::nullopt, -1, kAnswerMs, {}, {}, {}, {}, {}, {});
     EXPECT_FALSE(server.Requests().back().ProxyForm);
     unsetenv("http_proxy");
 }
@@ -485,7 +487,7 @@ TEST_F(WebAccessTest, OnlyARequestThatGotNothingBackIsUnanswered) {
         request.url = T(k.host ? dead.Url(k.path) : server.Url(k.path));
         request.selector = 0;
         request.follow = true;
-        request.timeoutMs = k.timedOut ? 300 : 5000;
+        request.timeoutMs = k.timedOut ? 300 : kAnswerMs;
         request.cancelled = [&] { return k.cancelled; };
         Text page(u"stale");
         web.PerformPageRequest(page, request);
@@ -532,7 +534,7 @@ TEST_F(WebAccessTest, ARequestIsJudgedOverBothOfItsTries) {
         EXPECT_EQ(web.LastRequestUnanswered(), c.unanswered) << c.name;
         EXPECT_EQ(web.LastRequestTimedOut(), c.timedOut) << c.name;
         EXPECT_EQ(S(result), c.whole ? ImageHost::Jpeg() : "") << c.name;
-        host.WaitForRequests(2, 5000);
+        host.WaitForRequests(2, kHangMs);
         EXPECT_EQ(host.Paths().size(), 2u) << c.name;
     }
 }
@@ -556,7 +558,7 @@ TEST_F(WebAccessTest, HandlerMayResetOrDestroyTheObjectDuringTheWait) {
         doomed = nullptr;
     });
     ByteBlock result;
-    doomed->PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    doomed->PerformRequest(result, T(server.Url("/slow")), std::nullopt, -1, kAnswerMs, {}, {}, {}, {}, {}, {});
     EXPECT_EQ(doomed, nullptr);
     EXPECT_TRUE(result.IsEmpty());
 }
@@ -581,7 +583,7 @@ TEST_F(WebAccessTest, HandlerMayDestroyTheObjectWhileThePageIsSearched) {
     });
     ASSERT_NE(timer, 0u);
     ByteBlock result(std::string_view("stale"));
-    doomed->PerformRequest(result, T(server.Url("/long")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {}, nullptr,
+    doomed->PerformRequest(result, T(server.Url("/long")), std::nullopt, -1, kAnswerMs, {}, {}, {}, {}, {}, {}, nullptr,
                            nullptr, 1, 0);
     WindowlessTimer::Kill(timer);
     if (doomed) {
@@ -614,7 +616,7 @@ TEST_F(WebAccessTest, UntrustedCertificateGivesAnEmptyReply) {
     tls.On("/secure", TestReply::Page("secret"));
     ASSERT_TRUE(tls.StartTls(cert));
     ByteBlock result;
-    web.PerformRequest(result, T(tls.Url("/secure")), std::nullopt, -1, 5000, {}, {}, {}, {}, {}, {});
+    web.PerformRequest(result, T(tls.Url("/secure")), std::nullopt, -1, kAnswerMs, {}, {}, {}, {}, {}, {});
     EXPECT_TRUE(result.IsEmpty());
 }
 

@@ -10,6 +10,10 @@
 // test leaves room for several such ceilings, so that a hang is reported by
 // the test's own message, not cut short by CTest's kill.
 constexpr uint32_t kHangMs = 60000;
+// The time-out of a transfer that ends by a test server's answer or by the
+// client's own refusal: only a hang reaches it, so a busy machine never turns
+// the answer into a time-out.
+constexpr int kAnswerMs = static_cast<int>(kHangMs);
 #ifdef CENWU_TEST_TIMEOUT_S
 static_assert(uint64_t{kHangMs} * 4 <= uint64_t{CENWU_TEST_TIMEOUT_S} * 1000,
               "CTest's per-test limit must leave room for several waits that reach kHangMs");
