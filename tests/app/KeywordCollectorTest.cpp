@@ -676,7 +676,7 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
             EXPECT_EQ(row.cells[ProductColumn::Sales].ToUtf8(), "0") << c.name;
         }
         // The run may have given up on its last request before the server read it.
-        server.WaitForRequestsTo(path, 2 * c.requestsPerPage, 5000);
+        server.WaitForRequestsTo(path, 2 * c.requestsPerPage, kHangMs);
         EXPECT_EQ(server.RequestsTo(path).size(), 2 * c.requestsPerPage) << c.name;
         EXPECT_EQ(collector.UnreadReviewRows, c.read ? 0 : 2 * kRows) << c.name;
         EXPECT_EQ(panel.Information.ToUtf8(),
@@ -939,7 +939,7 @@ TEST_P(DeadHostTest, AServiceGivenUpOnAPageIsAskedNoMoreThere) {
                               : r.Path == "/description/channel";
     };
     // The run may have given up on its last request before the server read it.
-    server.WaitForRequests(toTheService, c.requests, 5000);
+    server.WaitForRequests(toTheService, c.requests, kHangMs);
     size_t requests = 0;
     for (const TestRequest& r : RequestsExceptImages()) requests += toTheService(r);
     EXPECT_EQ(requests, c.requests);

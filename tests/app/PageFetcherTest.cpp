@@ -191,10 +191,10 @@ TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
         EXPECT_EQ(Fetch(c.tries.empty() ? Url("/silent") : Text::FromUtf8(raw.Url("/slow"))), Text()) << c.name;
         // The fetch may have given up on its retry before the server read it.
         if (c.tries.empty()) {
-            server.WaitForRequestsTo("/silent", 2, 5000);
+            server.WaitForRequestsTo("/silent", 2, kHangMs);
             EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
         } else {
-            raw.WaitForRequests(2, 5000);
+            raw.WaitForRequests(2, kHangMs);
             EXPECT_EQ(raw.Paths().size(), 2u) << c.name;
         }
         EXPECT_EQ(clock.Slept(), 0u) << c.name;

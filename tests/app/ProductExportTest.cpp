@@ -652,7 +652,7 @@ TEST_P(ImageOriginTest, OnlyADeadOrKeptSlowOriginIsGivenUp) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(FilesIn(dir.File("商品图片")), files);
     // The export may have given up on a read before the host had read it.
-    failing.WaitForRequests(c.asked.size(), 5000);
+    failing.WaitForRequests(c.asked.size(), kHangMs);
     EXPECT_EQ(failing.Paths(), c.asked);
     EXPECT_EQ(good.Paths(), (std::vector<std::string>{"/a.jpg", "/b.jpg"}));
 }
