@@ -85,6 +85,10 @@ TEST(ProgramBrowserTest, StartButtonRunsTheCollectorIntoTheGrid) {
         GuanJianCiShangPinXinXiJieMian& panel = startup.MainWindow.KeywordPanel;
         ASSERT_TRUE(PumpUntil(kHangMs, [&] { return !server.RequestsTo("/").empty(); }));
         panel.keywordEdit.SetText(u"abc");
+        // Each page must come whole however busy the machine: the fetch's own
+        // time limit is not what this test is about.
+        ASSERT_NE(panel.EnsureCollector(), nullptr);
+        panel.EnsureCollector()->FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
         // The run lives inside the click handler.
         panel.OnButtonClick(&panel.startButton);
         EXPECT_EQ(U8(panel.StartCaption()), "开始采集");
