@@ -413,12 +413,28 @@ void CenWuAnNiu1::LookAfterRelease(int x, int y) {
 }
 
 void CenWuAnNiu1::EndHover() {
-    hoverTimer.SetInterval(0);
     hoverWatch_.Stop();
+    EndLook();
+}
+
+void CenWuAnNiu1::EndLook() {
+    hoverTimer.SetInterval(0);
     if (state != 3) {
         state = 0;
         Redraw();
     }
+}
+
+void CenWuAnNiu1::LookBack(int x, int y) {
+    if (state != 0) return;
+    mouseX = x;
+    mouseY = y;
+    const PointInfo cursor = GetCursorPos();
+    cursorX = cursor.X;
+    cursorY = cursor.Y;
+    hoverWatch_.Follow(*this);
+    state = 1;
+    Redraw();
 }
 
 // --- life cycle ----------------------------------------------------------------------

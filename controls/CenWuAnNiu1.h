@@ -13,8 +13,9 @@
 // cursor has left. A tick that finds the pointer at rest inside stops it; the
 // next move arms it again and the surface's leave event looks at once, so a
 // pointer resting on a button costs nothing. What else takes the pointer from
-// it (a window shown over it, a move elsewhere in the program, its window
-// losing the pointer or the activation) ends the look through a HoverWatch.
+// it (a window shown over it, its window losing the pointer, the program
+// losing the activation) ends the look through a HoverWatch, which brings it
+// back, the poll still asleep, once the pointer rests on the button again.
 //
 // Colours are 0x00BBGGRR; each list is indexed by visual state. Special values:
 // -2 the list's normal entry, 0xFF000000 `backColour`, -1 the system face colour.
@@ -135,6 +136,11 @@ public:
     void LookAtPointer();
     // Stops the poll and the watch and shows the normal look (unless disabled).
     void EndHover();
+    // Stops the poll and shows the normal look; the watch waits for the pointer.
+    void EndLook();
+    // The pointer rests on the button again at (x, y): the hover look, followed
+    // by the watch, the poll asleep until the next move.
+    void LookBack(int x, int y);
     void OnKeyDown(ObjectBase* source, int key, int flags);
     void OnFocusGained(ObjectBase* source);
     void OnFocusLost(ObjectBase* source);
@@ -163,8 +169,9 @@ private:
     void NormalImageChanged();
 
     bool hoverFromNormal_ = false;
-    // Follows the button while it shows a hover or pressed look.
-    HoverWatch hoverWatch_{[this] { EndHover(); }};
+    // Follows the button while it shows a hover or pressed look, and waits for
+    // the pointer once it has taken the look.
+    HoverWatch hoverWatch_{[this] { EndLook(); }, [this](int x, int y) { LookBack(x, y); }};
 
 public:
     // The owner record every binding of BindEvents carries. Declared last, so

@@ -32,7 +32,10 @@ bool CenWuYiRuYiChuShiJianLei::IsOnComponent(WinControl* c, int x, int y) {
 void CenWuYiRuYiChuShiJianLei::Track(WinControl* component) {
     tracked_ = component;
     trackedAlive_ = component ? component->GetLivenessToken() : nullptr;
-    if (component) watch_.Follow(*component);
+    if (!component) return;
+    watched_ = component;
+    watchedAlive_ = trackedAlive_;
+    watch_.Follow(*component);
 }
 
 void CenWuYiRuYiChuShiJianLei::Anchor(WinControl* component, int x, int y) {
@@ -46,18 +49,26 @@ void CenWuYiRuYiChuShiJianLei::Anchor(WinControl* component, int x, int y) {
 }
 
 WinControl* CenWuYiRuYiChuShiJianLei::Untrack() {
+    watch_.Stop();
+    watched_ = nullptr;
+    watchedAlive_.reset();
+    return Forget();
+}
+
+WinControl* CenWuYiRuYiChuShiJianLei::Forget() {
     WinControl* old = TrackedComponent();
     tracked_ = nullptr;
     trackedAlive_.reset();
-    watch_.Stop();
     Hovering = 0;
     return old;
 }
 
-void CenWuYiRuYiChuShiJianLei::Raise(const EventConnection& ev, WinControl* component, int32_t value) {
+void CenWuYiRuYiChuShiJianLei::Raise(const EventConnection& ev, WinControl* component, int32_t value,
+                                     int32_t atRest) {
     EventArgs args;
     args.Pointer = component;
     args.Arg1 = value;
+    args.Arg2 = atRest;
     ev.Fire(this, args);
 }
 
@@ -149,6 +160,23 @@ void CenWuYiRuYiChuShiJianLei::Leave() {
     int32_t value = EventValue;
     WinControl* old = Untrack();
     Raise(MouseLeave, old, value);
+}
+
+void CenWuYiRuYiChuShiJianLei::Lost() {
+    PollTimer.Stop();
+    int32_t value = EventValue;
+    WinControl* old = Forget();
+    Raise(MouseLeave, old, value);
+}
+
+void CenWuYiRuYiChuShiJianLei::Back(int x, int y) {
+    WinControl* component = watchedAlive_ && *watchedAlive_ ? watched_ : nullptr;
+    if (!component || TrackedComponent()) return;
+    Track(component);
+    Anchor(component, x, y);
+    EventValue = 0;
+    Hovering = 1;
+    Raise(MouseEnter, component, 0, 1);
 }
 
 void CenWuYiRuYiChuShiJianLei::Load(InputStream& in) {

@@ -2,14 +2,17 @@
 // Mouse enter/leave tracker. An owner reports the mouse moves over one of its
 // components (HitTestAndDispatch); the tracker raises MouseEnter when the
 // pointer comes onto a component and, polling the cursor every 50 ms, MouseLeave
-// once it has left. Both events: Pointer = the component, Arg1 = event value.
+// once it has left. Both events: Pointer = the component, Arg1 = event value;
+// MouseEnter's Arg2 is 1 when the pointer came back to rest on the component
+// without a move (no report follows it), else 0.
 // The poll sleeps while the pointer rests on the component (a tick finds it
 // where the last one did); the next report wakes it, and the owner passes on
 // the leave events of the component's windows (PointerLeft), which look at
 // the pointer at once. What else takes the pointer from the component (a
-// window shown over it, a move elsewhere in the program, its window losing
-// the pointer or the activation) raises MouseLeave through a HoverWatch; the
-// extra size thus holds for the poll only.
+// window shown over it, its window losing the pointer, the program losing the
+// activation) raises MouseLeave through a HoverWatch, and once the pointer
+// rests on the component again the watch has MouseEnter raised, the poll
+// asleep; the extra size thus holds for the poll only.
 //
 // The tracked component is held only while this tracker follows it. A copied
 // or loaded tracker starts idle: the address in the stream is read and dropped,
@@ -75,17 +78,29 @@ private:
     static bool IsOnComponent(WinControl* component, int x, int y);
     // Stops polling, lets the tracked component go and raises MouseLeave for it.
     void Leave();
+    // The watch took the pointer: Leave, the watch waiting for the pointer to
+    // rest on the component again.
+    void Lost();
+    // The pointer rests on the component the watch waits for, at (x, y):
+    // tracked again and MouseEnter raised, without a poll.
+    void Back(int x, int y);
     void Track(WinControl* component);
     // Notes the component's place and the pointer in it and on the screen, so
     // that ticks can follow the pointer from the cursor alone.
     void Anchor(WinControl* component, int x, int y);
-    // Clears the tracked component; returns it when it still lives.
+    // Clears the tracked component and stops the watch; returns the component
+    // when it still lives.
     WinControl* Untrack();
-    void Raise(const EventConnection& ev, WinControl* component, int32_t value);
+    // Untrack with the watch left as it is.
+    WinControl* Forget();
+    void Raise(const EventConnection& ev, WinControl* component, int32_t value, int32_t atRest = 0);
 
     WinControl* tracked_ = nullptr;
     Liveness::Token trackedAlive_;
-    HoverWatch watch_{[this] { Leave(); }};
+    // The component the watch follows or waits for.
+    WinControl* watched_ = nullptr;
+    Liveness::Token watchedAlive_;
+    HoverWatch watch_{[this] { Lost(); }, [this](int x, int y) { Back(x, y); }};
     Liveness liveness_;
 
     // The tracked component's address (8 bytes, 0 when none): written, never
@@ -113,6 +128,8 @@ private:
                          Field<kFieldUnused>(&ThisClass::MouseEnter),
                          Field<kFieldUnused>(&ThisClass::tracked_),
                          Field<kFieldUnused>(&ThisClass::trackedAlive_),
+                         Field<kFieldUnused>(&ThisClass::watched_),
+                         Field<kFieldUnused>(&ThisClass::watchedAlive_),
                          Field<kFieldUnused>(&ThisClass::watch_),
                          Field<kFieldUnused>(&ThisClass::liveness_));
     }

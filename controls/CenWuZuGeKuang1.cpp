@@ -59,6 +59,9 @@ bool HasOtherScheme(const Text& address) {
 CenWuZuGeKuang1::CenWuZuGeKuang1() : ValueSeparator(u"|") {
     Font.ParseText(kDefaultFont);
     Liveness::Token owner = liveness_.GetToken();
+    HoverTracker.MouseEnter.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
+        return a.Pointer == this ? OnHoverEnter(a.Arg2 != 0) : 0;
+    }, 0, owner);
     HoverTracker.MouseLeave.Bind([this](ObjectBase*, intptr_t, EventArgs& a) {
         return a.Pointer == this ? OnHoverLeave() : 0;
     }, 0, owner);
@@ -603,11 +606,8 @@ int CenWuZuGeKuang1::OnMouseMove(int x, int y, int flags) {
         LastHoveredRow = HoveredRow;
         redraw = true;
     }
-    if (HoverTracker.HitTestAndDispatch(this, x, y)) {
-        Hovered = 1;
-        OutsideClickTimer.SetInterval(0);
-        redraw = true;
-    }
+    // Entering raises the tracker's MouseEnter, which sets the hover.
+    if (HoverTracker.HitTestAndDispatch(this, x, y)) redraw = true;
     bool overButton = x >= ButtonLeft() && (OpensUpward ? y > GetClientHeight() - FaceHeight : y < FaceHeight);
     if (int(overButton) != ButtonHot) {
         ButtonHot = overButton;
@@ -771,6 +771,14 @@ void CenWuZuGeKuang1::OpenLinkOfSelection() {
     }
     // Only web addresses, through the platform's opening; nothing else is started.
     if (IsWebAddress(address)) OpenUrlInBrowser(address, Text());
+}
+
+int CenWuZuGeKuang1::OnHoverEnter(bool atRest) {
+    Hovered = 1;
+    OutsideClickTimer.SetInterval(0);
+    // A move paints once it has looked at the rows and the button part.
+    if (atRest) RedrawFace();
+    return 0;
 }
 
 int CenWuZuGeKuang1::OnHoverLeave() {

@@ -133,6 +133,8 @@ public:
     int OnSurfaceFocusLost();
     int OnSurfaceKeyDown(int key, int flags);
     int OnRightButtonUp();
+    // atRest: the pointer came back to rest on the box without a move.
+    int OnHoverEnter(bool atRest);
     int OnHoverLeave();
     int OnPollTick();
     int OnWheelMessage(int64_t message, int64_t wParam);

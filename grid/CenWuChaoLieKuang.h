@@ -310,6 +310,11 @@ private:
     void HoverTick();
     // No hot column any more: the poll and the watch stop, the header repaints.
     void EndHeaderHover();
+    // The same with the watch waiting for the pointer to rest on the header again.
+    void EndHeaderLook();
+    // The pointer rests on the header again at (x, y): its hot column, the
+    // poll asleep.
+    void HeaderLookBack(int32_t x, int32_t y);
     // The hot column and the border under header x (ResizeColumn, -1 none),
     // with the cursor shape and the hot look.
     void UpdateHotHeader(int32_t x);
@@ -334,8 +339,9 @@ private:
     std::vector<RowPaintRequest> rowQueue_;
     std::vector<int32_t> headerQueue_;
     // Follows the header while it shows a hot column: what else takes the
-    // pointer from it (a window over it, a move elsewhere) ends the look.
-    HoverWatch headerWatch_{[this] { EndHeaderHover(); }};
+    // pointer from it (a window over it, its window left) ends the look, and
+    // the look comes back once the pointer rests on the header again.
+    HoverWatch headerWatch_{[this] { EndHeaderLook(); }, [this](int x, int y) { HeaderLookBack(x, y); }};
     // The selection a load read, taken once the rows it names are read too.
     IntArray selectionRead_;
 

@@ -156,11 +156,23 @@ void CenWuChaoLieKuang::HoverTick() {
 }
 
 void CenWuChaoLieKuang::EndHeaderHover() {
-    HoverTimer.SetInterval(0);
     headerWatch_.Stop();
+    EndHeaderLook();
+}
+
+void CenWuChaoLieKuang::EndHeaderLook() {
+    HoverTimer.SetInterval(0);
     HotColumn = -1;
     PaintedHotColumn = -1;
     PaintHeader(1, 0);
+}
+
+void CenWuChaoLieKuang::HeaderLookBack(int32_t x, int32_t y) {
+    PointInfo cursor = GetCursorPos();
+    HeaderOriginX = cursor.X - x;
+    HeaderOriginY = cursor.Y - y;
+    headerWatch_.Follow(HeaderSurface);
+    if (!ResizeTimer.IsRunning()) UpdateHotHeader(x);
 }
 
 void CenWuChaoLieKuang::UpdateHotHeader(int32_t c) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,9 @@ struct HoverWatch::Entry {
     HoverWatch* owner = nullptr;  // null once stopped
     WinControl* control = nullptr;
     Liveness::Token alive;
+    bool waiting = false;  // the look ended; the pointer may come back to rest on it
     std::function<void()> lost;
+    std::function<void(int, int)> back;
 };
 
 namespace {
@@ -29,42 +32,85 @@ std::vector<std::shared_ptr<HoverWatch::Entry>>& Followed() {
 
 bool Live(const HoverWatch::Entry& e) { return e.owner && e.alive && *e.alive && e.control->NativeWidget(); }
 
-// True when event, sent to watched, shows the pointer off the entry's control.
-bool PointerGone(const HoverWatch::Entry& e, QObject* watched, QEvent* event) {
+QPoint CursorNow() {
+    const PointInfo cursor = GetCursorPos();
+    return QPoint(cursor.X, cursor.Y);
+}
+
+// The window an event tells of: the window it is sent to, or for activation,
+// which comes to a window's widgets, the window of the top one.
+QWindow* WindowOf(QObject* watched, QEvent* event) {
+    if (auto* window = qobject_cast<QWindow*>(watched)) return window;
+    auto* w = qobject_cast<QWidget*>(watched);
+    return event->type() == QEvent::WindowActivate && w && w->isWindow() ? w->windowHandle() : nullptr;
+}
+
+// Another top-level window of the program, not a tool-tip.
+bool OtherWindow(QWindow* window, QWindow* own) {
+    return window && window != own && window->isTopLevel() && window->type() != Qt::ToolTip;
+}
+
+// True while a modal window of the program blocks own: one up that is neither
+// own nor a window own was opened from.
+bool Blocked(QWindow* own) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    for (QWindow* w = own; modal && w; w = w->transientParent())
+        if (w == modal) return false;
+    return modal != nullptr;
+}
+
+// What an event tells of the pointer and a followed control.
+enum class Sign {
+    None,
+    Off,        // seen in the control's window off the control
+    Gone,       // taken from the control: a window over it, its window left or blocked, the program inactive
+    MaybeBack,  // what took it may have gone: the control's window entered (a window over it gone) or
+                // unblocked (a modal window away from it gone), the program active again
+};
+
+Sign Read(const HoverWatch::Entry& e, QObject* watched, QEvent* event) {
     QWidget* widget = e.control->NativeWidget();
     QWindow* own = widget->window()->windowHandle();
-    auto* window = qobject_cast<QWindow*>(watched);
-    // Activation comes to a window's widgets, not to the window.
-    const bool activation = event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
-    if (auto* w = qobject_cast<QWidget*>(watched); activation && w && w->isWindow()) window = w->windowHandle();
+    QWindow* window = WindowOf(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove: {
         // Moves as the window system delivers them, to a window; a held button
         // sends them to the window it was pressed in, wherever the pointer is.
         auto* move = static_cast<QMouseEvent*>(event);
-        if (!window || move->buttons() != Qt::NoButton || window->type() == Qt::ToolTip) return false;
-        if (window != own) return true;
+        if (!window || window != own || move->buttons() != Qt::NoButton) return Sign::None;
         const QPoint at = widget->mapFromGlobal(move->globalPosition().toPoint());
-        return !widget->rect().contains(at);
+        return widget->rect().contains(at) ? Sign::None : Sign::Off;
     }
     case QEvent::Leave:
-        return window && window == own;
+        return window && window == own ? Sign::Gone : Sign::None;
     case QEvent::Show:
-    case QEvent::WindowActivate: {
+    case QEvent::WindowActivate:
         // Another window of the program comes up under the pointer.
-        if (!window || window == own || !window->isTopLevel() || window->type() == Qt::ToolTip) return false;
-        const PointInfo cursor = GetCursorPos();
-        return window->frameGeometry().contains(QPoint(cursor.X, cursor.Y));
-    }
-    case QEvent::WindowDeactivate:
-        return window && window == own;
+        return OtherWindow(window, own) && window->frameGeometry().contains(CursorNow()) ? Sign::Gone : Sign::None;
+    case QEvent::Enter:
+    case QEvent::WindowUnblocked:
+        return window && window == own ? Sign::MaybeBack : Sign::None;
     case QEvent::ApplicationDeactivate:
-        return true;
+        return Sign::Gone;
     case QEvent::ApplicationStateChange:
-        return static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive;
+        return static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive
+                   ? Sign::MaybeBack
+                   : Sign::Gone;
     default:
-        return false;
+        return Sign::None;
     }
+}
+
+// True when the pointer rests on the control, its window on top there and
+// taking input; at gets the control's point under it.
+bool PointerRests(const HoverWatch::Entry& e, QPoint& at) {
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return false;
+    QWidget* widget = e.control->NativeWidget();
+    QWindow* own = widget->window()->windowHandle();
+    if (!own || !widget->isVisible() || Blocked(own)) return false;
+    const QPoint cursor = CursorNow();
+    at = widget->mapFromGlobal(cursor);
+    return widget->rect().contains(at) && QGuiApplication::topLevelAt(cursor) == own;
 }
 
 class ProgramWatch : public QObject {
@@ -73,9 +119,10 @@ public:
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::Leave:
+        case QEvent::Enter:
         case QEvent::Show:
         case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
+        case QEvent::WindowUnblocked:
         case QEvent::ApplicationDeactivate:
         case QEvent::ApplicationStateChange:
             Look(watched, event);
@@ -88,7 +135,7 @@ public:
 
 private:
     static void Look(QObject* watched, QEvent* event) {
-        // A copy: a lost handler may follow or stop watches.
+        // A copy: a handler may follow or stop watches.
         const std::vector<std::shared_ptr<HoverWatch::Entry>> entries = Followed();
         for (const auto& e : entries) {
             if (!e->owner) continue;
@@ -96,11 +143,23 @@ private:
                 e->owner->Stop();
                 continue;
             }
-            if (!PointerGone(*e, watched, event)) continue;
-            // A copy: the handler may destroy the watch.
-            std::function<void()> lost = e->lost;
-            e->owner->Stop();
-            if (lost) lost();
+            const Sign sign = Read(*e, watched, event);
+            if (sign == Sign::Off) {
+                // From here only a move brings the pointer back, and the control hears it.
+                const bool wasFollowing = !e->waiting;
+                std::function<void()> lost = e->lost;  // a copy: the handler may destroy the watch
+                e->owner->Stop();
+                if (wasFollowing && lost) lost();
+            } else if (sign == Sign::Gone && !e->waiting) {
+                e->waiting = true;
+                std::function<void()> lost = e->lost;
+                if (lost) lost();
+            } else if (sign == Sign::MaybeBack && e->waiting) {
+                QPoint at;
+                if (!PointerRests(*e, at)) continue;
+                std::function<void(int, int)> back = e->back;
+                if (back) back(at.x(), at.y());
+            }
         }
     }
 };
@@ -108,7 +167,7 @@ private:
 QPointer<ProgramWatch> g_filter;
 bool g_listening = false;
 
-// The filter is on the application only while some control is followed.
+// The filter is on the application only while some control is followed or waited for.
 void ListenWhileFollowed() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
@@ -127,7 +186,8 @@ void ListenWhileFollowed() {
 
 }  // namespace
 
-HoverWatch::HoverWatch(std::function<void()> lost) : lost_(std::move(lost)) {}
+HoverWatch::HoverWatch(std::function<void()> lost, std::function<void(int x, int y)> back)
+    : lost_(std::move(lost)), back_(std::move(back)) {}
 
 HoverWatch::~HoverWatch() { Stop(); }
 
@@ -139,6 +199,7 @@ void HoverWatch::Follow(WinControl& control) {
     entry_->control = &control;
     entry_->alive = control.GetLivenessToken();
     entry_->lost = lost_;
+    entry_->back = back_;
     Followed().push_back(entry_);
     ListenWhileFollowed();
 }
@@ -157,4 +218,4 @@ void HoverWatch::Stop() {
     ListenWhileFollowed();
 }
 
-bool HoverWatch::Following() const { return entry_ != nullptr; }
+bool HoverWatch::Following() const { return entry_ && !entry_->waiting; }

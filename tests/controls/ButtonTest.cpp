@@ -83,6 +83,15 @@ struct ControlFixture : ::testing::Test {
         input->SetCursorPos(p.X, p.Y);
     }
     void Tick() { button.hoverTimer.Tick.Fire(&button.hoverTimer); }
+    // The pointer brought to rest on the button, its window active.
+    PointerRest RestOnButton() {
+        TestInput::ShowAndActivate(form);
+        TestInput::PointerTo(*input, button.surface, 31, 20);
+        TestInput::PointerTo(*input, button.surface, 30, 20);
+        Tick();
+        Tick();
+        return PointerRest{*input, button.surface, 30, 20, [this] { Tick(); }, [this] { return button.state == 1; }};
+    }
     uint32_t Pixel(int x, int y) { return button.surface.GetPixel(x, y); }
 };
 
@@ -265,14 +274,9 @@ TEST_F(ButtonFixture, TheHoverLookEndsEachWayThePointerGoes) {
     auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, button.surface, x, y); };
     for (const PointerWayOff& way : PointerWaysOff()) {
         SCOPED_TRACE(way.name);
-        TestInput::ShowAndActivate(form);
-        pointerTo(31, 20);
-        pointerTo(30, 20);
-        Tick();
-        Tick();
+        PointerRest rest = RestOnButton();
         ASSERT_EQ(button.state, 1);
         ASSERT_EQ(button.hoverTimer.GetInterval(), 0);  // at rest: the poll sleeps
-        PointerRest rest{*input, button.surface, 30, 20, [&] { Tick(); }, [&] { return button.state == 1; }};
         std::shared_ptr<void> window = way.go(rest);
         EXPECT_FALSE(rest.lookNotBack);
         EXPECT_EQ(button.state, 0);
@@ -285,6 +289,26 @@ TEST_F(ButtonFixture, TheHoverLookEndsEachWayThePointerGoes) {
         EXPECT_EQ(button.state, 1);
         pointerTo(kWidth + 40, kHeight + 20);
         ASSERT_EQ(button.state, 0);
+    }
+    EXPECT_EQ(log, "");
+}
+
+// A look the pointer lost without moving comes back once the pointer rests on
+// the button again, each way, with the poll asleep; and it goes again with
+// the pointer, also where only the program sees the move off the button.
+TEST_F(ButtonFixture, TheHoverLookComesBackUnderAPointerAtRestEachWay) {
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, button.surface, x, y); };
+    for (const PointerWayBack& way : PointerWaysBack()) {
+        SCOPED_TRACE(way.name);
+        PointerRest rest = RestOnButton();
+        ASSERT_EQ(button.state, 1);
+        ASSERT_EQ(button.hoverTimer.GetInterval(), 0);
+        way.go(rest);
+        EXPECT_EQ(rest.lookMeanwhile, way.keeps);
+        EXPECT_EQ(button.state, 1);
+        EXPECT_EQ(button.hoverTimer.GetInterval(), 0);
+        pointerTo(kWidth + 40, kHeight + 20);  // one move straight off, over the form
+        EXPECT_EQ(button.state, 0);
     }
     EXPECT_EQ(log, "");
 }

@@ -49,6 +49,17 @@ struct ComboFixture : ::testing::Test {
         combo.EditModeChosen.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return log += "edit-chosen ", 0; });
         combo.DropDownClosed.Bind([this](ObjectBase*, intptr_t, EventArgs&) { return log += "closed ", 0; });
     }
+    // The pointer brought to rest on the face, the form active.
+    PointerRest RestOnFace(FakeInputState& input) {
+        const int x = 30, y = combo.FaceHeight / 2;
+        auto tick = [this] { CenWuShiZhongLei::OnTimer(nullptr, 0, combo.HoverTracker.PollTimer.TimerId(), 0); };
+        TestInput::ShowAndActivate(form);
+        TestInput::PointerTo(input, combo.Surface, x + 1, y);
+        TestInput::PointerTo(input, combo.Surface, x, y);
+        tick();
+        tick();
+        return PointerRest{input, combo.Surface, x, y, tick, [this] { return combo.Hovered == 1; }};
+    }
     // A press and release on the face, left of the drop button.
     void ClickFace() { Click(10, combo.FaceHeight / 2); }
     void ClickButton() { Click(combo.GetClientWidth() - 4, combo.FaceHeight / 2); }
@@ -317,18 +328,12 @@ TEST_F(ComboFixture, TheHoverEndsEachWayThePointerGoes) {
     combo.SetListText(Lines(3));
     Create(&form, 20, 20);
     auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, combo.Surface, x, y); };
-    auto tick = [&] { CenWuShiZhongLei::OnTimer(nullptr, 0, combo.HoverTracker.PollTimer.TimerId(), 0); };
     const int x = 30, y = combo.FaceHeight / 2;
     for (const PointerWayOff& way : PointerWaysOff()) {
         SCOPED_TRACE(way.name);
-        TestInput::ShowAndActivate(form);
-        pointerTo(x + 1, y);
-        pointerTo(x, y);
-        tick();
-        tick();
+        PointerRest rest = RestOnFace(*input);
         ASSERT_EQ(combo.Hovered, 1);
         ASSERT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);  // at rest: the poll sleeps
-        PointerRest rest{*input, combo.Surface, x, y, tick, [&] { return combo.Hovered == 1; }};
         std::shared_ptr<void> window = way.go(rest);
         EXPECT_FALSE(rest.lookNotBack);
         EXPECT_EQ(combo.Hovered, 0);
@@ -341,6 +346,29 @@ TEST_F(ComboFixture, TheHoverEndsEachWayThePointerGoes) {
         EXPECT_EQ(combo.Hovered, 1);
         pointerTo(300, 150);
         ASSERT_EQ(combo.Hovered, 0);
+    }
+    EXPECT_EQ(combo.ListOpen, 0);
+}
+
+// A hover the pointer lost without moving comes back once the pointer rests on
+// the box again, each way, with the poll asleep; and it goes again with the
+// pointer, also where only the program sees the move off the box.
+TEST_F(ComboFixture, TheHoverComesBackUnderAPointerAtRestEachWay) {
+    ScopedFakeInputState input;
+    combo.SetListText(Lines(3));
+    Create(&form, 20, 20);
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, combo.Surface, x, y); };
+    for (const PointerWayBack& way : PointerWaysBack()) {
+        SCOPED_TRACE(way.name);
+        PointerRest rest = RestOnFace(*input);
+        ASSERT_EQ(combo.Hovered, 1);
+        ASSERT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+        way.go(rest);
+        EXPECT_EQ(rest.lookMeanwhile, way.keeps);
+        EXPECT_EQ(combo.Hovered, 1);
+        EXPECT_EQ(combo.HoverTracker.PollTimer.Interval(), 0);
+        pointerTo(300, 150);  // one move straight off, over the form
+        EXPECT_EQ(combo.Hovered, 0);
     }
     EXPECT_EQ(combo.ListOpen, 0);
 }

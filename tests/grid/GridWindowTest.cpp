@@ -41,6 +41,15 @@ struct GridWindow : ::testing::Test {
         TestInput::ShowAndActivate(form);
         TestInput::ProcessEvents();
     }
+    // The pointer brought to rest on the header's third column, the form active.
+    PointerRest RestOnHeader() {
+        auto tick = [this] { grid.DragTimerTick(&grid.HoverTimer); };
+        TestInput::ShowAndActivate(form);
+        TestInput::PointerTo(*input, grid.HeaderSurface, 221, 5);
+        TestInput::PointerTo(*input, grid.HeaderSurface, 220, 5);
+        tick();
+        return PointerRest{*input, grid.HeaderSurface, 220, 5, tick, [this] { return grid.HotColumn == 2; }};
+    }
     void AddRows(int n) {
         for (int i = 0; i < n; ++i)
             grid.InsertRow(-1, u"", -1, i, TextArray{Text::FromInt(i), u"商品" + Text::FromInt(i), Text::FromInt(n - i)});
@@ -214,13 +223,9 @@ TEST_F(GridWindow, TheHeadersHotLookEndsEachWayThePointerGoes) {
     auto tick = [&] { grid.DragTimerTick(&grid.HoverTimer); };
     for (const PointerWayOff& way : PointerWaysOff()) {
         SCOPED_TRACE(way.name);
-        TestInput::ShowAndActivate(form);
-        pointerTo(221, 5);
-        pointerTo(220, 5);
-        tick();
+        PointerRest rest = RestOnHeader();
         ASSERT_EQ(grid.HotColumn, 2);
         ASSERT_FALSE(grid.HoverTimer.IsRunning());  // at rest: the poll sleeps
-        PointerRest rest{*input, grid.HeaderSurface, 220, 5, tick, [&] { return grid.HotColumn == 2; }};
         std::shared_ptr<void> window = way.go(rest);
         EXPECT_FALSE(rest.lookNotBack);
         EXPECT_EQ(grid.HotColumn, -1);
@@ -235,6 +240,27 @@ TEST_F(GridWindow, TheHeadersHotLookEndsEachWayThePointerGoes) {
         EXPECT_EQ(grid.HotColumn, 2);
         pointerTo(220, 200);
         ASSERT_EQ(grid.HotColumn, -1);
+    }
+}
+
+// A hot look the pointer lost without moving comes back once the pointer
+// rests on the header again, each way, with the poll asleep; and it goes
+// again with the pointer, also where only the program sees the move off it.
+TEST_F(GridWindow, TheHeadersHotLookComesBackUnderAPointerAtRestEachWay) {
+    AddRows(3);
+    auto pointerTo = [&](int x, int y) { TestInput::PointerTo(*input, grid.HeaderSurface, x, y); };
+    for (const PointerWayBack& way : PointerWaysBack()) {
+        SCOPED_TRACE(way.name);
+        PointerRest rest = RestOnHeader();
+        ASSERT_EQ(grid.HotColumn, 2);
+        ASSERT_FALSE(grid.HoverTimer.IsRunning());
+        way.go(rest);
+        EXPECT_EQ(rest.lookMeanwhile, way.keeps);
+        EXPECT_EQ(grid.HotColumn, 2);
+        EXPECT_EQ(grid.PaintedHotColumn, 2);
+        EXPECT_FALSE(grid.HoverTimer.IsRunning());
+        pointerTo(220, 200);  // one move straight off, over the body
+        EXPECT_EQ(grid.HotColumn, -1);
     }
 }
 

@@ -6,8 +6,7 @@
 #include "platform/os/ShellServices.h"
 #include "platform/ui/WinForm.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
+#include <QWidget>
 
 namespace {
 
@@ -19,7 +18,24 @@ std::shared_ptr<WinForm> WindowAt(int x, int y) {
     return form;
 }
 
+// The same window modal, as the program's boxes are: its other windows take
+// no input while it is up.
+std::shared_ptr<WinForm> ModalWindowAt(int x, int y) {
+    auto form = std::make_shared<WinForm>();
+    form->Move(x - 40, y - 30, 160, 90);
+    if (!form->CreateForm()) return form;
+    // Modality is taken when the window is shown: a form is shown once made.
+    QWidget* window = form->NativeWidget()->window();
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    TestInput::ShowAndActivate(*form);
+    return form;
+}
+
 PointInfo OnScreen(const PointerRest& r, int x, int y) { return r.control.ClientToScreen(PointInfo{x, y}); }
+
+// A screen point well away from the control.
+PointInfo Away(const PointerRest& r) { return OnScreen(r, r.control.GetClientWidth() + 400, r.y); }
 
 // Another window of the program far off and active, the pointer back to rest on
 // the control: the control's window has lost the activation already.
@@ -57,7 +73,8 @@ std::vector<PointerWayOff> PointerWaysOff() {
          }},
         {"a window of the program moved over it, the pointer moving in that",
          [](PointerRest& r) -> std::shared_ptr<void> {
-             // Neither shown nor activated there: only the pointer's move tells.
+             // Neither shown nor activated there: the window system tells the
+             // control's window that the pointer left it.
              std::shared_ptr<WinForm> window = ActiveWindowElsewhere(r);
              const PointInfo p = OnScreen(r, r.x, r.y);
              TestInput::SetNativeGeometry(*window, p.X - 40, p.Y - 30, 160, 90);
@@ -70,17 +87,12 @@ std::vector<PointerWayOff> PointerWaysOff() {
              TestInput::DeactivateApplication();
              return nullptr;
          }},
-        {"a message box up and answered",
-         [](PointerRest&) -> std::shared_ptr<void> {
-             // The toolkit's own box, modal as the program's are (a shell
-             // double may stand in for those), confirmed by its button.
-             QMessageBox box(QMessageBox::Information, QStringLiteral("岑雾"), QStringLiteral("已保存"),
-                             QMessageBox::Ok);
-             box.setWindowModality(Qt::ApplicationModal);
-             box.show();
-             TestInput::ProcessEvents();
-             box.button(QMessageBox::Ok)->click();
-             TestInput::ProcessEvents();
+        {"a modal box up away from it, the pointer going onto its button to answer it",
+         [](PointerRest& r) -> std::shared_ptr<void> {
+             // The control's window, blocked, hears nothing of the moves.
+             const PointInfo p = Away(r);
+             std::shared_ptr<WinForm> box = ModalWindowAt(p.X, p.Y);
+             TestInput::PointerTo(r.input, *box, 100, 70);
              return nullptr;
          }},
         {"a rest on the pixel past the right edge, then a move away",
@@ -103,6 +115,59 @@ std::vector<PointerWayOff> PointerWaysOff() {
                  r.tick();
              }
              return nullptr;
+         }},
+    };
+}
+
+std::vector<PointerWayBack> PointerWaysBack() {
+    return {
+        {"a window of the program shown over it and activated, then closed", false,
+         [](PointerRest& r) {
+             const PointInfo p = OnScreen(r, r.x, r.y);
+             {
+                 std::shared_ptr<WinForm> window = WindowAt(p.X, p.Y);
+                 r.lookMeanwhile = r.looks();
+             }
+             TestInput::PointerUncoveredAsTheWindowSystemDoes(r.control, r.x, r.y);
+         }},
+        {"a window of the program shown over it, the pointer moving in it, then closed", false,
+         [](PointerRest& r) {
+             const PointInfo p = OnScreen(r, r.x, r.y);
+             {
+                 std::shared_ptr<WinForm> window = WindowAt(p.X, p.Y);
+                 TestInput::PointerTo(r.input, *window, 45, 32);
+                 TestInput::PointerTo(r.input, *window, 40, 30);  // over the control's point
+                 r.lookMeanwhile = r.looks();
+             }
+             TestInput::PointerUncoveredAsTheWindowSystemDoes(r.control, r.x, r.y);
+         }},
+        {"a window of the program shown away from it and activated, then closed", true,
+         [](PointerRest& r) {
+             const PointInfo p = Away(r);
+             {
+                 std::shared_ptr<WinForm> window = WindowAt(p.X, p.Y);
+                 r.lookMeanwhile = r.looks();
+             }
+             TestInput::ShowAndActivate(r.control);
+         }},
+        {"a modal box up away from it, answered from the keyboard", false,
+         [](PointerRest& r) {
+             // The control's window, blocked, is told the pointer left it.
+             const PointInfo p = Away(r);
+             std::shared_ptr<WinForm> box = ModalWindowAt(p.X, p.Y);
+             r.lookMeanwhile = r.looks();
+         }},
+        {"the program losing the activation and getting it back", false,
+         [](PointerRest& r) {
+             TestInput::DeactivateApplication();
+             r.lookMeanwhile = r.looks();
+             TestInput::ShowAndActivate(r.control);
+         }},
+        {"another program's window over it, then gone", false,
+         [](PointerRest& r) {
+             TestInput::PointerCoveredAsTheWindowSystemDoes(r.control);
+             r.lookMeanwhile = r.looks();
+             TestInput::PointerUncoveredAsTheWindowSystemDoes(r.control, r.x, r.y);
          }},
     };
 }

@@ -204,8 +204,8 @@ void ShowAndActivate(WinControl& c) {
 }
 
 void DeactivateApplication() {
-    QEvent e(QEvent::ApplicationDeactivate);
-    QApplication::sendEvent(QApplication::instance(), &e);
+    // No window of the program has the focus any more.
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
 }
 
 void PostQueuedCall(std::function<void()> call) {
@@ -363,6 +363,16 @@ void PointerTo(FakeInputState& input, WinControl& c, int x, int y) {
     const PointInfo p = c.ClientToScreen(PointInfo{x, y});
     input.SetCursorPos(p.X, p.Y);
     MoveAsTheWindowSystemDoes(c, x, y);
+}
+
+void PointerUncoveredAsTheWindowSystemDoes(WinControl& c, int x, int y) {
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindow* window = TopLevelWindowOf(c);
+    if (!window) return;
+    QWidget* w = c.NativeWidget();
+    const QPointF local = w->mapTo(w->window(), QPointF(x, y));
+    QWindowSystemInterface::handleEnterEvent<Sync>(window, local, w->window()->mapToGlobal(local));
+    g_pointerWindow = window;
 }
 
 void PointerCoveredAsTheWindowSystemDoes(WinControl& c) {

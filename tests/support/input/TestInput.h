@@ -40,7 +40,9 @@ void DropFiles(WinControl& c, const Text& joinedPathsCrLf, int x, int y);
 void ProcessEvents();
 // Makes the control's top-level window exposed and active (offscreen: shown).
 void ShowAndActivate(WinControl& c);
-// The application loses activation (the user went to another program).
+// The application loses activation as the window system tells it (the user
+// went to another program): no window of it has the focus. ShowAndActivate
+// gives it back.
 void DeactivateApplication();
 
 // The window system's own queue, for tests of the message pump: a queued call
@@ -92,6 +94,10 @@ void PointerTo(FakeInputState& input, WinControl& c, int x, int y);
 // The window system tells c's top-level window that the pointer left it while
 // the pointer stays where it is: another program's window came over it.
 void PointerCoveredAsTheWindowSystemDoes(WinControl& c);
+// The window over c's point (x, y) under the pointer went (closed, moved
+// away, another program's window gone): the window system tells c's top-level
+// window that the pointer is in it again, with no move.
+void PointerUncoveredAsTheWindowSystemDoes(WinControl& c, int x, int y);
 // True while a modal dialog or box is up.
 bool IsModalDialogUp();
 // True when the modal dialog or box that is up asks the window system to keep
