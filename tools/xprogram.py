@@ -116,6 +116,21 @@ def window_title(display, w):
     return name.decode("utf-8", "replace") if isinstance(name, bytes) else name
 
 
+def top_windows(display):
+    """The top-level windows of the screen's clients: the root's children and,
+    under a window manager that puts them in frames of its own, the frames'
+    children too."""
+    from Xlib import error
+    found = []
+    for w in display.screen().root.query_tree().children:
+        found.append(w)
+        try:
+            found.extend(w.query_tree().children)
+        except error.XError:
+            continue
+    return found
+
+
 def find_main_window(display, pid, viewable_only):
     """The top-level window of pid with the program's title that takes
     WM_DELETE_WINDOW (found the way a script finds a window by its name: shown
@@ -125,7 +140,7 @@ def find_main_window(display, pid, viewable_only):
     protocols = display.intern_atom("WM_PROTOCOLS")
     delete = display.intern_atom("WM_DELETE_WINDOW")
     try:
-        children = display.screen().root.query_tree().children
+        children = top_windows(display)
     except error.XError:
         return None
     for w in children:
@@ -172,7 +187,7 @@ def shown_windows(display, pid, main):
     net_pid = display.intern_atom("_NET_WM_PID")
     found = []
     try:
-        children = display.screen().root.query_tree().children
+        children = top_windows(display)
     except error.XError:
         return found
     for w in children:
