@@ -19,12 +19,17 @@ std::atomic<int> g_holds{0};
 // Dispatches that hold the user's input, nested (user-interface thread only).
 int g_heldDispatches = 0;
 
-void AbortOnRefusal(const char* what) {
-    std::fprintf(stderr, "%s inside a held dispatch: the user's input would run inside another handler\n", what);
-    std::abort();
+// A user's build goes on (what was refused ran as it always had); a Debug
+// build stops at the fault.
+void DefaultRefusal(const char* what) {
+#ifdef NDEBUG
+    ReportHeldDispatchRefusal(what);
+#else
+    AbortOnHeldDispatchRefusal(what);
+#endif
 }
 
-HeldDispatchRefusalHandler g_refusalHandler = AbortOnRefusal;
+HeldDispatchRefusalHandler g_refusalHandler = DefaultRefusal;
 
 // Input left queued wakes the dispatcher no more: a held dispatch ends with
 // one wake-up of it, so the next round that takes input finds what it left.
@@ -136,8 +141,17 @@ bool HeldDispatchRefusalsCompiledIn() {
 
 HeldDispatchRefusalHandler SetHeldDispatchRefusalHandler(HeldDispatchRefusalHandler handler) {
     const HeldDispatchRefusalHandler before = g_refusalHandler;
-    g_refusalHandler = handler ? handler : AbortOnRefusal;
-    return before == AbortOnRefusal ? nullptr : before;
+    g_refusalHandler = handler ? handler : DefaultRefusal;
+    return before == DefaultRefusal ? nullptr : before;
+}
+
+void ReportHeldDispatchRefusal(const char* what) {
+    std::fprintf(stderr, "%s inside a held dispatch: the user's input would run inside another handler\n", what);
+}
+
+void AbortOnHeldDispatchRefusal(const char* what) {
+    ReportHeldDispatchRefusal(what);
+    std::abort();
 }
 
 void WakeUserInterfaceThread() {

@@ -59,14 +59,18 @@ bool IsInsideHeldDispatch();
 // Refuses what takes the user's input (a wait, a box, a dialog, a menu; what
 // names it) while a held dispatch is under it: a click there would start its
 // work inside another handler's. Compiled in Debug and RelWithDebInfo builds
-// (the tests' and ./dev run's), where a refusal calls the handler in force,
-// by default one that writes what it refused to stderr and aborts; a Release
-// build leaves it out. The caller goes on when the handler returns.
+// (the tests' and ./dev run's), where a refusal calls the handler in force;
+// a Release build leaves it out. The default handler writes what it refused
+// to stderr and, in a Debug build, aborts; the test suites fail the test and
+// the gallery's scenes abort. The caller goes on when the handler returns.
 void RefuseInsideHeldDispatch(const char* what);
 using HeldDispatchRefusalHandler = void (*)(const char* what);
-// For tests: the handler a refusal calls from now on (nullptr: the default);
-// returns the one before.
+// The handler a refusal calls from now on (nullptr: the default); returns the
+// one before (nullptr for the default).
 HeldDispatchRefusalHandler SetHeldDispatchRefusalHandler(HeldDispatchRefusalHandler handler);
+// Handlers to install: one writes what was refused to stderr, the other also aborts.
+void ReportHeldDispatchRefusal(const char* what);
+void AbortOnHeldDispatchRefusal(const char* what);
 // True in the builds that refuse (Debug, RelWithDebInfo).
 bool HeldDispatchRefusalsCompiledIn();
 // Wakes the user-interface thread's WaitWithMessagesUntil or

@@ -6,6 +6,7 @@
 #include "tests/support/doubles/FakeShell.h"
 #include "tests/support/input/TestInput.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -169,4 +170,24 @@ TEST_F(HeldDispatchRefusal, AClosesQuestionWaitsUntilTheHeldDispatchHasEnded) {
         EXPECT_TRUE(form.HasWindow());
         EXPECT_TRUE(Refusals().empty());
     }
+}
+
+namespace {
+
+void WaitInsideThePump() {
+    PostAndWait([] { WaitWithMessagesFor(1, [] { return true; }); },
+                [](const std::function<bool()>& done) {
+                    ProcessPendingMessages();
+                    return done();
+                });
+}
+
+}  // namespace
+
+// Without a handler of its own, a test that reaches a wait under a held
+// dispatch fails: the suites' main puts that in place of the user's build's
+// message on stderr.
+TEST(HeldDispatchRefusalInTheSuites, AWaitUnderAHeldDispatchFailsTheTest) {
+    if (!HeldDispatchRefusalsCompiledIn()) GTEST_SKIP() << "a Release build leaves the refusal out";
+    EXPECT_NONFATAL_FAILURE(WaitInsideThePump(), "WaitWithMessagesFor ran inside a held dispatch");
 }

@@ -5,6 +5,7 @@
 
 #include "GalleryPage.h"
 
+#include "platform/os/MessagePump.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePump.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && std::strcmp(argv[i], "--screenshot") == 0) shot = argv[++i];
         else if (i + 1 < argc && std::strcmp(argv[i], "--page") == 0) pageName = argv[++i];
     }
+    // The scenes run the whole program for the checking tools: a wait or a box
+    // under a held dispatch stops them where it happens.
+    SetHeldDispatchRefusalHandler(AbortOnHeldDispatchRefusal);
     const auto& pages = GalleryPages();
     auto it = std::find_if(pages.begin(), pages.end(),
                            [&](const GalleryPageEntry& p) { return p.name == pageName; });
