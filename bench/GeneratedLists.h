@@ -3,12 +3,14 @@
 // lists, Chinese (common, traditional, rare), Japanese, Korean, ASCII, emoji,
 // bracketed and mixed; Arabic, Hebrew, Armenian, Thai and Devanagari, prices
 // with currency signs and words with zero-width characters, as an editor
-// writes them, and ASCII and Chinese lists with a stray control character an
-// editor kept; one line and several, with and without a closing line break;
-// the same lists at every run (a fixed seed).
+// writes them, Korean beside Chinese, and ASCII, shop ids and Chinese lists
+// with a stray control character of each kind (C0, DEL, C1) an editor kept;
+// one line and several, with and without a closing line break; the same lists
+// at every run (a fixed seed).
 #include "platform/core/Text.h"
 #include "platform/os/Charsets.h"
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -39,6 +41,9 @@ inline std::vector<Text> Ideographs(const char16_t* charset, int leadFirst, int 
         }
     return out;
 }
+
+// The kinds of stray control an editor's list may hold.
+enum class ControlKind : uint8_t { C0, Del, C1 };
 
 struct Pools {
     std::vector<Text> level1 = Ideographs(u"GBK", 0xB0, 0xD7, 0xA1, 0xFE);  // the 3,755 most common
@@ -183,12 +188,22 @@ public:
             default: return Pick(p_.words) + u" " + Pick(p_.latin) + Text::FromInt(Below(20));
         }
     }
-    // Korean, now and then beside a Chinese word (a shop's bilingual name).
-    Text HangulKeyword() {
+    Text HangulSyllables() {
         Text t;
         const int n = 1 + Below(4);
         for (int i = 0; i < n; ++i) t += static_cast<char16_t>(0xAC00 + Below(0xD7A4 - 0xAC00));
+        return t;
+    }
+    // Korean, now and then beside a Chinese word (a shop's bilingual name).
+    Text HangulKeyword() {
+        const Text t = HangulSyllables();
         return Below(4) ? t : Pick(p_.words) + t;
+    }
+    // Korean beside Chinese characters, before or after them.
+    Text HangulBesideChinese() {
+        const Text t = HangulSyllables();
+        const Text c = Below(2) ? Pick(p_.words) : ChineseCharacters(1 + Below(3));
+        return Below(2) ? c + t : t + c;
     }
     // A word of an alphabet: letters first to last, each maybe followed by
     // one of the marks (vowel signs, tones), a few to a word.
@@ -246,14 +261,16 @@ public:
             default: return word.Left(1) + zw + word.Mid(1);
         }
     }
-    // A list as an editor may keep it with a stray control character in it:
-    // VT, FF, another C0 control, DEL, or a C1 character (Windows-1252's "€",
-    // quotes or dash converted as Latin-1), anywhere but inside a CR LF.
-    Text WithStrayControl(Text list) {
-        static constexpr char16_t kControls[] = {0x0B, 0x0C, 0x01, 0x08, 0x1B, 0x1F, 0x7F,
-                                                 0x80, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96};
+    // A list as an editor may keep it with a stray control character in it,
+    // anywhere but inside a CR LF, of one kind: C0 (VT, FF, another), DEL, or
+    // C1 (Windows-1252's "€", quotes or dash converted as Latin-1).
+    Text WithStrayControl(Text list, ControlKind kind) {
+        static constexpr char16_t kC0[] = {0x0B, 0x0C, 0x01, 0x08, 0x1B, 0x1F};
+        static constexpr char16_t kC1[] = {0x80, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96};
+        const char16_t control = kind == ControlKind::C0    ? kC0[Below(static_cast<int>(std::size(kC0)))]
+                                 : kind == ControlKind::Del ? char16_t{0x7F}
+                                                            : kC1[Below(static_cast<int>(std::size(kC1)))];
         // Mostly one; now and then the same one again (a "€" in each price).
-        const char16_t control = kControls[Below(static_cast<int>(std::size(kControls)))];
         const int count = Below(4) ? 1 : 2 + Below(2);
         for (int i = 0; i < count; ++i) {
             int at = Below(list.Length() + 1);
@@ -261,6 +278,14 @@ public:
             list = list.Left(at) + Text(1, control) + list.Mid(at);
         }
         return list;
+    }
+    // A shop's number, as the shop filter may list them: JD's ten digits
+    // beginning 1000, or an older shorter one.
+    Text ShopId() {
+        Text t = Below(2) ? Text(u"1000") : Text::FromInt(1 + Below(9));
+        const int n = t.Length() == 4 ? 6 : 4 + Below(4);
+        for (int i = 0; i < n; ++i) t += static_cast<char16_t>(u'0' + Below(10));
+        return t;
     }
     Text Price() {
         const Text low = Text::FromInt(Below(500)), high = Text::FromInt(500 + Below(5000));
@@ -332,21 +357,30 @@ inline std::vector<ListSet> MakeSets() {
         {"Devanagari", [&] { return g.DevanagariKeyword(); }},
         {"currency signs", [&] { return g.PriceWithSign(); }},
         {"zero-width characters", [&] { return g.ZeroWidthKeyword(); }},
+        {"Korean beside Chinese", [&] { return g.HangulBesideChinese(); }},
     };
-    // Editors' lists with a stray control character, made of the lines above.
+    // Editors' lists with a stray control character of each kind, made of
+    // the lines above.
     struct StrayKind {
         const char* name;
+        ControlKind control;
         std::function<Text()> line;
-    } strays[] = {
-        {"ASCII with a control", [&] { return g.Below(3) ? g.AsciiKeyword() : g.Price(); }},
-        {"Chinese with a control",
-         [&] {
-             switch (g.Below(3)) {
-                 case 0: return g.ChineseKeyword();
-                 case 1: return g.MixedKeyword();
-                 default: return g.Shop();
-             }
-         }},
+    };
+    const auto ascii = [&] { return g.Below(3) ? g.AsciiKeyword() : g.Price(); };
+    const auto shopIds = [&] { return g.ShopId(); };
+    const auto chinese = [&] {
+        switch (g.Below(3)) {
+            case 0: return g.ChineseKeyword();
+            case 1: return g.MixedKeyword();
+            default: return g.Shop();
+        }
+    };
+    const StrayKind strays[] = {
+        {"ASCII with C0", ControlKind::C0, ascii},       {"ASCII with DEL", ControlKind::Del, ascii},
+        {"ASCII with C1", ControlKind::C1, ascii},       {"shop ids with C0", ControlKind::C0, shopIds},
+        {"shop ids with DEL", ControlKind::Del, shopIds}, {"shop ids with C1", ControlKind::C1, shopIds},
+        {"Chinese with C0", ControlKind::C0, chinese},   {"Chinese with DEL", ControlKind::Del, chinese},
+        {"Chinese with C1", ControlKind::C1, chinese},
     };
     std::vector<ListSet> sets;
     for (const Kind& k : kinds) {
@@ -358,7 +392,7 @@ inline std::vector<ListSet> MakeSets() {
     }
     for (const StrayKind& k : strays) {
         ListSet set{k.name, {}};
-        for (int i = 0; i < 20000; ++i) set.lists.push_back(g.WithStrayControl(g.List(k.line)));
+        for (int i = 0; i < 20000; ++i) set.lists.push_back(g.WithStrayControl(g.List(k.line), k.control));
         sets.push_back(std::move(set));
     }
     return sets;

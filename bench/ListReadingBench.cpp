@@ -61,9 +61,13 @@ struct Misreads {
 // letters and digits, else UTF-8. 29e0ea1: first, a UTF-8 reading with any
 // character outside IsPlausibleListText's table is read as of no record;
 // words may hold spaces. baeca61: as now, but a UTF-8 reading with a control
-// is read as of no record too.
-enum class Rule : uint8_t { Ace7d50, Of29e0ea1, Baeca61, Now };
-constexpr const char* kRuleNames[] = {"ace7d50", "29e0ea1", "baeca61", "now"};
+// is read as of no record too. 9581dd3: as now, but beside a control the
+// UTF-16LE reading is asked only to be plausible once zero-width characters
+// are set aside, or a word of one alphabet below U+2000. And a way weighed,
+// "C0 too": as now, but common Chinese asked of the ideographs beside every
+// control.
+enum class Rule : uint8_t { Ace7d50, Of29e0ea1, Baeca61, Of9581dd3, CommonAtC0Too, Now };
+constexpr const char* kRuleNames[] = {"ace7d50", "29e0ea1", "baeca61", "9581dd3", "C0 too", "now"};
 
 bool IsAsciiWord(std::string_view raw, bool spaces) {
     return raw.size() >= 4 && std::all_of(raw.begin(), raw.end(), [spaces](char c) {
@@ -72,12 +76,42 @@ bool IsAsciiWord(std::string_view raw, bool spaces) {
            });
 }
 
+// 9581dd3's test of the UTF-16LE reading beside a control.
+bool CanBeTheProgramsListAt9581dd3(std::u16string_view units) {
+    std::u16string rest;
+    for (char16_t u : units)
+        if (!((u >= 0x200B && u <= 0x200D) || u == 0x2060)) rest += u;
+    if (IsPlausibleListText(rest)) return true;
+    const char16_t block = units.empty() ? 0 : units.front() >> 8;
+    return block >= 0x01 && block < 0x20 &&
+           std::all_of(units.begin(), units.end(), [block](char16_t u) { return u >> 8 == block; });
+}
+
+// Whether every ideograph of the units (CJK, extension A, compatibility,
+// planes 2 and 3) is common Chinese.
+bool IdeographsAreCommon(std::u16string_view units) {
+    return std::all_of(units.begin(), units.end(), [](char16_t u) {
+        const bool ideograph = (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+                               (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xD840 && u <= 0xD8BF);
+        return !ideograph || IsCommonChineseText(std::u16string_view(&u, 1));
+    });
+}
+
 Text ReadChanged(Rule rule, const ByteBlock& bytes) {
     const ListHistory changed{ListHistory::Changed};
     Text utf8;
     if (rule == Rule::Now || !ListReadingDependsOnHistory(bytes) || !DecodeValidUtf8(bytes.View(), utf8))
         return ListFileText(bytes, changed);
     if (rule == Rule::Baeca61) return HoldsControl(utf8.View()) ? ListFileText(bytes, {}) : ListFileText(bytes, changed);
+    if (rule == Rule::Of9581dd3 || rule == Rule::CommonAtC0Too) {
+        const Text now = ListFileText(bytes, changed);
+        if (HoldsWhatNoEditorWrites(utf8.View()) || !HoldsControl(utf8.View())) return now;
+        const Text utf16 = Text::FromBytes(bytes);
+        const bool asUtf16 = bytes.Size() % 2 == 0 && (rule == Rule::Of9581dd3
+                                                           ? CanBeTheProgramsListAt9581dd3(utf16.View())
+                                                           : now == utf16 && IdeographsAreCommon(utf16.View()));
+        return asUtf16 ? utf16 : utf8;
+    }
     if (rule == Rule::Of29e0ea1 && !IsPlausibleListText(utf8.View())) return ListFileText(bytes, {});
     if (bytes.Size() % 2 == 0 && !IsAsciiWord(bytes.View(), rule == Rule::Of29e0ea1)) {
         Text utf16 = Text::FromBytes(bytes);
@@ -95,8 +129,9 @@ double Percent(long part, size_t whole) { return 100.0 * static_cast<double>(par
 void PrintDirection(const std::vector<ListSet>& sets, bool utf8) {
     std::printf("%s\n  %-22s %10s | %-40s | %s\n", utf8 ? "an editor's UTF-8" : "the program's form without its mark",
                 "", "", "changed, by the rule of", "");
-    std::printf("  %-22s %10s |%10s%10s%10s%10s | %9s\n", "", "read both", "ace7d50", "29e0ea1", "baeca61", "now",
-                "no record");
+    std::printf("  %-22s %10s |", "", "read both");
+    for (const char* name : kRuleNames) std::printf("%10s", name);
+    std::printf(" | %9s\n", "no record");
     for (const ListSet& set : sets) {
         long bothWays = 0, noRecord = 0, changed[std::size(kRuleNames)] = {};
         Misreads now;
