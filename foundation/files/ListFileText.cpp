@@ -95,9 +95,11 @@ bool HasOnlyTextBytes(std::string_view bytes) {
     return true;
 }
 
-}  // namespace
+bool IsDelOrC1(char16_t u) { return u >= 0x7F && u <= 0x9F; }
 
-bool IsPlausibleListText(std::u16string_view units) {
+// Whether the units are all of the table, Hangul syllables beside Chinese or
+// Japanese characters only where syllablesBesideHan.
+bool IsListText(std::u16string_view units, bool syllablesBesideHan) {
     bool han = false, hangul = false;
     for (size_t i = 0; i < units.size(); ++i) {
         Script script;
@@ -110,15 +112,20 @@ bool IsPlausibleListText(std::u16string_view units) {
             return false;
         }
         han = han || script == Script::Han;
-        hangul = hangul || script == Script::Hangul;
+        const bool syllable = units[i] >= 0xAC00 && units[i] <= 0xD7A3;
+        hangul = hangul || (script == Script::Hangul && !(syllablesBesideHan && syllable));
         if (han && hangul) return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool IsPlausibleListText(std::u16string_view units) { return IsListText(units, false); }
+
 bool HoldsControl(std::u16string_view units) {
     return std::any_of(units.begin(), units.end(), [](char16_t u) {
-        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F);
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || IsDelOrC1(u);
     });
 }
 
@@ -145,16 +152,35 @@ namespace {
 // control and a space (U+200B is 0B 20).
 bool IsZeroWidth(char16_t u) { return (u >= 0x200B && u <= 0x200D) || u == 0x2060; }
 
-// Whether UTF-16LE units read from bytes whose UTF-8 reading holds a control
-// can be the program's list: a plausible list once zero-width characters are
-// set aside, or a word of one alphabet whose letters' high byte is a control
-// or a tab (Greek to Tibetan and on, below U+2000: Arabic, Armenian, Thai and
-// Devanagari lists read as UTF-8 are a control or a tab every other byte).
-bool CanBeTheProgramsListBesideAControl(std::u16string_view units) {
+// A CJK ideograph of any block: the unified ones, extension A, the
+// compatibility ones, and a high surrogate of planes 2 and 3.
+bool IsIdeograph(char16_t u) {
+    return (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xD840 && u <= 0xD8BF);
+}
+
+// Whether UTF-16LE units read from bytes whose UTF-8 reading (utf8) holds a
+// control can be the program's list: a list of the table once zero-width
+// characters are set aside, or a word of one alphabet whose letters' high byte
+// is a control or a tab (Greek to Tibetan and on, below U+2000: Arabic,
+// Armenian, Thai and Devanagari lists read as UTF-8 are a control or a tab
+// every other byte). Beside a C0 control alone, Korean syllables may stand
+// beside Chinese (윕撮 is "\x15Ǯd"): an editor's ASCII makes no syllable, and
+// its Chinese one rarely without private use. Beside a DEL or a C1 control,
+// which an editor's ASCII or Chinese list turns into rare characters as
+// UTF-16LE ("air\x7F" is 楡署, "爱\x7F" 裧羱) and whose C2 lead byte makes
+// syllables, every ideograph must be common Chinese and no syllable stands
+// beside one.
+bool CanBeTheProgramsListBesideAControl(std::u16string_view units, std::u16string_view utf8) {
+    const bool delOrC1 = std::any_of(utf8.begin(), utf8.end(), IsDelOrC1);
+    if (delOrC1 && !std::all_of(units.begin(), units.end(), [](char16_t u) {
+            return !IsIdeograph(u) || IsCommonChineseText(std::u16string_view(&u, 1));
+        }))
+        return false;
     std::u16string rest;
     for (char16_t u : units)
         if (!IsZeroWidth(u)) rest += u;
-    if (IsPlausibleListText(rest)) return true;
+    if (IsListText(rest, !delOrC1)) return true;
     const char16_t block = units.empty() ? 0 : units.front() >> 8;
     return block >= 0x01 && block < 0x20 &&
            std::all_of(units.begin(), units.end(), [block](char16_t u) { return u >> 8 == block; });
@@ -272,7 +298,7 @@ Text ListFileText(const ByteBlock& bytes, ListHistory history, ListForm* formRea
     if (HoldsControl(utf8.View())) {
         if (raw.size() % 2 == 0) {
             Text utf16 = Text::FromBytes(bytes);
-            if (CanBeTheProgramsListBesideAControl(utf16.View())) return utf16;
+            if (CanBeTheProgramsListBesideAControl(utf16.View(), utf8.View())) return utf16;
         }
         form = ListForm::Utf8;
         return utf8;

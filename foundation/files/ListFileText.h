@@ -46,8 +46,10 @@ ByteBlock ListFileBytes(const Text& list);
 // holds what no editor writes (HoldsWhatNoEditorWrites). When it holds a
 // control (HoldsControl) they are UTF-16LE where that reading can be the
 // program's list (an even length, plausible once zero-width characters are
-// set aside, or a word of one alphabet below U+2000), else UTF-8: an editor's
-// list with a stray control. Else UTF-16LE when that reading is all common
+// set aside, Korean syllables beside Chinese too where the controls are all
+// C0, or a word of one alphabet below U+2000; beside a DEL or a C1 control,
+// every ideograph common Chinese as well), else UTF-8: an editor's list with
+// a stray control. Else UTF-16LE when that reading is all common
 // Chinese characters (IsCommonChineseText: a list in the program's form
 // copied or saved there without its mark) and the bytes are not four or more
 // ASCII letters, digits and spaces alone (a word such as "nike", 楮敫 as

@@ -125,9 +125,12 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"the program's 資生堂 put there since", Utf16(u"資生堂"), changed, u"資生堂", ListForm::Utf16, true},
         {"the program's 「椭」 put there since", Utf16(u"「椭」"), changed, u"「椭」", ListForm::Utf16, true},
         {"the program's 背包✐ put there since", Utf16(u"背包✐"), changed, u"背包✐", ListForm::Utf16, true},
-        {"the program's 罁 (41 7F, a DEL) put there since", Utf16(u"罁"), changed, u"罁", ListForm::Utf16, true},
-        {"the program's 藂 (C2 85, a C1 control) put there since", Utf16(u"藂"), changed, u"藂", ListForm::Utf16,
+        {"the program's 罗 (57 7F, a DEL beside common Chinese) put there since", Utf16(u"罗"), changed, u"罗",
+         ListForm::Utf16, true},
+        {"the program's 胂 (C2 80, a C1 control) put there since", Utf16(u"胂"), changed, u"胂", ListForm::Utf16,
          true},
+        {"the program's 윕撮 (15 C7 AE 64, Korean beside Chinese) put there since", Utf16(u"윕撮"), changed,
+         u"윕撮", ListForm::Utf16, true},
         // So is an editor's list that holds private use or a noncharacter:
         // read as saved wherever the no-record reading takes UTF-8 (an odd
         // length, a UTF-16LE reading that is no list), else as UTF-16LE.
@@ -163,10 +166,22 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
          u"手机\u0080" u"100", ListForm::Utf8, true},
         {"an editor's a VT at the start of iphone of no history: as ever", "\x0Biphone\r\n", none,
          Text::FromBytes("\x0Biphone\r\n", 9), ListForm::Utf16, true},
+        // Beside a DEL or a C1 control, a rare character or Korean beside
+        // Chinese in the UTF-16LE reading is an editor's list.
+        {"an editor's air and DEL (楡署, a rare character)", "air\x7F", changed, u"air\x7F", ListForm::Utf8, true},
+        {"an editor's 爱 and DEL (裧羱)", Utf8(u"爱\x7F"), changed, u"爱\x7F", ListForm::Utf8, true},
+        {"an editor's ipad, LF, ai and DEL (灩摡愊罩)", "ipad\nai\x7F", changed, u"ipad\nai\x7F", ListForm::Utf8,
+         true},
+        {"an editor's nike, a Latin-1 dash and pro (楮敫술炖潲: Korean beside Chinese)", Utf8(u"nike \u0096pro"),
+         changed, u"nike \u0096pro", ListForm::Utf8, true},
+        // Beside a C0 control Korean syllables may stand beside Chinese, but
+        // no other Hangul: a shop id's digits make jamo (11 is ㄱ).
+        {"an editor's 11, VT, 456 (ㄱ㐋㘵: jamo beside Chinese)", "11\x0B" "456", changed, u"11\x0B" "456",
+         ListForm::Utf8, true},
         // The cost: an editor's ASCII with a control whose UTF-16LE reading is
         // a list.
         {"an editor's VT and ssd: 猋摳", "\x0Bssd", changed, u"猋摳", ListForm::Utf16, true},
-        {"an editor's air and DEL: 楡署", "air\x7F", changed, u"楡署", ListForm::Utf16, true},
+        {"an editor's HTZ and DEL: 呈罚, common Chinese", "HTZ\x7F", changed, u"呈罚", ListForm::Utf16, true},
         {"an editor's U+0080 and 1000: 胂〱〰", Utf8(u"\u0080" u"1000"), changed, u"胂〱〰", ListForm::Utf16, true},
         // The program's words of one alphabet whose letters' high byte is a
         // control, and its lists with zero-width characters (U+200B is 0B 20).
@@ -202,6 +217,10 @@ TEST(ListFileText, AKnownListKeepsItsFormAndAChangedOneIsReadAsItsWriterWroteIt)
         {"an editor's 1s2k (猱欲) over a known list", "1s2k", changed, u"1s2k", ListForm::Utf8, true},
         {"an editor's nike air (楮敫愠物) over a known list", "nike air", changed, u"nike air", ListForm::Utf8, true},
         {"the program's 楮敫 put there since", Utf16(u"楮敫"), changed, u"nike", ListForm::Utf8, true},
+        {"the program's rare 罁 (41 7F, a DEL) put there since", Utf16(u"罁"), changed, u"A\x7F", ListForm::Utf8,
+         true},
+        {"the program's rare 藂 (C2 85, a C1 control) put there since", Utf16(u"藂"), changed, u"\u0085",
+         ListForm::Utf8, true},
         {"an editor's Chinese over a known list", Utf8(u"正常"), changed, u"正常", ListForm::Utf8, true},
         {"an odd length over a known list", "abc", changed, u"abc", ListForm::Utf8, true},
         {"a zero byte, changed: read as ever", std::string("a\0", 2), changed, u"a", ListForm::Utf16, false},
@@ -243,6 +262,8 @@ TEST(ListFileText, TheTableOfListsSavedWithoutAMarkHolds) {
         {"UTF-16LE, a control or private use as UTF-8", Utf16(u"華為"), U16, U16},
         {"UTF-16LE, a control or private use as UTF-8", Utf16(u"資生堂"), U16, U16},
         {"UTF-16LE, a control or private use as UTF-8", Utf16(u"「椭」"), U16, U16},
+        {"UTF-16LE, a control or private use as UTF-8: W\\x7F", Utf16(u"罗"), U16, U16},
+        {"UTF-16LE, Korean beside Chinese, a C0 control as UTF-8: \\x15Ǯd", Utf16(u"윕撮"), U16, U16},
         {"UTF-16LE, a word of one alphabet with controls as UTF-8", Utf16(u"هاتف"), U16, U16},
         {"UTF-16LE, a word of one alphabet with controls as UTF-8", Utf16(u"รองเท้า"), U16, U16},
         {"UTF-16LE, rarer characters: _jhV", Utf16(u"機器"), U8, U16},
@@ -251,6 +272,8 @@ TEST(ListFileText, TheTableOfListsSavedWithoutAMarkHolds) {
         {"UTF-16LE, rarer characters: ۺ", Utf16(u"뫛"), U8, U16},
         {"UTF-16LE, rarer characters: H0Y0", Utf16(u"えす"), U8, U16},
         {"UTF-16LE, rarer characters: &&", Utf16(u"☦"), U8, U16},
+        {"UTF-16LE, rarer characters beside a DEL or C1 as UTF-8: A\\x7F", Utf16(u"罁"), U8, U16},
+        {"UTF-16LE, rarer characters beside a DEL or C1 as UTF-8: \\x85", Utf16(u"藂"), U8, U16},
         {"UTF-16LE, outside the table: y-", Utf16(u"⵹"), U8, U8},
         {"UTF-16LE, outside the table: +\\t<\\tK\\t(\\t", Utf16(u"फ़ोन"), U8, U8},
         {"UTF-16LE, Korean beside Chinese: s^\\x7Fgܯ", Utf16(u"平板꿜"), U8, U8},
@@ -269,6 +292,7 @@ TEST(ListFileText, TheTableOfListsSavedWithoutAMarkHolds) {
         {"UTF-8, ASCII on one line, common Chinese as UTF-16LE: 愉物", "\tair", U16, U16},
         {"UTF-8, ASCII lines joined by LF alone: 慬灭㜴...", "lamp47 Jbl\nbag17 CABLE", U8, U16},
         {"UTF-8, ASCII lines joined by LF alone: 灩潨敮猊祫", "iphone\nsky", U8, U16},
+        {"UTF-8, ASCII lines joined by LF alone, common Chinese as UTF-16LE: 捡栊慵", "ac\nhua", U16, U16},
         {"UTF-8, Chinese and ASCII common Chinese as UTF-16LE: 迥疫扳", Utf8(u"叫usb"), U16, U16},
         {"UTF-8, emoji alone", Utf8(u"😀"), U8, U16},
         {"UTF-8, another script or signs", Utf8(u"€100"), U8, U16},
@@ -279,9 +303,17 @@ TEST(ListFileText, TheTableOfListsSavedWithoutAMarkHolds) {
         {"UTF-8 with a control, no list as UTF-16LE", Utf8(u"女\x0C装自营\r\n"), U8, U16},
         {"UTF-8 with a control, no list as UTF-16LE", "vivo\x0B\r\nsony", U8, U16},
         {"UTF-8 with a control, no list as UTF-16LE", "a\x01" "b", U8, U16},
+        // A word of one alphabet is one block below U+2000: a block above it
+        // (ⴋ) or two below it (ॡୢ) is an editor's.
+        {"UTF-8 with a control, no list as UTF-16LE: ⴋ", "\x0B-", U8, U16},
+        {"UTF-8 with a control, no list as UTF-16LE: ॡୢ", "a\tb\x0B", U8, U16},
+        {"UTF-8 with a C0 control, jamo beside Chinese as UTF-16LE: ㄱ㐋㘵", "11\x0B" "456", U8, U16},
         {"UTF-8 with DEL or C1 alone, no list as UTF-16LE", Utf8(u"手机\u0080" u"10"), U8, U8},
+        {"UTF-8 with DEL or C1, a rare character as UTF-16LE: 楡署", "air\x7F", U8, U16},
+        {"UTF-8 with DEL or C1, a rare character as UTF-16LE: 裧羱", Utf8(u"爱\x7F"), U8, U16},
+        {"UTF-8 with DEL or C1, Korean beside Chinese as UTF-16LE: 楮敫술炖潲", Utf8(u"nike \u0096pro"), U8, U8},
         {"UTF-8 with a control, a list as UTF-16LE: 猋摳", "\x0Bssd", U16, U16},
-        {"UTF-8 with a control, a list as UTF-16LE: 楡署", "air\x7F", U16, U16},
+        {"UTF-8 with a control, a list as UTF-16LE: 呈罚", "HTZ\x7F", U16, U16},
         {"UTF-8 with a control, a list as UTF-16LE: 胂〱〰", Utf8(u"\u0080" u"1000"), U16, U16},
     };
     const ListHistory known{ListHistory::Changed}, none{};
