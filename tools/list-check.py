@@ -17,13 +17,16 @@ The buttons are clicked where the program lays them out for the window's size
                         (which changed nothing) closes last: 男装 must be searched
   mark-less-over-record a list the program wrote, then 手机 in the program's form
                         without a mark (4B 62 3A 67) put over it: 手机; the same
-                        with 堃 (03 58, "\x03X" as UTF-8): 堃
+                        with 堃 (03 58, "\x03X" as UTF-8): 堃, and with Korean
+                        beside Chinese, 윕撮 (15 C7 AE 64, "\x15Ǯd"): 윕撮
   mark-like             the program writes 믯亿 (EF BB BF 4E without a mark) and
                         U+FEFF 正常 (FF FE 63 6B 38 5E): each as written
   editor-utf8           a list the program wrote, then an editor's UTF-8 "iphone",
                         "ipad pro", "iphone\\nsky" (no closing line break), "€100",
                         "האב", a zero-width space and "jgi", "❤️", "รองเท้า", "iphone" and
-                        "sony" with a VT on CR LF lines over it: the first line as written
+                        "sony" with a VT on CR LF lines, "ipad" and "ai" with a DEL, "ipad"
+                        and "air" with a Windows-1252 quote taken as Latin-1 (U+0094) on
+                        LF lines over it: the first line as written
   own-lists-records     the program writes 正常; its list records then kept, deleted,
                         damaged, or replaced by another copy's (which names the list
                         with another digest, read as UTF-8): 正常. And an earlier
@@ -244,7 +247,7 @@ def two_copies(check):
 
 def mark_less_over_record(check):
     cases = []
-    for name, text in (("", "手机"), ("-rare", "堃")):
+    for name, text in (("", "手机"), ("-rare", "堃"), ("-korean", "윕撮")):
         folder = written_by_program(check, "mark-less-over-record" + name, "女装")
         write_list(folder, text.encode("utf-16-le"))
         cases.append(("mark-less-over-record " + text, folder, text))
@@ -265,10 +268,11 @@ def editor_utf8(check):
     cases = []
     # The last ones hold characters beyond the program's own lists, whose
     # bytes read as Chinese too: "€100" is 苢ㆬ〰 as UTF-16LE, "האב" 铗郗釗.
-    # The last holds a stray control (a VT), which no longer sends its bytes to
-    # the reading of no record: that read them as 灩潨敮...
+    # The last ones hold a stray control (a VT, a DEL, a C1 control), which no
+    # longer sends their bytes to the reading of no record (灩潨敮...); the DEL
+    # and the C1 control make rare characters as UTF-16LE (瀩摡愊罩, 瀩摡愊物铂).
     for i, text in enumerate(("iphone", "ipad pro", "iphone\nsky", "€100", "האב", "\u200bjgi", "❤️", "รองเท้า",
-                              "iphone\r\nsony\x0b\r\n")):
+                              "iphone\r\nsony\x0b\r\n", "ipad\nai\x7f", "ipad\nair\u0094")):
         folder = written_by_program(check, "editor-utf8-%d" % i, "女装")
         write_list(folder, text.encode("utf-8"))
         cases.append(("editor-utf8 %r" % text, folder, text.split("\r\n")[0].split("\n")[0]))
