@@ -38,7 +38,6 @@ public:
     using BrowserBoxPageView::BrowserBoxPageView;
     void Navigate(const Text& url) override {
         Navigations.push_back(url.ToUtf8());
-        NavigatedAt.push_back(Now());
         BrowserBoxPageView::Navigate(url);
     }
     void ShowBlankPage() override {
@@ -46,18 +45,15 @@ public:
     }
     BrowserDocument ReadPage() override {
         LastRead = BrowserBoxPageView::ReadPage();
-        if (LastRead.FromLastNavigation && LastRead.Whole && !Navigations.empty())
-            WholeReadAt.emplace(Navigations.size() - 1, Now());
+        if (LastRead.FromLastNavigation && LastRead.Whole && !Navigations.empty()) ++WholeReads[Navigations.size() - 1];
         return LastRead;
     }
-    static uint64_t Now() { return Clock::System().TickCount64(); }
     bool KeepOldPage = false;
     // Every address the run sent the view to, in order.
     std::vector<std::string> Navigations;
-    // The real time of each navigation, and of the first read of each
-    // navigation's own document whole (by the navigation's index).
-    std::vector<uint64_t> NavigatedAt;
-    std::map<size_t, uint64_t> WholeReadAt;
+    // How often each navigation's own document was read whole (by the
+    // navigation's index).
+    std::map<size_t, int> WholeReads;
     // The document the fetcher read last.
     BrowserDocument LastRead;
 };
@@ -432,16 +428,17 @@ TEST_F(SlowImagesTest, PageIsLeftAsSoonAsItsListIsThere) {
     collector.FetchTimeLimitMs = static_cast<int32_t>(kHangMs);
     collector.OnStartClick(u"pictures");
     EXPECT_EQ(grid.Rows.size(), static_cast<size_t>(2 * kPagerPages * FixtureMarketplace::kRowsPerPage));
-    // From the fetcher's first read of a page's whole document (its list is
-    // complete: the page came in one piece) to its first navigation to the next.
-    std::vector<uint64_t> gaps;
+    // The page came in one piece, so the fetcher's first read of its whole
+    // document finds the list complete; the next thing it does is go on to
+    // the next page, not read again while the images load. Counted, not timed.
+    size_t left = 0;
     for (size_t n = 0; n + 1 < page.Navigations.size(); ++n) {
-        const auto whole = page.WholeReadAt.find(n);
-        if (whole == page.WholeReadAt.end() || page.Navigations[n + 1] == page.Navigations[n]) continue;
-        gaps.push_back(page.NavigatedAt[n + 1] - whole->second);
+        const auto whole = page.WholeReads.find(n);
+        if (whole == page.WholeReads.end() || page.Navigations[n + 1] == page.Navigations[n]) continue;
+        ++left;
+        EXPECT_EQ(whole->second, 1) << "page " << left;
     }
-    ASSERT_EQ(gaps.size(), static_cast<size_t>(2 * kPagerPages - 1));
-    for (size_t k = 0; k < gaps.size(); ++k) EXPECT_LT(gaps[k], 1000u) << "after page " << k + 1;
+    EXPECT_EQ(left, static_cast<size_t>(2 * kPagerPages - 1));
 }
 
 namespace {
