@@ -42,8 +42,8 @@ import sys
 import tempfile
 import time
 
-from xprogram import (ControlPlaces, find_main_window, find_shown, focus, is_shown, place_program, press_key,
-                      program_env, save_screenshot, seed_settings, start_load, stop_load, window_title)
+from xprogram import (ControlPlaces, find_shown, focus, is_shown, place_program, press_key,
+                      program_env, save_screenshot, seed_settings, start_load, stop_load, wait_main_window, window_title)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("close_check", os.path.join(HERE, "close-check.py"))
@@ -316,11 +316,7 @@ def inner(folder):
                                stderr=subprocess.STDOUT, cwd=folder)
     try:
         d = xdisplay.Display()
-        deadline = time.monotonic() + 120
-        main = None
-        while main is None and time.monotonic() < deadline and program.poll() is None:
-            main = find_main_window(d, program.pid, True)
-            time.sleep(0.1)
+        main = wait_main_window(d, program, 120)
         if main is None:
             print("FAIL no window")
             return 1

@@ -33,8 +33,8 @@ import tempfile
 import time
 import zlib
 
-from xprogram import (ROOT, ControlPlaces, click_in, find_main_window, find_message, place_program, program_env,
-                      save_screenshot, seed_settings, start_load, stop_load)
+from xprogram import (ROOT, ControlPlaces, click_in, find_message, place_program, program_env,
+                      save_screenshot, seed_settings, start_load, stop_load, wait_main_window)
 
 
 def close_check():
@@ -64,11 +64,7 @@ def inner(args):
                                stderr=subprocess.STDOUT, cwd=folder)
     try:
         d = xdisplay.Display()
-        deadline = time.monotonic() + 120
-        window = None
-        while window is None and time.monotonic() < deadline and program.poll() is None:
-            window = find_main_window(d, program.pid, True)
-            time.sleep(0.1)
+        window = wait_main_window(d, program, 120)
         if window is None:
             print("FAIL no window (exit %s)" % program.poll())
             return 1
