@@ -4,10 +4,11 @@
 #include "platform/core/WebAddress.h"
 #include "platform/net/NetLibraries.h"
 #include "platform/net/TransferCancel.h"
+#include "platform/net/TransferClock.h"
 #include "platform/net/WebResponse.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -170,6 +171,8 @@ public:
 private:
     void SetHopOptions();
     bool SetTimeLeft();
+    // Milliseconds the whole transfer has left; above 0 while it has time.
+    int64_t TimeLeft() const { return deadline_ - clock_->NowMs(); }
     bool SetMethod();
     bool NextHop();
     bool Fail(CURLcode code, const char* text = nullptr);
@@ -184,7 +187,9 @@ private:
     // The request's texts as libcurl takes them; they live as long as the transfer.
     const std::string cookieText_, encoding_, proxyText_, user_, password_, caFile_;
     const Text originalHost_;
-    const std::chrono::steady_clock::time_point deadline_;
+    // The time-out is measured here, not by libcurl, so that a test's clock can end it.
+    const std::shared_ptr<TransferClock> clock_;
+    const int64_t deadline_;
     std::string hopUrl_;
     int hopMethod_;
     bool sendBody_;
@@ -197,7 +202,7 @@ NetAccess::Transfer::Transfer(const NetAccess& owner, CURL* easy, const NetReque
       encoding_(request.acceptEncoding.ToUtf8()), proxyText_(request.proxy.ToUtf8()),
       user_(request.proxyUser.ToUtf8()), password_(request.proxyPassword.ToUtf8()), caFile_(owner.caFile_.ToUtf8()),
       originalHost_(HostOfUrl(request.url)),
-      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs)),
+      clock_(TransferClock::Current()), deadline_(clock_->NowMs() + request.timeoutMs),
       hopUrl_(request.url.ToUtf8()), hopMethod_(request.method), sendBody_(request.body.has_value()) {
     bool callerSetsExpect = false;
     for (const Text& line : request.headerLines) {
@@ -279,13 +284,10 @@ void NetAccess::Transfer::SetHopOptions() {
         Curl().easy_setopt(easy_, CURLOPT_COOKIE, cookieText_.c_str());
 }
 
-// The time left of the whole transfer for the next hop; false when none is.
+// False when the whole transfer has no time left for the next hop.
 bool NetAccess::Transfer::SetTimeLeft() {
-    if (request_.timeoutMs < 1) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-    if (left.count() < 1) return Fail(CURLE_OPERATION_TIMEDOUT, "time-out while following redirects");
-    Curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    return true;
+    if (request_.timeoutMs < 1 || TimeLeft() >= 1) return true;
+    return Fail(CURLE_OPERATION_TIMEDOUT, "time-out while following redirects");
 }
 
 bool NetAccess::Transfer::SetMethod() {
@@ -323,9 +325,10 @@ CURLcode NetAccess::Transfer::Perform() {
     TransferCancel* const cancel = request_.cancel.get();
     CURLM* const multi = owner_.handle_->multi;
     if (Curl().multi_add_handle(multi, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
-    // Attached before the first look at the flag: a cancel after that look
-    // wakes the poll.
+    // Attached before the first look at the flag and the time: a cancel or a
+    // test's clock moved after that look wakes the poll.
     if (cancel) cancel->Attach(multi);
+    clock_->Attach(multi);
     CURLcode result = CURLE_OK;
     for (;;) {
         if (cancel && cancel->Cancelled()) {
@@ -333,22 +336,32 @@ CURLcode NetAccess::Transfer::Perform() {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
+        // The time is read before the transfer takes what has come, so every
+        // byte that arrived before the time ran out counts.
+        const int64_t left = request_.timeoutMs >= 1 ? TimeLeft() : INT64_MAX;
         int running = 0;
         CURLMcode code = Curl().multi_perform(multi, &running);
         if (code == CURLM_OK && running == 0) {
-            int left = 0;
-            const CURLMsg* message = Curl().multi_info_read(multi, &left);
+            int queued = 0;
+            const CURLMsg* message = Curl().multi_info_read(multi, &queued);
             result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
             break;
         }
-        // libcurl's own timers (the time-out among them) shorten the poll.
-        if (code == CURLM_OK) code = Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (left < 1) {
+            snprintf(errorBuffer_, sizeof errorBuffer_, "time-out after %d ms", request_.timeoutMs);
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        const int pollMs = static_cast<int>(std::min<int64_t>(1000, left));
+        // libcurl's own timers shorten the poll.
+        if (code == CURLM_OK) code = Curl().multi_poll(multi, nullptr, 0, pollMs, nullptr);
         if (code != CURLM_OK) {
             snprintf(errorBuffer_, sizeof errorBuffer_, "the transfer's wait failed (%d)", static_cast<int>(code));
             result = CURLE_FAILED_INIT;
             break;
         }
     }
+    clock_->Detach(multi);
     if (cancel) cancel->Detach();
     Curl().multi_remove_handle(multi, easy_);
     return result;
