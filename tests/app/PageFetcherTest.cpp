@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/doubles/FakeMessagePump.h"
+#include "tests/support/doubles/FakeTransferClock.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/input/TestInput.h"
@@ -165,38 +166,31 @@ TEST_F(PageFetcherTest, DeadEndpointEndsAfterBoundedPasses) {
 // The fetch says whether the service had answered either try (Stalled) or
 // neither (NoReply).
 TEST_F(PageFetcherTest, ServiceThatRunsOutOfTimeIsNotAskedAgain) {
-    TestReply stall = TestReply::Page("", "application/json");
-    stall.Stream = {{"", "jQuery1({\"CommentsCount\":["}, {"never", "]})"}};
     using Way = ImageHost::Way;
     const struct {
         const char* name;
-        TestReply reply;
-        std::vector<Way> tries;  // when not empty, a raw host that meets the tries these ways
+        std::vector<Way> tries;  // the ways the service meets the request and its retry
         FetchEnd end;
     } cases[] = {
-        {"never answers", TestReply::Page("").WithDelay(60000), {}, FetchEnd::NoReply},
-        {"stalls", stall, {}, FetchEnd::Stalled},
-        {"stalls after its headers, then silent", stall, {Way::StallsAfterHeaders, Way::Hangs}, FetchEnd::Stalled},
-        {"silent, then stalls after its headers", stall, {Way::Hangs, Way::StallsAfterHeaders}, FetchEnd::Stalled},
+        {"never answers", {Way::Hangs, Way::Hangs}, FetchEnd::NoReply},
+        {"stalls", {Way::StallsInBody, Way::StallsInBody}, FetchEnd::Stalled},
+        {"stalls after its headers, then silent", {Way::StallsAfterHeaders, Way::Hangs}, FetchEnd::Stalled},
+        {"silent, then stalls after its headers", {Way::Hangs, Way::StallsAfterHeaders}, FetchEnd::Stalled},
     };
-    fetcher.SetHttpTimeoutMs(300);
+    // Each try runs out of time when the service has sent all it sends, not
+    // when a busy machine happens to be slow.
+    ScopedFakeTransferClock transferClock;
+    constexpr int kTimeoutMs = 300;
+    fetcher.SetHttpTimeoutMs(kTimeoutMs);
     for (const auto& c : cases) {
-        server.ClearRequests();
-        server.On("/silent", c.reply);
-        ImageHost raw(c.tries);
-        if (!c.tries.empty()) {
-            ASSERT_TRUE(raw.Start()) << c.name;
-        }
+        ImageHost service(c.tries);
+        service.OnStall([time = transferClock.Shared()] { time->Advance(kTimeoutMs); });
+        ASSERT_TRUE(service.Start()) << c.name;
         fetcher.Title().ShowStatus(u"获取评论数 >> (2) 1,2");
-        EXPECT_EQ(Fetch(c.tries.empty() ? Url("/silent") : Text::FromUtf8(raw.Url("/slow"))), Text()) << c.name;
-        // The fetch may have given up on its retry before the server read it.
-        if (c.tries.empty()) {
-            server.WaitForRequestsTo("/silent", 2, kHangMs);
-            EXPECT_EQ(server.RequestsTo("/silent").size(), 2u) << c.name;
-        } else {
-            raw.WaitForRequests(2, kHangMs);
-            EXPECT_EQ(raw.Paths().size(), 2u) << c.name;
-        }
+        EXPECT_EQ(Fetch(Text::FromUtf8(service.Url("/slow"))), Text()) << c.name;
+        // The fetch may have given up on its retry before the service read it.
+        service.WaitForRequests(2, kHangMs);
+        EXPECT_EQ(service.Paths().size(), 2u) << c.name;
         EXPECT_EQ(clock.Slept(), 0u) << c.name;
         EXPECT_EQ(end, c.end) << c.name;
         EXPECT_EQ(run.State.Value, 1) << c.name;

@@ -11,6 +11,7 @@
 #include "tests/support/common/TestSupport.h"
 #include "tests/support/doubles/FakeMessagePump.h"
 #include "tests/support/doubles/FakeShell.h"
+#include "tests/support/doubles/FakeTransferClock.h"
 #include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/ImageHost.h"
@@ -624,7 +625,12 @@ std::string CaseName(const ::testing::TestParamInfo<ImageOriginCase>& info) {
 
 TEST_P(ImageOriginTest, OnlyADeadOrKeptSlowOriginIsGivenUp) {
     const ImageOriginCase& c = GetParam();
+    // A slow image runs out of time when its host has sent all it sends, and
+    // an image that comes never does, however busy the machine.
+    ScopedFakeTransferClock transferClock;
+    constexpr int32_t kTimeoutMs = 1000;
     ImageHost failing(c.ways), good(std::vector<ImageHost::Way>{});
+    failing.OnStall([time = transferClock.Shared()] { time->Advance(kTimeoutMs); });
     DeadHost dead(c.dead.value_or(DeadHost::Kind::Refuses));
     ASSERT_TRUE(c.dead ? dead.Start() : failing.Start());
     ASSERT_TRUE(good.Start());
@@ -640,8 +646,7 @@ TEST_P(ImageOriginTest, OnlyADeadOrKeptSlowOriginIsGivenUp) {
         {u"丁", Text::FromUtf8(good.Url("/b.jpg"))},
     };
     for (const auto& row : rows) AddRow(row.title, u"1", 0, u"s", row.url);
-    // Short enough to run into, long enough for an image that comes at once on a busy machine.
-    imageTimeoutMs = 1000;
+    imageTimeoutMs = kTimeoutMs;
     ExportOptions o = Options(0, "out.csv");
     o.DownloadImages = true;
     const ExportResult r = Export(o);

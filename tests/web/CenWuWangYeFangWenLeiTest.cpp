@@ -7,6 +7,7 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowlessTimer.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeTransferClock.h"
 #include "tools/testserver/DeadHost.h"
 #include "tools/testserver/ImageHost.h"
 #include "tools/testserver/StandardPages.h"
@@ -523,13 +524,18 @@ TEST_F(WebAccessTest, ARequestIsJudgedOverBothOfItsTries) {
         {"silent, then whole", {Way::Hangs, Way::Whole}, false, false, true},
         {"stalls after its headers, then whole", {Way::StallsAfterHeaders, Way::Whole}, false, false, true},
     };
+    // Each try runs out of time when its host has sent all it sends, not when
+    // a busy machine happens to be slow.
+    ScopedFakeTransferClock clock;
+    constexpr int kTimeoutMs = 300;
     for (const auto& c : cases) {
         ImageHost host(c.tries);
+        host.OnStall([time = clock.Shared()] { time->Advance(kTimeoutMs); });
         ASSERT_TRUE(host.Start()) << c.name;
         ByteBlock result;
         WebRequest request;
         request.url = T(host.Url("/slow.jpg"));
-        request.timeoutMs = 300;
+        request.timeoutMs = kTimeoutMs;
         web.PerformRequest(result, request);
         EXPECT_EQ(web.LastRequestUnanswered(), c.unanswered) << c.name;
         EXPECT_EQ(web.LastRequestTimedOut(), c.timedOut) << c.name;

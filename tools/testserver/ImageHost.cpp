@@ -1,5 +1,7 @@
 #include "tools/testserver/ImageHost.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +86,16 @@ bool ImageHost::Wait(int ms) const {
     return !acceptor_.Stopping();
 }
 
+void ImageHost::Stalled(int client) const {
+    if (!stalled_) return;
+    // The send queue keeps what the peer has not acknowledged: empty, the
+    // bytes are in the client's receive buffer.
+    int unacknowledged = 0;
+    while (ioctl(client, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0)
+        if (!Wait(1)) return;
+    stalled_();
+}
+
 void ImageHost::Serve(int client) {
     const std::string path = PathOf(ReadRequestHead(client, acceptor_));
     Way way = Way::Whole;
@@ -105,21 +117,33 @@ void ImageHost::Serve(int client) {
     case Way::Trickles: {
         const std::string body = JpegOf(kTrickleBytes);
         if (!SendAll(client, Head(body.size()))) break;
+        Stalled(client);
         for (char byte : body)
             if (!Wait(1000) || !SendAll(client, std::string(1, byte))) break;
         break;
     }
     case Way::StallsAfterHeaders:
-        if (SendAll(client, Head(Jpeg().size()))) Wait(INT32_MAX);
+        if (!SendAll(client, Head(Jpeg().size()))) break;
+        Stalled(client);
+        Wait(INT32_MAX);
         break;
+    case Way::StallsInBody: {
+        const std::string body = JpegOf(kTrickleBytes);
+        if (!SendAll(client, Head(body.size()) + body.substr(0, body.size() / 2))) break;
+        Stalled(client);
+        Wait(INT32_MAX);
+        break;
+    }
     case Way::SlowBody: {
         const std::string body = JpegOf(kSlowBodyBytes);
         if (!SendAll(client, Head(body.size()))) break;
+        Stalled(client);
         for (size_t at = 0; at < body.size(); at += kSlowBodyPieceBytes)
             if (!Wait(kSlowBodyPieceMs) || !SendAll(client, body.substr(at, kSlowBodyPieceBytes))) break;
         break;
     }
     case Way::Hangs:
+        Stalled(client);
         Wait(INT32_MAX);
         break;
     case Way::Resets: {

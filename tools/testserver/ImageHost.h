@@ -21,6 +21,7 @@ public:
         ErrorPage,           // a 502 error page at once
         Trickles,            // a status line and headers, then the body at one byte a second
         StallsAfterHeaders,  // a status line and headers, then nothing
+        StallsInBody,        // a status line, headers and half the body, then nothing
         SlowBody,            // 2 MB at 30 KB a second (some 67 s)
         Hangs,               // reads the request and never answers
         Resets,              // reads the request, then resets the connection
@@ -43,6 +44,12 @@ public:
     std::vector<std::string> Paths() const;
     // Waits (bounded) until at least count requests have arrived.
     bool WaitForRequests(size_t count, int timeoutMs) const;
+    // Called on the connection's thread when a slow reply has sent all it will
+    // send for a while and the client holds every byte of it: a host that
+    // hangs once it has read the request, one that stalls, trickles or sends
+    // slowly once its headers are in. A test that moves the transfers' clock
+    // there runs the client out of time at that point. Set before Start.
+    void OnStall(std::function<void()> stalled) { stalled_ = std::move(stalled); }
 
     // The bytes of the whole image.
     static std::string Jpeg();
@@ -51,6 +58,8 @@ private:
     void Serve(int client);
     // Sleeps ms unless the host stops first; false when it stopped.
     bool Wait(int ms) const;
+    // Sent bytes: waits until the client has every one of them, then calls the stall hook.
+    void Stalled(int client) const;
 
     const std::vector<Way> slowWays_;
     const std::function<bool(const std::string&)> isSlow_;
@@ -58,4 +67,5 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> paths_;
     size_t slowServed_ = 0;
+    std::function<void()> stalled_;
 };
