@@ -1,8 +1,8 @@
 #include "platform/ui/ControlBridge.h"
 
 #include "platform/core/Arrays.h"
-#include "platform/os/MessagePump.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/WinControl.h"
 
@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -250,21 +249,13 @@ bool ControlBridge::OnKey(QKeyEvent* e) {
 
 namespace {
 
-// How soon a drop held back by a dispatch looks again: a timer, not a posted
-// call, so the dispatch that holds it does not run it round and round.
-constexpr int kDropRetryMs = 10;
-
-// Raised from a timer outside any held dispatch: its handler may read for
-// seconds and ask about folders in a box, which must not run inside another
-// handler's work (an export's rows, a page parse); it waits for that to end.
+// Raised outside any held dispatch: its handler may read for seconds and ask
+// about folders in a box, which must not run inside another handler's work
+// (an export's rows, a page parse); it waits for that to end.
 void RaiseDroppedFiles(QObject* context, WinControl* self, Liveness::Token alive, std::shared_ptr<TextArray> paths,
-                       QWidget* droppedOn, int delayMs) {
-    QTimer::singleShot(delayMs, context, [context, self, alive, paths, droppedOn]() {
+                       QWidget* droppedOn) {
+    RunOutsideHeldDispatch(context, 0, [self, alive, paths, droppedOn] {
         if (!*alive || self->NativeWidget() != droppedOn) return;
-        if (IsInsideHeldDispatch()) {
-            RaiseDroppedFiles(context, self, alive, paths, droppedOn, kDropRetryMs);
-            return;
-        }
         EventArgs args;
         args.Pointer = paths.get();
         self->DroppedFiles.Fire(self, args);
@@ -290,6 +281,6 @@ bool ControlBridge::OnDrop(QEvent* event) {
     // Handled once the drop has ended, so the source is not kept waiting; only
     // by the window it was dropped on: a control whose window went meanwhile
     // (a box confirmed and opened again for something else) does not get it.
-    RaiseDroppedFiles(this, self, self->GetLivenessToken(), std::move(paths), widget_, 0);
+    RaiseDroppedFiles(this, self, self->GetLivenessToken(), std::move(paths), widget_);
     return true;
 }

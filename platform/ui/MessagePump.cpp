@@ -144,3 +144,13 @@ void UseQtMessagePump(bool on) {
     g_qtPump.SetWakeable(on);
     MessagePumpService::SetSystem(on ? &g_qtPump : nullptr);
 }
+
+void RunOutsideHeldDispatch(QObject* context, int delayMs, std::function<void()> action) {
+    QTimer::singleShot(delayMs, context, [context, action = std::move(action)]() mutable {
+        if (IsInsideHeldDispatch()) {
+            RunOutsideHeldDispatch(context, kHeldDispatchRetryMs, std::move(action));
+            return;
+        }
+        action();
+    });
+}

@@ -1,6 +1,6 @@
 #include "platform/ui/WinForm.h"
 
-#include "platform/os/MessagePump.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/Application.h"
 
 #include <QCloseEvent>
@@ -173,24 +173,18 @@ void WinForm::RequestClose() {
     QWidget* w = NativeWidget();
     if (!w || closeRequested_ || closeHandlerRunning_) return;
     closeRequested_ = true;
-    PostRequestedClose(0);
+    PostRequestedClose();
 }
 
-void WinForm::PostRequestedClose(int delayMs) {
+void WinForm::PostRequestedClose() {
     Liveness::Token alive = GetLivenessToken();
-    // Bound to the window: a request whose window went first is dropped with it.
-    QTimer::singleShot(delayMs, NativeWidget(), [this, alive] {
+    // The close came in a round that takes the user's input, but a held
+    // dispatch may follow that round before the next one (a wait's last
+    // round, then a page read; a drop's timer in the same round): the handler
+    // asks in boxes, so it waits for that dispatch to end. Bound to the
+    // window: a request whose window went first is dropped with it.
+    RunOutsideHeldDispatch(NativeWidget(), 0, [this, alive] {
         if (!*alive) return;
-        // The close came in a round that takes the user's input, but a held
-        // dispatch may follow that round before the next one (a wait's last
-        // round, then a page read; a drop's timer in the same round): the
-        // handler asks in boxes, so it waits for that dispatch to end. A
-        // timer, not a posted call, so that dispatch does not run it round
-        // and round.
-        if (IsInsideHeldDispatch()) {
-            PostRequestedClose(kHeldCloseRetryMs);
-            return;
-        }
         closeRequested_ = false;
         Close();
     });

@@ -96,10 +96,8 @@ private:
     void ApplyWindowFlags();
     // Closes the window without asking: the handler allowed it.
     void CloseDecided();
-    // Runs the requested close after delayMs, outside any held dispatch.
-    void PostRequestedClose(int delayMs);
-    // How soon a close held back by a held dispatch looks again.
-    static constexpr int kHeldCloseRetryMs = 10;
+    // Runs the requested close on a later turn, outside any held dispatch.
+    void PostRequestedClose();
     IWinFormEventListener* FormListener() { return formListener_ ? formListener_ : this; }
 
     IWinFormEventListener* formListener_ = nullptr;
