@@ -12,6 +12,7 @@
 #include "tests/app/FetchDoubles.h"
 #include "tests/support/common/LoopbackEndpoints.h"
 #include "tests/support/common/TestSupport.h"
+#include "tests/support/doubles/FakeTransferClock.h"
 #include "tools/testserver/DeadHost.h"
 #include "tools/testserver/FixtureMarketplace.h"
 #include "tools/testserver/TestServer.h"
@@ -649,22 +650,25 @@ TEST_F(KeywordCollectorTest, RowsWithoutReadableReviewsAreCounted) {
         TestReply reply;
         size_t requestsPerPage;
         bool read;
-        // Short where the reply never comes whole; long enough for a reply
-        // that does come on a busy machine, which must not be asked twice.
-        int timeoutMs;
     } cases[] = {
-        {"never answers", TestReply::Page("").WithDelay(60000), 2, false, 300},
-        {"stalls", stall, 2, false, 300},
+        {"never answers", TestReply::Page("").WithDelay(60000), 2, false},
+        {"stalls", stall, 2, false},
         {"error status", [] {
              TestReply r = TestReply::Page("<html><body>502 Bad Gateway</body></html>");
              r.Status = 502;
              return r;
-         }(), 1, false, 5000},
-        {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false, 5000},
-        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false, 5000},
+         }(), 1, false},
+        {"too deep", TestReply::Page("jQuery1({\"CommentsCount\":" + std::string(600, '[') + "]})"), 1, false},
+        {"an empty list", TestReply::Page("jQuery1({\"CommentsCount\":[]})"), 1, false},
     };
+    // A read runs out of time when the server holds its reply, and a reply
+    // that does come never does (it must not be asked twice), however busy
+    // the machine.
+    ScopedFakeTransferClock transferClock;
+    constexpr int32_t kTimeoutMs = 300;
+    server.OnStall([time = transferClock.Shared()] { time->Advance(kTimeoutMs); });
+    fetcher.SetHttpTimeoutMs(kTimeoutMs);
     for (const auto& c : cases) {
-        fetcher.SetHttpTimeoutMs(c.timeoutMs);
         server.ClearRequests();
         window.Titles.Clear();
         server.On(path, c.reply);
@@ -697,17 +701,23 @@ namespace {
 const char kReviewPath[] = "/comment/productCommentSummaries.action";
 
 // A whole run per case of a table, each case serving some of the
-// marketplace's replies in another form (its serve), with HTTP time-outs
-// short enough to run into and long enough for every reply that does come on
-// a busy machine (at 300 ms an ordinary product page ran out of time there).
+// marketplace's replies in another form (its serve). A read runs out of time
+// when the server holds its reply (a delay, a stream stalled at its gate), and
+// a reply that does come never does, however busy the machine (at a real
+// 300 ms an ordinary product page ran out of time there).
 template <class Case>
 class ServedCasesTest : public KeywordCollectorTest, public ::testing::WithParamInterface<Case> {
 protected:
+    static constexpr int32_t kTimeoutMs = 2000;
+
     void SetUp() override {
         KeywordCollectorTest::SetUp();
         this->GetParam().serve(server);
-        fetcher.SetHttpTimeoutMs(2000);
+        server.OnStall([time = transferClock.Shared()] { time->Advance(kTimeoutMs); });
+        fetcher.SetHttpTimeoutMs(kTimeoutMs);
     }
+
+    ScopedFakeTransferClock transferClock;
 };
 
 // A case's name as a test name: its letters and digits.

@@ -2,7 +2,13 @@
 
 #include "tools/testserver/TestCertificate.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -136,15 +142,19 @@ bool TestServer::Listen() {
         changed_.notify_all();
 
         TestReply reply = Dispatch(r);
-        if (reply.DelayMs > 0) SleepUnlessStopped(reply.DelayMs);
+        if (reply.DelayMs > 0) {
+            Stalled(req.local_port, req.remote_port);
+            SleepUnlessStopped(reply.DelayMs);
+        }
         res.status = reply.Status;
         for (const auto& [k, v] : reply.Headers) res.headers.emplace(k, v);
         if (!reply.Stream.empty()) {
             // A gate on the first piece holds even the reply's start: the
             // browser keeps showing the page it had.
             {
-                std::unique_lock lock(mutex_);
                 const std::string& gate = reply.Stream.front().Gate;
+                if (!gate.empty() && !GateOpen(gate)) Stalled(req.local_port, req.remote_port);
+                std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return stopping_ || gate.empty() || openGates_.count(gate); });
                 if (stopping_) return;
             }
@@ -155,9 +165,11 @@ bool TestServer::Listen() {
             // With its length announced, as a page usually comes (the engine
             // holds back a chunked page's start).
             res.set_content_provider(length, reply.ContentType,
-                                     [this, pieces, next](size_t, size_t, httplib::DataSink& sink) {
+                                     [this, pieces, next, localPort = req.local_port,
+                                      remotePort = req.remote_port](size_t, size_t, httplib::DataSink& sink) {
                                          if (*next >= pieces->size()) return false;
                                          const StreamPiece& piece = (*pieces)[(*next)++];
+                                         if (!piece.Gate.empty() && !GateOpen(piece.Gate)) Stalled(localPort, remotePort);
                                          {
                                              std::unique_lock lock(mutex_);
                                              changed_.wait(lock, [&] {
@@ -223,6 +235,58 @@ void TestServer::Stop() {
     if (impl_->server) impl_->server->stop();
     if (thread_.joinable()) thread_.join();
     impl_->server.reset();
+}
+
+namespace {
+
+// The server's end of the connection between the two ports on 127.0.0.1,
+// found among the process's descriptors (httplib does not hand it over); -1
+// when it is gone.
+int ServerSocketOf(int localPort, int remotePort) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return -1;
+    int found = -1;
+    while (const dirent* entry = readdir(fds)) {
+        const int fd = atoi(entry->d_name);
+        if (fd <= 2) continue;
+        sockaddr_in local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == remotePort) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(fds);
+    return found;
+}
+
+}  // namespace
+
+void TestServer::OnStall(std::function<void()> stalled) {
+    std::lock_guard lock(mutex_);
+    stalled_ = std::move(stalled);
+}
+
+void TestServer::Stalled(int localPort, int remotePort) {
+    std::function<void()> stalled;
+    {
+        std::lock_guard lock(mutex_);
+        stalled = stalled_;
+    }
+    if (!stalled) return;
+    // The send queue keeps what the client has not acknowledged: empty, the
+    // bytes are in the client's receive buffer.
+    for (;;) {
+        const int fd = ServerSocketOf(localPort, remotePort);
+        int unacknowledged = 0;
+        if (fd < 0 || ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) break;
+        std::unique_lock lock(mutex_);
+        if (changed_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stopping_; })) return;
+    }
+    stalled();
 }
 
 void TestServer::SleepUnlessStopped(int ms) {

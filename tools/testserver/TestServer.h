@@ -118,11 +118,20 @@ public:
     void OpenGate(const std::string& name);
     bool GateOpen(const std::string& name) const;
 
+    // Called on the connection's thread when a reply is held: before its delay,
+    // and when a streamed reply waits at a gate that is not open, once the
+    // client holds every byte sent before it. A test that moves the transfers'
+    // clock there runs the client out of time at that point.
+    void OnStall(std::function<void()> stalled);
+
 private:
     struct Impl;
     TestReply Dispatch(const TestRequest& request) const;
     bool Listen();
     void SleepUnlessStopped(int ms);
+    // The stall hook, once the client holds every byte sent on its connection
+    // (the server's port, the client's port).
+    void Stalled(int localPort, int remotePort);
 
     std::unique_ptr<Impl> impl_;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
@@ -135,4 +144,5 @@ private:
     int port_ = 0;
     bool tls_ = false;
     bool stopping_ = false;
+    std::function<void()> stalled_;
 };
