@@ -84,8 +84,12 @@ TEST(UiThreadServices, FakeTimersServeTheWindowsCalls) {
     EXPECT_TRUE(timers->Tick(id));
     EXPECT_EQ(ticks, std::vector<uintptr_t>{id});
 
-    static int procTicks = 0;
-    static unsigned procMessage = 0;
+    // A timer procedure cannot capture: its counters live on, so each run of
+    // the test (--gtest_repeat) starts them again.
+    static int procTicks;
+    static unsigned procMessage;
+    procTicks = 0;
+    procMessage = 0;
     uintptr_t proc = SetTimer(nullptr, 99, 40, [](void*, unsigned message, uintptr_t, uint32_t) {
         ++procTicks;
         procMessage = message;
