@@ -254,7 +254,7 @@ namespace {
 // (an export's rows, a page parse); it waits for that to end.
 void RaiseDroppedFiles(QObject* context, WinControl* self, Liveness::Token alive, std::shared_ptr<TextArray> paths,
                        QWidget* droppedOn) {
-    RunOutsideHeldDispatch(context, 0, [self, alive, paths, droppedOn] {
+    RunOutsideHeldDispatch(context, [self, alive, paths, droppedOn] {
         if (!*alive || self->NativeWidget() != droppedOn) return;
         EventArgs args;
         args.Pointer = paths.get();

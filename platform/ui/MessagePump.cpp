@@ -145,12 +145,20 @@ void UseQtMessagePump(bool on) {
     MessagePumpService::SetSystem(on ? &g_qtPump : nullptr);
 }
 
-void RunOutsideHeldDispatch(QObject* context, int delayMs, std::function<void()> action) {
+namespace {
+
+void RunOutsideHeldDispatchAfter(QObject* context, int delayMs, std::function<void()> action) {
     QTimer::singleShot(delayMs, context, [context, action = std::move(action)]() mutable {
         if (IsInsideHeldDispatch()) {
-            RunOutsideHeldDispatch(context, kHeldDispatchRetryMs, std::move(action));
+            RunOutsideHeldDispatchAfter(context, kHeldDispatchRetryMs, std::move(action));
             return;
         }
         action();
     });
+}
+
+}  // namespace
+
+void RunOutsideHeldDispatch(QObject* context, std::function<void()> action) {
+    RunOutsideHeldDispatchAfter(context, 0, std::move(action));
 }

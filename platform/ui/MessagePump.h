@@ -23,8 +23,8 @@ inline constexpr char kWaitRoundBoundName[] = "WaitRoundBound";
 // Runs action on a later turn, once no held dispatch is under it: work that
 // may wait or ask (a drop's read and its folder question, a requested close's
 // questions) must not run inside another handler's work. A single-shot timer
-// of context (gone with it) after delayMs, armed again every
-// kHeldDispatchRetryMs while a held dispatch is under it: a timer, not a
-// posted call, so the dispatch that holds it does not run it round and round.
-void RunOutsideHeldDispatch(QObject* context, int delayMs, std::function<void()> action);
+// of context (gone with it), armed again every kHeldDispatchRetryMs while a
+// held dispatch is under it: a timer, not a posted call, so the dispatch that
+// holds it does not run it round and round.
+void RunOutsideHeldDispatch(QObject* context, std::function<void()> action);
 inline constexpr int kHeldDispatchRetryMs = 10;

@@ -173,17 +173,13 @@ void WinForm::RequestClose() {
     QWidget* w = NativeWidget();
     if (!w || closeRequested_ || closeHandlerRunning_) return;
     closeRequested_ = true;
-    PostRequestedClose();
-}
-
-void WinForm::PostRequestedClose() {
     Liveness::Token alive = GetLivenessToken();
     // The close came in a round that takes the user's input, but a held
     // dispatch may follow that round before the next one (a wait's last
     // round, then a page read; a drop's timer in the same round): the handler
     // asks in boxes, so it waits for that dispatch to end. Bound to the
     // window: a request whose window went first is dropped with it.
-    RunOutsideHeldDispatch(NativeWidget(), 0, [this, alive] {
+    RunOutsideHeldDispatch(w, [this, alive] {
         if (!*alive) return;
         closeRequested_ = false;
         Close();

@@ -96,8 +96,6 @@ private:
     void ApplyWindowFlags();
     // Closes the window without asking: the handler allowed it.
     void CloseDecided();
-    // Runs the requested close on a later turn, outside any held dispatch.
-    void PostRequestedClose();
     IWinFormEventListener* FormListener() { return formListener_ ? formListener_ : this; }
 
     IWinFormEventListener* formListener_ = nullptr;
