@@ -136,10 +136,10 @@ import threading
 import time
 import urllib.parse
 
-from xprogram import (ROOT, ControlPlaces, click_in, find_main_window, find_message, find_shown, focus, is_shown,
-                      place_program, press_key, press_return, program_env, read_clipboard, save_screenshot,
+from xprogram import (ROOT, ControlPlaces, click_in, end_program, find_main_window, find_message, find_shown, focus,
+                      is_shown, place_program, press_key, press_return, read_clipboard, save_screenshot,
                       seed_settings, send_delete_window, set_immutable, settings_text, settings_written,
-                      shown_windows, start_load, stop_load, type_text, uncovered_x, window_title)
+                      shown_windows, start_load, start_program, stop_load, type_text, uncovered_x, window_title)
 
 INPUT_BOX_TEXT = "127.0.0.1:8080"
 QUESTION_WAIT = 20
@@ -1027,9 +1027,7 @@ def inner(folder):
     command = [os.path.join(folder, "cenwu")]
     if args.export_during:
         command = [args.gallery, "--page", "program-export-close", "--folder", folder]
-    log = open(os.path.join(folder, "program.log"), "w")
-    program = subprocess.Popen(command, env=program_env(folder, args.no_gl), stdout=log, stderr=subprocess.STDOUT,
-                               cwd=folder)
+    program = start_program(folder, command, args.no_gl)
     try:
         d = xdisplay.Display()
         # The start's box may come before the window is shown.
@@ -1047,9 +1045,7 @@ def inner(folder):
         print("FAIL %s" % e)
         return 1
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        end_program(program)
         if settings_locked:
             set_immutable(os.path.join(folder, SETTINGS_FILE), False)
 

@@ -42,8 +42,8 @@ import sys
 import tempfile
 import time
 
-from xprogram import (ControlPlaces, find_shown, focus, is_shown, place_program, press_key,
-                      program_env, save_screenshot, seed_settings, start_load, stop_load, wait_main_window, window_title)
+from xprogram import (end_program, focus, place_program, press_key, save_screenshot, seed_settings, start_load,
+                      start_program, stop_load, wait_main_window, window_title)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("close_check", os.path.join(HERE, "close-check.py"))
@@ -311,9 +311,7 @@ def inner(folder):
     products = 0 if args.way in ("fail-escape", "fail-close") else 4
     market = close_check.Marketplace(products)
     seed_settings(folder, market.address, ["编辑框间隔秒=0"])
-    log = open(os.path.join(folder, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(folder, "cenwu")], env=program_env(folder), stdout=log,
-                               stderr=subprocess.STDOUT, cwd=folder)
+    program = start_program(folder)
     try:
         d = xdisplay.Display()
         main = wait_main_window(d, program, 120)
@@ -327,9 +325,7 @@ def inner(folder):
         print("FAIL %s" % e)
         return 1
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        end_program(program)
         if wm:
             wm.kill()
             wm.wait()

@@ -59,8 +59,8 @@ import threading
 import time
 import urllib.parse
 
-from xprogram import (ROOT, Clipboard, ControlPlaces, click_ok, is_shown, place_program, program_env,
-                      save_screenshot, seed_settings, send_delete_window, shown_windows, start_load, stop_load,
+from xprogram import (ROOT, Clipboard, ControlPlaces, click_ok, end_program, is_shown, place_program, save_screenshot,
+                      seed_settings, send_delete_window, shown_windows, start_load, start_program, stop_load,
                       wait_main_window)
 
 KEYWORD_LIST = "[主界面.关键词商品信息]岑雾超级编辑框关键词列表"
@@ -113,9 +113,7 @@ class Program:
     def __init__(self, check, folder):
         self.check = check
         self.display = check.display
-        log = open(os.path.join(folder, "program.log"), "a")
-        self.process = subprocess.Popen([os.path.join(folder, "cenwu")], env=program_env(folder), cwd=folder,
-                                        stdout=log, stderr=subprocess.STDOUT)
+        self.process = start_program(folder, log_mode="a")
         self.window = wait_main_window(self.display, self.process, 180)
         if self.window is None:
             self.kill()
@@ -173,9 +171,7 @@ class Program:
             raise Failure("no exit after the close")
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        end_program(self.process)
 
 
 class Check:

@@ -33,8 +33,8 @@ import tempfile
 import time
 import zlib
 
-from xprogram import (ROOT, ControlPlaces, click_in, find_message, place_program, program_env,
-                      save_screenshot, seed_settings, start_load, stop_load, wait_main_window)
+from xprogram import (ROOT, ControlPlaces, click_in, end_program, find_message, place_program, save_screenshot,
+                      seed_settings, start_load, start_program, stop_load, wait_main_window)
 
 
 def close_check():
@@ -59,9 +59,7 @@ def inner(args):
     market = close_check().Marketplace(4, pages=args.pages)
     folder = args.inner
     seed_settings(folder, market.address, ["编辑框间隔秒=%g" % args.interval])
-    log = open(os.path.join(folder, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(folder, "cenwu")], env=program_env(folder), stdout=log,
-                               stderr=subprocess.STDOUT, cwd=folder)
+    program = start_program(folder)
     try:
         d = xdisplay.Display()
         window = wait_main_window(d, program, 120)
@@ -104,8 +102,7 @@ def inner(args):
     finally:
         if program.poll() is None:
             os.kill(program.pid, signal.SIGCONT)
-            program.kill()
-            program.wait()
+        end_program(program)
 
 
 def outer(args):

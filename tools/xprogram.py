@@ -1,6 +1,6 @@
 """Drives the real program under an X server as a user and a window manager do.
 
-Shared by close-check.py and list-check.py: the settings a check seeds, the
+Shared by the checks of the real program: the settings a check seeds, the
 environment the program runs in, files made unwritable also for root,
 finding its windows by pid, the close a window manager sends, where the main
 window's and the input box's controls are (the gallery's places pages),
@@ -98,6 +98,21 @@ def program_env(folder, no_gl=False):
         env["QT_XCB_GL_INTEGRATION"] = "none"
         env.pop("QT_QUICK_BACKEND", None)
     return env
+
+
+def start_program(folder, command=None, no_gl=False, log_mode="w"):
+    """Starts the program placed in folder (or command) with folder as its
+    working and settings folder, its output in folder/program.log."""
+    log = open(os.path.join(folder, "program.log"), log_mode)
+    return subprocess.Popen(command or [os.path.join(folder, "cenwu")], env=program_env(folder, no_gl),
+                            stdout=log, stderr=subprocess.STDOUT, cwd=folder)
+
+
+def end_program(program):
+    """Kills a start that is still running and waits for it."""
+    if program.poll() is None:
+        program.kill()
+        program.wait()
 
 
 # ---- windows ------------------------------------------------------------------
